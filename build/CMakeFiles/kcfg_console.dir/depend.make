@@ -1,0 +1,2 @@
+# Empty dependencies file for kcfg_console.
+# This may be replaced when dependencies are built.

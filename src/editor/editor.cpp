@@ -1,0 +1,1 @@
+// Page display, navigation and the text field editor.

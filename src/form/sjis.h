@@ -1,0 +1,10 @@
+// Shift-JIS (CP932) byte classes.
+#pragma once
+
+// First byte of a double-byte character.
+inline bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+// A valid second byte.
+inline bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+// Half-width katakana and punctuation, one column each.
+inline bool is_katakana_byte(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
+inline bool is_control_byte(unsigned char b) { return b <= 0x1F || b == 0x7F; }

@@ -1,0 +1,64 @@
+#include "settings/bytes.h"
+
+#include "form/sjis.h"
+
+#include <climits>
+#include <cstring>
+
+long read_decimal(const char* text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p == ' ' || (*p >= 0x09 && *p <= 0x0D)) p++;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    long value = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        if (value <= (LONG_MAX - 9) / 10) value = value * 10 + (*p - '0');
+        else value = LONG_MAX;
+    }
+    return negative ? -value : value;
+}
+
+size_t clean_line(char* line, size_t limit) {
+    size_t n = 0;
+    while (n < limit) {
+        char c = line[n];
+        if (c == '\0' || c == '\n' || c == '\r' || c == 0x1A) break;
+        n++;
+    }
+    line[n] = '\0';
+    return n;
+}
+
+size_t trimmed_length(const char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ') n--;
+    return n;
+}
+
+size_t trim_trailing_spaces(char* text) {
+    size_t n = trimmed_length(text);
+    text[n] = '\0';
+    return n;
+}
+
+size_t whole_character_prefix(const char* text, size_t length) {
+    size_t i = 0;
+    while (i < length) {
+        size_t step = is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + step > length) break;
+        i += step;
+    }
+    return i;
+}
+
+size_t copy_into_field(char* field, size_t width, const char* text) {
+    size_t n = std::strlen(text);
+    if (n <= width) {
+        std::memcpy(field, text, n);
+        return n;
+    }
+    size_t whole = whole_character_prefix(text, width);
+    std::memcpy(field, text, whole);
+    if (whole < width) field[whole] = ' ';  // no half character at the cut
+    return width;
+}

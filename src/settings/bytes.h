@@ -1,0 +1,25 @@
+// Small operations on NUL-terminated byte strings and on form fields, shared
+// by the settings reader and writer and the text field editor.
+#pragma once
+#include <cstddef>
+
+// Decimal number as every text of the file and the form is read: leading
+// white space (0x09 to 0x0D and blank) skipped, an optional sign, digits up to
+// the first non-digit; no digits give 0.  Saturates instead of overflowing.
+long read_decimal(const char* text);
+
+// Cuts the line in place before its first NUL, LF, CR or 0x1A byte, and after
+// at most `limit` bytes; returns the new length.
+size_t clean_line(char* line, size_t limit);
+// Length without trailing blanks (only 0x20 counts as a blank).
+size_t trimmed_length(const char* text);
+// Removes trailing blanks in place; returns the new length.
+size_t trim_trailing_spaces(char* text);
+// Copies the text's bytes, without its NUL, into the field from its first
+// byte on, at most `width` of them; the field's other bytes stay.  A cut that
+// would keep only the first byte of a double-byte character leaves a blank
+// there instead.  Returns the bytes copied.
+size_t copy_into_field(char* field, size_t width, const char* text);
+// The length of the longest prefix of text[0..length) that ends on a whole
+// character (a lead byte and its trail count as one).
+size_t whole_character_prefix(const char* text, size_t length);

@@ -31,6 +31,9 @@ constexpr int16_t EDIT_INSERT = 1;
 extern int16_t EditMode;
 // "★" for overwrite, "☆" for insert.
 extern const char* const mode_indicator[2];
+// Moves to (column, row) and draws the indicator of the current EditMode in
+// green with one blank after it, then sets the normal attribute.
+void draw_mode_indicator(int16_t column, int16_t row);
 
 KeyCode read_choice_key();
 KeyCode read_text_key();

@@ -1,0 +1,196 @@
+// Screen output, the two key readers, the insert/overwrite switch and the
+// cursor position queries, all over the current ConsolePort.
+#include "console/console.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/port.h"
+#include "form/form.h"
+#include "settings/bytes.h"
+
+char print_buffer[PRINT_BUFFER_SIZE];
+int16_t EditMode = EDIT_OVERWRITE;
+const char* const mode_indicator[2] = {"★", "☆"};
+
+namespace {
+
+// Until a real console is set: output goes nowhere and the input is at its
+// end, so nothing can wait for a key that never comes.
+class ClosedPort : public ConsolePort {
+public:
+    void write(const char*, size_t) override {}
+    void flush() override {}
+    unsigned char read_byte() override { return KEY_BREAK; }
+    bool byte_waiting() override { return false; }
+    void discard_reply() override {}
+    bool input_closed() const override { return true; }
+};
+
+ClosedPort closed_port;
+ConsolePort* port = &closed_port;
+
+// Ctrl+V switches between overwrite and insert in both readers.
+constexpr unsigned char TOGGLE_KEY = 22;
+
+struct KeyMapping {
+    unsigned char byte;
+    KeyCode code;
+};
+
+// On a choice item the keypad digits, the WordStar letters and the codes of
+// the extended cursor keys (0 then H, P, K, M) all move.
+const KeyMapping choice_keys[] = {
+    {5, KEY_UP},    {11, KEY_UP},    {'8', KEY_UP},    {'E', KEY_UP},    {'H', KEY_UP},
+    {24, KEY_DOWN}, {10, KEY_DOWN},  {'2', KEY_DOWN},  {'X', KEY_DOWN},  {'P', KEY_DOWN},
+    {4, KEY_RIGHT}, {12, KEY_RIGHT}, {'6', KEY_RIGHT}, {'D', KEY_RIGHT}, {'M', KEY_RIGHT},
+    {19, KEY_LEFT}, {8, KEY_LEFT},   {'4', KEY_LEFT},  {'S', KEY_LEFT},  {'K', KEY_LEFT},
+};
+
+// In a text field every printable byte is text, so only control keys move;
+// Ctrl+H is a backspace here.
+const KeyMapping text_keys[] = {
+    {5, KEY_UP},     {11, KEY_UP},     {10, KEY_DOWN}, {24, KEY_DOWN},
+    {4, KEY_RIGHT},  {12, KEY_RIGHT},  {19, KEY_LEFT}, {8, KEY_BACKSPACE},
+};
+
+template <size_t N>
+KeyCode map_key(const KeyMapping (&table)[N], unsigned char byte) {
+    for (const KeyMapping& m : table)
+        if (m.byte == byte) return m.code;
+    return byte;
+}
+
+// One key as the DOS keyboard gives it: an extended key arrives as a 0 byte
+// followed by its code, and only the code is kept.
+unsigned char read_key_byte() {
+    unsigned char byte = port->read_byte();
+    return byte == 0 ? port->read_byte() : byte;
+}
+
+// Escape or break followed at once by another byte is the sequence some
+// keyboards send for Delete (D, V) or for the insert key (P).  Returns false
+// when the pair means nothing and a fresh key is to be read.
+bool resolve_escape(KeyCode& key) {
+    if (!port->byte_waiting()) return true;
+    unsigned char next = port->read_byte();
+    if (next == 'D' || next == 'V') {
+        key = KEY_DELETE;
+        return true;
+    }
+    if (next == 'P') {
+        toggle_edit_mode();
+        key = KEY_NONE;
+        return true;
+    }
+    return false;
+}
+
+template <size_t N>
+KeyCode read_key(const KeyMapping (&table)[N], bool upper_case) {
+    for (;;) {
+        KeyCode key = read_key_byte();
+        if (upper_case && key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
+        if (key == KEY_BREAK || key == KEY_ESCAPE) {
+            if (resolve_escape(key)) return key;
+            continue;
+        }
+        if (key == TOGGLE_KEY) {
+            toggle_edit_mode();
+            return KEY_NONE;
+        }
+        return map_key(table, key);
+    }
+}
+
+// A cursor position report is ESC [ row ; column R: at most 8 bytes on an
+// 80 x 25 screen.
+constexpr int REPLY_MAX = 8;
+
+// Asks for the cursor position and reads the reply into `reply`, without its
+// "R"; returns the bytes kept.
+int read_cursor_reply(char (&reply)[REPLY_MAX + 1]) {
+    console_write("\x1B[6n");
+    port->flush();  // the request must reach the console before we wait
+    int count = 0;
+    bool ended = false;
+    while (count < REPLY_MAX && !ended) {
+        reply[count++] = static_cast<char>(port->read_byte());
+        ended = reply[count - 1] == 'R';
+    }
+    port->discard_reply();
+    if (ended) count--;
+    reply[count] = '\0';
+    return count;
+}
+
+int16_t to_int16(long value) {
+    if (value > INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(value);
+}
+
+// What a query answers when the reply holds no number at all: the home
+// position, which at least keeps later cursor moves on the screen.
+constexpr int16_t NO_POSITION = 1;
+
+char column_reply[REPLY_MAX + 1];
+char row_reply[REPLY_MAX + 1];
+
+}  // namespace
+
+void set_console_port(ConsolePort* new_port) { port = new_port ? new_port : &closed_port; }
+
+ConsolePort* console_port() { return port; }
+
+void console_write(const char* text) {
+    size_t length = std::strlen(text);
+    if (length > 0) port->write(text, length);
+}
+
+void move_cursor(int16_t column, int16_t row) {
+    std::snprintf(print_buffer, sizeof print_buffer, "\x1B[%02d;%02dH", row, column);
+    console_write(print_buffer);
+}
+
+void clear_screen() { console_write("\x1B[0;37m\x1B[2J"); }
+void set_normal() { console_write("\x1B[0;37m"); }
+void set_current_highlight() { console_write("\x1B[7;33m"); }
+void set_selected_highlight() { console_write("\x1B[7;36m"); }
+
+void draw_mode_indicator(int16_t column, int16_t row) {
+    move_cursor(column, row);
+    std::snprintf(print_buffer, sizeof print_buffer, "\x1B[0;32m%s \x1B[0;37m", mode_indicator[EditMode]);
+    console_write(print_buffer);
+}
+
+KeyCode read_choice_key() { return read_key(choice_keys, true); }
+
+KeyCode read_text_key() { return read_key(text_keys, false); }
+
+void toggle_edit_mode() {
+    int16_t column = query_cursor_column();
+    int16_t row = query_cursor_row();
+    EditMode = EditMode == EDIT_OVERWRITE ? EDIT_INSERT : EDIT_OVERWRITE;
+    const FormItem& item = FormTable[current_item];
+    draw_mode_indicator(static_cast<int16_t>(item.value_column - 3), item.row);
+    move_cursor(column, row);
+    // The text field editor works in this attribute; a toggle inside a field
+    // must leave it as it found it.
+    set_current_highlight();
+}
+
+int16_t query_cursor_column() {
+    int count = read_cursor_reply(column_reply);
+    const void* semicolon = std::memchr(column_reply, ';', static_cast<size_t>(count));
+    if (!semicolon) return NO_POSITION;
+    return to_int16(read_decimal(static_cast<const char*>(semicolon) + 1));
+}
+
+int16_t query_cursor_row() {
+    int count = read_cursor_reply(row_reply);
+    // The row stands right after ESC "[" and has at most two digits.
+    if (count < 2) return NO_POSITION;
+    row_reply[4] = '\0';
+    return to_int16(read_decimal(row_reply + 2));
+}

@@ -1,1 +1,542 @@
+// KUMO.DEF: where it is, how its six sections are read, and how it is
+// written back in full from the form.
+#include "settings/settings_file.h"
+
+#include "form/form.h"
+#include "form/sjis.h"
+#include "settings/bytes.h"
+#include "settings/file_io.h"
 #include "settings/options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+char shown_path[SHOWN_PATH_MAX + 1];
+
+namespace {
+
+constexpr size_t DOS_ARGUMENT_MAX = 80;
+constexpr size_t DOS_DIRECTORY_MAX = 65;
+constexpr size_t DIRECTORY_MAX = SETTINGS_PATH_MAX - 300;
+constexpr size_t NAME_MAX_BYTES = 256;
+
+struct SettingsLocation {
+    PathRule rule;
+    char drive[3];
+    char directory[DIRECTORY_MAX + 1];
+    char file_name[NAME_MAX_BYTES];
+    char disk_path[SETTINGS_PATH_MAX];
+    char display_path[SETTINGS_PATH_MAX * 2];
+} location;
+
+int saved_errno = 0;
+SaveResult last_result = SAVE_OK;
+
+bool is_separator(const char* text, size_t i, const bool* second) {
+    return text[i] == '/' || (text[i] == '\\' && !second[i]);
+}
+
+// Marks the bytes that are the second byte of a double-byte character,
+// counting from the first byte.
+void mark_second_bytes(const char* text, size_t n, bool sjis, bool* second) {
+    bool after_lead = false;
+    for (size_t i = 0; i < n; i++) {
+        second[i] = after_lead;
+        after_lead = sjis && !after_lead && is_lead_byte(static_cast<unsigned char>(text[i]));
+    }
+}
+
+bool locale_is_sjis() {
+    const char* codeset = nl_langinfo(CODESET);
+    return std::strstr(codeset, "SJIS") || std::strstr(codeset, "SHIFT_JIS") ||
+           std::strstr(codeset, "SHIFT-JIS") || std::strstr(codeset, "CP932") ||
+           std::strstr(codeset, "WINDOWS-31J");
+}
+
+// "." or ".." at the end, standing alone after a separator, the drive or the
+// start: the whole rest is a directory.
+bool ends_in_dot_directory(const char* p, size_t start, size_t n) {
+    for (size_t dots = 2; dots >= 1; dots--) {
+        if (n < start + dots) continue;
+        size_t at = n - dots;
+        if (std::memcmp(p + at, "..", dots) != 0) continue;
+        if (at == start || p[at - 1] == '\\' || p[at - 1] == '/') return true;
+    }
+    return false;
+}
+
+// Splits the considered bytes into drive and directory.
+void split_path(const char* p, size_t n, bool sjis, bool dos) {
+    bool second[DIRECTORY_MAX + 1];
+    mark_second_bytes(p, n, sjis, second);
+    size_t start = 0;
+    location.drive[0] = '\0';
+    if (dos && n >= 2 && p[1] == ':') {
+        std::memcpy(location.drive, p, 2);
+        location.drive[2] = '\0';
+        start = 2;
+    }
+    size_t end = start;  // the directory is p[start, end)
+    if (ends_in_dot_directory(p, start, n)) {
+        end = n;
+    } else {
+        for (size_t i = n; i > start; i--) {
+            if (is_separator(p, i - 1, second)) {
+                end = i;
+                break;
+            }
+        }
+    }
+    size_t length = end - start;
+    if (dos && length > DOS_DIRECTORY_MAX) length = DOS_DIRECTORY_MAX;
+    std::memcpy(location.directory, p + start, length);
+    location.directory[length] = '\0';
+    if (!dos) {
+        // The file is opened with "/"; a "\" that separated names becomes one.
+        for (size_t i = 0; i < length; i++)
+            if (location.directory[i] == '\\' && !second[start + i]) location.directory[i] = '/';
+    }
+}
+
+bool names_directory(const char* path) {
+    struct stat st;
+    return path[0] != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool same_name_ignoring_case(const char* a, const char* b) {
+    for (; *a && *b; a++, b++) {
+        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// A settings file copied from a DOS disk is often "kumo.def": when KUMO.DEF
+// is missing, a name that differs from it only in case is taken instead.
+void find_file_name() {
+    std::strcpy(location.file_name, "KUMO.DEF");
+    char probe[SETTINGS_PATH_MAX];
+    std::snprintf(probe, sizeof probe, "%s%s%s", location.directory,
+                  location.directory[0] && location.directory[std::strlen(location.directory) - 1] != '/' ? "/" : "",
+                  location.file_name);
+    struct stat st;
+    if (lstat(probe, &st) == 0) return;
+    DIR* dir = opendir(location.directory[0] ? location.directory : ".");
+    if (!dir) return;
+    char best[NAME_MAX_BYTES] = "";
+    while (struct dirent* entry = readdir(dir)) {
+        if (!same_name_ignoring_case(entry->d_name, "KUMO.DEF")) continue;
+        if (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)
+            std::snprintf(best, sizeof best, "%s", entry->d_name);
+    }
+    closedir(dir);
+    if (best[0]) std::strcpy(location.file_name, best);
+}
+
+// The path in CP932 for the screen: the locale's text converted, a byte that
+// does not convert shown as "?".
+void make_display_path(bool sjis) {
+    char* out = location.display_path;
+    size_t room = sizeof location.display_path - 1;
+    const char* in = location.disk_path;
+    size_t left = std::strlen(in);
+    iconv_t cd = sjis ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::snprintf(out, room + 1, "%s", in);
+        return;
+    }
+    char* in_p = const_cast<char*>(in);
+    while (left > 0 && room > 0) {
+        if (iconv(cd, &in_p, &left, &out, &room) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) break;
+        *out++ = '?';  // not valid here, or no CP932 form
+        room--;
+        in_p++;
+        left--;
+        while (left > 0 && (static_cast<unsigned char>(*in_p) & 0xC0) == 0x80) {
+            in_p++;
+            left--;
+        }
+    }
+    *out = '\0';
+    iconv_close(cd);
+}
+
+void set_shown_path() {
+    size_t n = whole_character_prefix(location.display_path,
+                                      std::min(std::strlen(location.display_path), static_cast<size_t>(SHOWN_PATH_MAX)));
+    std::memcpy(shown_path, location.display_path, n);
+    shown_path[n] = '\0';
+}
+
+// ---- reading ----
+
+unsigned char current_section = 0;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skip(const char* p, const char* bytes) {
+    while (*p && std::strchr(bytes, *p)) p++;
+    return p;
+}
+
+void read_color_line(const char* line) {
+    long k = read_decimal(line);
+    if (k < 0 || k > 7) return;
+    const char* p = skip(line + 1, "\t ");
+    if (p[0] == '\0') return;
+    char b0 = p[0], b1 = p[1];
+    if (!is_digit(b0) && !is_digit(b1)) return;
+    int value = (b0 - 48) * 16 + (b1 - 48);
+    // Only what the form can show is taken; otherwise the area keeps its value.
+    if (value < 0 || value / 16 > 3 || value % 16 > 7) return;
+    color_attributes[k] = static_cast<uint8_t>(value);
+}
+
+void read_tab_line(const char* line) {
+    const char* p = skip(line, " ");
+    copy_into_field(item_field(20), 40, p);
+}
+
+void read_print_option_line(const char* line) {
+    static const int16_t lowest[PRINT_OPTION_COUNT] = {0, 0, 0, 0, 0, 1, 0, 0, 1};
+    static const int16_t highest[PRINT_OPTION_COUNT] = {2, 2, 8, 99, 3, 99, 1, 1, 99};
+    long n = read_decimal(line);
+    if (n < 0 || n > 8) return;
+    long v = read_decimal(skip(line + 1, "\t "));
+    if (v < lowest[n] || v > highest[n]) return;
+    print_options[n] = static_cast<int16_t>(v);
+}
+
+void read_function_key_line(const char* line) {
+    long k = read_decimal(line + 1) - 4;
+    if (k != 0 && k != 1) return;
+    const char* p = skip(line + 2, " ");
+    if (*p == '\0') return;
+    p++;  // the opening double quote
+    const char* token = skip(p, "\"\t");
+    const char* end = token;
+    while (*end && *end != '"' && *end != '\t') end++;
+    if (end == token) return;
+    // A guide of blanks is kept blank; its command is still read, so that a
+    // key saved with a blank guide does not lose its command.
+    char guide[260];
+    size_t length = std::min(static_cast<size_t>(end - token), sizeof guide - 1);
+    std::memcpy(guide, token, length);
+    guide[length] = '\0';
+    copy_into_field(item_field(34 + 2 * k), 6, guide);
+    if (*end == '\0' || end[1] == '\0') return;  // no command
+    const char* command = skip(end + 2, " ");
+    if (*command) copy_into_field(item_field(35 + 2 * k), 40, command);
+}
+
+void read_help_file_line(const char* line) {
+    long n = read_decimal(line);
+    if (n < 0 || n > 3) return;
+    const char* name = skip(line + 1, " \"\t");
+    const char* end = name;
+    while (*end && *end != ' ' && *end != '"' && *end != '\t') end++;
+    if (end == name) return;
+    char text[260];
+    size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
+    std::memcpy(text, name, length);
+    text[length] = '\0';
+    copy_into_field(item_field(30 + n), 40, text);
+}
+
+void read_settings_line(char* line) {
+    clean_line(line, 256);
+    if (trimmed_length(line) == 0) return;
+    if (line[0] == '*') {
+        current_section = static_cast<unsigned char>(line[1]);
+        return;
+    }
+    switch (current_section) {
+    case '0': apply_option_line(line); break;
+    case '1': if (is_digit(line[0])) read_color_line(line); break;
+    case '2': read_tab_line(line); break;
+    case '3': if (is_digit(line[0])) read_print_option_line(line); break;
+    case '4': if (line[0] == 'F' || line[0] == 'f') read_function_key_line(line); break;
+    case '5': if (is_digit(line[0])) read_help_file_line(line); break;
+    default: break;
+    }
+}
+
+// Cuts the file into the pieces the section readers take: up to and
+// including a LF, at most 1,013 bytes; a longer line arrives in pieces.
+struct PieceReader {
+    static constexpr size_t PIECE_MAX = 1013;
+    char piece[PIECE_MAX + 1];
+    size_t length = 0;
+
+    void emit() {
+        piece[length] = '\0';
+        read_settings_line(piece);
+        length = 0;
+    }
+    void feed(const char* bytes, size_t count) {
+        while (count > 0) {
+            size_t room = PIECE_MAX - length;
+            size_t take = count < room ? count : room;
+            const void* lf = std::memchr(bytes, '\n', take);
+            if (lf) take = static_cast<size_t>(static_cast<const char*>(lf) - bytes) + 1;
+            std::memcpy(piece + length, bytes, take);
+            length += take;
+            bytes += take;
+            count -= take;
+            if (lf || length == PIECE_MAX) emit();
+        }
+    }
+    void finish() {
+        if (length > 0) emit();
+    }
+};
+
+// ---- writing ----
+
+struct TextWriter {
+    char* out;
+    size_t length;
+    void put(const char* text) {
+        for (; *text && length < SETTINGS_TEXT_MAX - 1; text++) {
+            if (*text == '\n') {
+                out[length++] = '\r';
+                if (length >= SETTINGS_TEXT_MAX - 1) break;
+            }
+            out[length++] = *text;
+        }
+        out[length] = '\0';
+    }
+    void line(const char* text) {
+        put(text);
+        put("\n");
+    }
+};
+
+// A text field's value with its trailing blanks removed.
+void field_text(int item, char* out) {
+    size_t width = static_cast<size_t>(FormTable[item].width);
+    std::memcpy(out, item_field(item), width);
+    out[width] = '\0';
+    trim_trailing_spaces(out);
+}
+
+long field_number(int item) {
+    char text[FIELD_MAX_WIDTH + 1];
+    field_text(item, text);
+    return read_decimal(text);
+}
+
+const char* const color_line_formats[COLOR_AREA_COUNT] = {
+    "0  %1d%1d : 編集画面         %s色  %s",
+    "1  %1d%1d : 頁行             %s色  %s",
+    "2  %1d%1d : 編集データガイド %s色  %s",
+    "3  %1d%1d : ステータスライン %s色  %s",
+    "4  %1d%1d : ガイドメッセージ %s色  %s",
+    "5  %1d%1d : 短文登録、呼出   %s色  %s",
+    "6  %1d%1d : シフトガイド     %s色  %s",
+    "7  %1d%1d : 行番号           %s色  %s",
+};
+
+const char* const print_line_formats[PRINT_OPTION_COUNT] = {
+    "0  %2d : 印刷ﾃﾞｰﾀ種別    0:外部  1:内部   2:短文",
+    "1  %2d : 墨字出力形式    0:２行  1:１行   2:１行おき",
+    "2  %2d : プリンター機種  0:PCPR 1:ESC/P 2:FMPR 3:ESA721\n"
+    "                        4:NABCC 5:BT3000 6:翼 7:B.ｺﾒｯﾄ 8:TP32",
+    "3  %2d : 左マージン",
+    "4  %2d : 点字印刷方法    0:片面  1:両面  2:表面  3:裏面",
+    "5  %2d : 印刷部数",
+    "6  %2d : 点字プリンター出力先  0:RS232C 1:ｾﾝﾄﾛ",
+    "7  %2d : 改頁コード      0:送る  1:送らない",
+    "8  %2d : １頁行数",
+};
+
+void write_color_lines(TextWriter& w) {
+    for (int k = 0; k < COLOR_AREA_COUNT; k++) {
+        int mode = FormTable[71 + 2 * k].selection;
+        int colour = FormTable[72 + 2 * k].selection;
+        // The names are the choice texts of the mode and colour items; mode 0 has none.
+        const char* mode_name = mode == 0 ? "" : FormTable[71 + 2 * k].texts[mode + 1];
+        char line[128];
+        std::snprintf(line, sizeof line, color_line_formats[k], mode, colour,
+                      FormTable[72 + 2 * k].texts[colour + 1], mode_name);
+        w.line(line);
+    }
+}
+
+void write_print_option_lines(TextWriter& w) {
+    static const int16_t items[PRINT_OPTION_COUNT] = {40, 41, 42, 43, 45, 48, 47, 49, 51};
+    for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
+        int item = items[i];
+        long value = is_text_field(item) ? field_number(item) : FormTable[item].selection;
+        char line[160];
+        std::snprintf(line, sizeof line, print_line_formats[i], static_cast<int>(value));
+        w.line(line);
+    }
+}
+
+void write_function_key_lines(TextWriter& w) {
+    for (int k = 0; k < 2; k++) {
+        char command[FIELD_MAX_WIDTH + 1];
+        field_text(35 + 2 * k, command);
+        if (command[0] == '\0') continue;
+        char guide[8];
+        std::memcpy(guide, item_field(34 + 2 * k), 6);
+        guide[6] = '\0';
+        char line[96];
+        std::snprintf(line, sizeof line, "F%d   \"%s\"   %s", 4 + k, guide, command);
+        w.line(line);
+    }
+}
+
+void write_help_file_lines(TextWriter& w) {
+    for (int n = 0; n < 4; n++) {
+        char name[FIELD_MAX_WIDTH + 1];
+        field_text(30 + n, name);
+        if (name[0] == '\0') continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "%d     %s", n, name);
+        w.line(line);
+    }
+}
+
+}  // namespace
+
+const char* choose_path_argument(int argc, char** argv, PathRule rule) {
+    int paths = 0;
+    for (int i = 1; i < argc; i++) {
+        char first = argv[i][0];
+        bool option = first == '-' || (rule == PATH_RULE_DOS && first == '/');
+        if (!option) paths++;
+    }
+    return paths >= 1 ? argv[argc - 1] : argv[0];
+}
+
+void set_settings_path(const char* path_argument, PathRule rule) {
+    location.rule = rule;
+    const char* p = path_argument;
+    while (*p == ' ') p++;
+    bool dos = rule == PATH_RULE_DOS;
+    bool sjis = dos || locale_is_sjis();
+    size_t n = std::strlen(p);
+    size_t limit = dos ? DOS_ARGUMENT_MAX : DIRECTORY_MAX;
+    if (n > limit) n = limit;
+    if (!dos && n == std::strlen(p) && names_directory(p)) {
+        // An existing directory means that directory, with or without its "/".
+        std::memcpy(location.directory, p, n);
+        location.directory[n] = '\0';
+        location.drive[0] = '\0';
+    } else {
+        split_path(p, n, sjis, dos);
+    }
+    if (dos) std::strcpy(location.file_name, "KUMO.DEF");
+    else find_file_name();
+    build_settings_path();
+    if (dos) std::strcpy(location.display_path, location.disk_path);
+    else make_display_path(sjis);
+    set_shown_path();
+}
+
+const char* settings_file_on_disk() { return location.disk_path; }
+
+const char* build_settings_path() {
+    bool dos = location.rule == PATH_RULE_DOS;
+    const char* dir = location.directory;
+    size_t n = std::strlen(dir);
+    bool needs_separator = false;
+    if (n > 0) {
+        bool second[DIRECTORY_MAX + 1];
+        mark_second_bytes(dir, n, dos || locale_is_sjis(), second);
+        needs_separator = !is_separator(dir, n - 1, second);
+    }
+    std::snprintf(location.disk_path, sizeof location.disk_path, "%s%s%s%s", location.drive, dir,
+                  needs_separator ? (dos ? "\\" : "/") : "", location.file_name);
+    return dos ? location.disk_path : location.display_path;
+}
+
+void read_settings_text(const char* bytes, size_t count) {
+    static PieceReader reader;
+    current_section = 0;
+    reader.length = 0;
+    reader.feed(bytes, count);
+    reader.finish();
+}
+
+void read_settings_file(const char* path_argument) {
+    set_settings_path(path_argument, PATH_RULE_HOST);
+    int fd = open_for_reading(location.disk_path);
+    if (fd < 0) return;
+    static PieceReader reader;
+    static char chunk[65536];
+    current_section = 0;
+    reader.length = 0;
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the end, or a read error: what was read stays
+        reader.feed(chunk, static_cast<size_t>(n));
+    }
+    reader.finish();
+    close(fd);
+}
+
+size_t format_settings_file(char* out) {
+    TextWriter w{out, 0};
+    char option_line[256];
+    build_option_line(option_line);
+    w.line("==== KUMO.DEF ===");
+    w.line("");
+    w.line("*0  Option");
+    w.line("");
+    w.put(option_line);
+    w.line("");
+    w.line("*1  Color");
+    w.line("");
+    w.line(";;   0x: normal  1x:reverse  2x:brink normal  3x:brink reverse");
+    w.line(";;   x0: black   x1: red     x2: green        x3: yellow");
+    w.line(";;   x4: blue    x5: pink    x6: sky          x7: white");
+    w.line("");
+    write_color_lines(w);
+    w.line("");
+    w.line("*2  Tab position set");
+    w.line("");
+    char tabs[FIELD_MAX_WIDTH + 8] = "    ";
+    field_text(20, tabs + 4);
+    w.line(tabs);
+    w.line("");
+    w.line("*3  Print Option");
+    w.line("");
+    write_print_option_lines(w);
+    w.line("");
+    w.line("*4  Function KEY 4, 5");
+    w.line("");
+    write_function_key_lines(w);
+    w.line("");
+    w.line("*5  Help file      0:memo.dic 1-3:help file");
+    w.line("");
+    write_help_file_lines(w);
+    return w.length;
+}
+
+SaveResult write_settings_file() {
+    build_settings_path();
+    static char text[SETTINGS_TEXT_MAX];
+    size_t length = format_settings_file(text);
+    int result = replace_file(location.disk_path, text, length);
+    saved_errno = errno;
+    last_result = static_cast<SaveResult>(result);
+    return last_result;
+}
+
+const char* save_error_text() {
+    if (last_result == SAVE_NOT_REGULAR) return "not a regular file";
+    return std::strerror(saved_errno);
+}

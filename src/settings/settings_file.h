@@ -42,3 +42,11 @@ const char* save_error_text();
 // (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.
 constexpr size_t SETTINGS_TEXT_MAX = 4096;
 size_t format_settings_file(char* out);
+
+// The path argument among the command line's arguments: the last argument
+// when any argument is not an option, else argument 0, the program's own
+// path.  Options begin with "-" on this system, "/" or "-" under DOS.
+const char* choose_path_argument(int argc, char** argv, PathRule rule);
+// The settings file's path as the file system takes it (in the locale's
+// encoding); build_settings_path() gives it in CP932 for the screen.
+const char* settings_file_on_disk();

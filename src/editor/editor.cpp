@@ -1,1 +1,0 @@
-// Page display, navigation and the text field editor.

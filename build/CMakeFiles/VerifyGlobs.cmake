@@ -15,7 +15,9 @@ endif()
 # KCFG_CONSOLE_SOURCES at CMakeLists.txt:37 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/console/*.cpp")
 set(OLD_GLOB
+  "/work/main/src/console/console.cpp"
   "/work/main/src/console/screen_model.cpp"
+  "/work/main/src/console/scripted_port.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
@@ -25,7 +27,8 @@ endif()
 # KCFG_EDITOR_SOURCES at CMakeLists.txt:41 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/editor/*.cpp")
 set(OLD_GLOB
-  "/work/main/src/editor/editor.cpp"
+  "/work/main/src/editor/navigation.cpp"
+  "/work/main/src/editor/page_display.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")

@@ -217,8 +217,9 @@ void read_print_option_line(const char* line) {
 }
 
 void read_function_key_line(const char* line) {
-    long k = read_decimal(line + 1) - 4;
-    if (k != 0 && k != 1) return;
+    long key = read_decimal(line + 1) - 4;
+    if (key != 0 && key != 1) return;
+    int k = static_cast<int>(key);
     const char* p = skip(line + 2, " ");
     if (*p == '\0') return;
     p++;  // the opening double quote
@@ -249,7 +250,7 @@ void read_help_file_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
     text[length] = '\0';
-    copy_into_field(item_field(30 + n), 40, text);
+    copy_into_field(item_field(static_cast<int>(30 + n)), 40, text);
 }
 
 void read_settings_line(char* line) {

@@ -69,10 +69,24 @@ include CMakeFiles/kcfg_console.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/kcfg_console.dir/flags.make
 
+CMakeFiles/kcfg_console.dir/src/console/console.cpp.o: CMakeFiles/kcfg_console.dir/flags.make
+CMakeFiles/kcfg_console.dir/src/console/console.cpp.o: /work/main/src/console/console.cpp
+CMakeFiles/kcfg_console.dir/src/console/console.cpp.o: CMakeFiles/kcfg_console.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/kcfg_console.dir/src/console/console.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kcfg_console.dir/src/console/console.cpp.o -MF CMakeFiles/kcfg_console.dir/src/console/console.cpp.o.d -o CMakeFiles/kcfg_console.dir/src/console/console.cpp.o -c /work/main/src/console/console.cpp
+
+CMakeFiles/kcfg_console.dir/src/console/console.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/kcfg_console.dir/src/console/console.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/console/console.cpp > CMakeFiles/kcfg_console.dir/src/console/console.cpp.i
+
+CMakeFiles/kcfg_console.dir/src/console/console.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kcfg_console.dir/src/console/console.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/console/console.cpp -o CMakeFiles/kcfg_console.dir/src/console/console.cpp.s
+
 CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o: CMakeFiles/kcfg_console.dir/flags.make
 CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o: /work/main/src/console/screen_model.cpp
 CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o: CMakeFiles/kcfg_console.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o -MF CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o.d -o CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o -c /work/main/src/console/screen_model.cpp
 
 CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.i: cmake_force
@@ -83,17 +97,35 @@ CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.s"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/console/screen_model.cpp -o CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.s
 
+CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o: CMakeFiles/kcfg_console.dir/flags.make
+CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o: /work/main/src/console/scripted_port.cpp
+CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o: CMakeFiles/kcfg_console.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o -MF CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o.d -o CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o -c /work/main/src/console/scripted_port.cpp
+
+CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/console/scripted_port.cpp > CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.i
+
+CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/console/scripted_port.cpp -o CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.s
+
 # Object files for target kcfg_console
 kcfg_console_OBJECTS = \
-"CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o"
+"CMakeFiles/kcfg_console.dir/src/console/console.cpp.o" \
+"CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o" \
+"CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o"
 
 # External object files for target kcfg_console
 kcfg_console_EXTERNAL_OBJECTS =
 
+libkcfg_console.a: CMakeFiles/kcfg_console.dir/src/console/console.cpp.o
 libkcfg_console.a: CMakeFiles/kcfg_console.dir/src/console/screen_model.cpp.o
+libkcfg_console.a: CMakeFiles/kcfg_console.dir/src/console/scripted_port.cpp.o
 libkcfg_console.a: CMakeFiles/kcfg_console.dir/build.make
 libkcfg_console.a: CMakeFiles/kcfg_console.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libkcfg_console.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Linking CXX static library libkcfg_console.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/kcfg_console.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/kcfg_console.dir/link.txt --verbose=$(VERBOSE)
 

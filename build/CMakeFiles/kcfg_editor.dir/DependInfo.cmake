@@ -8,7 +8,8 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/src/editor/editor.cpp" "CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o" "gcc" "CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o.d"
+  "/work/main/src/editor/navigation.cpp" "CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o" "gcc" "CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o.d"
+  "/work/main/src/editor/page_display.cpp" "CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o" "gcc" "CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o.d"
   )
 
 # Targets to which this target links.

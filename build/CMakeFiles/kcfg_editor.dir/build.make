@@ -69,31 +69,47 @@ include CMakeFiles/kcfg_editor.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/kcfg_editor.dir/flags.make
 
-CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o: CMakeFiles/kcfg_editor.dir/flags.make
-CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o: /work/main/src/editor/editor.cpp
-CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o: CMakeFiles/kcfg_editor.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o -MF CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o.d -o CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o -c /work/main/src/editor/editor.cpp
+CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o: CMakeFiles/kcfg_editor.dir/flags.make
+CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o: /work/main/src/editor/navigation.cpp
+CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o: CMakeFiles/kcfg_editor.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o -MF CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o.d -o CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o -c /work/main/src/editor/navigation.cpp
 
-CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.i"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/editor.cpp > CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.i
+CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/navigation.cpp > CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.i
 
-CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.s"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/editor.cpp -o CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.s
+CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/navigation.cpp -o CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.s
+
+CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o: CMakeFiles/kcfg_editor.dir/flags.make
+CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o: /work/main/src/editor/page_display.cpp
+CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o: CMakeFiles/kcfg_editor.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o -MF CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o.d -o CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o -c /work/main/src/editor/page_display.cpp
+
+CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/src/editor/page_display.cpp > CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.i
+
+CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/src/editor/page_display.cpp -o CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.s
 
 # Object files for target kcfg_editor
 kcfg_editor_OBJECTS = \
-"CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o"
+"CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o" \
+"CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o"
 
 # External object files for target kcfg_editor
 kcfg_editor_EXTERNAL_OBJECTS =
 
-libkcfg_editor.a: CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o
+libkcfg_editor.a: CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o
+libkcfg_editor.a: CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o
 libkcfg_editor.a: CMakeFiles/kcfg_editor.dir/build.make
 libkcfg_editor.a: CMakeFiles/kcfg_editor.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libkcfg_editor.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Linking CXX static library libkcfg_editor.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/kcfg_editor.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/kcfg_editor.dir/link.txt --verbose=$(VERBOSE)
 

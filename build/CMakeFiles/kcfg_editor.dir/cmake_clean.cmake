@@ -1,6 +1,8 @@
 file(REMOVE_RECURSE
-  "CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o"
-  "CMakeFiles/kcfg_editor.dir/src/editor/editor.cpp.o.d"
+  "CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o"
+  "CMakeFiles/kcfg_editor.dir/src/editor/navigation.cpp.o.d"
+  "CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o"
+  "CMakeFiles/kcfg_editor.dir/src/editor/page_display.cpp.o.d"
   "libkcfg_editor.a"
   "libkcfg_editor.pdb"
 )

@@ -1,9 +1,15 @@
 #include "console/scripted_port.h"
 
+#include <algorithm>
 #include <cstdio>
 
 ScriptedPort::ScriptedPort(const std::string& keys) : script_(keys) {
     screen_.set_report_hook(&ScriptedPort::on_report, this);
+}
+
+void ScriptedPort::type(const std::string& keys) {
+    if (!script_.empty()) pauses_.push_back(script_.size());
+    script_ += keys;
 }
 
 void ScriptedPort::write(const char* bytes, size_t count) {
@@ -19,19 +25,39 @@ void ScriptedPort::on_report(void* context, int column, int row) {
     self->reply_ += report;
 }
 
+void ScriptedPort::mark_key() { key_marks_.push_back(output_.size()); }
+
 unsigned char ScriptedPort::read_byte() {
     if (reply_next_ < reply_.size()) return static_cast<unsigned char>(reply_[reply_next_++]);
-    if (script_next_ < script_.size()) return static_cast<unsigned char>(script_[script_next_++]);
+    if (script_next_ < script_.size()) {
+        mark_key();
+        return static_cast<unsigned char>(script_[script_next_++]);
+    }
+    if (!closed_) mark_key();
     closed_ = true;
     return 3;  // break, for ever: the end of the script ends whatever runs
 }
 
 bool ScriptedPort::byte_waiting() {
-    return reply_next_ < reply_.size() || script_next_ < script_.size();
+    if (reply_next_ < reply_.size()) return true;
+    if (script_next_ >= script_.size()) return false;
+    return std::find(pauses_.begin(), pauses_.end(), script_next_) == pauses_.end();
 }
 
 // Only the rest of the reply goes; keys typed ahead stay in order.
 void ScriptedPort::discard_reply() {
     reply_.clear();
     reply_next_ = 0;
+}
+
+void ScriptedPort::clear_output() {
+    output_.clear();
+    std::fill(key_marks_.begin(), key_marks_.end(), 0);
+}
+
+std::string ScriptedPort::output_for_key(size_t index) const {
+    if (index >= key_marks_.size()) return std::string();
+    size_t from = key_marks_[index];
+    size_t to = index + 1 < key_marks_.size() ? key_marks_[index + 1] : output_.size();
+    return output_.substr(from, to - from);
 }

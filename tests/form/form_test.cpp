@@ -1,0 +1,91 @@
+#include "form/form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { init_form(); }
+};
+
+TEST_F(FormTest, EveryItemHasItsTexts) {
+    int total = 0;
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        const FormItem& item = FormTable[i];
+        total += item.text_count;
+        for (int j = 0; j < item.text_count; j++) EXPECT_GT(std::strlen(item.texts[j]), 0u) << i;
+        if (item.width == -1) {
+            EXPECT_EQ(item.text_count, 1) << i;
+        }
+        if (item.width > 0) {
+            EXPECT_EQ(item.text_count, 2) << i;
+        }
+        if (item.width == 0) {
+            EXPECT_GE(item.text_count, 3) << i;
+        }
+    }
+    EXPECT_EQ(total, FORM_TEXT_COUNT);
+
+    const struct { int item, count; } cases[] = {
+        {0, 1}, {1, 1}, {2, 1}, {22, 1}, {44, 1}, {46, 1}, {24, 18}, {42, 10},
+        {71, 5}, {72, 9}, {85, 5}, {86, 9}, {20, 2}, {23, 2}, {68, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormTable[c.item].text_count, c.count) << c.item;
+}
+
+TEST_F(FormTest, DisplayStringsAreBlankFieldsWithTheirUnits) {
+    EXPECT_STREQ(FormTable[43].texts[1], "[  ]字");
+    EXPECT_STREQ(FormTable[68].texts[1], "[  ]ﾏｽ目");
+    EXPECT_EQ(std::string(FormTable[20].texts[1]), "[" + std::string(40, ' ') + "]");
+    EXPECT_EQ(std::string(FormTable[34].texts[1]), "[" + std::string(6, ' ') + "]");
+    EXPECT_EQ(item_field(3), nullptr);
+    EXPECT_EQ(item_field(20), FormTable[20].texts[1] + 1);
+}
+
+TEST_F(FormTest, FieldsAreWritableAndEachItemHasItsOwn) {
+    std::memcpy(item_field(20), "8 16", 4);
+    EXPECT_EQ(std::string(FormTable[20].texts[1]), "[8 16" + std::string(36, ' ') + "]");
+    EXPECT_EQ(std::string(FormTable[30].texts[1]), "[" + std::string(40, ' ') + "]");
+    init_form();  // a fresh form again
+    EXPECT_EQ(std::string(FormTable[20].texts[1]), "[" + std::string(40, ' ') + "]");
+}
+
+TEST_F(FormTest, PagesAndNavigationRows) {
+    for (int page = 0; page < PAGE_COUNT; page++) {
+        const FormItem& title = FormTable[page_first_item[page]];
+        EXPECT_EQ(title.value_column, 0);
+        EXPECT_EQ(title.label_column, 3);
+        EXPECT_EQ(title.row, 3);
+        const FormItem& nav = FormTable[page_navigation_row[page]];
+        EXPECT_EQ(nav.width, 0);
+        EXPECT_EQ(nav.row, 21);
+        EXPECT_STREQ(nav.texts[0], " ");
+        EXPECT_TRUE(is_navigation_row(page_navigation_row[page]));
+    }
+    // The next-page choice shows first, on page 4 the previous-page one.
+    EXPECT_STREQ(current_choice(21), "次  頁");
+    EXPECT_STREQ(current_choice(38), "次頁");
+    EXPECT_STREQ(current_choice(56), "次頁");
+    EXPECT_STREQ(current_choice(69), "次頁");
+    EXPECT_STREQ(current_choice(88), "前  頁");
+}
+
+TEST_F(FormTest, HeaderAndCreditFitTheirRows) {
+    EXPECT_LE(FormTable[1].label_column - 1 + static_cast<int>(std::strlen(FormTable[1].texts[0])), 80);
+    EXPECT_LE(std::strlen(FormTable[1].texts[0]), 28u);
+    EXPECT_LE(FormTable[0].label_column - 1 + static_cast<int>(std::strlen(FormTable[0].texts[0])), 80);
+    // Every choice item's cells end by column 80.
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        const FormItem& item = FormTable[i];
+        if (item.width != 0) continue;
+        int end = item.value_column - 1;
+        for (int j = 1; j < item.text_count; j++) end += static_cast<int>(std::strlen(item.texts[j])) + 2;
+        EXPECT_LE(end, 80) << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "settings_fixture.h"
+
+#include "settings/settings_file.h"
+
+namespace {
+
+class SectionReaderTest : public FreshForm {
+protected:
+    // Reads the text as a whole file and shows the result on the form.
+    void read(const std::string& text) {
+        init_form();
+        load_defaults();
+        read_settings_text(text.data(), text.size());
+        state_to_form();
+    }
+    static std::string blanks(size_t n) { return std::string(n, ' '); }
+};
+
+TEST_F(SectionReaderTest, ColourLines) {
+    const struct { const char* text; int area; int mode; int colour; } cases[] = {
+        {"*1\r\n3 16\r\n", 3, 1, 6},
+        {"*1  Color\r\n0  13 : anything\r\n", 0, 1, 3},
+        {"*1\r\n1\t 25\r\n", 1, 2, 5},
+        {"*1\r\n7 37\r\n", 7, 3, 7},
+        // Values the form cannot show keep the default.
+        {"*1\r\n0 47\r\n", 0, 0, 2},
+        {"*1\r\n0 08\r\n", 0, 0, 2},
+        {"*1\r\n0 xy\r\n", 0, 0, 2},
+        {"*1\r\n0\r\n", 0, 0, 2},
+        {"*1\r\n;;0 13\r\n", 0, 0, 2},
+        {"*1\r\n9 13\r\n", 0, 0, 2},
+        {"0 13\r\n", 0, 0, 2},  // before any section
+    };
+    for (const auto& c : cases) {
+        read(c.text);
+        EXPECT_EQ(FormTable[71 + 2 * c.area].selection, c.mode) << c.text;
+        EXPECT_EQ(FormTable[72 + 2 * c.area].selection, c.colour) << c.text;
+    }
+}
+
+TEST_F(SectionReaderTest, TabLine) {
+    read("*2\r\n    8 16 24  \r\n");
+    EXPECT_EQ(field(20), "8 16 24  " + blanks(31));
+    // A second line replaces only as many bytes as it has.
+    read("*2\r\n" + std::string(40, 'x') + "\r\n12\r\n");
+    EXPECT_EQ(field(20), "12" + std::string(38, 'x'));
+    read("*2\r\n" + std::string(45, '1') + "\r\n");
+    EXPECT_EQ(field(20), std::string(40, '1'));
+    // A cut that would split a character leaves a blank.
+    read("*2\r\n" + std::string(39, '1') + "漢字\r\n");
+    EXPECT_EQ(field(20), std::string(39, '1') + " ");
+    read("*2\r\n\t5\r\n");  // tabs are not skipped
+    EXPECT_EQ(field(20), "\t5" + blanks(38));
+}
+
+TEST_F(SectionReaderTest, PrintOptionLines) {
+    read("*3\r\n0  2 : x\r\n2 8\r\n"
+         "                        4:NABCC\r\n"
+         "3 99\r\n4\t3\r\n5 7\r\n6 1\r\n7 1\r\n8 5\r\n");
+    EXPECT_EQ(choice(40), "短文登録内容");
+    EXPECT_EQ(choice(42), "TP32");
+    EXPECT_EQ(field(43), "99");
+    EXPECT_EQ(choice(45), "裏面");
+    EXPECT_EQ(field(48), " 7");
+    EXPECT_EQ(choice(47), "ｾﾝﾄﾛ");
+    EXPECT_EQ(choice(49), "送らない");
+    EXPECT_EQ(field(51), " 5");
+
+    read("*3\r\n5 0\r\n3 100\r\n8 0\r\n0 3\r\n2 -1\r\n9 1\r\n10 1\r\n");
+    EXPECT_EQ(field(48), " 1");
+    EXPECT_EQ(field(43), "10");
+    EXPECT_EQ(field(51), "66");
+    EXPECT_EQ(choice(40), "外部ﾌｧｲﾙ印刷");
+    EXPECT_EQ(choice(42), "PCPR");
+}
+
+TEST_F(SectionReaderTest, FunctionKeyLines) {
+    read("*4\r\nF4   \"検索  \"   search.exe /a  \r\nf5 \"ab\"\r\n");
+    EXPECT_EQ(field(34), "検索  ");
+    EXPECT_EQ(field(35), "search.exe /a  " + blanks(25));
+    EXPECT_EQ(field(36), "ab    ");
+    EXPECT_EQ(field(37), blanks(40));  // the line ended after the guide
+
+    read("*4\r\nF6   \"x\"   y\r\nF3 \"x\" y\r\nF4\r\nF\r\nG4 \"x\" y\r\nF4294967300 \"x\" y\r\n");
+    for (int item = 34; item <= 37; item++) EXPECT_EQ(field(item), blanks(static_cast<size_t>(FormTable[item].width)));
+
+    // A blank guide is kept blank, and its command is still read.
+    read("*4\r\nF4   \"      \"   run.bat\r\n");
+    EXPECT_EQ(field(34), blanks(6));
+    EXPECT_EQ(field(35), "run.bat" + blanks(33));
+
+    read("*4\r\nF5\t\"ﾍﾙﾌﾟ\"\thelp.com\r\n");
+    EXPECT_EQ(field(36), "ﾍﾙﾌﾟ  ");
+    EXPECT_EQ(field(37), "help.com" + blanks(32));
+
+    std::string command(40, 'c');
+    read("*4\r\nF4   \"g\"   " + command + "zz\r\n");
+    EXPECT_EQ(field(35), command);
+}
+
+TEST_F(SectionReaderTest, HelpFileLines) {
+    read("*5\r\n0     user.dic\r\n1 \"my help.hlp\"\r\n2\t\"x.hlp\"\r\n3 ヘルプ.hlp\r\n4 no\r\n");
+    EXPECT_EQ(field(30), "user.dic" + blanks(32));
+    EXPECT_EQ(field(31), "my" + blanks(38));
+    EXPECT_EQ(field(32), "x.hlp" + blanks(35));
+    EXPECT_EQ(field(33), "ヘルプ.hlp" + blanks(30));
+    read("*5\r\n0\r\n1 \"\"\r\n");
+    EXPECT_EQ(field(30), blanks(40));
+    EXPECT_EQ(field(31), blanks(40));
+}
+
+TEST_F(SectionReaderTest, SectionsAndLines) {
+    // The second byte of a marker names the section; unknown ones take nothing.
+    read("*9\r\n/DDD\r\n*0 whatever\r\n/D\r\n");
+    EXPECT_EQ(choice(6), "かな");
+    read("*0\r\nD\r\n*\r\nDD\r\n");
+    EXPECT_EQ(choice(6), "かな");
+    // 0x1A ends its own line only; LF-only and CR-only ends work.
+    read("*0\nD\x1A" "DD\nDD\r\n");
+    EXPECT_EQ(choice(6), "英字");
+    // Only the first 256 bytes of a line count.
+    read("*0\r\n" + std::string(256, ' ') + "DDD\r\n");
+    EXPECT_EQ(choice(6), "点字");
+    // A line of 2,000 bytes is two lines: its first 1,013 bytes, then the rest.
+    read("*0\r\n" + std::string(1013, ' ') + "DDD" + std::string(984, ' ') + "\r\n");
+    EXPECT_EQ(choice(6), "英字");
+    // A NUL ends the line's content.
+    read(std::string("*0\r\nD\0DD\r\n", 10));
+    EXPECT_EQ(choice(6), "かな");
+}
+
+TEST_F(SectionReaderTest, AnyBytesReadSafely) {
+    std::string bytes;
+    for (int round = 0; round < 300; round++) {
+        bytes.clear();
+        unsigned state = 2166136261u + static_cast<unsigned>(round);
+        size_t length = 1 + (state % 5000);
+        for (size_t i = 0; i < length; i++) {
+            state = state * 1103515245u + 12345u;
+            unsigned char b = static_cast<unsigned char>(state >> 16);
+            // Lean towards bytes that mean something to the readers.
+            if ((state >> 8) % 7 == 0) b = static_cast<unsigned char>("*012345\r\n\"F'\t ."[(state >> 4) % 16]);
+            bytes.push_back(static_cast<char>(b));
+        }
+        read(bytes);
+        for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+            const FormItem& item = FormTable[i];
+            if (item.width == 0) {
+                ASSERT_GE(item.selection, 0) << i;
+                ASSERT_LE(item.selection, item.text_count - 2) << i;
+            }
+        }
+        char out[SETTINGS_TEXT_MAX];
+        ASSERT_LT(format_settings_file(out), SETTINGS_TEXT_MAX - 1);
+    }
+    read("*0\r\n" + std::string(3 * 1024 * 1024, 'x') + "\r\nD\r\n");  // a line of megabytes
+    EXPECT_EQ(choice(6), "かな");
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "settings_fixture.h"
+
+#include "settings/file_io.h"
+#include "settings/settings_file.h"
+#include "temp_dir.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string golden_dir = std::string(KCFG_SOURCE_DIR) + "/tests/settings/golden/";
+
+// Compares with a golden file; KCFG_UPDATE_GOLDEN=1 writes it instead.
+void expect_golden(const std::string& name, const std::string& bytes) {
+    if (std::getenv("KCFG_UPDATE_GOLDEN")) write_file(golden_dir + name, bytes);
+    EXPECT_EQ(bytes, read_file(golden_dir + name)) << name;
+}
+
+std::string written() {
+    static char out[SETTINGS_TEXT_MAX];
+    size_t n = format_settings_file(out);
+    return std::string(out, n);
+}
+
+class SettingsFileTest : public FreshForm {
+protected:
+    void TearDown() override { restore_file_ops(); }
+    void open_dir(const std::string& argument) {
+        init_form();
+        load_defaults();
+        read_settings_file(argument.c_str());
+        state_to_form();
+    }
+    TempDir dir;
+};
+
+TEST_F(SettingsFileTest, DefaultsGiveTheStandardFile) {
+    state_to_form();
+    std::string text = written();
+    expect_golden("defaults.def", text);
+    // The file ends with the help header and one empty line.
+    const std::string tail = "*5  Help file      0:memo.dic 1-3:help file\r\n\r\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_NE(text.find("\r\n0  02 : 編集画面         緑色  \r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n3  16 : ステータスライン 空色  反転\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n*2  Tab position set\r\n\r\n    \r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, RichFileIsReadAndWrittenInTheStandardLayout) {
+    write_file(dir / "KUMO.DEF", read_file(golden_dir + "rich.def"));
+    open_dir(dir.path());
+    std::string first = written();
+    expect_golden("rich_written.def", first);
+
+    // What was written reads back to the same form.
+    write_file(dir / "KUMO.DEF", first);
+    open_dir(dir.path());
+    EXPECT_EQ(written(), first);
+}
+
+TEST_F(SettingsFileTest, ReadingThenWritingKeepsAStandardFileByteForByte) {
+    state_to_form();
+    FormTable[6].selection = 1;
+    set_field(20, "8 16 24");
+    set_field(35, "cmd.exe");
+    set_field(34, "ｶﾞｲﾄﾞ");
+    set_field(31, "help.hlp");
+    FormTable[72].selection = 5;
+    std::string text = written();
+    write_file(dir / "KUMO.DEF", text);
+    open_dir(dir / "KUMO.DEF");
+    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), text);
+}
+
+TEST_F(SettingsFileTest, ADirectoryArgumentWithOrWithoutItsSlash) {
+    std::filesystem::create_directory(dir / "braille");
+    write_file(dir / "braille/KUMO.DEF", "*0\r\nDDD\r\n");
+    write_file(dir / "KUMO.DEF", "*0\r\nD\r\n");
+    const char* arguments[] = {"braille", "braille/", "braille/kcfg", "braille\\kcfg"};
+    for (const char* argument : arguments) {
+        open_dir(dir / argument);
+        EXPECT_EQ(choice(6), "英字") << argument;
+        EXPECT_EQ(std::string(settings_file_on_disk()), dir / "braille/KUMO.DEF") << argument;
+    }
+    open_dir(dir / "braille-missing");  // a file name: the directory above
+    EXPECT_EQ(choice(6), "かな");
+}
+
+TEST_F(SettingsFileTest, ANameInAnyCaseIsFoundAndWrittenBack) {
+    write_file(dir / "kumo.def", "*0\r\nDDD\r\n");
+    open_dir(dir.path());
+    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(std::string(settings_file_on_disk()), dir / "kumo.def");
+    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_FALSE(std::filesystem::exists(dir / "KUMO.DEF"));
+    EXPECT_EQ(read_file(dir / "kumo.def"), written());
+}
+
+TEST_F(SettingsFileTest, JapaneseAndLongDirectories) {
+    std::string japanese = dir / u8"点字データ";
+    std::filesystem::create_directory(japanese);
+    write_file(japanese + "/KUMO.DEF", "*0\r\nDDD\r\n");
+    open_dir(japanese);
+    EXPECT_EQ(choice(6), "英字");
+    // The path shows in CP932 on the screen.
+    EXPECT_NE(std::string(shown_path).find("点字データ"), std::string::npos);
+
+    std::string deep = dir.path();
+    for (int i = 0; i < 12; i++) deep += "/directory-" + std::to_string(i);
+    std::filesystem::create_directories(deep);
+    write_file(deep + "/KUMO.DEF", "*0\r\nDD\r\n");
+    open_dir(deep + "/");
+    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(std::string(settings_file_on_disk()), deep + "/KUMO.DEF");
+    EXPECT_EQ(std::string(shown_path), (deep + "/KUMO.DEF").substr(0, 65));
+    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_file(deep + "/KUMO.DEF"), written());
+}
+
+TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
+    std::string name = dir.path() + "/";
+    while (name.size() < 60) name += "x";
+    name += u8"漢字漢字";
+    std::filesystem::create_directory(name);
+    open_dir(name);
+    size_t n = std::strlen(shown_path);
+    EXPECT_LE(n, 65u);
+    size_t i = 0;
+    while (i < n) i += (static_cast<unsigned char>(shown_path[i]) >= 0x81 && static_cast<unsigned char>(shown_path[i]) <= 0x9F) ? 2 : 1;
+    EXPECT_EQ(i, n);
+}
+
+TEST_F(SettingsFileTest, MissingOrUnreadableFilesLeaveTheDefaults) {
+    open_dir(dir / "nothing-here/");
+    EXPECT_EQ(choice(6), "点字");
+    std::filesystem::create_directory(dir / "KUMO.DEF");  // a directory, not a file
+    open_dir(dir.path());
+    EXPECT_EQ(choice(6), "点字");
+    // A FIFO in its place would block a plain open; it is passed over.
+    TempDir other;
+    ASSERT_EQ(mkfifo((other / "KUMO.DEF").c_str(), 0600), 0);
+    open_dir(other.path());
+    EXPECT_EQ(choice(6), "点字");
+}
+
+TEST_F(SettingsFileTest, BinaryFilesReadSafely) {
+    write_file(dir / "KUMO.DEF", read_file(KCFG_BINARY));
+    open_dir(dir.path());
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        if (FormTable[i].width == 0) {
+            ASSERT_LE(FormTable[i].selection, FormTable[i].text_count - 2);
+        }
+    }
+}
+
+// ---- saving ----
+
+std::string listing(const TempDir& d) {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(d.path())) names += entry.path().filename().string() + " ";
+    return names;
+}
+
+const std::string old_text = "*0\r\nDDD\r\n";
+
+class SaveTest : public SettingsFileTest {
+protected:
+    void SetUp() override {
+        SettingsFileTest::SetUp();
+        write_file(dir / "KUMO.DEF", old_text);
+        open_dir(dir.path());
+        FormTable[6].selection = 0;
+    }
+    void expect_untouched() {
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+        EXPECT_EQ(listing(dir), "KUMO.DEF ");  // no temporary file left
+    }
+};
+
+TEST_F(SaveTest, ReplacesTheFileAndKeepsItsPermissions) {
+    chmod((dir / "KUMO.DEF").c_str(), 0640);
+    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    struct stat st;
+    ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(listing(dir), "KUMO.DEF ");
+}
+
+TEST_F(SaveTest, ASymbolicLinkIsKeptAndItsFileReplaced) {
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::rename(dir / "KUMO.DEF", dir / "real/settings.def");
+    std::filesystem::create_symlink("real/settings.def", dir / "KUMO.DEF");
+    open_dir(dir.path());
+    EXPECT_EQ(choice(6), "英字");
+    FormTable[6].selection = 1;
+    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "KUMO.DEF"));
+    EXPECT_EQ(read_file(dir / "real/settings.def"), written());
+}
+
+TEST_F(SaveTest, ANewFileWhenThereWasNone) {
+    TempDir empty;
+    open_dir(empty.path());
+    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_file(empty / "KUMO.DEF"), written());
+}
+
+TEST_F(SaveTest, ATargetThatIsNotAFileIsRefused) {
+    TempDir other;
+    std::filesystem::create_directory(other / "KUMO.DEF");
+    open_dir(other.path());
+    EXPECT_EQ(write_settings_file(), SAVE_NOT_REGULAR);
+    EXPECT_TRUE(std::filesystem::is_directory(other / "KUMO.DEF"));
+    EXPECT_NE(std::string(save_error_text()), "");
+}
+
+// Fault injection: the real calls but for one that fails.
+int failing_errno = 0;
+size_t bytes_before_failure = 0;
+ssize_t write_until_full(int fd, const void* data, size_t count) {
+    if (bytes_before_failure == 0) {
+        errno = failing_errno;
+        return -1;
+    }
+    size_t n = count < bytes_before_failure ? count : bytes_before_failure;
+    bytes_before_failure -= n;
+    return ::write(fd, data, n);
+}
+int failing_sync(int) {
+    errno = EIO;
+    return -1;
+}
+int failing_rename(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+int failing_mkstemp(char*) {
+    errno = EACCES;
+    return -1;
+}
+
+TEST_F(SaveTest, AFullDiskLeavesTheOldFile) {
+    static const FileOps ops = {mkstemp, write_until_full, fsync, ::close, ::rename};
+    failing_errno = ENOSPC;
+    bytes_before_failure = 100;
+    file_ops = &ops;
+    EXPECT_EQ(write_settings_file(), SAVE_WRITE_FAILED);
+    EXPECT_STREQ(save_error_text(), std::strerror(ENOSPC));
+    expect_untouched();
+}
+
+TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
+    static const FileOps sync_fails = {mkstemp, ::write, failing_sync, ::close, ::rename};
+    static const FileOps rename_fails = {mkstemp, ::write, fsync, ::close, failing_rename};
+    static const FileOps cannot_create = {failing_mkstemp, ::write, fsync, ::close, ::rename};
+    const struct { const FileOps* ops; SaveResult result; int error; } cases[] = {
+        {&sync_fails, SAVE_WRITE_FAILED, EIO},
+        {&rename_fails, SAVE_RENAME_FAILED, EXDEV},
+        {&cannot_create, SAVE_CANNOT_CREATE, EACCES},
+    };
+    for (const auto& c : cases) {
+        file_ops = c.ops;
+        EXPECT_EQ(write_settings_file(), c.result);
+        EXPECT_STREQ(save_error_text(), std::strerror(c.error));
+        expect_untouched();
+    }
+}
+
+TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    chmod(dir.path().c_str(), 0555);
+    EXPECT_EQ(write_settings_file(), SAVE_CANNOT_CREATE);
+    chmod(dir.path().c_str(), 0755);
+    expect_untouched();
+}
+
+}  // namespace

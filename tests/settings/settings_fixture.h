@@ -1,0 +1,32 @@
+// A fresh form with the defaults, as the program has it before the file is read.
+#pragma once
+#include "form/form.h"
+#include "settings/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+class FreshForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        init_form();
+        load_defaults();
+    }
+    static std::string field(int item) {
+        return std::string(item_field(item), static_cast<size_t>(FormTable[item].width));
+    }
+    static void set_field(int item, const std::string& value) {
+        std::string padded = value;
+        padded.resize(static_cast<size_t>(FormTable[item].width), ' ');
+        std::memcpy(item_field(item), padded.data(), padded.size());
+    }
+    static std::string choice(int item) { return current_choice(item); }
+    // The form after reading one option line.
+    static void read_line(const char* line) {
+        load_defaults();
+        apply_option_line(line);
+        state_to_form();
+    }
+};

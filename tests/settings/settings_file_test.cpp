@@ -280,3 +280,16 @@ TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsFileTest, TheBundledSampleReadsAndWritesBackUnchanged) {
+    const std::string sample = read_file(std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF");
+    write_file(dir / "KUMO.DEF", sample);
+    open_dir(dir.path());
+    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(field(37), "memo.bat" + std::string(32, ' '));
+    EXPECT_EQ(written(), sample);
+}
+
+}  // namespace

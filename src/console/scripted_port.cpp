@@ -61,3 +61,7 @@ std::string ScriptedPort::output_for_key(size_t index) const {
     size_t to = index + 1 < key_marks_.size() ? key_marks_[index + 1] : output_.size();
     return output_.substr(from, to - from);
 }
+
+std::string ScriptedPort::output_until_key(size_t index) const {
+    return index < key_marks_.size() ? output_.substr(0, key_marks_[index]) : output_;
+}

@@ -36,6 +36,8 @@ public:
     // What was written after script byte `index` was read and before the
     // next one was (or the end of input was reached), since the last clear.
     std::string output_for_key(size_t index) const;
+    // What was written before script byte `index` was read.
+    std::string output_until_key(size_t index) const;
     ScreenModel& screen() { return screen_; }
     // Script bytes not read yet (a pending reply not counted).
     size_t keys_left() const { return script_.size() - script_next_; }

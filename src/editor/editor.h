@@ -1,0 +1,42 @@
+// The form editor: page display, moving between items and pages, the save
+// prompt, and the text field editor.
+#pragma once
+#include <cstdint>
+
+#include "console/console.h"
+
+// Which bytes a text field accepts when typed.
+enum TextFieldType : int16_t {
+    TEXT_FREE = 0,     // every byte that is not a control byte
+    TEXT_NUMERIC = 1,  // digits, ".", "-", "+", blank; letters move
+    TEXT_HEX = 2,      // hexadecimal digits
+};
+
+// Page display.  first_item is a page title: 2, 22, 39, 57 or 70.
+void draw_page(int16_t first_item);
+void mark_current_item();
+void unmark_item(int16_t previous_item, int16_t current);
+
+// The interaction: 1 when the user confirmed saving, 0 otherwise.
+int edit_form();
+// Keys for the current item; moves current_item and page_index.  Returns
+// KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
+// KEY_LEFT, KEY_UP or KEY_DOWN.
+KeyCode edit_item(int16_t& page_index);
+// The save prompt on row 24: 13 save, 27 leave without saving, 78 go on editing.
+constexpr int CONFIRM_SAVE = 13;
+constexpr int CONFIRM_LEAVE = 27;
+constexpr int CONFIRM_BACK = 78;
+int confirm_save();
+
+// Text fields.
+TextFieldType field_type(int16_t item);
+// Edits the current item's field and stores it; returns the key that ended
+// editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
+KeyCode edit_text_field();
+// Edits a NUL-terminated text in place on the screen, from the cursor
+// position at the call; its length never changes.
+KeyCode edit_line(char* buffer, TextFieldType type);
+// Inserts count blanks at pos (count > 0) or removes -count bytes there
+// (count < 0), keeping the length; 0, or -1 when pos is past the text.
+int16_t shift_line(char* buffer, int16_t pos, int16_t count);

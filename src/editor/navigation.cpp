@@ -1,0 +1,192 @@
+// The interaction loop: moving between items and pages, changing choices,
+// the navigation rows and the save prompt.
+#include <cstdio>
+#include <cstring>
+
+#include "editor/editor.h"
+#include "form/form.h"
+#include "form/sjis.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr int16_t FIRST_ITEM = 3;
+constexpr int16_t LAST_ITEM = 88;
+
+bool is_page_title(int item) { return item == 22 || item == 39 || item == 57 || item == 70; }
+
+// Page titles are never current: step on past them in the direction of the
+// last move, and no further than the first or last item of the form.
+void pass_over_titles(KeyCode last_key, int16_t& page_index) {
+    while (FormTable[current_item].value_column == 0) {
+        current_item = static_cast<int16_t>(current_item + (last_key == KEY_UP ? -1 : 1));
+        if (current_item > LAST_ITEM) {
+            current_item = LAST_ITEM;
+            page_index = PAGE_COUNT - 1;
+            return;
+        }
+        if (current_item < FIRST_ITEM) {
+            current_item = FIRST_ITEM;
+            page_index = 0;
+            return;
+        }
+    }
+}
+
+// What the choices of each page's navigation row do, by selection; -1
+// where the page has no such choice.
+struct NavigationChoices {
+    int16_t exit, next_page, previous_page;
+};
+const NavigationChoices navigation_choices[PAGE_COUNT] = {
+    {1, 0, -1}, {2, 1, 0}, {2, 1, 0}, {2, 1, 0}, {1, -1, 0},
+};
+
+// Enter on a navigation row.  A page move lands on a page title, which the
+// next pass steps over (forwards, as after Enter) to the first item of the
+// page entered.  Returns true for the exit choice.
+bool follow_navigation_row(int16_t& page_index) {
+    const NavigationChoices& choices = navigation_choices[page_index];
+    int16_t selection = FormTable[current_item].selection;
+    if (selection == choices.exit) return true;
+    if (selection == choices.next_page) page_index++;
+    else if (selection == choices.previous_page) page_index--;
+    else return false;
+    current_item = page_first_item[page_index];
+    return false;
+}
+
+bool move_down(int16_t& page_index) {
+    if (current_item >= LAST_ITEM) return false;
+    current_item++;
+    if (is_page_title(current_item)) page_index++;
+    return true;
+}
+
+bool move_up(int16_t& page_index) {
+    if (current_item <= 2) return false;
+    current_item--;
+    if (is_page_title(current_item)) page_index--;
+    return true;
+}
+
+// The key that ends a step of edit_item for the current item.
+KeyCode next_key(KeyCode last_key) {
+    const FormItem& item = FormTable[current_item];
+    if (item.width > 0) return edit_text_field();
+    if (item.width == 0) return read_choice_key();
+    // A note label is passed over by the move that reached it.
+    return last_key == KEY_UP ? KEY_UP : KEY_DOWN;
+}
+
+// The prompt's own text takes 46 columns: two quotes and the question.
+constexpr int PROMPT_TEXT_COLUMNS = 46;
+constexpr int PROMPT_PATH_COLUMNS = 80 - PROMPT_TEXT_COLUMNS;
+constexpr char PATH_ELISION[] = "...";
+
+// The tail of a long path that fits the prompt on one row, starting on a
+// whole character; `elided` says whether anything was left out in front.
+const char* prompt_path(const char* path, bool& elided) {
+    size_t length = std::strlen(path);
+    elided = length > static_cast<size_t>(PROMPT_PATH_COLUMNS);
+    if (!elided) return path;
+    size_t first = length - (PROMPT_PATH_COLUMNS - (sizeof PATH_ELISION - 1));
+    size_t start = 0;
+    while (start < first) start += is_lead_byte(static_cast<unsigned char>(path[start])) ? 2 : 1;
+    return path + start;
+}
+
+}  // namespace
+
+int edit_form() {
+    current_item = 2;
+    int16_t page_index = 0;
+    int16_t previous_page = 1;  // unequal, so the first pass draws page 0
+    int16_t previous_item = FIRST_ITEM;
+    KeyCode key = KEY_DOWN;
+    for (;;) {
+        pass_over_titles(key, page_index);
+        if (page_index == previous_page) unmark_item(previous_item, current_item);
+        else draw_page(page_first_item[page_index]);
+        previous_page = page_index;
+        previous_item = current_item;
+        mark_current_item();
+
+        key = edit_item(page_index);
+        if (key == KEY_BREAK) return 0;
+        bool confirm = false;
+        if (is_navigation_row(current_item)) {
+            console_write("\x07");
+            if (key == KEY_ENTER) confirm = follow_navigation_row(page_index);
+        } else if (key == KEY_ESCAPE) {
+            current_item = page_navigation_row[page_index];
+        }
+        if (confirm) {
+            int answer = confirm_save();
+            if (answer == CONFIRM_SAVE) return 1;
+            if (answer == CONFIRM_LEAVE) return 0;
+        }
+    }
+}
+
+KeyCode edit_item(int16_t& page_index) {
+    // The key acted on last; a note label repeats the move that reached it.
+    static KeyCode last_key = KEY_DOWN;
+    for (;;) {
+        last_key = next_key(last_key);
+        FormItem& item = FormTable[current_item];
+        switch (last_key) {
+        case KEY_BREAK:
+        case KEY_ESCAPE:
+            return last_key;
+        case KEY_ENTER:
+            if (is_navigation_row(current_item)) return KEY_ENTER;
+            last_key = KEY_DOWN;
+            if (move_down(page_index)) return KEY_DOWN;
+            break;
+        case KEY_DOWN:
+            if (move_down(page_index)) return KEY_DOWN;
+            break;
+        case KEY_UP:
+            if (move_up(page_index)) return KEY_UP;
+            break;
+        case KEY_RIGHT:
+            if (item.selection < item.text_count - 2) item.selection++;
+            return KEY_RIGHT;
+        case KEY_LEFT:
+            if (item.selection > 0) item.selection--;
+            return KEY_LEFT;
+        default:
+            break;  // a toggle, Delete, a letter: nothing to do here
+        }
+    }
+}
+
+int confirm_save() {
+    move_cursor(1, 24);
+    bool elided = false;
+    const char* path = prompt_path(build_settings_path(), elided);
+    // Kept on row 24 whatever the path's length, so the screen never scrolls.
+    std::snprintf(print_buffer, sizeof print_buffer,
+                  "\x1B[0;33m\x07\"%s%s\"作成しますか Y:する N:入力に戻る Q:しない ? \x07",
+                  elided ? PATH_ELISION : "", path);
+    console_write(print_buffer);
+    set_normal();
+    for (;;) {
+        switch (read_choice_key()) {
+        case KEY_BREAK:
+        case 'Q':
+            return CONFIRM_LEAVE;
+        case KEY_ENTER:
+        case 'Y':
+            return CONFIRM_SAVE;
+        case KEY_ESCAPE:
+        case 'N':
+            move_cursor(1, 24);
+            console_write("\x1B[K");
+            return CONFIRM_BACK;
+        default:
+            break;
+        }
+    }
+}

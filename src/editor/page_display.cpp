@@ -1,0 +1,89 @@
+// Drawing a page of the form and moving the mark of the current item.
+#include <cstdio>
+#include <cstring>
+
+#include "editor/editor.h"
+#include "form/form.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+void write_composed(const char* format, const char* text) {
+    std::snprintf(print_buffer, sizeof print_buffer, format, text);
+    console_write(print_buffer);
+}
+
+// A value is framed by one blank on each side: a choice cell, or a text
+// field's display string with its brackets.
+void write_cell(const char* text) { write_composed(" %s ", text); }
+
+// The cells of a choice item side by side from the cursor; `highlight` is
+// the attribute of the selected cell.
+void write_choice_cells(const FormItem& item, void (*highlight)()) {
+    for (int j = 1; j < item.text_count; j++) {
+        if (j == item.selection + 1) highlight();
+        write_cell(item.texts[j]);
+        set_normal();
+    }
+}
+
+void draw_item(const FormItem& item) {
+    move_cursor(item.label_column, item.row);
+    console_write(item.texts[0]);
+    move_cursor(item.value_column, item.row);
+    if (item.width > 0) write_cell(item.texts[1]);
+    else if (item.width == 0) write_choice_cells(item, set_selected_highlight);
+}
+
+// The column of the leading blank of the selected cell.
+int16_t selected_cell_column(const FormItem& item) {
+    int column = item.value_column;
+    for (int j = 1; j <= item.selection && j < item.text_count; j++)
+        column += static_cast<int>(std::strlen(item.texts[j])) + 2;
+    return static_cast<int16_t>(column);
+}
+
+}  // namespace
+
+void draw_page(int16_t first_item) {
+    clear_screen();
+    const FormItem& title = FormTable[0];
+    move_cursor(title.label_column, title.row);
+    write_composed("\x1B[0;33m%s", title.texts[0]);
+    move_cursor(3, 2);
+    write_composed("\x1B[36m《%s》", shown_path);
+    set_normal();
+    // The credit line comes after the path, so a long path is cut off by it.
+    const FormItem& credit = FormTable[1];
+    move_cursor(credit.label_column, credit.row);
+    console_write(credit.texts[0]);
+    for (int i = first_item; i < FORM_ITEM_COUNT; i++) {
+        draw_item(FormTable[i]);
+        if (is_navigation_row(i)) break;
+    }
+    move_cursor(3, 23);
+    console_write("\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動");
+    set_normal();
+}
+
+void mark_current_item() {
+    const FormItem& item = FormTable[current_item];
+    draw_mode_indicator(static_cast<int16_t>(item.value_column - 3), item.row);
+    if (item.width > 0) {
+        // The text field editor highlights the value and places the cursor.
+        write_cell(item.texts[1]);
+        return;
+    }
+    write_choice_cells(item, set_current_highlight);
+    move_cursor(selected_cell_column(item), item.row);
+}
+
+void unmark_item(int16_t previous_item, int16_t current) {
+    const FormItem& item = FormTable[previous_item];
+    move_cursor(static_cast<int16_t>(item.value_column - 3), item.row);
+    set_normal();
+    console_write("   ");
+    // A text field was left in the normal attribute by its editor, and the
+    // current item's cells are rewritten by mark_current_item next.
+    if (item.width <= 0 && previous_item != current) write_choice_cells(item, set_selected_highlight);
+}

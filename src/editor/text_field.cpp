@@ -1,0 +1,230 @@
+// The text field editor: a one-line editor over a fixed-length Shift-JIS
+// text, with overwrite and insert entry, and the step that edits a form
+// field with it.
+#include <cstdio>
+#include <cstring>
+
+#include "console/port.h"
+#include "editor/editor.h"
+#include "form/form.h"
+#include "form/sjis.h"
+#include "settings/bytes.h"
+#include "settings/options.h"
+
+namespace {
+
+// The widest field and its NUL, with room to spare.
+constexpr int WORK_BUFFER_SIZE = 50;
+// Fields narrower than this hold one number.
+constexpr int NUMBER_FIELD_WIDTH = 6;
+// The field whose number is a new file's columns and lines.
+constexpr int16_t PAGE_SIZE_ITEM = 23;
+
+unsigned char byte_at(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
+
+// Whether a double-byte character starts at index k.  Only a scan from the
+// start can tell a lead byte from a trail byte of the same value.
+bool begins_double(const char* text, int k) {
+    int i = 0;
+    while (i < k) i += is_lead_byte(byte_at(text, i)) ? 2 : 1;
+    return i == k && is_lead_byte(byte_at(text, k));
+}
+
+bool accepts(TextFieldType type, unsigned char byte) {
+    bool digit = byte >= '0' && byte <= '9';
+    switch (type) {
+    case TEXT_NUMERIC:
+        return digit || byte == '.' || byte == '-' || byte == '+' || byte == ' ';
+    case TEXT_HEX:
+        return digit || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+    case TEXT_FREE:
+        break;
+    }
+    return true;  // everything that is not a control byte
+}
+
+// A number field has no use for letters, so the WordStar letters and the
+// codes of the extended cursor keys move the cursor or leave the field.
+KeyCode numeric_key(KeyCode key) {
+    if (key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
+    switch (key) {
+    case 'D': case 'M': return KEY_RIGHT;
+    case 'E': case 'H': return KEY_UP;
+    case 'K': case 'S': return KEY_LEFT;
+    case 'P': case 'X': return KEY_DOWN;
+    default: return key;
+    }
+}
+
+int16_t as_int16(int value) { return static_cast<int16_t>(value); }
+
+// How far the cursor goes back from pos over the character before it.
+int step_back(const char* text, int pos) {
+    if (pos >= 2 && begins_double(text, pos - 2)) return 2;
+    return pos >= 1 ? 1 : 0;
+}
+
+// A control key inside the text; false when it ends editing.
+bool control_key(char* text, int n, int& pos, KeyCode key) {
+    switch (key) {
+    case KEY_BREAK: case KEY_ENTER: case KEY_ESCAPE: case KEY_UP: case KEY_DOWN:
+        return false;
+    case KEY_DELETE:
+    case 7:  // Ctrl+G
+        shift_line(text, as_int16(pos), is_lead_byte(byte_at(text, pos)) ? -2 : -1);
+        break;
+    case KEY_BACKSPACE: {
+        int back = step_back(text, pos);
+        pos -= back;
+        if (back > 0) shift_line(text, as_int16(pos), as_int16(-back));
+        break;
+    }
+    case KEY_LEFT:
+        pos -= step_back(text, pos);
+        break;
+    case KEY_RIGHT:
+        if (is_lead_byte(byte_at(text, pos))) {
+            if (pos < n - 2) pos += 2;
+        } else if (pos < n - 1) {
+            pos += 1;
+        }
+        break;
+    default:
+        break;  // no action, KEY_NONE after a mode switch among them
+    }
+    return true;
+}
+
+void type_double(char* text, int n, int& pos, unsigned char lead, unsigned char trail) {
+    if (pos > n - 2) return;  // no room for both bytes on the last byte
+    if (EditMode == EDIT_INSERT) {
+        shift_line(text, as_int16(pos), 2);
+    } else {
+        // Over a single-byte character the new one takes that byte and the
+        // next character moves right by one, so it is not cut in half.
+        unsigned char under = byte_at(text, pos);
+        if ((under >= 0x20 && under <= 0x7E) || is_katakana_byte(under)) shift_line(text, as_int16(pos), 1);
+    }
+    text[pos] = static_cast<char>(lead);
+    text[pos + 1] = static_cast<char>(trail);
+    if (pos < n - 2) pos += 2;
+}
+
+void type_single(char* text, int n, int& pos, unsigned char byte) {
+    if (pos > n - 1) return;  // an empty text
+    if (EditMode == EDIT_INSERT) {
+        shift_line(text, as_int16(pos), 1);
+    } else if (pos < n - 1 && is_lead_byte(byte_at(text, pos))) {
+        // Over a double-byte character: its trail byte goes too.
+        shift_line(text, as_int16(pos + 1), -1);
+    }
+    text[pos] = static_cast<char>(byte);
+    if (pos < n - 1) pos += 1;
+}
+
+// The number at the start of a field, written back into its width, left
+// aligned for editing or right aligned for storing.
+void format_number(char* text, int width, bool left_aligned) {
+    int value = static_cast<int>(read_decimal(text));
+    char number[WORK_BUFFER_SIZE];
+    std::snprintf(number, sizeof number, left_aligned ? "%-*d" : "%*d", width, value);
+    std::memcpy(text, number, static_cast<size_t>(width));
+    text[width] = '\0';
+}
+
+void write_display_string(const FormItem& item) {
+    std::snprintf(print_buffer, sizeof print_buffer, " %s ", item.texts[1]);
+    console_write(print_buffer);
+}
+
+// Item 23 is a new file's columns and lines; a wrong page size must be
+// mended before the field can be left.
+bool page_size_accepted(const FormItem& item, const char* text) {
+    int16_t column = static_cast<int16_t>(item.value_column + static_cast<int>(std::strlen(item.texts[1])) + 3);
+    move_cursor(column, item.row);
+    if (!check_page_size(text)) {
+        console_write("\x1B[0;31m\x07\x07\x07範囲がはずれています.\x1B[0;37m");
+        return false;
+    }
+    // As wide as the message, so it goes whether or not it is shown.
+    console_write("\x1B[0;37m                     ");
+    return true;
+}
+
+}  // namespace
+
+TextFieldType field_type(int16_t item) { return item >= 30 && item <= 37 ? TEXT_FREE : TEXT_NUMERIC; }
+
+int16_t shift_line(char* buffer, int16_t pos, int16_t count) {
+    size_t length = std::strlen(buffer);
+    size_t at = static_cast<uint16_t>(pos);  // a negative pos is past any text
+    if (at >= length) return -1;
+    size_t room = length - at;
+    if (count < 0) {
+        size_t removed = static_cast<size_t>(-count) < room ? static_cast<size_t>(-count) : room;
+        std::memmove(buffer + at, buffer + at + removed, room - removed);
+        std::memset(buffer + length - removed, ' ', removed);
+    } else {
+        size_t inserted = static_cast<size_t>(count) < room ? static_cast<size_t>(count) : room;
+        std::memmove(buffer + at + inserted, buffer + at, room - inserted);
+        std::memset(buffer + at, ' ', inserted);
+        // What was pushed off the end may have been half a character.
+        if (begins_double(buffer, static_cast<int>(length) - 1)) buffer[length - 1] = ' ';
+    }
+    return 0;
+}
+
+KeyCode edit_line(char* buffer, TextFieldType type) {
+    const int n = static_cast<int>(std::strlen(buffer));
+    const int16_t start_column = query_cursor_column();
+    const int16_t start_row = query_cursor_row();
+    int pos = 0;
+    for (;;) {
+        move_cursor(start_column, start_row);
+        console_write(buffer);
+        move_cursor(static_cast<int16_t>(start_column + pos), start_row);
+        KeyCode key = read_text_key();
+        if (type == TEXT_NUMERIC) key = numeric_key(key);
+        if (is_control_byte(key)) {
+            if (!control_key(buffer, n, pos, key)) return key;
+        } else if (!accepts(type, key)) {
+            // refused without a sign
+        } else if (is_lead_byte(key)) {
+            unsigned char trail = read_text_key();
+            type_double(buffer, n, pos, key, trail);
+        } else {
+            type_single(buffer, n, pos, key);
+        }
+    }
+}
+
+KeyCode edit_text_field() {
+    const FormItem& item = FormTable[current_item];
+    const int width = item.width;
+    const bool number_field = width < NUMBER_FIELD_WIDTH;
+    char* field = item_field(current_item);
+    char text[WORK_BUFFER_SIZE];
+    for (;;) {
+        std::memcpy(text, field, static_cast<size_t>(width));
+        text[width] = '\0';
+        set_current_highlight();
+        // Past the blank and the "[" in front of the field.
+        move_cursor(static_cast<int16_t>(item.value_column + 2), item.row);
+        if (number_field) format_number(text, width, true);
+        KeyCode key = edit_line(text, field_type(current_item));
+        if (number_field) {
+            if (current_item == PAGE_SIZE_ITEM && !page_size_accepted(item, text)) {
+                // With the input at its end nobody can mend the value: leave
+                // without storing it rather than ask for ever.
+                if (console_port()->input_closed()) return KEY_BREAK;
+                continue;
+            }
+            format_number(text, width, false);
+        }
+        copy_into_field(field, static_cast<size_t>(width), text);
+        set_normal();
+        move_cursor(item.value_column, item.row);
+        write_display_string(item);
+        return key;
+    }
+}

@@ -1,0 +1,144 @@
+#include "editor_fixture.h"
+
+#include <iconv.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+void EditorTest::SetUp() {
+    init_form();
+    load_defaults();
+    state_to_form();
+    EditMode = EDIT_OVERWRITE;
+    set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
+    set_console_port(&port);
+}
+
+void EditorTest::TearDown() { set_console_port(nullptr); }
+
+void EditorTest::type(const std::vector<std::string>& bursts) {
+    for (const std::string& keys : bursts) port.type(keys);
+}
+
+std::string EditorTest::row_text(int row) {
+    char bytes[2 * ScreenModel::COLUMNS];
+    size_t n = port.screen().row_bytes(row, bytes);
+    while (n > 0 && bytes[n - 1] == ' ') n--;
+    return std::string(bytes, n);
+}
+
+std::string EditorTest::row_part(int row, int column, int count) {
+    std::string out;
+    for (int c = column; c < column + count && c <= ScreenModel::COLUMNS; c++) {
+        const ScreenCell& cell = port.screen().cell(c, row);
+        if (cell.kind == CELL_TRAIL_HALF) continue;
+        out += static_cast<char>(cell.lead);
+        if (cell.kind == CELL_LEAD_HALF) out += static_cast<char>(cell.trail);
+    }
+    return out;
+}
+
+void EditorTest::set_field(int item, const char* value) {
+    char* bytes = item_field(item);
+    std::memset(bytes, ' ', static_cast<size_t>(FormTable[item].width));
+    copy_into_field(bytes, static_cast<size_t>(FormTable[item].width), value);
+}
+
+std::string EditorTest::field(int item) { return std::string(item_field(item), static_cast<size_t>(FormTable[item].width)); }
+
+void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out) {
+    out.reset();
+    std::string written = port.output_until_key(index);
+    out.feed(written.data(), written.size());
+}
+
+std::string to_utf8(const std::string& cp932) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return cp932;
+    std::vector<char> in(cp932.begin(), cp932.end());
+    char* in_p = in.data();
+    size_t in_left = in.size();
+    while (in_left > 0) {
+        char buffer[256];
+        char* out_p = buffer;
+        size_t out_left = sizeof buffer;
+        size_t r = iconv(cd, &in_p, &in_left, &out_p, &out_left);
+        out.append(buffer, static_cast<size_t>(out_p - buffer));
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {  // not CP932: show the byte
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(*in_p));
+            out += hex;
+            in_p++;
+            in_left--;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+static char attribute_letter(uint8_t attribute) {
+    if (attribute == ATTR_NORMAL) return '.';
+    char letter = "krgybmcw"[attribute & 7];
+    if (attribute & ATTR_REVERSE) letter = static_cast<char>(letter - 'a' + 'A');
+    return letter;
+}
+
+std::string render_screen(ScreenModel& screen) {
+    std::ostringstream text;
+    char bytes[2 * ScreenModel::COLUMNS];
+    for (int row = 1; row <= ScreenModel::ROWS; row++) {
+        size_t n = screen.row_bytes(row, bytes);
+        while (n > 0 && bytes[n - 1] == ' ') n--;
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d|", row);
+        text << number << to_utf8(std::string(bytes, n)) << "\n";
+    }
+    text << "attributes (. normal, lower case colours krgybmcw, upper case reverse)\n";
+    for (int row = 1; row <= ScreenModel::ROWS; row++) {
+        std::string letters;
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++)
+            letters += attribute_letter(screen.cell(column, row).attribute);
+        while (!letters.empty() && letters.back() == '.') letters.pop_back();
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d|", row);
+        text << number << letters << "\n";
+    }
+    text << "cursor " << screen.column() << "," << screen.row() << " attribute "
+         << attribute_letter(screen.attribute()) << "\n";
+    return text.str();
+}
+
+std::string render_bytes(const std::string& bytes) {
+    std::string visible;
+    for (size_t i = 0; i < bytes.size(); i++) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1B) {
+            // A line of its own for every cursor move keeps the capture readable.
+            size_t end = bytes.find_first_of("HJKmn", i + 2);
+            if (end != std::string::npos && bytes[end] == 'H') visible += "\n";
+            visible += "\\e";
+        } else if (b == 0x07) {
+            visible += "\\a";
+        } else {
+            visible += static_cast<char>(b);
+        }
+    }
+    return to_utf8(visible) + "\n";
+}
+
+void expect_golden(const std::string& name, const std::string& actual) {
+    std::string path = std::string(KCFG_SOURCE_DIR) + "/tests/editor/golden/" + name;
+    const char* update = std::getenv("KCFG_UPDATE_GOLDEN");
+    if (update && std::strcmp(update, "1") == 0) {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << "missing golden file " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(expected.str(), actual) << "differs from " << path;
+}

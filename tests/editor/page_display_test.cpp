@@ -1,0 +1,125 @@
+#include <cstring>
+
+#include "editor_fixture.h"
+
+using PageDisplayTest = EditorTest;
+
+namespace {
+
+// Values that show every kind of field: digits, free text with double-byte
+// characters and half-width katakana, and a number with its unit.
+void fill_sample_values() {
+    char* tabs = item_field(20);
+    copy_into_field(tabs, 40, "8 16 24 32");
+    copy_into_field(item_field(31), 40, "ヘルプ１.HLP");
+    copy_into_field(item_field(34), 6, "ｹﾝｻｸ");
+    FormTable[6].selection = 1;
+    FormTable[42].selection = 6;
+}
+
+}  // namespace
+
+TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
+    fill_sample_values();
+    for (int page = 0; page < PAGE_COUNT; page++) {
+        ScriptedPort screen;
+        set_console_port(&screen);
+        draw_page(page_first_item[page]);
+        std::string page_bytes = screen.output();
+        current_item = static_cast<int16_t>(page_first_item[page] + 1);
+        mark_current_item();
+        std::string name = "page" + std::to_string(page) + ".txt";
+        expect_golden(name, render_screen(screen.screen()) + "\nbytes of draw_page:\n" + render_bytes(page_bytes));
+        EXPECT_EQ(screen.screen().bells(), 0);
+    }
+}
+
+TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
+    draw_page(2);
+    const std::string& out = port.output();
+    std::string head = std::string("\x1B[0;37m\x1B[2J\x1B[01;16H\x1B[0;33m") + FormTable[0].texts[0] +
+                       "\x1B[02;03H\x1B[36m《" + shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
+                       "\x1B[03;03H入力、画面表示関係\x1B[03;00H\x1B[05;05H";
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    std::string help = "\x1B[23;03H\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動\x1B[0;37m";
+    ASSERT_GE(out.size(), help.size());
+    EXPECT_EQ(out.substr(out.size() - help.size()), help);
+}
+
+TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
+    FormTable[3].selection = 2;
+    draw_page(2);
+    // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
+    EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
+    EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
+    for (int column = 50; column <= 56; column++)
+        EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // cyan
+    EXPECT_EQ(port.screen().cell(57, 5).attribute, ATTR_NORMAL);
+
+    current_item = 3;
+    mark_current_item();
+    EXPECT_EQ(port.screen().column(), 50);
+    EXPECT_EQ(port.screen().row(), 5);
+    for (int column = 50; column <= 56; column++)
+        EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 3) << column;  // yellow
+    EXPECT_EQ(row_part(5, 27, 2), "★");
+    EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL);
+}
+
+TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
+    draw_page(2);
+    current_item = 4;
+    mark_current_item();
+    // The indicator right after item 3's last cell, the four cells to 80.
+    EXPECT_EQ(row_part(5, 66, 15), "★  0  1  2  3 ");
+    EXPECT_EQ(row_part(5, 65, 1), " ");
+    EXPECT_EQ(port.screen().row(), 5);
+}
+
+TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
+    struct Case {
+        int16_t item, selection;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {9, 1, "\x1B[11;27H\x1B[0;32m★ \x1B[0;37m す  る \x1B[0;37m\x1B[7;33m し な い \x1B[0;37m\x1B[11;38H"},
+        {44, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m\x1B[08;30H"},  // a note label: the indicator only
+        {43, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m [10]字 "},     // a text field: left to its editor
+    };
+    for (const Case& c : cases) {
+        FormTable[c.item].selection = c.selection;
+        current_item = c.item;
+        port.clear_output();
+        mark_current_item();
+        EXPECT_EQ(port.output(), c.bytes) << c.item;
+    }
+}
+
+TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
+    struct Case {
+        int16_t previous, current;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {9, 10, "\x1B[11;27H\x1B[0;37m   \x1B[7;36m す  る \x1B[0;37m し な い \x1B[0;37m"},
+        {9, 9, "\x1B[11;27H\x1B[0;37m   "},   // the same item is marked again next
+        {20, 21, "\x1B[20;27H\x1B[0;37m   "},  // a text field was restored by its editor
+        {44, 45, "\x1B[08;27H\x1B[0;37m   "},
+    };
+    for (const Case& c : cases) {
+        port.clear_output();
+        unmark_item(c.previous, c.current);
+        EXPECT_EQ(port.output(), c.bytes) << c.previous;
+    }
+}
+
+TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
+    const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
+    std::strncpy(shown_path, long_path, SHOWN_PATH_MAX);
+    shown_path[SHOWN_PATH_MAX] = '\0';
+    draw_page(22);
+    std::string row = row_text(2);
+    EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);
+    EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan
+    EXPECT_EQ(port.screen().cell(53, 2).attribute, ATTR_NORMAL);
+}

@@ -141,33 +141,9 @@ void find_file_name() {
     if (best[0]) std::strcpy(location.file_name, best);
 }
 
-// The path in CP932 for the screen: the locale's text converted, a byte that
-// does not convert shown as "?".
 void make_display_path(bool sjis) {
-    char* out = location.display_path;
-    size_t room = sizeof location.display_path - 1;
-    const char* in = location.disk_path;
-    size_t left = std::strlen(in);
-    iconv_t cd = sjis ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        std::snprintf(out, room + 1, "%s", in);
-        return;
-    }
-    char* in_p = const_cast<char*>(in);
-    while (left > 0 && room > 0) {
-        if (iconv(cd, &in_p, &left, &out, &room) != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;
-        *out++ = '?';  // not valid here, or no CP932 form
-        room--;
-        in_p++;
-        left--;
-        while (left > 0 && (static_cast<unsigned char>(*in_p) & 0xC0) == 0x80) {
-            in_p++;
-            left--;
-        }
-    }
-    *out = '\0';
-    iconv_close(cd);
+    if (sjis) std::snprintf(location.display_path, sizeof location.display_path, "%s", location.disk_path);
+    else locale_text_to_cp932(location.disk_path, location.display_path, sizeof location.display_path);
 }
 
 void set_shown_path() {
@@ -410,6 +386,33 @@ void write_help_file_lines(TextWriter& w) {
 }
 
 }  // namespace
+
+void locale_text_to_cp932(const char* in, char* out, size_t capacity) {
+    if (capacity == 0) return;
+    size_t room = capacity - 1;
+    size_t left = std::strlen(in);
+    iconv_t cd = locale_is_sjis() ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::snprintf(out, capacity, "%s", in);
+        return;
+    }
+    char* in_p = const_cast<char*>(in);
+    while (left > 0 && room > 0) {
+        if (iconv(cd, &in_p, &left, &out, &room) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) break;
+        // Not valid UTF-8 here, or no CP932 form: one "?" for the character.
+        *out++ = '?';
+        room--;
+        in_p++;
+        left--;
+        while (left > 0 && (static_cast<unsigned char>(*in_p) & 0xC0) == 0x80) {
+            in_p++;
+            left--;
+        }
+    }
+    *out = '\0';
+    iconv_close(cd);
+}
 
 const char* choose_path_argument(int argc, char** argv, PathRule rule) {
     int paths = 0;

@@ -50,3 +50,6 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule);
 // The settings file's path as the file system takes it (in the locale's
 // encoding); build_settings_path() gives it in CP932 for the screen.
 const char* settings_file_on_disk();
+// Text in the locale's encoding (a path, a system message) as CP932 for the
+// screen; what has no CP932 form shows as "?".
+void locale_text_to_cp932(const char* text, char* out, size_t capacity);

@@ -7,6 +7,20 @@ ScriptedPort::ScriptedPort(const std::string& keys) : script_(keys) {
     screen_.set_report_hook(&ScriptedPort::on_report, this);
 }
 
+void ScriptedPort::reset(const std::string& keys) {
+    script_ = keys;
+    script_next_ = 0;
+    pauses_.clear();
+    reply_.clear();
+    reply_next_ = 0;
+    output_.clear();
+    key_marks_.clear();
+    screen_.reset();
+    answers_reports_ = true;
+    closed_ = false;
+    flushes_ = 0;
+}
+
 void ScriptedPort::type(const std::string& keys) {
     if (!script_.empty()) pauses_.push_back(script_.size());
     script_ += keys;

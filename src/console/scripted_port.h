@@ -17,6 +17,9 @@ public:
     ScriptedPort(const ScriptedPort&) = delete;  // the screen's report hook points here
     ScriptedPort& operator=(const ScriptedPort&) = delete;
 
+    // Back to a blank screen and a fresh script, as if newly made.
+    void reset(const std::string& keys = std::string());
+
     void write(const char* bytes, size_t count) override;
     void flush() override { flushes_++; }
     unsigned char read_byte() override;

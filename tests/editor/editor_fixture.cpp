@@ -13,6 +13,7 @@ void EditorTest::SetUp() {
     state_to_form();
     EditMode = EDIT_OVERWRITE;
     set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
+    port.reset();
     set_console_port(&port);
 }
 

@@ -1,0 +1,285 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+
+namespace {
+
+// Keys that mean the same in choice items and in every text field.
+const std::string DOWN = "\x18";   // Ctrl+X
+const std::string UP = "\x05";     // Ctrl+E
+const std::string RIGHT = "\x04";  // Ctrl+D
+const std::string LEFT = "\x13";   // Ctrl+S
+const std::string ESC = "\x1B";    // alone in its burst
+
+std::string repeat(const std::string& key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; i++) keys += key;
+    return keys;
+}
+
+// Escape and Enter to leave each page by its navigation row, from page 0 to
+// the page given.
+std::vector<std::string> to_page(int page) {
+    std::vector<std::string> bursts;
+    for (int i = 0; i < page; i++) {
+        bursts.push_back(ESC);
+        bursts.push_back("\r");
+    }
+    return bursts;
+}
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+class NavigationTest : public EditorTest {
+protected:
+    // Runs the form until the keys are used up (the end of input is a break).
+    int run(const std::vector<std::string>& bursts) {
+        type(bursts);
+        return edit_form();
+    }
+    std::string page_title() { return row_text(3).substr(2); }
+    int prompts() {
+        int count = 0;
+        for (size_t at = 0; (at = port.output().find("作成しますか", at)) != std::string::npos; at++) count++;
+        return count;
+    }
+};
+
+TEST_F(NavigationTest, MovesAndPageChanges) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> bursts;
+        int16_t item;  // current when the input ended
+        int bells;
+        int16_t page_title;
+    };
+    const Case cases[] = {
+        {"start", {}, 3, 0, 2},
+        {"down", {DOWN}, 4, 0, 2},
+        {"up on the first item stays", {UP}, 3, 0, 2},
+        {"down onto the navigation row rings", {repeat(DOWN, 18)}, 21, 1, 2},
+        {"down from the navigation row enters the next page", {repeat(DOWN, 19)}, 23, 1, 22},
+        {"enter on a choice moves down", {"\r"}, 4, 0, 2},
+        {"enter on the text field before the navigation row", {repeat(DOWN, 17) + "\r"}, 21, 1, 2},
+        {"escape goes to the navigation row, silently", {ESC}, 21, 0, 2},
+        {"escape on the navigation row only rings", {ESC, ESC}, 21, 1, 2},
+        {"right on the navigation row rings", {ESC, RIGHT}, 21, 1, 2},
+        {"next page from page 0", to_page(1), 23, 1, 22},
+        {"up from the first item of page 1", join(to_page(1), {UP}), 21, 1, 2},
+        {"down across the note label 44", join(to_page(2), {repeat(DOWN, 4)}), 45, 2, 39},
+        {"down across both note labels", join(to_page(2), {repeat(DOWN, 5)}), 47, 2, 39},
+        {"up across the note label 46", join(to_page(2), {repeat(DOWN, 5) + UP}), 45, 2, 39},
+        {"previous page from item 38", join(to_page(1), {ESC, LEFT + "\r"}), 3, 3, 2},
+        {"previous page from item 56", join(to_page(2), {ESC, LEFT + "\r"}), 23, 4, 22},
+        {"next page to page 4", to_page(4), 71, 4, 70},
+        {"up from item 71", join(to_page(4), {UP}), 69, 4, 57},
+        {"previous page from item 88", join(to_page(4), {ESC, "\r"}), 58, 5, 57},
+        {"down on item 88 is not acted on", join(to_page(4), {ESC, DOWN + DOWN}), 88, 4, 70},
+        {"break on a navigation row", {ESC, "\x03"}, 21, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_EQ(run(c.bursts), 0);
+        EXPECT_EQ(current_item, c.item);
+        EXPECT_EQ(port.screen().bells(), c.bells);
+        EXPECT_EQ(page_title(), FormTable[c.page_title].texts[0]);
+        EXPECT_EQ(prompts(), 0);
+    }
+}
+
+namespace {
+
+// The rows of every cursor move in a piece of output.
+std::vector<int> rows_moved_to(const std::string& out) {
+    std::vector<int> rows;
+    for (size_t at = 0; (at = out.find("\x1B[", at)) != std::string::npos; at += 2) {
+        size_t end = out.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && out[end] == 'H') rows.push_back(std::stoi(out.substr(at + 2)));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
+    // Down through the whole form, text fields included; a note label is
+    // passed within the same key, and Down on item 88 does nothing.
+    run({repeat(DOWN, 85)});
+    ASSERT_EQ(current_item, 88);
+    int pages_drawn = 0;
+    int16_t item = 3;
+    for (size_t key = 0; key < 85; key++) {
+        std::vector<int> rows{FormTable[item].row};
+        if (item < 88) item++;
+        while (FormTable[item].value_column == 0 || FormTable[item].width < 0) {
+            rows.push_back(FormTable[item].row);
+            item++;
+        }
+        rows.push_back(FormTable[item].row);
+        std::string out = port.output_for_key(key);
+        if (out.find("\x1B[2J") != std::string::npos) {
+            pages_drawn++;
+            continue;
+        }
+        for (int row : rows_moved_to(out))
+            EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end())
+                << "row " << row << " written by key " << key << ", reaching item " << item;
+        if (rows.front() == 88) {
+            EXPECT_EQ(out, "");
+        }
+    }
+    EXPECT_EQ(pages_drawn, 4);
+}
+
+TEST_F(NavigationTest, TheBytesOfAMoveFromItemThreeToItemFour) {
+    FormTable[3].selection = 1;
+    FormTable[4].selection = 2;
+    run({DOWN});
+    EXPECT_EQ(port.output_for_key(0),
+              // item 3 loses its indicator, its selected cell back to cyan
+              "\x1B[05;27H\x1B[0;37m   "
+              " 6点(ﾛｰﾏｼﾞ) \x1B[0;37m\x1B[7;36m 英数ｶﾅ \x1B[0;37m ﾛｰﾏ字 \x1B[0;37m 6点(ｶﾅ) \x1B[0;37m"
+              // item 4 gets it, its selected cell in yellow, the cursor on that cell
+              "\x1B[05;66H\x1B[0;32m★ \x1B[0;37m"
+              " 0 \x1B[0;37m 1 \x1B[0;37m\x1B[7;33m 2 \x1B[0;37m 3 \x1B[0;37m\x1B[05;75H");
+}
+
+TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
+    // Item 6 has seven choices; item 7 two.
+    run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
+    EXPECT_EQ(FormTable[6].selection, 6);
+    EXPECT_EQ(FormTable[7].selection, 0);
+    EXPECT_EQ(current_item, 7);
+    EXPECT_EQ(port.screen().bells(), 0);
+    // The last step: only item 7's row, its indicator drawn again in place.
+    std::string last = port.output_for_key(13);
+    EXPECT_EQ(last.substr(0, 26), "\x1B[09;27H\x1B[0;37m   \x1B[09;27H");
+    for (int row : rows_moved_to(last)) EXPECT_EQ(row, 9);
+    EXPECT_EQ(port.screen().cell(30, 9).attribute, ATTR_REVERSE | 3);
+}
+
+TEST_F(NavigationTest, ATogglePressedOnAChoiceRedrawsOnlyTheIndicator) {
+    run({"\x16"});
+    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(row_part(5, 27, 2), "☆");
+    EXPECT_EQ(current_item, 3);
+}
+
+class SavePromptTest : public NavigationTest {
+protected:
+    // Escape, Right to the exit choice of item 21, Enter; then the answers.
+    int exit_and_answer(const std::vector<std::string>& answers) {
+        return run(join({ESC, RIGHT + "\r"}, answers));
+    }
+};
+
+TEST_F(SavePromptTest, Answers) {
+    struct Case {
+        std::vector<std::string> answers;
+        int result;
+        int prompts;
+        bool prompt_stays;
+    };
+    const Case cases[] = {
+        {{"Y"}, 1, 1, true},   {{"y"}, 1, 1, true},   {{"\r"}, 1, 1, true},
+        {{"Q"}, 0, 1, true},   {{"q"}, 0, 1, true},   {{}, 0, 1, true},  // the input ends: break
+        {{"N"}, 0, 1, false},  {{"n"}, 0, 1, false},  {{ESC}, 0, 1, false},
+        {{"ax2d\x7F\x1B" "D8Y"}, 1, 1, true},  // movement keys, letters, Delete ignored
+        {{"N\r", "Y"}, 1, 2, true},            // back at item 21, whose Enter asks again
+        {{"N" + UP + DOWN + "\r", "y"}, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers));
+        SetUp();
+        EXPECT_EQ(exit_and_answer(c.answers), c.result);
+        EXPECT_EQ(prompts(), c.prompts);
+        EXPECT_EQ(current_item, 21);
+        EXPECT_EQ(FormTable[21].selection, 1);
+        EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
+        EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
+    }
+}
+
+TEST_F(SavePromptTest, ThePromptOnRow24) {
+    exit_and_answer({"Y"});
+    EXPECT_NE(port.output().find("\x1B[24;01H\x1B[0;33m\x07\"A:\\KUMO\\KUMO.DEF\"作成しますか Y:する N:入力に戻る Q:しない ? "
+                                 "\x07\x1B[0;37m"),
+              std::string::npos);
+    EXPECT_EQ(row_text(24), "\"A:\\KUMO\\KUMO.DEF\"作成しますか Y:する N:入力に戻る Q:しない ?");
+    EXPECT_EQ(port.screen().cell(1, 24).attribute, 3);  // yellow
+    // Right and Enter on the navigation row ring; the prompt twice more.
+    EXPECT_EQ(port.screen().bells(), 4);
+    EXPECT_EQ(port.screen().column(), 63);
+    EXPECT_EQ(port.screen().row(), 24);
+}
+
+TEST_F(SavePromptTest, NoBlanksRowTwentyFourAndMarksTheNavigationRowAgain) {
+    exit_and_answer({"N"});
+    std::string after_no = port.output_for_key(3);
+    EXPECT_EQ(after_no.substr(0, 11), "\x1B[24;01H\x1B[K");
+    EXPECT_EQ(row_text(24), "");
+    EXPECT_EQ(row_part(21, 27, 2), "★");
+    EXPECT_EQ(port.screen().cell(38, 21).attribute, ATTR_REVERSE | 3);  // "終  了" current
+    EXPECT_EQ(port.screen().column(), 38);
+}
+
+TEST_F(SavePromptTest, TheModeSwitchWorksAtThePrompt) {
+    exit_and_answer({"\x16Y"});
+    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(row_part(21, 27, 2), "☆");
+    EXPECT_EQ(port.screen().column(), 63);  // back after the prompt
+    EXPECT_EQ(port.screen().row(), 24);
+}
+
+TEST_F(SavePromptTest, ALongPathIsShortenedFromTheLeftToKeepThePromptOnRow24) {
+    struct Case {
+        const char* argument;
+        PathRule rule;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"A:\\D234567890123456789012\\", PATH_RULE_DOS, false},   // 34 bytes with KUMO.DEF: 80 columns
+        {"A:\\D2345678901234567890123\\", PATH_RULE_DOS, true},   // one more
+        {"A:\\あいうえおかきくけこさしすせそ\\", PATH_RULE_DOS, true},
+        {"A:\\あいうえおかきくけこさしすせそx\\", PATH_RULE_DOS, true},  // the cut inside "か"
+        {u8"/home/利用者/点字ワープロ/設定ファイルのディレクトリ/とても長い名前のフォルダ/", PATH_RULE_HOST, true},
+        {u8"/home/user/a/very/long/directory/name/that/goes/on/and/on/and/on/x/", PATH_RULE_HOST, true},
+    };
+    const std::string question = "\"作成しますか Y:する N:入力に戻る Q:しない ?";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        SetUp();
+        set_settings_path(c.argument, c.rule);
+        std::string full = build_settings_path();
+        exit_and_answer({"Y"});
+        std::string row = row_text(24);
+        ASSERT_EQ(row.substr(row.size() - question.size()), question) << to_utf8(row);
+        std::string shown = row.substr(1, row.size() - question.size() - 1);
+        EXPECT_EQ(port.screen().row(), 24);
+        EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");  // nothing scrolled
+        EXPECT_EQ(row_text(25), "");
+        if (!c.shortened) {
+            EXPECT_EQ(shown, full);
+            continue;
+        }
+        ASSERT_EQ(shown.substr(0, 3), "...");
+        std::string tail = shown.substr(3);
+        ASSERT_LT(tail.size(), full.size());
+        EXPECT_EQ(full.substr(full.size() - tail.size()), tail);
+        // The tail starts on a whole character and fills the row but for at
+        // most the one column a double-byte character could not take.
+        size_t start = full.size() - tail.size();
+        size_t i = 0;
+        while (i < start) i += is_lead_byte(static_cast<unsigned char>(full[i])) ? 2 : 1;
+        EXPECT_EQ(i, start);
+        EXPECT_GE(port.screen().column(), 80);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 ScriptedPort::ScriptedPort(const std::string& keys) : script_(keys) {
     screen_.set_report_hook(&ScriptedPort::on_report, this);
@@ -18,6 +19,7 @@ void ScriptedPort::reset(const std::string& keys) {
     screen_.reset();
     answers_reports_ = true;
     closed_ = false;
+    reads_after_end_ = 0;
     flushes_ = 0;
 }
 
@@ -49,6 +51,9 @@ unsigned char ScriptedPort::read_byte() {
     }
     if (!closed_) mark_key();
     closed_ = true;
+    // A program that keeps reading at the end of its input would never end:
+    // make that a failure of the test instead of a hang.
+    if (++reads_after_end_ > READS_AFTER_END_LIMIT) throw std::runtime_error("input read again and again after its end");
     return 3;  // break, for ever: the end of the script ends whatever runs
 }
 

@@ -22,6 +22,8 @@ public:
 
     void write(const char* bytes, size_t count) override;
     void flush() override { flushes_++; }
+    // At the end of the script: break, and input_closed() is true.  Reading
+    // on and on after the end throws, so that a loop shows as a failure.
     unsigned char read_byte() override;
     bool byte_waiting() override;
     void discard_reply() override;
@@ -60,5 +62,7 @@ private:
     ScreenModel screen_;
     bool answers_reports_ = true;
     bool closed_ = false;
+    static constexpr int READS_AFTER_END_LIMIT = 10000;
+    int reads_after_end_ = 0;
     int flushes_ = 0;
 };

@@ -1,0 +1,274 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+
+namespace {
+
+constexpr int START_COLUMN = 10;
+constexpr int START_ROW = 7;
+
+struct LineCase {
+    const char* what;
+    int16_t mode;
+    TextFieldType type;
+    std::string text;
+    std::vector<std::string> keys;  // bursts
+    std::string result;
+    KeyCode key;
+    int pos;  // where the cursor stood when the last key was read
+};
+
+const int16_t OVR = EDIT_OVERWRITE;
+const int16_t INS = EDIT_INSERT;
+
+// Ctrl+D right, Ctrl+S left, Ctrl+H backspace.
+const LineCase line_cases[] = {
+    // double-byte characters typed in both modes
+    {"insert a double-byte character", INS, TEXT_FREE, "AB  ", {"漢\r"}, "漢AB", KEY_ENTER, 2},
+    {"overwrite a letter with one", OVR, TEXT_FREE, "AB  ", {"漢\r"}, "漢B ", KEY_ENTER, 2},
+    {"overwrite a katakana with one", OVR, TEXT_FREE, "ｱB  ", {"漢\r"}, "漢B ", KEY_ENTER, 2},
+    {"overwrite a double-byte character with one", OVR, TEXT_FREE, "漢AB", {"字\r"}, "字AB", KEY_ENTER, 2},
+    {"overwrite a double-byte character with a letter", OVR, TEXT_FREE, "漢AB", {"x\r"}, "xAB ", KEY_ENTER, 1},
+    {"overwrite the last double-byte character", OVR, TEXT_FREE, "ab漢", {"\x04\x04x\r"}, "abx ", KEY_ENTER, 3},
+    {"a double-byte character on the last byte is dropped", OVR, TEXT_FREE, "ABCD", {"\x04\x04\x04漢\r"}, "ABCD", KEY_ENTER, 3},
+    {"the last double-byte character fits", INS, TEXT_FREE, "ABCD", {"\x04\x04漢\r"}, "AB漢", KEY_ENTER, 2},
+    // nothing is cut in half at the end
+    {"insert pushes half a character out", INS, TEXT_FREE, "AB漢", {"x\r"}, "xAB ", KEY_ENTER, 1},
+    {"insert of two pushes half a character out", INS, TEXT_FREE, "A漢B", {"字\r"}, "字A ", KEY_ENTER, 2},
+    {"a trail byte with a lead byte's value stays", INS, TEXT_FREE, "メab", {"漢\r"}, "漢メ", KEY_ENTER, 2},
+    // deleting
+    {"backspace after a double-byte character", OVR, TEXT_FREE, "漢AB", {"\x04\x08\r"}, "AB  ", KEY_ENTER, 0},
+    {"backspace after a trail byte of lead value", OVR, TEXT_FREE, "メab", {"\x04\x04\x08\r"}, "メb ", KEY_ENTER, 2},
+    {"backspace at the start", OVR, TEXT_FREE, "abcd", {"\x08\x13\r"}, "abcd", KEY_ENTER, 0},
+    {"delete a double-byte character", OVR, TEXT_FREE, "漢AB", {"\x7F\r"}, "AB  ", KEY_ENTER, 0},
+    {"Ctrl+G deletes", OVR, TEXT_FREE, "a漢B", {"\x04\x07\r"}, "aB  ", KEY_ENTER, 1},
+    {"Escape D deletes", OVR, TEXT_FREE, "abcd", {"\x1B" "D\r"}, "bcd ", KEY_ENTER, 0},
+    {"delete at the last byte", OVR, TEXT_FREE, "abcd", {"\x04\x04\x04\x7F\r"}, "abc ", KEY_ENTER, 3},
+    // moving
+    {"right stops before a double-byte character at the end", OVR, TEXT_FREE, "AB漢", {"\x04\x04\x04\r"}, "AB漢", KEY_ENTER, 2},
+    {"right stops on the last byte", OVR, TEXT_FREE, "abcd", {"\x04\x04\x04\x04\x04\r"}, "abcd", KEY_ENTER, 3},
+    {"left over a double-byte character", OVR, TEXT_FREE, "漢AB", {"\x04\x04\x13\x13\r"}, "漢AB", KEY_ENTER, 0},
+    {"left after a trail byte of lead value", OVR, TEXT_FREE, "メab", {"\x04\x04\x13\r"}, "メab", KEY_ENTER, 2},
+    // typing
+    {"letters and digits are text", OVR, TEXT_FREE, "    ", {"a1Z9\r"}, "a1Z9", KEY_ENTER, 3},
+    {"the last byte is overwritten in place", OVR, TEXT_FREE, "abcd", {"\x04\x04\x04xy\r"}, "abcy", KEY_ENTER, 3},
+    {"a switch takes effect with the next character", OVR, TEXT_FREE, "abcd", {"x\x16y\r"}, "xybc", KEY_ENTER, 2},
+    {"an empty text takes nothing", OVR, TEXT_FREE, "", {"ab\x04\x7F漢\x08\r"}, "", KEY_ENTER, 0},
+    // what ends editing
+    {"Escape alone", OVR, TEXT_FREE, "ab", {"x", "\x1B"}, "xb", KEY_ESCAPE, 1},
+    {"break", OVR, TEXT_FREE, "ab", {"\x03"}, "ab", KEY_BREAK, 0},
+    {"the end of input", OVR, TEXT_FREE, "ab", {"y"}, "yb", KEY_BREAK, 1},
+    {"Ctrl+E", OVR, TEXT_FREE, "ab", {"\x05"}, "ab", KEY_UP, 0},
+    {"Ctrl+K", OVR, TEXT_FREE, "ab", {"\x0B"}, "ab", KEY_UP, 0},
+    {"Ctrl+X", OVR, TEXT_FREE, "ab", {"\x18"}, "ab", KEY_DOWN, 0},
+    {"Ctrl+J", OVR, TEXT_FREE, "ab", {"\x0A"}, "ab", KEY_DOWN, 0},
+    {"the letter e is text", OVR, TEXT_FREE, "ab", {"e\r"}, "eb", KEY_ENTER, 1},
+    // number texts: digits and signs only, letters move
+    {"e leaves a number upwards", OVR, TEXT_NUMERIC, "12", {"e"}, "12", KEY_UP, 0},
+    {"X leaves a number downwards", OVR, TEXT_NUMERIC, "12", {"X"}, "12", KEY_DOWN, 0},
+    {"h and p leave too", OVR, TEXT_NUMERIC, "12", {"h"}, "12", KEY_UP, 0},
+    {"d moves right, s left", OVR, TEXT_NUMERIC, "1234", {"dmds3\r"}, "1234", KEY_ENTER, 3},
+    {"k moves left", OVR, TEXT_NUMERIC, "1234", {"ddk9\r"}, "1934", KEY_ENTER, 2},
+    {"other letters are refused", OVR, TEXT_NUMERIC, "    ", {"aZ,/-1.5\r"}, "-1.5", KEY_ENTER, 3},
+    {"plus and blank are taken", OVR, TEXT_NUMERIC, "1234", {"+ \r"}, "+ 34", KEY_ENTER, 2},
+    {"a double-byte character is refused", OVR, TEXT_NUMERIC, "12", {"ア\r"}, "12", KEY_ENTER, 0},
+    {"its second byte is a key of its own", OVR, TEXT_NUMERIC, "12", {"ウ"}, "12", KEY_UP, 0},
+    {"hexadecimal digits", OVR, TEXT_HEX, "    ", {"aF9g-\r"}, "aF9 ", KEY_ENTER, 3},
+};
+
+}  // namespace
+
+using TextLineTest = EditorTest;
+
+TEST_F(TextLineTest, KeysInAText) {
+    for (const LineCase& c : line_cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EditMode = c.mode;
+        type(c.keys);
+        move_cursor(START_COLUMN, START_ROW);
+        char buffer[50];
+        std::strcpy(buffer, c.text.c_str());
+        EXPECT_EQ(edit_line(buffer, c.type), c.key);
+        EXPECT_EQ(to_utf8(buffer), to_utf8(c.result));
+        EXPECT_EQ(std::strlen(buffer), c.text.size());
+        EXPECT_EQ(port.screen().column(), START_COLUMN + c.pos);
+        EXPECT_EQ(row_part(START_ROW, START_COLUMN, static_cast<int>(c.text.size())), c.result);
+    }
+}
+
+TEST(ShiftLineTest, InsertsAndRemovesWithinTheLength) {
+    struct Case {
+        const char* text;
+        int16_t pos, count, result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abcd", 1, -2, 0, "ad  "}, {"abcd", 1, -1, 0, "acd "},  {"abcd", 3, -2, 0, "abc "},
+        {"abcd", 1, 2, 0, "a  b"},  {"abcd", 0, 1, 0, " abc"},   {"abcd", 3, 2, 0, "abc "},
+        {"abcd", 4, 1, -1, "abcd"}, {"abcd", -1, 1, -1, "abcd"}, {"", 0, -1, -1, ""},
+        {"ab漢", 0, 1, 0, " ab "},  {"a漢b", 0, 1, 0, " a漢"},   {"メab", 0, 2, 0, "  メ"},
+    };
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::strcpy(buffer, c.text);
+        EXPECT_EQ(shift_line(buffer, c.pos, c.count), c.result) << c.text << " " << c.pos << " " << c.count;
+        EXPECT_STREQ(buffer, c.after) << c.text << " " << c.pos << " " << c.count;
+    }
+}
+
+TEST(FieldTypeTest, FreeTextOnlyForTheFileNamesAndFunctionKeys) {
+    for (int16_t item = 0; item < FORM_ITEM_COUNT; item++)
+        EXPECT_EQ(field_type(item), item >= 30 && item <= 37 ? TEXT_FREE : TEXT_NUMERIC) << item;
+}
+
+class TextFieldTest : public EditorTest {
+protected:
+    KeyCode edit(int16_t item, const char* value, const std::vector<std::string>& keys) {
+        current_item = item;
+        set_field(item, value);
+        type(keys);
+        return edit_text_field();
+    }
+    // The field's bytes on the screen when the first key was read.
+    std::string shown_at_start(int16_t item) {
+        ScreenModel before;
+        screen_before_key(port, 0, before);
+        std::string out;
+        const FormItem& it = FormTable[item];
+        for (int c = it.value_column + 2; c < it.value_column + 2 + it.width; c++) out += static_cast<char>(before.cell(c, it.row).lead);
+        return out;
+    }
+};
+
+TEST_F(TextFieldTest, NumberFields) {
+    struct Case {
+        int16_t item;
+        const char* value;
+        int16_t mode;
+        std::vector<std::string> keys;
+        const char* at_start;
+        const char* stored;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {43, " 7", OVR, {"1\r"}, "7 ", " 1", KEY_ENTER},
+        {43, " 7", INS, {"1\r"}, "7 ", "17", KEY_ENTER},
+        {43, "  ", OVR, {"\r"}, "0 ", " 0", KEY_ENTER},
+        {48, " 5", OVR, {"\x04" "3\r"}, "5 ", "53", KEY_ENTER},
+        {51, "66", OVR, {"\x7F\r"}, "66", " 6", KEY_ENTER},
+        {68, "99", OVR, {"-e"}, "99", "-9", KEY_UP},
+        {43, "1x", OVR, {"x"}, "1 ", " 1", KEY_DOWN},
+        {23, "3222", OVR, {"4\r"}, "3222", "4222", KEY_ENTER},
+        {23, "1005", OVR, {"\x04\x04" "99\r"}, "1005", "1099", KEY_ENTER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " " + c.value);
+        SetUp();
+        EditMode = c.mode;
+        EXPECT_EQ(edit(c.item, c.value, c.keys), c.key);
+        EXPECT_EQ(shown_at_start(c.item), c.at_start);
+        EXPECT_EQ(field(c.item), c.stored);
+        // Shown again in the normal attribute, brackets and unit included.
+        const FormItem& item = FormTable[c.item];
+        EXPECT_EQ(row_part(item.row, item.value_column, static_cast<int>(std::strlen(item.texts[1])) + 2),
+                  std::string(" ") + item.texts[1] + " ");
+        EXPECT_EQ(port.screen().cell(item.value_column + 2, item.row).attribute, ATTR_NORMAL);
+        EXPECT_EQ(port.screen().bells(), 0);
+    }
+}
+
+TEST_F(TextFieldTest, TheFieldIsEditedHighlightedFromItsFirstByte) {
+    EXPECT_EQ(edit(43, "12", {"\r"}), KEY_ENTER);
+    std::string out = port.output();
+    EXPECT_EQ(out.substr(0, 23), "\x1B[7;33m\x1B[08;32H\x1B[6n\x1B[6n");
+    ScreenModel before;
+    screen_before_key(port, 0, before);
+    EXPECT_EQ(before.cell(32, 8).attribute, ATTR_REVERSE | 3);
+    EXPECT_EQ(before.column(), 32);
+    EXPECT_EQ(out.substr(out.size() - 23), "\x1B[0;37m\x1B[08;30H [12]字 ");
+}
+
+TEST_F(TextFieldTest, AWiderTextIsNotANumber) {
+    EXPECT_EQ(edit(20, " 8 16", {"\x04" "9", "\x18"}), KEY_DOWN);
+    EXPECT_EQ(field(20), " 9 16" + std::string(35, ' '));
+}
+
+TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
+    std::string a38(38, 'a');
+    EXPECT_EQ(edit(31, a38.c_str(), {std::string(38, '\x04') + "漢\r"}), KEY_ENTER);
+    EXPECT_EQ(field(31), a38 + "漢");
+    EXPECT_EQ(std::string(FormTable[31].texts[1]), "[" + a38 + "漢]");
+
+    SetUp();
+    std::string a39(39, 'a');
+    edit(31, a39.c_str(), {std::string(39, '\x04') + "漢\r"});
+    EXPECT_EQ(field(31), a39 + " ");
+
+    SetUp();
+    EditMode = EDIT_INSERT;
+    edit(31, (a38 + "漢").c_str(), {"x\r"});
+    EXPECT_EQ(field(31), "x" + a38 + " ");
+    EXPECT_EQ(std::string(FormTable[31].texts[1]), "[x" + a38 + " ]");
+}
+
+TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
+    struct Case {
+        const char* typed;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1005", true}, {"6599", true}, {"0999", false}, {"6600", false}, {"1004", false}, {"9999", false},
+    };
+    const std::string message = "\x1B[05;39H\x1B[0;31m\x07\x07\x07範囲がはずれています.\x1B[0;37m";
+    const std::string blank = "\x1B[05;39H\x1B[0;37m" + std::string(21, ' ');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetUp();
+        // The typed number, Enter; then Enter again on what is shown.
+        EXPECT_EQ(edit(23, "3222", {std::string(c.typed) + "\r", "\r"}), KEY_ENTER);
+        EXPECT_EQ(field(23), c.valid ? c.typed : "3222");
+        EXPECT_EQ(port.screen().bells(), c.valid ? 0 : 3);
+        EXPECT_EQ(port.output().find(message) != std::string::npos, !c.valid);
+        EXPECT_NE(port.output().find(blank), std::string::npos);
+        EXPECT_EQ(row_text(5).size(), 36u);  // "]" at column 35 and the blank after it
+        EXPECT_EQ(port.keys_left(), c.valid ? 1u : 0u);
+    }
+}
+
+TEST_F(TextFieldTest, TheRangeMessageStaysWhileThePreviousValueIsEditedAgain) {
+    // Enter, Escape and break on 0222: the value is edited again each time.
+    EXPECT_EQ(edit(23, "3222", {"09\r", "0", "\x1B", "0", "\x03", "\r"}), KEY_ENTER);
+    EXPECT_EQ(field(23), "3222");
+    EXPECT_EQ(port.screen().bells(), 9);
+    ScreenModel before;
+    screen_before_key(port, 3, before);  // the first key of the second round
+    EXPECT_EQ(before.cell(39, 5).attribute, 1);  // red
+    char row[2 * ScreenModel::COLUMNS];
+    size_t n = before.row_bytes(5, row);
+    EXPECT_EQ(std::string(row + 31, 4), "3222");
+    EXPECT_EQ(std::string(row + 38, n - 38).substr(0, 21), "範囲がはずれています.");
+    EXPECT_EQ(row_text(5).size(), 36u);  // blanked at last
+}
+
+TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
+    EXPECT_EQ(edit(23, "3222", {"09"}), KEY_BREAK);  // edited again from 3222, which passes
+    EXPECT_EQ(field(23), "3222");
+    EXPECT_TRUE(port.input_closed());
+    // A value that can never pass without the user: the editing must end.
+    SetUp();
+    EXPECT_EQ(edit(23, "3203", {"1"}), KEY_BREAK);
+    EXPECT_EQ(field(23), "3203");
+    EXPECT_EQ(port.screen().bells(), 3);
+}
+
+TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
+    set_field(23, "3203");    // five lines are the least
+    type({"\x1B", "\r0"});  // to page 1, whose first item is 23
+    EXPECT_EQ(edit_form(), 0);
+    EXPECT_EQ(current_item, 23);
+    EXPECT_EQ(field(23), "3203");
+    EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved
+}

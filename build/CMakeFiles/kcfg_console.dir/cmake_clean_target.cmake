@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libkcfg_console.a"
-)

@@ -115,7 +115,7 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 
 TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
-    std::strncpy(shown_path, long_path, SHOWN_PATH_MAX);
+    std::memcpy(shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
     shown_path[SHOWN_PATH_MAX] = '\0';
     draw_page(22);
     std::string row = row_text(2);

@@ -63,8 +63,10 @@ bool move_down(int16_t& page_index) {
     return true;
 }
 
+// Up on item 3 reaches the first page title, which the next pass turns
+// back into item 3.
 bool move_up(int16_t& page_index) {
-    if (current_item <= 2) return false;
+    if (current_item <= page_first_item[0]) return false;
     current_item--;
     if (is_page_title(current_item)) page_index--;
     return true;

@@ -1,0 +1,7 @@
+// The one message besides the form and the prompt that a run can end with.
+#pragma once
+
+// Row 24, in red with a bell: the settings could not be saved, why, and the
+// file's name, shortened from the left so that the message stays on the row.
+// `path` and `reason` are CP932.
+void show_save_failure_message(const char* path, const char* reason);

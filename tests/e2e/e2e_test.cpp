@@ -1,0 +1,228 @@
+// The whole program as a user meets it: the built binary in tmux at 80x25,
+// keys typed with send-keys, the screen read with capture-pane, and the
+// settings file on disk afterwards.  Expected screen texts are UTF-8
+// (u8"..."), as the terminal shows them; the file is compared as CP932 bytes.
+#include "../settings/temp_dir.h"
+#include "tmux_session.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string sample = std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF";
+
+std::string to_utf8(const std::string& cp932) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out(cp932.size() * 3 + 1, '\0');
+    char* in = const_cast<char*>(cp932.data());
+    size_t in_left = cp932.size(), out_left = out.size();
+    char* o = &out[0];
+    iconv(cd, &in, &in_left, &o, &out_left);
+    iconv_close(cd);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// The program in tmux on a scratch copy of the sample, run from a shell that
+// records the terminal's modes before and after, its exit status and what it
+// wrote to standard error.
+class Program {
+public:
+    explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25) {
+        if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
+        std::string d = dir.path();
+        std::string script = "stty -g > " + d + "/before; " + KCFG_BINARY + " " + d + " 2> " + d +
+                             "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after";
+        session = std::make_unique<TmuxSession>("sh -c " + TmuxSession::quote(script), columns, rows);
+    }
+    // Types one key and waits until the screen shows `expected`.
+    bool key(const std::string& name, const std::string& expected = "") {
+        std::string before = session->screen();
+        session->keys(name);
+        if (!expected.empty()) return session->wait_for_text(expected);
+        // Without an expectation: wait until the key has been acted on.
+        return session->wait_for([&] { return session->screen() != before; }, 2) || true;
+    }
+    bool ended() {
+        return session->wait_for([&] { return std::filesystem::exists(dir / "after"); });
+    }
+    int status() { return std::atoi(read_file(dir / "status").c_str()); }
+    std::string file() { return read_file(dir / "KUMO.DEF"); }
+
+    TempDir dir;
+    std::unique_ptr<TmuxSession> session;
+};
+
+bool modes_kept(Program& p) {
+    return !read_file(p.dir / "before").empty() && read_file(p.dir / "before") == read_file(p.dir / "after");
+}
+
+TEST(EndToEnd, TheFirstPageAsTheUserSeesIt) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+    EXPECT_NE(p.session->line(1).find(u8"ＫＵＭＯ 環境設定 (KUMO.DEF)"), std::string::npos);
+    EXPECT_NE(p.session->line(2).find(u8"《" + p.dir.path() + u8"/KUMO.DEF》"), std::string::npos);
+    EXPECT_NE(p.session->line(5).find(u8"ｷｰ入力方式(ﾌｫﾛｰﾚﾍﾞﾙ)"), std::string::npos);
+    EXPECT_NE(p.session->line(20).find("[8 16 24 32 40"), std::string::npos);
+    EXPECT_NE(p.session->line(23).find(u8"[ESC]最終行へ"), std::string::npos);
+    // The sample's Q21 selects u8"ﾛｰﾏ字": the cursor is on its cell, which is
+    // in the current item's highlight (reverse, yellow).
+    EXPECT_EQ(p.session->cursor(), std::make_pair(50, 5));
+    std::string row5 = p.session->screen(true);
+    row5 = row5.substr(row5.find(u8"ｷｰ入力方式"));
+    size_t cell = row5.find(u8" ﾛｰﾏ字 ");
+    ASSERT_NE(cell, std::string::npos);
+    std::string before_cell = row5.substr(0, cell);
+    EXPECT_NE(before_cell.rfind("\x1b[7m"), std::string::npos);
+    EXPECT_NE(before_cell.rfind("33m"), std::string::npos);
+
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 0);
+    EXPECT_TRUE(modes_kept(p));
+    EXPECT_EQ(p.file(), read_file(sample));
+}
+
+TEST(EndToEnd, AChoiceChangedAndSaved) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    for (int i = 0; i < 3; i++) p.key("Down");  // items 4 and 5, then 6 on row 8
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().second == 8; }));
+    p.key("Right");  // u8"かな" to u8"英字"
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(42, 8); }));
+    p.key("Escape");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().second == 21; }));
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか Y:する N:入力に戻る Q:しない ?"));
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 0);
+    EXPECT_TRUE(modes_kept(p));
+
+    std::string expected = read_file(sample);
+    expected.replace(expected.find("/DD:"), 4, "/DDD:");
+    EXPECT_EQ(p.file(), expected);
+    EXPECT_EQ(p.session->line(24).find_first_not_of(' '), std::string::npos);
+}
+
+TEST(EndToEnd, LeavingWithoutSavingTouchesNothing) {
+    for (const char* answer : {"q", "C-c"}) {
+        Program p;
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        struct stat before;
+        stat((p.dir / "KUMO.DEF").c_str(), &before);
+        p.key("Escape");
+        p.key("Right");
+        ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+        p.key("n");  // back to editing: the prompt goes, the row keeps u8"終  了"
+        ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"作成") == std::string::npos; }));
+        ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+        p.key(answer);
+        ASSERT_TRUE(p.ended()) << answer;
+        EXPECT_EQ(p.status(), 0);
+        struct stat after;
+        stat((p.dir / "KUMO.DEF").c_str(), &after);
+        EXPECT_EQ(p.file(), read_file(sample));
+        EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+        EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+        EXPECT_TRUE(modes_kept(p));
+    }
+}
+
+TEST(EndToEnd, AllFivePagesForwardAndBack) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    const char* titles[] = {u8"ファイル、検索辞書、ヘルプ関係", u8"印刷、ピンディスプレー関係", u8"音声関係", u8"表示色"};
+    for (const char* title : titles) {
+        p.key("Escape");
+        ASSERT_TRUE(p.key("Enter", title)) << p.session->screen();
+    }
+    EXPECT_NE(p.session->screen().find(u8"編  集    画  面"), std::string::npos);
+    EXPECT_EQ(p.session->cursor().second, 4);  // item 71, the first of page 4
+    // Up from the first item goes back to page 3's last row.
+    ASSERT_TRUE(p.key("Up", u8"音声関係"));
+    EXPECT_EQ(p.session->cursor().second, 21);
+    p.key("Left");  // u8"前頁"
+    ASSERT_TRUE(p.key("Enter", u8"印刷、ピンディスプレー関係"));
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+}
+
+TEST(EndToEnd, TextFieldsTakeJapaneseTextAndTheEditKeys) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.key("Escape");
+    ASSERT_TRUE(p.key("Enter", u8"ファイル、検索辞書、ヘルプ関係"));
+    for (int i = 0; i < 7; i++) p.key("Down");  // from item 23 to item 30
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(32, 12); }));
+    // Overwrite: each character covers one byte and keeps the next.
+    p.session->text(u8"点字");
+    ASSERT_TRUE(p.session->wait_for_text(u8"[点字er.dic"));
+    p.key("IC", u8"☆");  // Insert switches to insert entry
+    p.session->text("x");
+    ASSERT_TRUE(p.session->wait_for_text(u8"[点字xer.dic"));
+    p.key("BSpace");
+    ASSERT_TRUE(p.session->wait_for_text(u8"[点字er.dic"));
+    p.key("Left");
+    p.key("DC");  // Delete removes both bytes of 字
+    ASSERT_TRUE(p.session->wait_for_text(u8"[点er.dic"));
+    p.key("Enter");
+    p.key("Escape");
+    p.key("Right");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_NE(to_utf8(p.file()).find(u8"\r\n0     点er.dic\r\n"), std::string::npos);
+}
+
+TEST(EndToEnd, APageSizeOutOfRangeIsRefused) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.key("Escape");
+    ASSERT_TRUE(p.key("Enter", u8"新規ファイル桁行"));
+    p.session->text("0530");
+    ASSERT_TRUE(p.key("Enter", u8"範囲がはずれています."));
+    EXPECT_EQ(p.session->cursor().second, 5);  // still on item 23
+    p.session->text("2830");
+    p.key("Enter");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->screen().find(u8"範囲がはずれています.") == std::string::npos; }));
+    p.key("Escape");
+    p.key("Right");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_NE(p.file().find("N2830"), std::string::npos);
+}
+
+TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
+    Program p(read_file(sample), 70, 25);
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 2);
+    EXPECT_NE(read_file(p.dir / "stderr").find("80"), std::string::npos);
+    EXPECT_EQ(p.session->screen().find("KUMO"), std::string::npos);
+    EXPECT_EQ(p.file(), read_file(sample));
+}
+
+TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
+    Program p("");
+    std::filesystem::create_directory(p.dir / "KUMO.DEF");  // cannot be replaced by a file
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.key("Escape");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    ASSERT_TRUE(p.key("y", u8"保存できません"));
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "after"));  // waits for a key
+    p.key("Enter");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 1);
+    EXPECT_NE(read_file(p.dir / "stderr").find("could not save"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(p.dir / "KUMO.DEF"));
+    EXPECT_TRUE(modes_kept(p));
+}
+
+}  // namespace

@@ -1,0 +1,492 @@
+#include "console/terminal.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "console/screen_model.h"
+#include "console/terminal_charset.h"
+#include "console/terminal_keys.h"
+#include "console/terminal_output.h"
+
+namespace {
+
+// Everything the signal handlers touch, in one place.  They only read it,
+// call write() and tcsetattr(), and flip the flags.
+struct SavedTerminal {
+    struct termios original;  // the modes found at the start
+    struct termios raw;       // the modes the program runs in
+    volatile sig_atomic_t have_original = 0;  // the input is a terminal and `original` holds its modes
+    volatile sig_atomic_t started = 0;        // between terminal_start and terminal_finish
+    volatile sig_atomic_t in_use = 0;         // the program has the terminal (raw, on a terminal); closing due
+    int in_fd = -1;
+    int out_fd = -1;
+    int wake_read = -1;  // the self-pipe: handlers write a byte, the key wait sees it
+    int wake_write = -1;
+};
+SavedTerminal saved;
+
+// The terminal's default attributes and a visible cursor, for whatever runs
+// in the terminal after the program.
+const char kClosing[] = "\x1B[0m\x1B[?25h";
+
+// Gives the terminal back.  Async-signal-safe and idempotent.
+void leave_terminal() {
+    if (!saved.in_use) return;
+    saved.in_use = 0;
+    if (write(saved.out_fd, kClosing, sizeof(kClosing) - 1) < 0) {
+        // nothing more can be done on the way out
+    }
+    if (saved.have_original) tcsetattr(saved.in_fd, TCSANOW, &saved.original);
+}
+
+// Takes the terminal again after a suspend.  Async-signal-safe and idempotent.
+void enter_terminal() {
+    if (!saved.started || saved.in_use) return;
+    if (saved.have_original) tcsetattr(saved.in_fd, TCSANOW, &saved.raw);
+    saved.in_use = 1;
+}
+
+void wake(char reason) {
+    if (saved.wake_write >= 0 && write(saved.wake_write, &reason, 1) < 0) {
+        // the pipe is full: a wake-up is already waiting
+    }
+}
+
+void install(int signal_number, void (*handler)(int), unsigned flags, struct sigaction* previous) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = handler;
+    action.sa_flags = static_cast<int>(flags);
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, previous);
+}
+
+void on_fatal_signal(int signal_number) {
+    leave_terminal();
+    // SA_RESETHAND has put the default action back: raised again, the signal
+    // ends the program as it would have (a fault also recurs on return).
+    raise(signal_number);
+}
+
+void on_suspend(int) {
+    int saved_errno = errno;
+    leave_terminal();
+    install(SIGTSTP, SIG_DFL, 0, nullptr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+    raise(SIGTSTP);  // the program stops here until SIGCONT
+    install(SIGTSTP, on_suspend, SA_RESTART, nullptr);
+    enter_terminal();
+    wake('C');
+    errno = saved_errno;
+}
+
+void on_continue(int) {
+    int saved_errno = errno;
+    enter_terminal();
+    wake('C');
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    int saved_errno = errno;
+    wake('W');
+    errno = saved_errno;
+}
+
+struct Handler {
+    int signal_number;
+    void (*handler)(int);
+    unsigned flags;
+    bool keep_ignored;  // left ignored when found ignored (nohup, shells without job control)
+};
+const Handler kHandlers[] = {
+    {SIGTERM, on_fatal_signal, SA_RESETHAND, true},  {SIGHUP, on_fatal_signal, SA_RESETHAND, true},
+    {SIGINT, on_fatal_signal, SA_RESETHAND, true},   {SIGQUIT, on_fatal_signal, SA_RESETHAND, true},
+    {SIGSEGV, on_fatal_signal, SA_RESETHAND, false}, {SIGBUS, on_fatal_signal, SA_RESETHAND, false},
+    {SIGFPE, on_fatal_signal, SA_RESETHAND, false},  {SIGILL, on_fatal_signal, SA_RESETHAND, false},
+    {SIGABRT, on_fatal_signal, SA_RESETHAND, false}, {SIGTSTP, on_suspend, SA_RESTART, true},
+    {SIGCONT, on_continue, SA_RESTART, false},       {SIGWINCH, on_resize, SA_RESTART, false},
+    // A closed output fails its write instead of ending the program unrestored.
+    {SIGPIPE, SIG_IGN, 0, false},
+};
+constexpr size_t kHandlerCount = sizeof(kHandlers) / sizeof(kHandlers[0]);
+struct sigaction previous_actions[kHandlerCount];
+
+void install_handlers() {
+    for (size_t i = 0; i < kHandlerCount; i++) {
+        const Handler& h = kHandlers[i];
+        sigaction(h.signal_number, nullptr, &previous_actions[i]);
+        if (h.keep_ignored && previous_actions[i].sa_handler == SIG_IGN) continue;
+        install(h.signal_number, h.handler, h.flags, nullptr);
+    }
+}
+
+void restore_handlers() {
+    for (size_t i = 0; i < kHandlerCount; i++) sigaction(kHandlers[i].signal_number, &previous_actions[i], nullptr);
+}
+
+void clear_flags(tcflag_t& flags, tcflag_t bits) { flags &= ~bits; }
+
+struct termios raw_modes(const struct termios& original) {
+    struct termios raw = original;
+    clear_flags(raw.c_lflag, ECHO);    // the program draws every character itself
+    clear_flags(raw.c_lflag, ICANON);  // each key is read when pressed, with no line editing
+    clear_flags(raw.c_lflag, ISIG);    // Ctrl+C is the byte 3 (break), not a signal; so are Ctrl+Z and Ctrl+backslash
+    clear_flags(raw.c_lflag, IEXTEN);  // Ctrl+V (the mode switch) and Ctrl+O are not taken by the line discipline
+    clear_flags(raw.c_iflag, ICRNL);   // Enter arrives as 13, not as a line feed
+    clear_flags(raw.c_iflag, INLCR);   // Ctrl+J (down) arrives as 10, not as a carriage return
+    clear_flags(raw.c_iflag, IGNCR);   // no carriage return is thrown away
+    clear_flags(raw.c_iflag, IXON);    // Ctrl+S (left) and Ctrl+Q reach the program instead of pausing output
+    clear_flags(raw.c_iflag, ISTRIP);  // the eighth bit of UTF-8 and Shift-JIS bytes stays
+    clear_flags(raw.c_iflag, BRKINT);  // a line break condition sends no SIGINT
+    clear_flags(raw.c_oflag, OPOST);   // bytes reach the screen unchanged: a line feed only moves down
+    raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;  // all eight bits of every byte
+    raw.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there
+    raw.c_cc[VTIME] = 0;  // and waits for no more
+    return raw;
+}
+
+int64_t now_ms() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Shift-JIS and CP932 locales get the program's bytes unchanged; every other
+// locale, C and POSIX included, is taken to be a UTF-8 terminal, as today's
+// terminals are.  The locale is put back: nothing else in the program is to
+// depend on it.
+bool locale_is_shift_jis() {
+    char previous[64] = "C";
+    if (const char* current = setlocale(LC_CTYPE, nullptr)) {
+        std::strncpy(previous, current, sizeof(previous) - 1);
+        previous[sizeof(previous) - 1] = '\0';
+    }
+    bool shift_jis = setlocale(LC_CTYPE, "") != nullptr && codeset_is_shift_jis(nl_langinfo(CODESET));
+    setlocale(LC_CTYPE, previous);
+    return shift_jis;
+}
+
+class TerminalPort final : public ConsolePort {
+public:
+    void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec);
+    void write(const char* bytes, size_t count) override;
+    void flush() override;
+    unsigned char read_byte() override;
+    bool byte_waiting() override;
+    void discard_reply() override { reply_length_ = reply_next_ = 0; }
+    bool input_closed() const override { return closed_ && !decoder_.has_key(); }
+
+private:
+    // Output for one key is far smaller; a whole repaint takes a few writes.
+    static constexpr size_t OUTPUT_SIZE = 16384;
+    static constexpr size_t READ_SIZE = 64;  // well below KeyDecoder::QUEUE_SIZE
+
+    static void on_report(void* context, int column, int row);
+    void queue_reply(int column, int row);
+    int escape_wait() const;
+    void wait_for_input(int timeout_ms);
+    void read_input();
+    void input_ended();
+    void take_wakeups();
+    void repaint();
+    void paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute);
+    void reserve(size_t count);
+    void append(const char* bytes, size_t count);
+
+    int in_fd_ = -1;
+    int out_fd_ = -1;
+    bool output_tty_ = false;
+    const Cp932Codec* codec_ = nullptr;
+    ScreenModel model_;
+    OutputConverter converter_;
+    KeyDecoder decoder_;
+    bool closed_ = false;
+    char output_[OUTPUT_SIZE];
+    size_t output_length_ = 0;
+    // Cursor position reports, read before the keys typed.
+    char reply_[32];
+    size_t reply_length_ = 0;
+    size_t reply_next_ = 0;
+};
+
+void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec) {
+    in_fd_ = in_fd;
+    out_fd_ = out_fd;
+    output_tty_ = output_tty;
+    codec_ = codec;
+    model_.reset();
+    model_.set_report_hook(on_report, this);
+    converter_ = OutputConverter(codec);
+    decoder_ = KeyDecoder(erase_byte, codec);
+    closed_ = false;
+    output_length_ = 0;
+    reply_length_ = reply_next_ = 0;
+}
+
+void TerminalPort::reserve(size_t count) {
+    if (OUTPUT_SIZE - output_length_ < count) flush();
+}
+
+void TerminalPort::append(const char* bytes, size_t count) {
+    reserve(count);
+    std::memcpy(output_ + output_length_, bytes, count);
+    output_length_ += count;
+}
+
+void TerminalPort::write(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        reserve(OutputConverter::MAX_OUTPUT);
+        unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        model_.feed_byte(byte);
+        output_length_ += converter_.convert(byte, model_.column(), model_.row(), output_ + output_length_);
+    }
+}
+
+void TerminalPort::flush() {
+    size_t done = 0;
+    while (done < output_length_) {
+        ssize_t written = ::write(out_fd_, output_ + done, output_length_ - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            struct pollfd out = {out_fd_, POLLOUT, 0};
+            poll(&out, 1, -1);  // an output left non-blocking by someone else
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // a closed output: the rest is lost, as it would be on screen
+        }
+    }
+    output_length_ = 0;
+}
+
+void TerminalPort::on_report(void* context, int column, int row) {
+    static_cast<TerminalPort*>(context)->queue_reply(column, row);
+}
+
+// ESC [ row ; column R, as a console puts it on the keyboard input.
+void TerminalPort::queue_reply(int column, int row) {
+    if (reply_next_ == reply_length_) reply_length_ = reply_next_ = 0;
+    char reply[16];
+    size_t n = put_cursor_position(reply, row, column);
+    reply[n - 1] = 'R';
+    if (reply_length_ + n > sizeof(reply_)) return;
+    std::memcpy(reply_ + reply_length_, reply, n);
+    reply_length_ += n;
+}
+
+int TerminalPort::escape_wait() const {
+    int64_t left = decoder_.escape_deadline() - now_ms();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+void TerminalPort::input_ended() {
+    decoder_.finish();
+    closed_ = true;
+}
+
+// Waits up to timeout_ms (-1: without end) for a key or a signal's wake-up,
+// and takes in whatever came.
+void TerminalPort::wait_for_input(int timeout_ms) {
+    struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {saved.wake_read, POLLIN, 0}};
+    int ready = poll(fds, 2, timeout_ms);
+    if (ready < 0) {
+        if (errno != EINTR) input_ended();  // nothing to wait on: end rather than spin
+        return;                             // a signal: its wake-up byte is read next time
+    }
+    if (fds[1].revents & POLLIN) take_wakeups();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_input();
+    else if (fds[0].revents & POLLNVAL) input_ended();
+}
+
+void TerminalPort::read_input() {
+    unsigned char bytes[READ_SIZE];
+    ssize_t count = read(in_fd_, bytes, sizeof(bytes));
+    if (count > 0) decoder_.feed(bytes, static_cast<size_t>(count), now_ms());
+    else if (count == 0 || (errno != EINTR && errno != EAGAIN)) input_ended();  // end of file, or a hung-up terminal
+}
+
+void TerminalPort::take_wakeups() {
+    char reasons[16];
+    bool any = false;
+    while (read(saved.wake_read, reasons, sizeof(reasons)) > 0) any = true;
+    // Back from a suspend or resized: whatever the terminal shows now, the
+    // ScreenModel knows what belongs there.
+    if (any && output_tty_) repaint();
+}
+
+void TerminalPort::repaint() {
+    int rows = ScreenModel::ROWS;
+    struct winsize size;
+    if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_row < rows) rows = size.ws_row;
+    append("\x1B[0;37m\x1B[2J", 11);
+    uint8_t attribute = ATTR_NORMAL;
+    OutputConverter painter(codec_);  // its own state: the program's output may stop in mid-character
+    char move[16];
+    for (int row = 1; row <= rows; row++) {
+        append(move, put_cursor_position(move, row, 1));
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++) paint_cell(painter, column, row, attribute);
+    }
+    int column = model_.column();
+    int row = model_.row();
+    if (column > ScreenModel::COLUMNS) {
+        // Right after column 80: the last character is drawn again, so that
+        // the terminal too waits at the edge of the row.
+        int last = model_.cell(ScreenModel::COLUMNS, row).kind == CELL_TRAIL_HALF ? ScreenModel::COLUMNS - 1
+                                                                                    : ScreenModel::COLUMNS;
+        append(move, put_cursor_position(move, row, last));
+        paint_cell(painter, last, row, attribute);
+    } else {
+        append(move, put_cursor_position(move, row, column));
+    }
+    append(move, put_attribute(move, model_.attribute()));
+    flush();
+}
+
+void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute) {
+    const ScreenCell& cell = model_.cell(column, row);
+    bool pair_right = column < ScreenModel::COLUMNS && model_.cell(column + 1, row).kind == CELL_TRAIL_HALF;
+    bool pair_left = column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF;
+    if (cell.kind == CELL_TRAIL_HALF && pair_left) return;  // drawn with its lead half
+    reserve(2 * OutputConverter::MAX_OUTPUT + 16);
+    if (cell.attribute != attribute) {
+        attribute = cell.attribute;
+        output_length_ += put_attribute(output_ + output_length_, attribute);
+    }
+    char* out = output_ + output_length_;
+    if (cell.kind == CELL_LEAD_HALF && pair_right) {
+        size_t n = painter.convert(cell.lead, column, row, out);
+        output_length_ += n + painter.convert(cell.trail, column + 2, row, out + n);
+    } else {
+        // A half whose other half was erased or overwritten shows a blank.
+        unsigned char byte = cell.kind == CELL_SINGLE ? cell.lead : ' ';
+        output_length_ += painter.convert(byte, column + 1, row, out);
+    }
+}
+
+unsigned char TerminalPort::read_byte() {
+    for (;;) {
+        if (reply_next_ < reply_length_) return static_cast<unsigned char>(reply_[reply_next_++]);
+        if (decoder_.has_key()) return decoder_.next_key();
+        if (closed_) return KEY_BREAK;  // the end of a script: the program ends as after break
+        flush();
+        wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);
+        decoder_.advance(now_ms());
+    }
+}
+
+bool TerminalPort::byte_waiting() {
+    if (reply_next_ < reply_length_ || decoder_.has_key()) return true;
+    if (closed_) return false;
+    wait_for_input(0);
+    // An Escape just read may still turn into a key sequence: wait out its
+    // grace time.
+    while (!decoder_.has_key() && decoder_.holds_escape() && !closed_) {
+        flush();
+        wait_for_input(escape_wait());
+        decoder_.advance(now_ms());
+    }
+    return decoder_.has_key();
+}
+
+TerminalPort port;
+Cp932Codec codec;
+
+void finish_at_exit() { terminal_finish(); }
+
+}  // namespace
+
+int terminal_start(int in_fd, int out_fd) {
+    terminal_finish();
+    bool input_tty = isatty(in_fd) == 1;
+    bool output_tty = isatty(out_fd) == 1;
+    if (output_tty) {
+        struct winsize size;
+        // A terminal that reports no size (0 x 0) is given the benefit of the doubt.
+        if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+            (size.ws_col < TERMINAL_MIN_COLUMNS || size.ws_row < TERMINAL_MIN_ROWS))
+            return TERMINAL_TOO_SMALL;
+    }
+    const Cp932Codec* converter = nullptr;
+    if (!locale_is_shift_jis()) {
+        if (!codec.open()) return TERMINAL_NO_CONVERSION;
+        converter = &codec;
+    }
+    unsigned char erase_byte = 0x7F;
+    saved.have_original = 0;
+    if (input_tty) {
+        if (tcgetattr(in_fd, &saved.original) != 0) {
+            codec.close();
+            return TERMINAL_FAILED;
+        }
+        erase_byte = saved.original.c_cc[VERASE];
+        saved.raw = raw_modes(saved.original);
+    }
+    int wake_pipe[2];
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        codec.close();
+        return TERMINAL_FAILED;
+    }
+    if (input_tty && tcsetattr(in_fd, TCSANOW, &saved.raw) != 0) {
+        close(wake_pipe[0]);
+        close(wake_pipe[1]);
+        codec.close();
+        return TERMINAL_FAILED;
+    }
+    saved.have_original = input_tty ? 1 : 0;
+    saved.in_fd = in_fd;
+    saved.out_fd = out_fd;
+    saved.wake_read = wake_pipe[0];
+    saved.wake_write = wake_pipe[1];
+    port.open(in_fd, out_fd, output_tty, erase_byte, converter);
+    saved.in_use = 1;
+    saved.started = 1;
+    install_handlers();
+    static bool exit_hook = false;
+    if (!exit_hook) exit_hook = atexit(finish_at_exit) == 0;
+    return TERMINAL_READY;
+}
+
+ConsolePort* terminal_port() { return saved.started ? &port : nullptr; }
+
+void terminal_finish() {
+    if (!saved.started) return;
+    port.flush();
+    saved.started = 0;  // first, so that a late SIGCONT takes nothing back
+    leave_terminal();
+    restore_handlers();
+    int wake_read = saved.wake_read;
+    int wake_write = saved.wake_write;
+    saved.wake_read = saved.wake_write = -1;
+    close(wake_read);
+    close(wake_write);
+    codec.close();
+    saved.have_original = 0;
+}
+
+bool terminal_input_is_tty() { return saved.started && saved.have_original; }
+
+const char* terminal_start_message(int code) {
+    switch (code) {
+    case TERMINAL_READY: return "";
+    case TERMINAL_TOO_SMALL: return "the terminal is too small: it needs at least 80 columns and 24 rows";
+    case TERMINAL_NO_CONVERSION: return "this system cannot convert Shift-JIS (CP932) text";
+    default: return "the terminal cannot be used";
+    }
+}

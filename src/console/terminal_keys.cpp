@@ -1,0 +1,262 @@
+#include "console/terminal_keys.h"
+
+#include "console/console.h"
+#include "console/terminal_charset.h"
+#include "form/sjis.h"
+
+// The readers' insert/overwrite switch (Ctrl+V), which the Insert key gives.
+constexpr unsigned char KEY_MODE_SWITCH = 22;
+
+static unsigned char usable_erase_byte(unsigned char erase_byte) {
+    // A disabled erase key (0), or one that would hide break, Enter or
+    // Escape, leaves the usual DEL.
+    if (erase_byte == 0 || erase_byte == KEY_BREAK || erase_byte == KEY_ENTER || erase_byte == KEY_ESCAPE)
+        return 0x7F;
+    return erase_byte;
+}
+
+KeyDecoder::KeyDecoder(unsigned char erase_byte, const Cp932Codec* codec)
+    : erase_byte_(usable_erase_byte(erase_byte)), codec_(codec) {
+    reset();
+}
+
+void KeyDecoder::reset() {
+    state_ = GROUND;
+    deadline_ = 0;
+    param_length_ = 0;
+    sequence_length_ = 0;
+    intermediate_ = false;
+    mouse_bytes_left_ = 0;
+    char_length_ = 0;
+    char_needed_ = 0;
+    drop_character_ = false;
+    head_ = 0;
+    count_ = 0;
+}
+
+void KeyDecoder::push(unsigned char byte) {
+    if (count_ == QUEUE_SIZE) return;  // the caller reads far less than this at a time
+    queue_[(head_ + count_) % QUEUE_SIZE] = byte;
+    count_++;
+}
+
+unsigned char KeyDecoder::next_key() {
+    unsigned char byte = queue_[head_];
+    head_ = (head_ + 1) % QUEUE_SIZE;
+    count_--;
+    return byte;
+}
+
+void KeyDecoder::feed(const unsigned char* bytes, size_t count, int64_t now) {
+    for (size_t i = 0; i < count; i++) feed_byte(bytes[i], now);
+}
+
+void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
+    switch (state_) {
+    case GROUND: ground(byte, now); break;
+    case ESCAPE: escape(byte, now); break;
+    case CSI:
+    case SS3: sequence(byte, now); break;
+    case LINUX_FKEY:
+        // The Linux console's F1 to F5: ESC [ [ and one letter.
+        if (byte >= 0x40 && byte <= 0x7E) state_ = GROUND;
+        else abandon_sequence(byte, now);
+        break;
+    case MOUSE:
+        if (--mouse_bytes_left_ == 0) state_ = GROUND;
+        break;
+    }
+}
+
+void KeyDecoder::advance(int64_t now) {
+    if (state_ == ESCAPE && now >= deadline_) {
+        push(KEY_ESCAPE);
+        state_ = GROUND;
+    }
+}
+
+void KeyDecoder::finish() {
+    if (state_ == ESCAPE) push(KEY_ESCAPE);
+    state_ = GROUND;
+    char_length_ = 0;
+    char_needed_ = 0;
+    drop_character_ = false;
+}
+
+void KeyDecoder::ground(unsigned char byte, int64_t now) {
+    if (char_needed_ > 0 && character_byte(byte)) return;
+    if (byte == 0) return;  // Ctrl+Space: the readers would take 0 for an extended-key prefix
+    if (byte == 0x1B) {
+        state_ = ESCAPE;
+        deadline_ = now + ESCAPE_GRACE_MS;
+        drop_character_ = false;
+        return;
+    }
+    if (byte < 0x80) {
+        drop_character_ = false;
+        push(byte == erase_byte_ ? KEY_BACKSPACE : byte);
+        return;
+    }
+    char_[0] = byte;
+    char_length_ = 1;
+    if (codec_) {
+        int length = utf8_sequence_length(byte);
+        if (length < 2) {  // cannot start a UTF-8 character: dropped
+            char_length_ = 0;
+            drop_character_ = false;
+            return;
+        }
+        char_needed_ = length - 1;
+    } else if (is_lead_byte(byte)) {
+        char_needed_ = 1;
+    } else {
+        character_complete();  // half-width katakana and other single bytes
+    }
+}
+
+// Adds a byte to the character being assembled; false when it cannot belong
+// to it, in which case the unfinished character is dropped.
+bool KeyDecoder::character_byte(unsigned char byte) {
+    bool belongs = codec_ ? (byte & 0xC0) == 0x80 : is_trail_byte(byte);
+    if (!belongs) {
+        char_length_ = 0;
+        char_needed_ = 0;
+        drop_character_ = false;
+        return false;
+    }
+    char_[char_length_++] = byte;
+    if (--char_needed_ == 0) character_complete();
+    return true;
+}
+
+void KeyDecoder::character_complete() {
+    int length = char_length_;
+    char_length_ = 0;
+    if (drop_character_) {
+        drop_character_ = false;
+        return;
+    }
+    if (!codec_) {
+        for (int i = 0; i < length; i++) push(char_[i]);
+        return;
+    }
+    unsigned char cp932[2];
+    size_t count = codec_->to_cp932(char_, static_cast<size_t>(length), cp932);
+    // Nothing when CP932 lacks the character; a C1 control is not text either.
+    if (count == 0 || (count == 1 && is_control_byte(cp932[0]))) return;
+    for (size_t i = 0; i < count; i++) push(cp932[i]);
+}
+
+void KeyDecoder::escape(unsigned char byte, int64_t now) {
+    if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? CSI : SS3;
+        param_length_ = 0;
+        sequence_length_ = 0;
+        intermediate_ = false;
+        return;
+    }
+    if (byte == 0x1B) {  // Escape pressed twice: the first stands alone
+        push(KEY_ESCAPE);
+        deadline_ = now + ESCAPE_GRACE_MS;
+        return;
+    }
+    state_ = GROUND;
+    if (byte >= 0x80) {
+        // Alt with a non-ASCII character: the readers would drop the Escape
+        // and the lead byte but keep the trail byte, so drop it all here.
+        drop_character_ = true;
+        ground(byte, now);
+        return;
+    }
+    // Alt+letter: the Escape with the letter waiting right behind it.
+    push(KEY_ESCAPE);
+    ground(byte, now);
+}
+
+// ECMA-48: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one
+// final byte 0x40-0x7E.
+void KeyDecoder::sequence(unsigned char byte, int64_t now) {
+    if (++sequence_length_ > MAX_SEQUENCE) {
+        state_ = GROUND;
+        return;
+    }
+    if (state_ == CSI && sequence_length_ == 1 && byte == '[') {
+        state_ = LINUX_FKEY;
+        return;
+    }
+    if (byte >= 0x30 && byte <= 0x3F) {
+        if (param_length_ < static_cast<int>(sizeof(params_))) params_[param_length_++] = static_cast<char>(byte);
+        return;
+    }
+    if (byte >= 0x20 && byte <= 0x2F) {
+        // rxvt ends a Shift+key sequence with '$' in place of '~'.
+        if (state_ == CSI && byte == '$' && param_length_ > 0 && params_[0] <= '9') {
+            csi_final(byte);
+            return;
+        }
+        intermediate_ = true;
+        return;
+    }
+    if (byte >= 0x40 && byte <= 0x7E) {
+        if (state_ == CSI) csi_final(byte);
+        else ss3_final(byte);
+        return;
+    }
+    abandon_sequence(byte, now);
+}
+
+// A byte that cannot be part of a sequence ends it: the sequence is dropped
+// and the byte decoded afresh, so Ctrl+C still breaks.
+void KeyDecoder::abandon_sequence(unsigned char byte, int64_t now) {
+    state_ = GROUND;
+    feed_byte(byte, now);
+}
+
+int KeyDecoder::first_parameter() const {
+    int value = -1;
+    for (int i = 0; i < param_length_ && params_[i] >= '0' && params_[i] <= '9'; i++)
+        value = (value < 0 ? 0 : value * 10) + (params_[i] - '0');
+    return value;
+}
+
+static unsigned char arrow_key(unsigned char final_byte) {
+    switch (final_byte) {
+    case 'A': return KEY_UP;
+    case 'B': return KEY_DOWN;
+    case 'C': return KEY_RIGHT;
+    case 'D': return KEY_LEFT;
+    default: return 0;
+    }
+}
+
+void KeyDecoder::csi_final(unsigned char final_byte) {
+    state_ = GROUND;
+    if (final_byte == 'M' && param_length_ == 0 && !intermediate_) {
+        // An X10 mouse report: three raw bytes (button, column, row) follow.
+        state_ = MOUSE;
+        mouse_bytes_left_ = 3;
+        return;
+    }
+    // Intermediates or a private marker ('<' to '?'): reports and replies, no key.
+    if (intermediate_ || (param_length_ > 0 && params_[0] >= '<')) return;
+    // Modifiers (ESC [ 1 ; 5 A) do not change what a cursor key does.
+    if (unsigned char arrow = arrow_key(final_byte)) {
+        push(arrow);
+        return;
+    }
+    // Editing keys: '~' in xterm, the Linux console and tmux; rxvt marks Ctrl
+    // with '^', Shift with '$' and both with '@'.  2 is Insert, 3 Delete;
+    // Home (1, 7), End (4, 8) and the rest mean nothing here.
+    if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
+        int key = first_parameter();
+        if (key == 2) push(KEY_MODE_SWITCH);
+        else if (key == 3) push(KEY_DELETE);
+    }
+}
+
+void KeyDecoder::ss3_final(unsigned char final_byte) {
+    state_ = GROUND;
+    // Cursor keys in the terminal's application mode; the keypad and F1-F4
+    // mean nothing here.
+    if (unsigned char arrow = arrow_key(final_byte)) push(arrow);
+}

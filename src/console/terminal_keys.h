@@ -1,0 +1,81 @@
+// Turns the bytes a terminal sends for keys into the bytes the key readers
+// expect (console.h): cursor keys become the direct cursor codes 28 to 31,
+// Delete 127, Insert the mode switch 22, the erase key 8, typed UTF-8 its
+// CP932 bytes; every other escape sequence is swallowed whole.
+//
+// A pure object: it is fed bytes and the time they were read, and keeps no
+// descriptor, so the rules (the lone Escape above all) can be checked without
+// a terminal.  Times are milliseconds on any steady clock.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class Cp932Codec;
+
+class KeyDecoder {
+public:
+    // How long an Escape waits for the rest of a sequence before it counts as
+    // the Escape key itself.  Terminals send a key's sequence in one write,
+    // so its bytes arrive together; a person cannot type that fast.
+    static constexpr int64_t ESCAPE_GRACE_MS = 25;
+    // An escape sequence longer than this is garbage, not a key: it is
+    // dropped and decoding starts afresh.
+    static constexpr int MAX_SEQUENCE = 32;
+    static constexpr size_t QUEUE_SIZE = 128;
+
+    // `erase_byte`: what the terminal's erase (Backspace) key sends.
+    // `codec`: converts typed UTF-8 to CP932; nullptr when the terminal
+    // already sends Shift-JIS, which then passes unchanged.
+    explicit KeyDecoder(unsigned char erase_byte = 0x7F, const Cp932Codec* codec = nullptr);
+    void reset();
+
+    void feed(const unsigned char* bytes, size_t count, int64_t now);
+    void feed_byte(unsigned char byte, int64_t now);
+    // Time has passed with nothing read: an Escape whose grace time is over
+    // becomes the Escape key.
+    void advance(int64_t now);
+    // The input has ended: a held Escape is the Escape key, anything else
+    // unfinished is dropped.
+    void finish();
+
+    bool has_key() const { return count_ != 0; }
+    // The next decoded byte; has_key() must be true.
+    unsigned char next_key();
+    // An Escape is held back until escape_deadline() or the next byte.
+    bool holds_escape() const { return state_ == ESCAPE; }
+    int64_t escape_deadline() const { return deadline_; }
+
+private:
+    enum State : uint8_t { GROUND, ESCAPE, CSI, SS3, LINUX_FKEY, MOUSE };
+    void ground(unsigned char byte, int64_t now);
+    void escape(unsigned char byte, int64_t now);
+    void sequence(unsigned char byte, int64_t now);
+    void csi_final(unsigned char final_byte);
+    void ss3_final(unsigned char final_byte);
+    void abandon_sequence(unsigned char byte, int64_t now);
+    bool character_byte(unsigned char byte);
+    void character_complete();
+    int first_parameter() const;
+    void push(unsigned char byte);
+
+    unsigned char erase_byte_;
+    const Cp932Codec* codec_;
+    State state_ = GROUND;
+    int64_t deadline_ = 0;
+    // The escape sequence being read.
+    char params_[16];
+    int param_length_ = 0;
+    int sequence_length_ = 0;
+    bool intermediate_ = false;
+    int mouse_bytes_left_ = 0;
+    // The typed character being assembled (UTF-8, or a Shift-JIS lead byte).
+    unsigned char char_[4];
+    int char_length_ = 0;
+    int char_needed_ = 0;
+    // Alt with a non-ASCII character means nothing: the character is dropped.
+    bool drop_character_ = false;
+    // Decoded bytes waiting to be read.
+    unsigned char queue_[QUEUE_SIZE];
+    size_t head_ = 0;
+    size_t count_ = 0;
+};

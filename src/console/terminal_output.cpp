@@ -1,0 +1,198 @@
+#include "console/terminal_output.h"
+
+#include <cstring>
+
+#include "console/screen_model.h"
+#include "console/terminal_charset.h"
+#include "form/sjis.h"
+
+bool is_wide_code_point(uint32_t code_point) {
+    struct Range {
+        uint32_t first, last;
+    };
+    // East Asian Wide and Fullwidth blocks that CP932 reaches.  The holes
+    // are left out on purpose: U+3099 and U+309A combine (no column of their
+    // own), U+303F and U+3248-U+324F are not wide, U+4DC0-U+4DFF are neutral.
+    static const Range kWide[] = {
+        {0x1100, 0x115F}, {0x2329, 0x232A}, {0x2E80, 0x303E}, {0x3041, 0x3098}, {0x309B, 0x3247},
+        {0x3250, 0x4DBF}, {0x4E00, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F},
+        {0xFF01, 0xFF60}, {0xFFE0, 0xFFE6},
+    };
+    for (const Range& range : kWide)
+        if (code_point >= range.first && code_point <= range.last) return true;
+    return false;
+}
+
+static size_t put_number(char* out, int value) {
+    char digits[12];
+    size_t count = 0;
+    unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (size_t i = 0; i < count; i++) out[i] = digits[count - 1 - i];
+    return count;
+}
+
+size_t put_cursor_position(char* out, int row, int column) {
+    size_t n = 0;
+    out[n++] = '\x1B';
+    out[n++] = '[';
+    n += put_number(out + n, row);
+    out[n++] = ';';
+    n += put_number(out + n, column);
+    out[n++] = 'H';
+    return n;
+}
+
+size_t put_attribute(char* out, uint8_t attribute) {
+    // Starts from 0 so that nothing of the attribute before survives.
+    std::memcpy(out, "\x1B[0;", 4);
+    size_t n = 4;
+    if (attribute & ATTR_REVERSE) {
+        std::memcpy(out + n, "7;", 2);
+        n += 2;
+    }
+    if (attribute & ATTR_BLINK) {
+        std::memcpy(out + n, "5;", 2);
+        n += 2;
+    }
+    out[n++] = '3';
+    out[n++] = static_cast<char>('0' + (attribute & 0x07));
+    out[n++] = 'm';
+    return n;
+}
+
+void OutputConverter::reset() {
+    state_ = GROUND;
+    sequence_length_ = 0;
+    sequence_too_long_ = false;
+    lead_ = 0;
+}
+
+size_t OutputConverter::convert(unsigned char byte, int column, int row, char* out) {
+    switch (state_) {
+    case ESCAPE:
+        // Only CSI sequences are followed, as in the ScreenModel; any other
+        // escape is dropped with its byte, so that the terminal does nothing
+        // the model does not know of.
+        if (byte == '[') {
+            state_ = CSI;
+            sequence_[0] = '\x1B';
+            sequence_[1] = '[';
+            sequence_length_ = 2;
+            sequence_too_long_ = false;
+        } else {
+            state_ = GROUND;
+        }
+        return 0;
+    case CSI: return csi(byte, out);
+    case GROUND: break;
+    }
+    return ground(byte, column, row, out);
+}
+
+size_t OutputConverter::csi(unsigned char byte, char* out) {
+    if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = GROUND;
+        // Device status requests ('n') stay here: the cursor position is
+        // answered from the ScreenModel, and the terminal's own reply would
+        // come in among the keys.
+        if (byte == 'n' || sequence_too_long_) return 0;
+        std::memcpy(out, sequence_, sequence_length_);
+        out[sequence_length_] = static_cast<char>(byte);
+        return sequence_length_ + 1;
+    }
+    if (byte >= 0x20 && byte <= 0x3F) {
+        if (sequence_length_ < sizeof(sequence_)) sequence_[sequence_length_++] = static_cast<char>(byte);
+        else sequence_too_long_ = true;
+        return 0;
+    }
+    state_ = GROUND;  // a broken sequence: the ScreenModel drops it and this byte
+    return 0;
+}
+
+size_t OutputConverter::ground(unsigned char byte, int column, int row, char* out) {
+    size_t n = 0;
+    if (lead_ != 0) {
+        unsigned char lead = lead_;
+        lead_ = 0;
+        if (byte >= 0x20) return double_byte(lead, byte, column, row, out);
+        out[n++] = '?';  // a lead byte cut short by a control byte: one column, as in the ScreenModel
+    }
+    switch (byte) {
+    case 0x1B: state_ = ESCAPE; return n;
+    case 0x07:
+    case '\b':
+    case '\r':
+    case '\n': out[n++] = static_cast<char>(byte); return n;
+    default: break;
+    }
+    // Other control bytes move nothing in the ScreenModel; a terminal would
+    // act on a tab or a shift-out.
+    if (is_control_byte(byte)) return n;
+    if (is_lead_byte(byte)) {
+        lead_ = byte;
+        lead_column_ = column;
+        lead_row_ = row;
+        return n;
+    }
+    return n + single(byte, out + n);
+}
+
+size_t OutputConverter::single(unsigned char byte, char* out) const {
+    if (byte < 0x80) {
+        out[0] = static_cast<char>(byte);
+        return 1;
+    }
+    if (is_katakana_byte(byte)) {
+        if (!codec_) {
+            out[0] = static_cast<char>(byte);
+            return 1;
+        }
+        size_t count = codec_->to_utf8(&byte, 1, reinterpret_cast<unsigned char*>(out));
+        if (count != 0) return count;
+    }
+    out[0] = '?';  // 0x80, 0xA0, 0xFD-0xFF: no character in CP932
+    return 1;
+}
+
+size_t OutputConverter::double_byte(unsigned char lead, unsigned char trail, int column, int row, char* out) const {
+    const int start = column - 2;
+    size_t n = 0;
+    // The ScreenModel has moved the character to the next row, as it did not
+    // fit at the end of this one: the terminal goes there too.
+    if (lead_column_ != start || lead_row_ != row) n += put_cursor_position(out, row, start);
+    const unsigned char pair[2] = {lead, trail};
+    unsigned char utf8[4];
+    size_t length = 0;
+    if (is_trail_byte(trail)) {
+        if (!codec_) {
+            out[n++] = static_cast<char>(lead);
+            out[n++] = static_cast<char>(trail);
+            return n;
+        }
+        length = codec_->to_utf8(pair, 2, utf8);
+    }
+    if (length == 0) {  // not a CP932 character: a replacement two columns wide
+        out[n++] = '?';
+        out[n++] = '?';
+        return n;
+    }
+    if (is_wide_code_point(utf8_code_point(utf8, length))) {
+        std::memcpy(out + n, utf8, length);
+        return n + length;
+    }
+    // Drawn in one column or in two depending on the terminal: paint both
+    // columns in the current attribute, draw the character at its start, and
+    // go on at its end, which is right either way.
+    out[n++] = ' ';
+    out[n++] = ' ';
+    n += put_cursor_position(out + n, row, start);
+    std::memcpy(out + n, utf8, length);
+    n += length;
+    // Past column 80 there is nowhere to go: the terminal stays at its edge.
+    if (column <= ScreenModel::COLUMNS) n += put_cursor_position(out + n, row, column);
+    return n;
+}

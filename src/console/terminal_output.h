@@ -1,0 +1,58 @@
+// Turns the bytes the program writes (CP932 text and escape sequences) into
+// bytes for the terminal, one byte at a time, keeping the column grid of the
+// original console: each character takes as many columns as it has CP932
+// bytes, on every terminal.
+//
+// A pure object: it is told where the ScreenModel's cursor stands after each
+// byte and writes into a buffer the caller owns.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class Cp932Codec;
+
+// True for code points that every terminal draws two columns wide (East
+// Asian Wide and Fullwidth).  Everything else, "ambiguous" characters such as
+// the stars and arrows first of all, may take one column or two.
+bool is_wide_code_point(uint32_t code_point);
+
+// Appends ESC [ row ; column H; returns its length (at most 12).
+size_t put_cursor_position(char* out, int row, int column);
+// Appends the select graphic rendition for a ScreenModel attribute byte;
+// returns its length (at most 16).
+size_t put_attribute(char* out, uint8_t attribute);
+
+class OutputConverter {
+public:
+    // The most bytes one input byte can produce.
+    static constexpr size_t MAX_OUTPUT = 64;
+
+    // `codec` converts CP932 to UTF-8; nullptr when the terminal shows
+    // Shift-JIS itself and characters pass unchanged.
+    explicit OutputConverter(const Cp932Codec* codec = nullptr) : codec_(codec) {}
+    void reset();
+
+    // `byte` has just been fed to the ScreenModel, whose cursor now stands at
+    // (column, row).  Writes the terminal's bytes to `out` (room for
+    // MAX_OUTPUT) and returns their count.
+    size_t convert(unsigned char byte, int column, int row, char* out);
+
+private:
+    enum State : uint8_t { GROUND, ESCAPE, CSI };
+    size_t ground(unsigned char byte, int column, int row, char* out);
+    size_t csi(unsigned char byte, char* out);
+    size_t single(unsigned char byte, char* out) const;
+    size_t double_byte(unsigned char lead, unsigned char trail, int column, int row, char* out) const;
+
+    const Cp932Codec* codec_;
+    State state_ = GROUND;
+    // A CSI sequence is held until its final byte, so that a cursor position
+    // request can be kept from the terminal.
+    char sequence_[32];
+    size_t sequence_length_ = 0;
+    bool sequence_too_long_ = false;
+    // A lead byte waiting for its trail byte, and where the cursor stood then.
+    unsigned char lead_ = 0;
+    int lead_column_ = 0;
+    int lead_row_ = 0;
+};

@@ -1,0 +1,425 @@
+// The terminal layer over a real pseudo-terminal, and over pipes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "console/screen_model.h"
+#include "console/terminal.h"
+
+namespace {
+
+constexpr int kDeadlineMs = 5000;
+const char kClosing[] = "\x1B[0m\x1B[?25h";
+
+int64_t now_ms() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool wait_readable(int fd, int timeout_ms) {
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, timeout_ms) == 1;
+}
+
+// Reads from fd until `marker` has come, or the deadline.
+std::string read_until(int fd, const std::string& marker) {
+    std::string got;
+    int64_t deadline = now_ms() + kDeadlineMs;
+    while (got.find(marker) == std::string::npos) {
+        int64_t left = deadline - now_ms();
+        if (left <= 0 || !wait_readable(fd, static_cast<int>(left))) break;
+        char buffer[4096];
+        ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n <= 0) break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+void put(int fd, const std::string& bytes) { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+struct Pty {
+    Pty(int columns, int rows) {
+        struct winsize size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) master = slave = -1;
+        tcgetattr(slave, &original);
+    }
+    ~Pty() {
+        close(master);
+        close(slave);
+    }
+    struct termios modes() const {
+        struct termios t;
+        tcgetattr(slave, &t);
+        return t;
+    }
+    int master = -1;
+    int slave = -1;
+    struct termios original;
+};
+
+bool same_modes(const struct termios& a, const struct termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof(a.c_cc)) == 0;
+}
+
+bool is_raw(const struct termios& t) {
+    return !(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) && !(t.c_iflag & (ICRNL | INLCR | IGNCR | IXON | ISTRIP)) &&
+           !(t.c_oflag & OPOST) && t.c_cc[VMIN] == 1;
+}
+
+class TerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        alarm(30);  // a watchdog: a hung test fails instead of blocking the run
+    }
+    void TearDown() override {
+        terminal_finish();
+        alarm(0);
+    }
+    // Starts the layer on the pty, or fails the test.
+    ConsolePort* start(const Pty& pty) {
+        EXPECT_EQ(terminal_start(pty.slave, pty.slave), TERMINAL_READY);
+        return terminal_port();
+    }
+    void write_text(ConsolePort* port, const char* text) { port->write(text, std::strlen(text)); }
+};
+
+struct ModeCase {
+    const char* name;
+    tcflag_t termios::*field;
+    tcflag_t bits;
+};
+
+const ModeCase kRawModeCases[] = {
+    {"no echo", &termios::c_lflag, ECHO},
+    {"no line editing", &termios::c_lflag, ICANON},
+    {"no signal keys", &termios::c_lflag, ISIG},
+    {"no literal-next key", &termios::c_lflag, IEXTEN},
+    {"carriage return kept", &termios::c_iflag, ICRNL},
+    {"no flow control keys", &termios::c_iflag, IXON},
+    {"output unchanged", &termios::c_oflag, OPOST},
+};
+
+TEST_F(TerminalTest, RawModeSetAndRestoredByFinish) {
+    Pty pty(80, 25);
+    ASSERT_GE(pty.master, 0);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(terminal_input_is_tty());
+    struct termios raw = pty.modes();
+    for (const ModeCase& c : kRawModeCases) {
+        EXPECT_TRUE(pty.original.*c.field & c.bits) << c.name << " (already off at the start)";
+        EXPECT_FALSE(raw.*c.field & c.bits) << c.name;
+    }
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    terminal_finish();
+    EXPECT_TRUE(same_modes(pty.modes(), pty.original));
+    EXPECT_NE(read_until(pty.master, kClosing).find(kClosing), std::string::npos);
+    EXPECT_EQ(terminal_port(), nullptr);
+}
+
+TEST_F(TerminalTest, KeysArriveAsTheReadersExpectThem) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    put(pty.master, "\x03\r\x1B[A\x7F\x16\x1B[3~" u8"あ");
+    ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
+    const unsigned char expected[] = {3, 13, 30, 8, 22, 127, 0x82, 0xA0};
+    for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key);
+}
+
+TEST_F(TerminalTest, AltLetterLeavesTheLetterWaiting) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    put(pty.master, "\x1B" "d");
+    ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
+    EXPECT_EQ(port->read_byte(), 27);
+    EXPECT_TRUE(port->byte_waiting());
+    EXPECT_EQ(port->read_byte(), 'd');
+}
+
+TEST_F(TerminalTest, LoneEscapeHasNothingWaiting) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    put(pty.master, "\x1B");
+    ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
+    EXPECT_EQ(port->read_byte(), 27);
+    EXPECT_FALSE(port->byte_waiting());
+}
+
+struct SizeCase {
+    int columns;
+    int rows;
+    int expected;
+};
+
+const SizeCase kSizeCases[] = {
+    {79, 25, TERMINAL_TOO_SMALL}, {80, 23, TERMINAL_TOO_SMALL}, {40, 10, TERMINAL_TOO_SMALL},
+    {80, 24, TERMINAL_READY},     {132, 50, TERMINAL_READY},    {0, 0, TERMINAL_READY},  // no size known
+};
+
+TEST_F(TerminalTest, SizeCheckedBeforeAnythingChanges) {
+    for (const SizeCase& c : kSizeCases) {
+        Pty pty(c.columns, c.rows);
+        ASSERT_GE(pty.master, 0);
+        EXPECT_EQ(terminal_start(pty.slave, pty.slave), c.expected) << c.columns << "x" << c.rows;
+        if (c.expected == TERMINAL_TOO_SMALL) {
+            EXPECT_TRUE(same_modes(pty.modes(), pty.original));
+            EXPECT_EQ(terminal_port(), nullptr);
+            EXPECT_FALSE(wait_readable(pty.master, 0));  // nothing drawn
+            EXPECT_STRNE(terminal_start_message(c.expected), "");
+        }
+        terminal_finish();
+    }
+}
+
+TEST_F(TerminalTest, CursorReportAnsweredWithoutAskingTheTerminal) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    write_text(port, "\x1B[05;30H\x1B[6n");
+    port->flush();
+    std::string reply;
+    for (int i = 0; i < 7; i++) reply += static_cast<char>(port->read_byte());
+    EXPECT_EQ(reply, "\x1B[5;30R");
+    write_text(port, "X");
+    port->flush();
+    EXPECT_EQ(read_until(pty.master, "X"), "\x1B[05;30HX");
+}
+
+TEST_F(TerminalTest, TypedKeysStayInOrderAcrossAReport) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    put(pty.master, "ab");
+    ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
+    write_text(port, "\x1B[12;40H\x1B[6n");
+    // The reply comes first although the keys were typed before it.
+    EXPECT_EQ(port->read_byte(), 0x1B);
+    EXPECT_EQ(port->read_byte(), '[');
+    EXPECT_EQ(port->read_byte(), '1');
+    port->discard_reply();
+    EXPECT_EQ(port->read_byte(), 'a');
+    write_text(port, "\x1B[6n");
+    std::string reply;
+    while (reply.empty() || reply.back() != 'R') reply += static_cast<char>(port->read_byte());
+    EXPECT_EQ(reply, "\x1B[12;40R");
+    port->discard_reply();
+    EXPECT_EQ(port->read_byte(), 'b');
+}
+
+TEST_F(TerminalTest, CharacterSplitAcrossWritesConvertedWhole) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    port->write("\x81", 1);
+    port->write("\x9A", 1);
+    write_text(port, "漢");
+    port->flush();
+    EXPECT_EQ(read_until(pty.master, u8"漢"), u8"  \x1B[1;1H★\x1B[1;3H漢");
+}
+
+// What a UTF-8 terminal was sent, put back into CP932 for a ScreenModel.
+std::string to_cp932(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 16, '\0');
+    char* src = const_cast<char*>(utf8.data());
+    size_t src_left = utf8.size();
+    char* dst = &out[0];
+    size_t dst_left = out.size();
+    iconv(cd, &src, &src_left, &dst, &dst_left);
+    iconv_close(cd);
+    out.resize(out.size() - dst_left);
+    return out;
+}
+
+TEST_F(TerminalTest, ResizeRepaintsTheScreen) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    const char drawn[] =
+        "\x1B[0;37m\x1B[2J\x1B[01;01H\x1B[0;33mTitle \x1B[7;36m漢字★\x1B[0;37m"
+        "\x1B[03;05H\x1B[7;33mAB→\x1B[0;32m☆ \x1B[0;37m\x1B[24;79Hｱｲ\x1B[10;20H\x1B[7;33m";
+    write_text(port, drawn);
+    port->flush();
+    read_until(pty.master, "\x1B[10;20H\x1B[7;33m");
+    raise(SIGWINCH);
+    EXPECT_FALSE(port->byte_waiting());  // takes the wake-up and repaints
+    put(pty.slave, "\x01");              // the end of the repaint
+    std::string repaint = read_until(pty.master, "\x01");
+    ASSERT_EQ(repaint.back(), '\x01');
+    repaint.pop_back();
+    EXPECT_NE(repaint.find("\x1B[2J"), std::string::npos);
+
+    ScreenModel expected;
+    expected.feed(drawn, sizeof(drawn) - 1);
+    ScreenModel shown;
+    std::string bytes = to_cp932(repaint);
+    shown.feed(bytes.data(), bytes.size());
+    for (int row = 1; row <= ScreenModel::ROWS; row++) {
+        char want[2 * ScreenModel::COLUMNS];
+        char got[2 * ScreenModel::COLUMNS];
+        EXPECT_EQ(std::string(got, shown.row_bytes(row, got)), std::string(want, expected.row_bytes(row, want)))
+            << "row " << row;
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++)
+            EXPECT_EQ(shown.cell(column, row).attribute, expected.cell(column, row).attribute)
+                << column << "," << row;
+    }
+    EXPECT_EQ(shown.column(), 20);
+    EXPECT_EQ(shown.row(), 10);
+    EXPECT_EQ(shown.attribute(), expected.attribute());
+}
+
+// Pipes in and out, as when the program is driven by a script.
+struct Pipes {
+    Pipes() {
+        if (pipe(in) != 0 || pipe(out) != 0) in[0] = -1;
+    }
+    ~Pipes() {
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            if (fd >= 0) close(fd);
+    }
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+};
+
+const char* const kUtf8Locales[] = {"C.UTF-8", "C", "POSIX"};
+
+TEST_F(TerminalTest, ScriptOnPipes) {
+    for (const char* locale : kUtf8Locales) {
+        setenv("LC_ALL", locale, 1);
+        Pipes pipes;
+        ASSERT_GE(pipes.in[0], 0);
+        put(pipes.in[1], "a\x1B[Ab\x1B" "d" u8"あ" "\x1B");
+        close(pipes.in[1]);
+        pipes.in[1] = -1;
+        ASSERT_EQ(terminal_start(pipes.in[0], pipes.out[1]), TERMINAL_READY) << locale;
+        ConsolePort* port = terminal_port();
+        EXPECT_FALSE(terminal_input_is_tty());
+
+        write_text(port, "★");
+        EXPECT_FALSE(wait_readable(pipes.out[0], 0)) << "written before a flush";
+        const unsigned char expected[] = {'a', 30, 'b', 27, 'd', 0x82, 0xA0, 27};
+        for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key) << locale;
+        EXPECT_EQ(read_until(pipes.out[0], u8"\x1B[1;3H"), u8"  \x1B[1;1H★\x1B[1;3H") << locale;
+
+        EXPECT_EQ(port->read_byte(), 3);
+        EXPECT_EQ(port->read_byte(), 3);
+        EXPECT_TRUE(port->input_closed());
+        EXPECT_FALSE(port->byte_waiting());
+        write_text(port, "\x1B[6n");  // still answered after the end of the input
+        EXPECT_EQ(port->read_byte(), 0x1B);
+        terminal_finish();
+    }
+}
+
+// Ways out of the program, each in a child that runs the layer on the pty.
+struct ExitCase {
+    const char* name;
+    int signal_number;  // 0: exit(3) after an error
+};
+
+const ExitCase kExitCases[] = {
+    {"exit", 0},           {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT},
+    {"SIGQUIT", SIGQUIT},  {"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE},
+    {"SIGILL", SIGILL},    {"SIGABRT", SIGABRT},
+};
+
+// Forks a child that starts the layer on the pty and then waits, reading
+// keys; returns its pid once the layer is up.
+pid_t start_child(const Pty& pty, int signal_number) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        setpgid(0, 0);  // its own process group, so that SIGTSTP stops it
+        struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        if (signal_number > 0) signal(signal_number, SIG_DFL);
+        if (terminal_start(pty.slave, pty.slave) != TERMINAL_READY) _exit(10);
+        if (write(ready[1], "r", 1) != 1) _exit(11);
+        if (signal_number == 0) exit(3);
+        for (;;) terminal_port()->read_byte();
+    }
+    close(ready[1]);
+    bool up = wait_readable(ready[0], kDeadlineMs);
+    close(ready[0]);
+    if (!up) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+TEST_F(TerminalTest, ModesRestoredOnEveryWayOut) {
+    for (const ExitCase& c : kExitCases) {
+        Pty pty(80, 25);
+        ASSERT_GE(pty.master, 0);
+        pid_t child = start_child(pty, c.signal_number);
+        ASSERT_GT(child, 0) << c.name;
+        if (c.signal_number) kill(child, c.signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child) << c.name;
+        if (c.signal_number) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number) << c.name << " " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.name << " " << status;
+        }
+        EXPECT_TRUE(same_modes(pty.modes(), pty.original)) << c.name;
+        EXPECT_NE(read_until(pty.master, kClosing).find(kClosing), std::string::npos) << c.name;
+    }
+}
+
+// Waits for the child to stop; false at the deadline.
+bool wait_stopped(pid_t child) {
+    int64_t deadline = now_ms() + kDeadlineMs;
+    int status = 0;
+    while (now_ms() < deadline) {
+        pid_t r = waitpid(child, &status, WUNTRACED | WNOHANG);
+        if (r == child) return WIFSTOPPED(status);
+        if (r < 0) return false;
+        wait_readable(-1, 1);  // poll on nothing: a short pause between checks
+    }
+    return false;
+}
+
+TEST_F(TerminalTest, SuspendGivesTheTerminalBack) {
+    Pty pty(80, 25);
+    ASSERT_GE(pty.master, 0);
+    pid_t child = start_child(pty, -1);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(is_raw(pty.modes()));
+    kill(child, SIGTSTP);
+    EXPECT_TRUE(wait_stopped(child));
+    EXPECT_TRUE(same_modes(pty.modes(), pty.original));
+    EXPECT_NE(read_until(pty.master, kClosing).find(kClosing), std::string::npos);
+    kill(child, SIGCONT);
+    EXPECT_NE(read_until(pty.master, "\x1B[2J").find("\x1B[2J"), std::string::npos);  // repainted
+    EXPECT_TRUE(is_raw(pty.modes()));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+}  // namespace

@@ -392,6 +392,7 @@ unsigned char TerminalPort::read_byte() {
 }
 
 bool TerminalPort::byte_waiting() {
+    if (decoder_.take_alone()) return false;
     if (reply_next_ < reply_length_ || decoder_.has_key()) return true;
     if (closed_) return false;
     wait_for_input(0);

@@ -27,6 +27,7 @@ void KeyDecoder::reset() {
     sequence_length_ = 0;
     intermediate_ = false;
     mouse_bytes_left_ = 0;
+    last_alone_ = false;
     char_length_ = 0;
     char_needed_ = 0;
     drop_character_ = false;
@@ -34,17 +35,26 @@ void KeyDecoder::reset() {
     count_ = 0;
 }
 
-void KeyDecoder::push(unsigned char byte) {
+void KeyDecoder::push(unsigned char byte, bool alone) {
     if (count_ == QUEUE_SIZE) return;  // the caller reads far less than this at a time
-    queue_[(head_ + count_) % QUEUE_SIZE] = byte;
+    size_t at = (head_ + count_) % QUEUE_SIZE;
+    queue_[at] = byte;
+    alone_[at] = alone;
     count_++;
 }
 
 unsigned char KeyDecoder::next_key() {
     unsigned char byte = queue_[head_];
+    last_alone_ = alone_[head_];
     head_ = (head_ + 1) % QUEUE_SIZE;
     count_--;
     return byte;
+}
+
+bool KeyDecoder::take_alone() {
+    bool alone = last_alone_;
+    last_alone_ = false;
+    return alone;
 }
 
 void KeyDecoder::feed(const unsigned char* bytes, size_t count, int64_t now) {
@@ -70,13 +80,13 @@ void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
 
 void KeyDecoder::advance(int64_t now) {
     if (state_ == ESCAPE && now >= deadline_) {
-        push(KEY_ESCAPE);
+        push(KEY_ESCAPE, true);
         state_ = GROUND;
     }
 }
 
 void KeyDecoder::finish() {
-    if (state_ == ESCAPE) push(KEY_ESCAPE);
+    if (state_ == ESCAPE) push(KEY_ESCAPE, true);
     state_ = GROUND;
     char_length_ = 0;
     char_needed_ = 0;
@@ -156,7 +166,7 @@ void KeyDecoder::escape(unsigned char byte, int64_t now) {
         return;
     }
     if (byte == 0x1B) {  // Escape pressed twice: the first stands alone
-        push(KEY_ESCAPE);
+        push(KEY_ESCAPE, true);
         deadline_ = now + ESCAPE_GRACE_MS;
         return;
     }

@@ -41,6 +41,12 @@ public:
     bool has_key() const { return count_ != 0; }
     // The next decoded byte; has_key() must be true.
     unsigned char next_key();
+    // True once after next_key() gave an Escape that stands alone (its grace
+    // time ran out, or another Escape followed it): the keys decoded after it
+    // were typed after it, and must not count as waiting behind it, or the
+    // readers would take an Escape and a quick arrow key as one pair and drop
+    // both.
+    bool take_alone();
     // An Escape is held back until escape_deadline() or the next byte.
     bool holds_escape() const { return state_ == ESCAPE; }
     int64_t escape_deadline() const { return deadline_; }
@@ -56,7 +62,7 @@ private:
     bool character_byte(unsigned char byte);
     void character_complete();
     int first_parameter() const;
-    void push(unsigned char byte);
+    void push(unsigned char byte, bool alone = false);
 
     unsigned char erase_byte_;
     const Cp932Codec* codec_;
@@ -76,6 +82,8 @@ private:
     bool drop_character_ = false;
     // Decoded bytes waiting to be read.
     unsigned char queue_[QUEUE_SIZE];
+    bool alone_[QUEUE_SIZE];
+    bool last_alone_ = false;
     size_t head_ = 0;
     size_t count_ = 0;
 };

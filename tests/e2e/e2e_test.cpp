@@ -132,6 +132,18 @@ TEST(EndToEnd, LeavingWithoutSavingTouchesNothing) {
     }
 }
 
+// Keys sent in one burst, as a fast typist or a script sends them: every one
+// is acted on, Escape and the arrow behind it too.
+TEST(EndToEnd, KeysTypedAheadAreAllActedOn) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.session->keys("Down Down Down Right Escape Right Enter");
+    ASSERT_TRUE(p.session->wait_for_text(u8"作成しますか"));
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_NE(p.file().find("/DDD:"), std::string::npos);
+}
+
 TEST(EndToEnd, AllFivePagesForwardAndBack) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));

@@ -128,6 +128,28 @@ TEST_F(KeyDecoderTest, AltLetterLeavesTheLetterWaiting) {
     EXPECT_EQ(decoder.next_key(), 'v');
 }
 
+// Escape and an arrow key sent in one burst (a fast typist, a script): the
+// Escape stands alone, so the arrow behind it is not taken as its partner.
+TEST_F(KeyDecoderTest, EscapeBeforeASequenceStandsAlone) {
+    KeyDecoder decoder(0x7F, &codec);
+    feed(decoder, "\x1B\x1B[C", 0);
+    ASSERT_TRUE(decoder.has_key());
+    EXPECT_EQ(decoder.next_key(), 0x1B);
+    EXPECT_TRUE(decoder.take_alone());
+    EXPECT_FALSE(decoder.take_alone());  // once only
+    EXPECT_EQ(decoder.next_key(), 0x1C);
+    EXPECT_FALSE(decoder.take_alone());
+
+    feed(decoder, "\x1B", 100);
+    decoder.advance(100 + KeyDecoder::ESCAPE_GRACE_MS);
+    EXPECT_EQ(decoder.next_key(), 0x1B);
+    EXPECT_TRUE(decoder.take_alone());
+
+    feed(decoder, "\x1BP", 200);  // Alt+P: the letter is the Escape's partner
+    EXPECT_EQ(decoder.next_key(), 0x1B);
+    EXPECT_FALSE(decoder.take_alone());
+}
+
 TEST_F(KeyDecoderTest, TypedCharacterLeavesItsTrailByteWaiting) {
     KeyDecoder decoder(0x7F, &codec);
     feed(decoder, u8"漢", 0);

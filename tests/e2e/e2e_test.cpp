@@ -31,10 +31,11 @@ std::string to_utf8(const std::string& cp932) {
 // wrote to standard error.
 class Program {
 public:
-    explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25) {
+    explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25,
+                     const std::string& runner = "") {
         if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
         std::string d = dir.path();
-        std::string script = "stty -g > " + d + "/before; " + KCFG_BINARY + " " + d + " 2> " + d +
+        std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + d + " 2> " + d +
                              "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after";
         session = std::make_unique<TmuxSession>("sh -c " + TmuxSession::quote(script), columns, rows);
     }
@@ -235,6 +236,32 @@ TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     EXPECT_NE(read_file(p.dir / "stderr").find("could not save"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(p.dir / "KUMO.DEF"));
     EXPECT_TRUE(modes_kept(p));
+}
+
+// One whole session under valgrind's memcheck: no error, no leak.
+TEST(EndToEnd, AWholeSessionUnderMemcheck) {
+#ifdef KCFG_SANITIZED
+    GTEST_SKIP() << "memcheck does not run a sanitized program";
+#endif
+    if (std::system("command -v valgrind > /dev/null 2>&1") != 0) GTEST_SKIP() << "no valgrind";
+    Program p(read_file(sample), 80, 25, "valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite ");
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係", 60));
+    p.key("Down");
+    p.key("Escape");
+    p.key("Enter");
+    ASSERT_TRUE(p.session->wait_for_text(u8"新規ファイル桁行", 30));
+    p.session->text(u8"2830");
+    p.key("Down");
+    p.key("Right");
+    p.key("Escape");
+    p.key("Right");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    p.key("y");
+    ASSERT_TRUE(p.session->wait_for([&] { return std::filesystem::exists(p.dir / "after"); }, 60));
+    EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
+    EXPECT_EQ(read_file(p.dir / "stderr"), "");
+    EXPECT_NE(p.file().find("N2830"), std::string::npos);
 }
 
 }  // namespace

@@ -47,8 +47,18 @@ public:
         // Without an expectation: wait until the key has been acted on.
         return session->wait_for([&] { return session->screen() != before; }, 2) || true;
     }
-    bool ended() {
-        return session->wait_for([&] { return std::filesystem::exists(dir / "after"); });
+    bool ended(int seconds = 10) {
+        return session->wait_for([&] { return std::filesystem::exists(dir / "after"); }, seconds);
+    }
+    // From any item: to the page's last row, its exit choice, Enter, and Y at
+    // the prompt; true when the program then ended.
+    bool save(int seconds = 10) {
+        key("Escape");
+        key("Right");
+        key("Right");  // "終了" is the last choice; one more step stays there
+        if (!key("Enter", u8"作成しますか")) return false;
+        key("y");
+        return ended(seconds);
     }
     int status() { return std::atoi(read_file(dir / "status").c_str()); }
     std::string file() { return read_file(dir / "KUMO.DEF"); }
@@ -183,12 +193,7 @@ TEST(EndToEnd, TextFieldsTakeJapaneseTextAndTheEditKeys) {
     p.key("DC");  // Delete removes both bytes of 字
     ASSERT_TRUE(p.session->wait_for_text(u8"[点er.dic"));
     p.key("Enter");
-    p.key("Escape");
-    p.key("Right");
-    p.key("Right");
-    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
-    p.key("y");
-    ASSERT_TRUE(p.ended());
+    ASSERT_TRUE(p.save());
     EXPECT_NE(to_utf8(p.file()).find(u8"\r\n0     点er.dic\r\n"), std::string::npos);
 }
 
@@ -203,12 +208,7 @@ TEST(EndToEnd, APageSizeOutOfRangeIsRefused) {
     p.session->text("2830");
     p.key("Enter");
     ASSERT_TRUE(p.session->wait_for([&] { return p.session->screen().find(u8"範囲がはずれています.") == std::string::npos; }));
-    p.key("Escape");
-    p.key("Right");
-    p.key("Right");
-    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
-    p.key("y");
-    ASSERT_TRUE(p.ended());
+    ASSERT_TRUE(p.save());
     EXPECT_NE(p.file().find("N2830"), std::string::npos);
 }
 
@@ -253,12 +253,7 @@ TEST(EndToEnd, AWholeSessionUnderMemcheck) {
     p.session->text(u8"2830");
     p.key("Down");
     p.key("Right");
-    p.key("Escape");
-    p.key("Right");
-    p.key("Right");
-    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
-    p.key("y");
-    ASSERT_TRUE(p.session->wait_for([&] { return std::filesystem::exists(p.dir / "after"); }, 60));
+    ASSERT_TRUE(p.save(60));
     EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
     EXPECT_EQ(read_file(p.dir / "stderr"), "");
     EXPECT_NE(p.file().find("N2830"), std::string::npos);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr size_t DOS_ARGUMENT_MAX = 80;
 constexpr size_t DOS_DIRECTORY_MAX = 65;
-constexpr size_t DIRECTORY_MAX = SETTINGS_PATH_MAX - 300;
+constexpr size_t DIRECTORY_MAX = 4096;
 constexpr size_t NAME_MAX_BYTES = 256;
 
 struct SettingsLocation {
@@ -34,6 +34,9 @@ struct SettingsLocation {
     char file_name[NAME_MAX_BYTES];
     char disk_path[SETTINGS_PATH_MAX];
     char display_path[SETTINGS_PATH_MAX * 2];
+    // The argument is longer than any path the system can open: rather than
+    // cut it (and so name some other directory), nothing is read or written.
+    bool too_long;
 } location;
 
 int saved_errno = 0;
@@ -432,6 +435,7 @@ void set_settings_path(const char* path_argument, PathRule rule) {
     bool sjis = dos || locale_is_sjis();
     size_t n = std::strlen(p);
     size_t limit = dos ? DOS_ARGUMENT_MAX : DIRECTORY_MAX;
+    location.too_long = !dos && n > limit;
     if (n > limit) n = limit;
     if (!dos && n == std::strlen(p) && names_directory(p)) {
         // An existing directory means that directory, with or without its "/".
@@ -476,6 +480,7 @@ void read_settings_text(const char* bytes, size_t count) {
 
 void read_settings_file(const char* path_argument) {
     set_settings_path(path_argument, PATH_RULE_HOST);
+    if (location.too_long) return;
     int fd = open_for_reading(location.disk_path);
     if (fd < 0) return;
     static PieceReader reader;
@@ -534,7 +539,9 @@ SaveResult write_settings_file() {
     build_settings_path();
     static char text[SETTINGS_TEXT_MAX];
     size_t length = format_settings_file(text);
-    int result = replace_file(location.disk_path, text, length);
+    int result = SAVE_CANNOT_CREATE;
+    if (location.too_long) errno = ENAMETOOLONG;
+    else result = replace_file(location.disk_path, text, length);
     saved_errno = errno;
     last_result = static_cast<SaveResult>(result);
     return last_result;

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 constexpr int SHOWN_PATH_MAX = 65;
-constexpr size_t SETTINGS_PATH_MAX = 4096 + 16;
+// The system's path limit, a file name and the separator between them.
+constexpr size_t SETTINGS_PATH_MAX = 4096 + 256 + 8;
 
 // The first 65 bytes (never half a character) of the settings path as built
 // when the file was read, shown on row 2 of every page.

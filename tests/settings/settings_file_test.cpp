@@ -121,6 +121,24 @@ TEST_F(SettingsFileTest, JapaneseAndLongDirectories) {
     EXPECT_EQ(read_file(deep + "/KUMO.DEF"), written());
 }
 
+TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
+    // Cut to the system's limit it would name the directory "dir/aaa...a";
+    // that directory exists, and must be neither read nor written.
+    std::string name(200, 'a');
+    std::string cut = dir.path();
+    while (cut.size() + name.size() + 1 <= 4096) cut += "/" + name;
+    std::string argument = cut + "/" + name + "/";
+    std::string existing = argument.substr(0, 4096);
+    existing = existing.substr(0, existing.rfind('/'));
+    std::filesystem::create_directories(existing);
+    write_file(existing + "/KUMO.DEF", "*0\r\nDDD\r\n");
+    open_dir(argument);
+    EXPECT_EQ(choice(6), "点字");
+    EXPECT_EQ(write_settings_file(), SAVE_CANNOT_CREATE);
+    EXPECT_STREQ(save_error_text(), std::strerror(ENAMETOOLONG));
+    EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
+}
+
 TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
     std::string name = dir.path() + "/";
     while (name.size() < 60) name += "x";

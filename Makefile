@@ -5,11 +5,15 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 PREFIX ?= /usr/local
 
-.PHONY: all test test-plain test-asan run clean
+.PHONY: all deps test test-plain test-asan run clean
 
 all: $(BUILD)/kcfg
 
-$(BUILD)/Makefile: CMakeLists.txt
+# Whatever a fresh machine lacks for building and testing.
+deps:
+	@tools/install-deps
+
+$(BUILD)/Makefile: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON
 
 $(BUILD)/kcfg: $(BUILD)/Makefile FORCE
@@ -19,12 +23,12 @@ $(BUILD)/kcfg: $(BUILD)/Makefile FORCE
 # UndefinedBehaviorSanitizer.
 test: test-plain test-asan
 
-test-plain:
+test-plain: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan:
+test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKCFG_TESTS=ON -DKCFG_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -39,3 +43,27 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) scratch
 
 FORCE:
+
+# Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
+# their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They
+# work on a copy of fuzz/corpus in $(FUZZ_BUILD); the make fails when a
+# target finds a crash.  fuzz-smoke runs each for a few seconds (CI);
+# fuzz-replay runs every saved reproducer of fuzz/regressions once.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+
+.PHONY: fuzz fuzz-smoke fuzz-build fuzz-replay
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=OFF -DKCFG_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kcfg_fuzzers
+
+fuzz: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
+
+fuzz-replay: fuzz-build
+	fuzz/replay_regressions.sh $(FUZZ_BUILD)

@@ -222,10 +222,16 @@ void KeyDecoder::abandon_sequence(unsigned char byte, int64_t now) {
     feed_byte(byte, now);
 }
 
+// The number before the first ";", or -1 when there is none.  A number too
+// long for any key stays at a value no key has, instead of overflowing into
+// one that some key has.
 int KeyDecoder::first_parameter() const {
+    constexpr int NO_KEY = 100000;
     int value = -1;
-    for (int i = 0; i < param_length_ && params_[i] >= '0' && params_[i] <= '9'; i++)
+    for (int i = 0; i < param_length_ && params_[i] >= '0' && params_[i] <= '9'; i++) {
         value = (value < 0 ? 0 : value * 10) + (params_[i] - '0');
+        if (value >= NO_KEY) return NO_KEY;
+    }
     return value;
 }
 

@@ -150,6 +150,14 @@ TEST_F(KeyDecoderTest, EscapeBeforeASequenceStandsAlone) {
     EXPECT_FALSE(decoder.take_alone());
 }
 
+// A parameter of many digits is no key: neither an overflow nor a value
+// that wraps round to Delete (3) may come of it.
+TEST_F(KeyDecoderTest, AnEndlessParameterIsNoKey) {
+    KeyDecoder decoder(0x7F, &codec);
+    feed(decoder, "\x1B[99999999999999~x\x1B[4294967299~y", 0);
+    EXPECT_EQ(take_keys(decoder), "xy");
+}
+
 TEST_F(KeyDecoderTest, TypedCharacterLeavesItsTrailByteWaiting) {
     KeyDecoder decoder(0x7F, &codec);
     feed(decoder, u8"漢", 0);

@@ -1,0 +1,71 @@
+// Rules every fuzz target checks after it has run the code under test.  A
+// broken rule stops the process at once (__builtin_trap), so that libFuzzer
+// keeps the input that broke it as a crash.
+#pragma once
+#include <cstddef>
+#include <cstring>
+
+#include "form/form.h"
+#include "form/sjis.h"
+
+namespace fuzz {
+
+inline void require(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+// What follows the "]" of each text field's display string (a unit such as
+// "字", or nothing), as init_form leaves it.  A writer that copies more than
+// `width` bytes into a field overwrites the "]" and then these bytes.
+struct FieldTails {
+    char text[FORM_ITEM_COUNT][24];
+};
+
+inline FieldTails& field_tails() {
+    static FieldTails tails;
+    return tails;
+}
+
+// Called once, right after init_form.
+inline void remember_field_tails() {
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        if (!is_text_field(i)) continue;
+        const char* tail = FormTable[i].texts[1] + FormTable[i].width + 2;
+        require(std::strlen(tail) < sizeof field_tails().text[i]);
+        std::strcpy(field_tails().text[i], tail);
+    }
+}
+
+// "[", exactly `width` value bytes none of which is a NUL (it would cut the
+// value short on the screen and in the file), "]" and the item's unit.
+inline void check_field(int item) {
+    const char* display = FormTable[item].texts[1];
+    const size_t width = static_cast<size_t>(FormTable[item].width);
+    require(display[0] == '[');
+    require(std::memchr(display + 1, '\0', width) == nullptr);
+    require(display[width + 1] == ']');
+    require(std::strcmp(display + width + 2, field_tails().text[item]) == 0);
+}
+
+// Every choice item shows one of its own choices, and every text field keeps
+// its shape.
+inline void check_form() {
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        const FormItem& item = FormTable[i];
+        if (is_choice_item(i)) require(item.selection >= 0 && item.selection <= item.text_count - 2);
+        if (is_text_field(i)) check_field(i);
+    }
+}
+
+// A text in which every lead byte is followed by a valid trail byte, so no
+// character is cut in half.
+inline bool whole_characters(const unsigned char* text, size_t length) {
+    for (size_t i = 0; i < length; i++) {
+        if (!is_lead_byte(text[i])) continue;
+        if (i + 1 >= length || !is_trail_byte(text[i + 1])) return false;
+        i++;
+    }
+    return true;
+}
+
+}  // namespace fuzz

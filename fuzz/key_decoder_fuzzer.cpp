@@ -1,0 +1,227 @@
+// The terminal key decoder fed bytes and the times they arrive.
+//
+// Input: byte 0 holds flags, byte 1 is the terminal's erase byte, the rest
+// is read in one of two ways.
+//   flag 0x01  the terminal speaks UTF-8 (typed characters are converted to
+//              CP932); else it sends Shift-JIS as it is
+//   flag 0x02  keys: the rest is a list of whole keys (a letter, a lone
+//              Escape, a cursor or editing key's escape sequence, Alt with a
+//              letter, a character), each sent in one write, and what each
+//              one decodes to is checked key by key; else raw: the rest is
+//              pairs of (milliseconds since the pair before, byte), and only
+//              the rules that hold for any bytes are checked
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+#include "console/terminal_charset.h"
+#include "console/terminal_keys.h"
+#include "fuzz_checks.h"
+
+namespace {
+
+using fuzz::require;
+
+Cp932Codec codec;
+
+// What the decoder gives at this point, all of it.
+std::string drain(KeyDecoder& decoder) {
+    std::string keys;
+    while (decoder.has_key()) keys.push_back(static_cast<char>(decoder.next_key()));
+    return keys;
+}
+
+// Rules for any input: a key is never the 0 byte (the readers would take it
+// for the start of an extended key), and a double-byte character is handed
+// over whole.
+void check_keys(const std::string& keys) {
+    require(keys.find('\0') == std::string::npos);
+    require(fuzz::whole_characters(reinterpret_cast<const unsigned char*>(keys.data()), keys.size()));
+}
+
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool empty() const { return next_ >= size_; }
+    uint8_t take() { return next_ < size_ ? data_[next_++] : 0; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t next_ = 0;
+};
+
+void run_raw(KeyDecoder& decoder, Bytes& in) {
+    int64_t now = 0;
+    while (!in.empty()) {
+        const uint8_t delay = in.take();
+        const uint8_t byte = in.take();
+        if (delay > 0) {
+            now += delay;
+            decoder.advance(now);
+            require(!decoder.holds_escape() || decoder.escape_deadline() > now);
+        }
+        decoder.feed_byte(byte, now);
+        if (decoder.holds_escape()) require(decoder.escape_deadline() == now + KeyDecoder::ESCAPE_GRACE_MS);
+        check_keys(drain(decoder));
+    }
+    decoder.finish();
+    require(!decoder.holds_escape());
+    check_keys(drain(decoder));
+}
+
+// One key as a terminal sends it, and what it must decode to: exactly
+// `expected`, or, for an escape sequence, nothing or one of the codes a
+// sequence can give.
+struct Key {
+    std::string bytes;
+    std::string expected;
+    bool sequence = false;
+};
+
+unsigned char typed(unsigned char byte, unsigned char erase) { return byte == erase ? KEY_BACKSPACE : byte; }
+
+void plain_key(Bytes& in, unsigned char erase, Key& key) {
+    unsigned char b = in.take() & 0x7F;
+    if (b == 0x1B) b = 'x';  // an Escape has keys of its own below
+    key.bytes.push_back(static_cast<char>(b));
+    if (b != 0) key.expected.push_back(static_cast<char>(typed(b, erase)));
+}
+
+// ESC [, up to 23 parameter bytes, up to 2 intermediates, a final byte.
+// "$" is left out of the intermediates: rxvt ends its Shift+key sequences
+// with it, so the decoder takes it for a final byte.
+void csi_key(Bytes& in, Key& key) {
+    key.sequence = true;
+    key.bytes = "\x1B[";
+    const int parameters = in.take() % 24;
+    for (int i = 0; i < parameters; i++) key.bytes.push_back(static_cast<char>(0x30 + in.take() % 16));
+    const int intermediates = in.take() % 3;
+    for (int i = 0; i < intermediates; i++) {
+        char b = static_cast<char>(0x20 + in.take() % 16);
+        key.bytes.push_back(b == '$' ? ' ' : b);
+    }
+    const char final_byte = static_cast<char>(0x40 + in.take() % 63);
+    key.bytes.push_back(final_byte);
+    const bool bare = parameters == 0 && intermediates == 0;
+    // An X10 mouse report carries three raw bytes; the Linux console's F1 to
+    // F5 are ESC [ [ and a letter.
+    if (bare && final_byte == 'M')
+        for (int i = 0; i < 3; i++) key.bytes.push_back(static_cast<char>(in.take()));
+    if (bare && final_byte == '[') key.bytes.push_back(static_cast<char>(0x40 + in.take() % 63));
+}
+
+void ss3_key(Bytes& in, Key& key) {
+    key.sequence = true;
+    key.bytes = "\x1BO";
+    key.bytes.push_back(static_cast<char>(0x40 + in.take() % 63));
+}
+
+// Alt with a printable letter: the Escape, then the letter.
+void alt_key(Bytes& in, unsigned char erase, Key& key) {
+    unsigned char b = static_cast<unsigned char>(0x20 + in.take() % 95);
+    if (b == '[' || b == 'O') b = 'a';
+    key.bytes = "\x1B";
+    key.bytes.push_back(static_cast<char>(b));
+    key.expected = "\x1B";
+    key.expected.push_back(static_cast<char>(typed(b, erase)));
+}
+
+void utf8_character(Bytes& in, Key& key) {
+    uint32_t code_point = 0x80u + ((static_cast<uint32_t>(in.take()) << 8 | in.take()) % 0xFF80u);
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) code_point = 0x3042;  // no surrogates in UTF-8
+    unsigned char utf8[3];
+    size_t length;
+    if (code_point < 0x800) {
+        utf8[0] = static_cast<unsigned char>(0xC0 | code_point >> 6);
+        utf8[1] = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
+        length = 2;
+    } else {
+        utf8[0] = static_cast<unsigned char>(0xE0 | code_point >> 12);
+        utf8[1] = static_cast<unsigned char>(0x80 | ((code_point >> 6) & 0x3F));
+        utf8[2] = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
+        length = 3;
+    }
+    key.bytes.assign(reinterpret_cast<const char*>(utf8), length);
+    unsigned char cp932[2];
+    size_t count = codec.to_cp932(utf8, length, cp932);
+    if (count == 1 && is_control_byte(cp932[0])) count = 0;  // a C1 control is no text
+    key.expected.assign(reinterpret_cast<const char*>(cp932), count);
+}
+
+void sjis_character(Bytes& in, Key& key) {
+    unsigned char lead = in.take() | 0x80;
+    key.bytes.push_back(static_cast<char>(lead));
+    if (is_lead_byte(lead)) {
+        unsigned char trail = in.take();
+        if (!is_trail_byte(trail)) trail = 0x40;
+        key.bytes.push_back(static_cast<char>(trail));
+    }
+    key.expected = key.bytes;
+}
+
+Key next_key(Bytes& in, unsigned char erase, bool utf8) {
+    Key key;
+    switch (in.take() % 6) {
+    case 0: plain_key(in, erase, key); break;
+    case 1: key.bytes = key.expected = "\x1B"; break;  // a lone Escape
+    case 2: csi_key(in, key); break;
+    case 3: ss3_key(in, key); break;
+    case 4: alt_key(in, erase, key); break;
+    default:
+        if (utf8) utf8_character(in, key);
+        else sjis_character(in, key);
+        break;
+    }
+    return key;
+}
+
+bool sequence_code(unsigned char b) {
+    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == 22;  // 22: the mode switch
+}
+
+void run_keys(KeyDecoder& decoder, Bytes& in, unsigned char erase, bool utf8) {
+    int64_t now = 0;
+    while (!in.empty()) {
+        const Key key = next_key(in, erase, utf8);
+        decoder.feed(reinterpret_cast<const unsigned char*>(key.bytes.data()), key.bytes.size(), now);
+        if (key.bytes == "\x1B") {
+            require(decoder.holds_escape());
+            now += KeyDecoder::ESCAPE_GRACE_MS;  // nothing follows in time
+            decoder.advance(now);
+        }
+        require(!decoder.holds_escape());
+        const std::string keys = drain(decoder);
+        if (key.sequence) {
+            // No byte of the sequence comes through as text.
+            require(keys.size() <= 1);
+            require(keys.empty() || sequence_code(static_cast<unsigned char>(keys[0])));
+        } else {
+            require(keys == key.expected);
+        }
+        now += 1000;  // the next key comes later
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    codec.open();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const bool utf8 = (data[0] & 0x01) != 0 && codec.is_open();
+    const bool whole_keys = (data[0] & 0x02) != 0;
+    KeyDecoder decoder(data[1], utf8 ? &codec : nullptr);
+    // The erase byte as the decoder takes it: one that would hide break,
+    // Enter or Escape (or none) leaves DEL.
+    unsigned char erase = data[1];
+    if (erase == 0 || erase == KEY_BREAK || erase == KEY_ENTER || erase == KEY_ESCAPE) erase = 0x7F;
+    Bytes in(data + 2, size - 2);
+    if (whole_keys) run_keys(decoder, in, erase, utf8);
+    else run_raw(decoder, in);
+    return 0;
+}

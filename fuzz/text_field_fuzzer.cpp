@@ -1,0 +1,195 @@
+// The text field editor fed a random key stream through the scripted console.
+//
+// Input: byte 0 picks the text field, byte 1 holds flags, the next `width`
+// bytes are the field's value before editing (bytes the settings reader can
+// never store, NUL, CR, LF and 0x1A, become blanks), and the rest are the
+// keys.
+//   flag 0x01  insert mode at the start (else overwrite)
+//   flag 0x02  every Escape and break is typed alone, after a pause, so
+//              that it is not read together with the key behind it
+//   flag 0x04  edit_line alone on the field's bytes, with the type given by
+//              (flags >> 3) % 3, instead of the whole text field step
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/scripted_port.h"
+#include "editor/editor.h"
+#include "fuzz_checks.h"
+#include "settings/bytes.h"
+#include "settings/options.h"
+
+namespace {
+
+using fuzz::require;
+
+const int16_t text_items[] = {20, 23, 30, 31, 32, 33, 34, 35, 36, 37, 43, 48, 51, 68};
+constexpr int16_t PAGE_SIZE_ITEM = 23;
+constexpr int NUMBER_FIELD_WIDTH = 6;
+
+struct Case {
+    int16_t item;
+    bool insert;
+    bool escapes_alone;
+    bool line_only;
+    TextFieldType type;
+    std::string field;
+    std::string keys;
+};
+
+Case read_case(const uint8_t* data, size_t size) {
+    Case c{};
+    c.item = text_items[data[0] % (sizeof text_items / sizeof text_items[0])];
+    c.insert = (data[1] & 0x01) != 0;
+    c.escapes_alone = (data[1] & 0x02) != 0;
+    c.line_only = (data[1] & 0x04) != 0;
+    c.type = c.line_only ? static_cast<TextFieldType>((data[1] >> 3) % 3) : field_type(c.item);
+    const size_t width = static_cast<size_t>(FormTable[c.item].width);
+    size_t i = 2;
+    for (; i < size && c.field.size() < width; i++) {
+        char b = static_cast<char>(data[i]);
+        c.field.push_back(b == '\0' || b == '\r' || b == '\n' || b == 0x1A ? ' ' : b);
+    }
+    c.field.resize(width, ' ');
+    c.keys.assign(reinterpret_cast<const char*>(data) + i, size - i);
+    return c;
+}
+
+// The keys, typed all at once or with a pause after each Escape and break.
+void type_keys(ScriptedPort& port, const Case& c) {
+    if (!c.escapes_alone) {
+        port.type(c.keys);
+        return;
+    }
+    std::string burst;
+    for (char k : c.keys) {
+        burst.push_back(k);
+        if (k == '\x1B' || k == '\x03') {
+            port.type(burst);
+            burst.clear();
+        }
+    }
+    if (!burst.empty()) port.type(burst);
+}
+
+bool ends_editing(KeyCode key) {
+    return key == KEY_BREAK || key == KEY_ENTER || key == KEY_ESCAPE || key == KEY_UP || key == KEY_DOWN;
+}
+
+bool accepted(TextFieldType type, unsigned char b) {
+    bool digit = b >= '0' && b <= '9';
+    if (type == TEXT_NUMERIC) return digit || b == '.' || b == '-' || b == '+' || b == ' ';
+    if (type == TEXT_HEX) return digit || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
+    return !is_control_byte(b);
+}
+
+// The codes the key readers make of other bytes (cursor keys, delete, the
+// mode switch), and the break that the scripted console gives once its keys
+// have run out.
+bool reader_code(unsigned char b) {
+    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == KEY_NONE || b == KEY_BACKSPACE ||
+           b == KEY_BREAK;
+}
+
+// Every byte of the result was in the field before, or is a blank, or is a
+// byte the type accepts that was typed.  A double-byte character's second
+// byte is taken as it comes, so in a free field it may also be a key code.
+void check_bytes_came_from_input(const Case& c, const std::string& result) {
+    for (char r : result) {
+        unsigned char b = static_cast<unsigned char>(r);
+        if (b == ' ' || c.field.find(r) != std::string::npos) continue;
+        if (c.type == TEXT_FREE && reader_code(b)) continue;
+        require(c.keys.find(r) != std::string::npos);
+        require(c.type == TEXT_FREE || accepted(c.type, b));
+    }
+}
+
+std::string right_aligned_number(const std::string& text, int width) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%*d", width, static_cast<int>(read_decimal(text.c_str())));
+    return number;
+}
+
+// A number field is stored as its number, right-aligned; item 23 only with a
+// page size that passes the check, or unchanged when the input ended first.
+void check_number_field(const Case& c, const std::string& result) {
+    const int width = static_cast<int>(c.field.size());
+    if (c.item == PAGE_SIZE_ITEM && result == c.field) return;
+    require(result == right_aligned_number(result, width));
+    if (c.item == PAGE_SIZE_ITEM) require(check_page_size(result.c_str()));
+}
+
+// The display strings of all items, to see that editing one field touches
+// no other.
+std::string all_display_strings() {
+    std::string all;
+    for (int i = 0; i < FORM_ITEM_COUNT; i++)
+        if (is_text_field(i)) all += FormTable[i].texts[1];
+    return all;
+}
+
+void run_text_field_step(const Case& c, ScriptedPort& port) {
+    std::memcpy(item_field(c.item), c.field.data(), c.field.size());
+    std::string others = all_display_strings();
+    const KeyCode key = edit_text_field();
+    require(ends_editing(key));
+    fuzz::check_form();
+    std::string result(item_field(c.item), c.field.size());
+    std::memcpy(item_field(c.item), c.field.data(), c.field.size());
+    require(all_display_strings() == others);
+    std::memcpy(item_field(c.item), result.data(), result.size());
+
+    if (c.field.size() < NUMBER_FIELD_WIDTH) check_number_field(c, result);
+    else check_bytes_came_from_input(c, result);
+    // A page size still out of range when the keys have run out is left
+    // as it was, without showing the item again.
+    if (c.item == PAGE_SIZE_ITEM && key == KEY_BREAK && port.input_closed() && result == c.field) return;
+    // The item is shown again with its new value, in the normal attribute.
+    const FormItem& item = FormTable[c.item];
+    char shown[96];
+    std::snprintf(shown, sizeof shown, "\x1B[%02d;%02dH %s ", item.row, item.value_column, item.texts[1]);
+    const std::string& output = port.output();
+    require(output.size() >= std::strlen(shown));
+    require(output.compare(output.size() - std::strlen(shown), std::string::npos, shown) == 0);
+    // Unless the value holds an escape byte of its own: field bytes go to
+    // the screen as they are.
+    if (result.find('\x1B') == std::string::npos) require(port.screen().attribute() == ATTR_NORMAL);
+}
+
+void run_edit_line(const Case& c) {
+    char buffer[64];
+    std::memcpy(buffer, c.field.data(), c.field.size());
+    buffer[c.field.size()] = '\0';
+    move_cursor(10, 7);
+    const KeyCode key = edit_line(buffer, c.type);
+    require(ends_editing(key));
+    require(std::strlen(buffer) == c.field.size());  // the length never changes
+    check_bytes_came_from_input(c, std::string(buffer, c.field.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    init_form();
+    fuzz::remember_field_tails();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    init_form();
+    load_defaults();
+    state_to_form();
+    const Case c = read_case(data, size);
+    ScriptedPort port;
+    type_keys(port, c);
+    set_console_port(&port);
+    current_item = c.item;
+    EditMode = c.insert ? EDIT_INSERT : EDIT_OVERWRITE;
+    if (c.line_only) run_edit_line(c);
+    else run_text_field_step(c, port);
+    set_console_port(nullptr);
+    return 0;
+}

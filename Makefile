@@ -67,3 +67,38 @@ fuzz-smoke: fuzz-build
 
 fuzz-replay: fuzz-build
 	fuzz/replay_regressions.sh $(FUZZ_BUILD)
+
+# Benchmarks (bench/): an optimised tree of their own.  make bench prints one
+# table of every figure against its target (BENCH_ARGS=--no-1gib leaves out
+# the 1 GiB file); make bench-micro runs the in-process Google Benchmark
+# measures.
+BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
+
+.PHONY: bench bench-build bench-micro bench-clean
+
+bench-build:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKCFG_TESTS=OFF -DKCFG_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kcfg_benchmarks
+
+bench: bench-build
+	$(BENCH_BUILD)/bench/kcfg_bench $(BENCH_ARGS)
+
+bench-micro: bench-build
+	$(BENCH_BUILD)/bench/kcfg_microbench --benchmark_min_time=0.2
+
+# Installs bin/kcfg and share/man/man1/kcfg.1 under PREFIX (DESTDIR is
+# honoured), from a release build of its own.
+INSTALL_BUILD ?= build-inst
+
+.PHONY: install
+
+install:
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DKCFG_TESTS=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target kcfg
+	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX)
+
+bench-clean:
+	rm -rf $(BENCH_BUILD) $(INSTALL_BUILD)
+
+clean: bench-clean

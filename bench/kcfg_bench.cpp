@@ -1,0 +1,326 @@
+// The benchmark driver of `make bench`: takes every figure in one run and
+// prints them in one table of figure, target and ratio, with the machine
+// they come from and the detail behind each.
+//
+//   kcfg_bench [--no-1gib] [DATA_DIRECTORY]
+//
+// The settings files it reads are made in DATA_DIRECTORY (the build tree's
+// bench data by default) and deleted again.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "screen_output.h"
+#include "workload.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr size_t MIB = 1u << 20;
+
+// ---- the table ----
+
+struct Row {
+    std::string figure;
+    std::string measured;
+    std::string target;  // empty: reported without a target
+    std::string ratio;
+    int met = -1;  // 1 met, 0 missed, -1 no target
+};
+std::vector<Row> rows;
+std::vector<std::string> notes;
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
+    return buffer;
+}
+
+void add_row(const std::string& figure, const std::string& measured, const std::string& target, double ratio, int met) {
+    rows.push_back({figure, measured, target, ratio > 0 ? format("%.2fx", ratio) : std::string("-"), met});
+}
+
+void print_table() {
+    size_t w[4] = {6, 8, 6, 5};
+    for (const Row& r : rows) {
+        w[0] = std::max(w[0], r.figure.size());
+        w[1] = std::max(w[1], r.measured.size());
+        w[2] = std::max(w[2], r.target.size());
+        w[3] = std::max(w[3], r.ratio.size());
+    }
+    auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                    const std::string& e) {
+        std::printf("%-*s | %-*s | %-*s | %*s | %s\n", static_cast<int>(w[0]), a.c_str(), static_cast<int>(w[1]),
+                    b.c_str(), static_cast<int>(w[2]), c.c_str(), static_cast<int>(w[3]), d.c_str(), e.c_str());
+    };
+    line("Figure", "Measured", "Target", "Ratio", "Result");
+    line(std::string(w[0], '-'), std::string(w[1], '-'), std::string(w[2], '-'), std::string(w[3], '-'), "------");
+    for (const Row& r : rows)
+        line(r.figure, r.measured, r.target.empty() ? "-" : r.target, r.ratio,
+             r.met < 0 ? ""
+             : r.met   ? "met"
+                       : "MISSED");
+}
+
+// ---- the machine ----
+
+std::string first_line_with(const char* path, const char* key) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, std::strlen(key), key) == 0) {
+            size_t colon = line.find(':');
+            std::string value = colon == std::string::npos ? line : line.substr(colon + 1);
+            size_t start = value.find_first_not_of(" \t");
+            return start == std::string::npos ? value : value.substr(start);
+        }
+    return "?";
+}
+
+void print_machine() {
+    char date[64];
+    std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M %Z", std::localtime(&now));
+    struct utsname u;
+    uname(&u);
+    std::printf("Machine: %ld CPUs (nproc), %s, %s memory, %s %s, %s\n\n", sysconf(_SC_NPROCESSORS_ONLN),
+                first_line_with("/proc/cpuinfo", "model name").c_str(),
+                first_line_with("/proc/meminfo", "MemTotal").c_str(), u.sysname, u.release, date);
+}
+
+// ---- helpers ----
+
+bool make_directory(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
+
+bool write_file(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool copy_file(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return write_file(to, bytes.str());
+}
+
+double free_gib(const std::string& path) {
+    struct statvfs s;
+    if (statvfs(path.c_str(), &s) != 0) return 0;
+    return static_cast<double>(s.f_bavail) * static_cast<double>(s.f_frsize) / (1024.0 * 1024 * 1024);
+}
+
+// ---- 1: reading a 64 MiB settings file, against wc -l ----
+
+void reading_figure(const std::string& data, const std::string& reader) {
+    std::string dir = data + "/mixed";
+    std::string file = dir + "/KUMO.DEF";
+    size_t size = 64 * MIB;
+    if (!make_directory(dir) || !write_settings_file_of_size(file, FILE_MIXED, size)) {
+        notes.push_back("1: the 64 MiB file could not be written in " + dir);
+        return;
+    }
+    // Once each first, so that both read from the page cache.
+    run_process({"wc", "-l", file}, "", OUTPUT_DISCARD);
+    run_process({reader, dir}, "", OUTPUT_DISCARD);
+    BestOf wc = best_of(7, {"wc", "-l", file}, "");
+    BestOf read = best_of(7, {reader, dir}, "");
+    unlink(file.c_str());
+    double ratio = read.wall_ms / wc.wall_ms;
+    add_row("1 read 64 MiB mixed KUMO.DEF",
+            format("%.1f ms, %.0f MiB/s (wc -l %.1f ms)", read.wall_ms, 64.0 / (read.wall_ms / 1e3), wc.wall_ms),
+            "<= 3x wc -l", ratio, ratio <= 3.0);
+    notes.push_back(format("1: whole processes, wall time, best of 7, file in the page cache; reader CPU %.1f ms, "
+                           "wc -l CPU %.1f ms; reader peak RSS %ld KiB",
+                           read.cpu_ms, wc.cpu_ms, read.peak_rss_kib));
+}
+
+// ---- 2: bytes written for single keys ----
+
+void key_rows(const std::string& name, const KeyFigure& k, bool geometry, bool targeted) {
+    ByteCount least = geometry ? k.geometry_least : k.least;
+    double r8 = static_cast<double>(k.written.cp932) / static_cast<double>(least.cp932);
+    double ru = static_cast<double>(k.real_utf8) / static_cast<double>(least.utf8);
+    add_row("2 " + name + ", CP932", format("%zu B (least %zu B)", k.written.cp932, least.cp932),
+            targeted ? "<= 1.2x least" : "", r8, targeted ? r8 <= 1.2 : -1);
+    add_row("2 " + name + ", UTF-8 terminal", format("%zu B (least %zu B)", k.real_utf8, least.utf8),
+            targeted ? "<= 1.2x least" : "", ru, targeted ? ru <= 1.2 : -1);
+}
+
+void parts_note(const std::string& name, const KeyFigure& k) {
+    const OutputParts& p = k.parts;
+    notes.push_back(format("2: %s, CP932 %zu B = %zu cursor moves (%zu B) + %zu attribute sets (%zu B) + %zu B text"
+                           " + %zu B other; least from the screens %zu B CP932 / %zu B UTF-8",
+                           name.c_str(), k.written.cp932, p.cursor_moves, p.cursor_move_bytes, p.attribute_sets,
+                           p.attribute_bytes, p.text_bytes, p.other_sequence_bytes, k.least.cp932, k.least.utf8));
+}
+
+void screen_figures(const std::string& kcfg, const std::string& session_dir, const std::string& data) {
+    ScreenFigures f = measure_screen_output(kcfg, session_dir, data);
+    if (!f.error.empty()) {
+        notes.push_back("2: " + f.error);
+        return;
+    }
+    key_rows(format("move item %d to %d", f.move_from, f.move_to), f.move, true, true);
+    key_rows(format("choice step (Right, item %d)", f.step_item), f.step, true, false);
+    key_rows("page change (page 0 to 1)", f.page_change, false, false);
+    key_rows("first frame", f.first_frame, false, false);
+    parts_note("move", f.move);
+    parts_note("choice step", f.step);
+    parts_note("page change", f.page_change);
+    parts_note("first frame", f.first_frame);
+    notes.push_back(format("2: in-process UTF-8 through the terminal layer's converter: move %zu B, step %zu B, "
+                           "page change %zu B, first frame %zu B; the real program's output %s",
+                           f.move.written.utf8, f.step.written.utf8, f.page_change.written.utf8,
+                           f.first_frame.written.utf8,
+                           f.real_agrees ? "has the same byte counts" : "has OTHER byte counts"));
+    if (f.move.least.cp932 != f.move.geometry_least.cp932 || f.step.least.cp932 != f.step.geometry_least.cp932)
+        notes.push_back(format("2: least from the geometry / from the screens: move %zu / %zu B, step %zu / %zu B",
+                               f.move.geometry_least.cp932, f.move.least.cp932, f.step.geometry_least.cp932,
+                               f.step.least.cp932));
+}
+
+// ---- 3, 4: a whole session, against a program that only writes its bytes ----
+
+void session_figures(const std::string& kcfg, const std::string& replay, const std::string& session_dir,
+                     const std::string& data) {
+    std::string keys = data + "/session-keys.bin";
+    std::string capture = data + "/session-output.bin";
+    if (!write_file(keys, session_keys())) {
+        notes.push_back("3: the key file could not be written");
+        return;
+    }
+    ProcessRun once = run_process({kcfg, session_dir}, keys, OUTPUT_CAPTURE);
+    if (once.exit_status != 0 || !write_file(capture, once.output)) {
+        notes.push_back("3: kcfg did not run to its end");
+        return;
+    }
+    size_t pages = 0;
+    for (size_t at = once.output.find("\x1B[2J"); at != std::string::npos; at = once.output.find("\x1B[2J", at + 1))
+        pages++;
+    const int runs = 40;
+    BestOf k = best_of(runs, {kcfg, session_dir}, keys);
+    BestOf r = best_of(runs, {replay, capture}, "");
+    double ratio = k.cpu_ms / r.cpu_ms;
+    add_row("3 start to exit, CPU (user+sys)", format("%.2f ms (minimal writer %.2f ms)", k.cpu_ms, r.cpu_ms),
+            "<= 2x minimal", ratio, ratio <= 2.0);
+    add_row("4 peak RSS of a whole run", format("%ld KiB (minimal writer %ld KiB)", k.peak_rss_kib, r.peak_rss_kib),
+            "< 4096 KiB", static_cast<double>(k.peak_rss_kib) / 4096.0, k.peak_rss_kib < 4096);
+    notes.push_back(format("3: %zu keys, %zu pages drawn, %zu B to the pipe; best of %d, whole-process wall time "
+                           "%.2f ms (minimal %.2f ms)",
+                           session_keys().size(), pages, once.output.size(), runs, k.wall_ms, r.wall_ms));
+    unlink(capture.c_str());
+    unlink(keys.c_str());
+}
+
+// ---- 5: reading 64 MiB, 256 MiB and 1 GiB ----
+
+void large_file_figures(const std::string& data, const std::string& reader, bool allow_gib) {
+    std::string dir = data + "/large";
+    if (!make_directory(dir)) return;
+    std::string file = dir + "/KUMO.DEF";
+    struct Size {
+        size_t mib;
+        int runs;
+    };
+    std::vector<Size> sizes = {{64, 5}, {256, 3}, {1024, 2}};
+    double first_per_mib = 0, last_per_mib = 0;
+    long first_rss = 0, last_rss = 0;
+    size_t last_mib = 0;
+    for (const Size& s : sizes) {
+        double free = free_gib(data);
+        if (s.mib == 1024 && (!allow_gib || free < 3.0)) {
+            notes.push_back(allow_gib ? format("5: 1 GiB skipped: %.1f GiB free, 3 GiB wanted", free)
+                                      : std::string("5: 1 GiB skipped (--no-1gib)"));
+            continue;
+        }
+        if (!write_settings_file_of_size(file, FILE_LONG_AND_JUNK, s.mib * MIB)) {
+            notes.push_back(format("5: the %zu MiB file could not be written", s.mib));
+            unlink(file.c_str());
+            continue;
+        }
+        run_process({reader, dir}, "", OUTPUT_DISCARD);
+        BestOf b = best_of(s.runs, {reader, dir}, "");
+        unlink(file.c_str());
+        double per_mib = b.wall_ms / static_cast<double>(s.mib);
+        if (first_rss == 0) {
+            first_per_mib = per_mib;
+            first_rss = b.peak_rss_kib;
+        }
+        last_per_mib = per_mib;
+        last_rss = b.peak_rss_kib;
+        last_mib = s.mib;
+        add_row(format("5 read %zu MiB long lines + junk", s.mib),
+                format("%.0f ms, %.3f ms/MiB, peak RSS %ld KiB", b.wall_ms, per_mib, b.peak_rss_kib), "", 0, -1);
+    }
+    rmdir(dir.c_str());
+    if (last_mib > 64) {
+        double growth = last_per_mib / first_per_mib;
+        add_row(format("5 time per MiB, %zu MiB vs 64 MiB", last_mib),
+                format("%.3f vs %.3f ms/MiB", last_per_mib, first_per_mib), "linear: <= 1.25x", growth, growth <= 1.25);
+        long rss_growth = last_rss - first_rss;
+        add_row(format("5 peak RSS, %zu MiB vs 64 MiB", last_mib), format("%ld vs %ld KiB", last_rss, first_rss),
+                "constant: +<= 128 KiB", 0, rss_growth <= 128);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    setenv("LC_ALL", "C.UTF-8", 1);  // kcfg then talks UTF-8, as to today's terminals
+    bool allow_gib = true;
+    std::string data = KCFG_BENCH_DATA;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--no-1gib") == 0) allow_gib = false;
+        else data = argv[i];
+    }
+    if (!make_directory(data)) {
+        std::fprintf(stderr, "kcfg_bench: cannot use %s\n", data.c_str());
+        return 2;
+    }
+    std::string session_dir = data + "/session";
+    if (!make_directory(session_dir) ||
+        !copy_file(std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF", session_dir + "/KUMO.DEF")) {
+        std::fprintf(stderr, "kcfg_bench: cannot set up %s\n", session_dir.c_str());
+        return 2;
+    }
+
+    print_machine();
+    std::fflush(stdout);
+    reading_figure(data, KCFG_BENCH_READER);
+    screen_figures(KCFG_BINARY, session_dir, data);
+    session_figures(KCFG_BINARY, KCFG_BENCH_REPLAY, session_dir, data);
+    large_file_figures(data, KCFG_BENCH_READER, allow_gib);
+
+    print_table();
+    std::printf("\n");
+    for (const std::string& n : notes) std::printf("%s\n", n.c_str());
+    bool all_met = true;
+    for (const Row& r : rows) all_met = all_met && r.met != 0;
+    std::printf("\n%s\n", all_met ? "Every target met." : "Some targets missed: see bench/README.md.");
+    return 0;
+}

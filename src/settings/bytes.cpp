@@ -19,12 +19,10 @@ long read_decimal(const char* text) {
 }
 
 size_t clean_line(char* line, size_t limit) {
-    size_t n = 0;
-    while (n < limit) {
-        char c = line[n];
-        if (c == '\0' || c == '\n' || c == '\r' || c == 0x1A) break;
-        n++;
-    }
+    // LF, CR and 0x1A (the DOS end-of-file byte) end a line's content, and
+    // so does its NUL.
+    size_t n = std::strcspn(line, "\n\r\x1A");
+    if (n > limit) n = limit;
     line[n] = '\0';
     return n;
 }

@@ -29,12 +29,13 @@ const OptionState default_state = {
     /*grade2_display*/ 0, /*manuscript_grid*/ 2, /*underline_display*/ 0, /*printer_braille_font*/ 1,
     /*profile*/ 0, /*search_dictionary*/ 2,
     /*quoted_text*/ "",
+    /*passed_over*/ 0,
 };
 
 const uint8_t default_colors[COLOR_AREA_COUNT] = {0x02, 0x06, 0x07, 0x16, 0x07, 0x06, 0x16, 0x07};
 const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0, 0, 66};
 
-void toggle(int16_t& field) { field = field == 0 ? 1 : 0; }
+void toggle(int16_t& field) { field = static_cast<int16_t>(field == 0); }
 
 // Counted letters step a value and wrap past their last value.
 void step(int16_t& field, int16_t last) { field = field >= last ? 0 : static_cast<int16_t>(field + 1); }
@@ -85,20 +86,57 @@ int16_t baud_choice(unsigned char digit) {
     }
 }
 
+// The letters that only toggle a switch.  They are most of the letters, so
+// they are looked up in a table rather than dispatched one by one.
+struct ToggleLetter {
+    unsigned char letter;
+    int16_t OptionState::*field;
+};
+const ToggleLetter toggle_letters[] = {
+    {'A', &OptionState::guide_beep},          {'B', &OptionState::make_backup},
+    {'C', &OptionState::click_sound},         {'E', &OptionState::grade2_display},
+    {'F', &OptionState::blue_background},     {'G', &OptionState::line_numbers},
+    {'I', &OptionState::read_position_on_input}, {'O', &OptionState::read_only_mode},
+    {'P', &OptionState::page_line_handling},  {'S', &OptionState::one_space_after_period},
+    {'W', &OptionState::profile},             {'X', &OptionState::position_guide},
+    {'Z', &OptionState::read_always},         {'!', &OptionState::bell_for_symbols},
+    {'#', &OptionState::confirm_file_on_save}, {'%', &OptionState::skip_reading_on_input},
+    {',', &OptionState::pause_at_space},      {':', &OptionState::dakuten_style},
+    {'=', &OptionState::printer_braille_font}, {'@', &OptionState::cursor_blink},
+    {0xB1, &OptionState::underline_display},  // ｱ
+    {0xB3, &OptionState::check_u_sound},      // ｳ
+    {0xB7, &OptionState::page_by_data_lines}, // ｷ
+    {0xC0, &OptionState::timeout},            // ﾀ
+    {0xC1, &OptionState::check_long_vowel},   // ﾁ
+};
+// For every byte of an option line: the switch it toggles (a spare one for
+// the bytes that are passed over, so that both take the same path), and
+// whether it is a letter with rules of its own.
+constexpr unsigned char special_letters[] = "DJKLNQRTVY'(.[]{_\xCA";
+
+struct LetterTable {
+    int16_t OptionState::*toggled[256];
+    bool special[256];
+    LetterTable() : toggled{}, special{} {
+        for (auto& field : toggled) field = &OptionState::passed_over;
+        for (const ToggleLetter& t : toggle_letters) toggled[t.letter] = t.field;
+        for (const unsigned char* p = special_letters; *p; p++) special[*p] = true;
+        // Lower-case letters act as their capitals.
+        for (int c = 'a'; c <= 'z'; c++) {
+            toggled[c] = toggled[c - 32];
+            special[c] = special[c - 32];
+        }
+    }
+};
+const LetterTable letters;
+
 // Handles the letter at line[i]; returns the index of the next byte to scan.
 size_t apply_letter(const unsigned char* line, size_t i) {
     OptionState& s = option_state;
     const unsigned char raw = line[i];
     const unsigned char next = line[i + 1];
     switch (upper(raw)) {
-    case 'A': toggle(s.guide_beep); break;
-    case 'B': toggle(s.make_backup); break;
-    case 'C': toggle(s.click_sound); break;
     case 'D': step(s.display_format_count, 7); break;
-    case 'E': toggle(s.grade2_display); break;
-    case 'F': toggle(s.blue_background); break;
-    case 'G': toggle(s.line_numbers); break;
-    case 'I': toggle(s.read_position_on_input); break;
     case 'J': apply_j(raw, next); break;
     case 'K': step(s.six_dot_layout, 5); break;
     case 'L': return next != '\0' ? i + 2 : i + 1;
@@ -106,14 +144,11 @@ size_t apply_letter(const unsigned char* line, size_t i) {
         if (next == '\0') return i + 1;
         check_page_size(reinterpret_cast<const char*>(line + i + 1));
         return i + 2;
-    case 'O': toggle(s.read_only_mode); break;
-    case 'P': toggle(s.page_line_handling); break;
     case 'Q': apply_q(next, next != '\0' ? line[i + 2] : '\0'); break;
     case 'R':
         toggle(s.braille_raised);
         if (s.braille_raised == 0) s.six_dot_layout = 1;
         break;
-    case 'S': toggle(s.one_space_after_period); break;
     case 'T': s.screen_text_lines = s.screen_text_lines == 22 ? 17 : 22; break;
     case 'V':
         step(s.speech_device, 7);
@@ -122,13 +157,7 @@ size_t apply_letter(const unsigned char* line, size_t i) {
             return i + 2;
         }
         break;
-    case 'W': toggle(s.profile); break;
-    case 'X': toggle(s.position_guide); break;
     case 'Y': step(s.reading_mode, 2); break;
-    case 'Z': toggle(s.read_always); break;
-    case '!': toggle(s.bell_for_symbols); break;
-    case '#': toggle(s.confirm_file_on_save); break;
-    case '%': toggle(s.skip_reading_on_input); break;
     case '\'': return read_quoted_text(line, i);
     case '(':
         if (is_digit(next)) {
@@ -137,7 +166,6 @@ size_t apply_letter(const unsigned char* line, size_t i) {
         }
         s.baud_rate_choice = 0;
         break;
-    case ',': toggle(s.pause_at_space); break;
     case '.': {
         if (next == '\0') return i + 1;
         long n = read_decimal(reinterpret_cast<const char*>(line + i + 1));
@@ -145,9 +173,6 @@ size_t apply_letter(const unsigned char* line, size_t i) {
         if (n >= -9 && n <= 99) s.cursor_beep_column = static_cast<int16_t>(n);
         return i + 2;
     }
-    case ':': toggle(s.dakuten_style); break;
-    case '=': toggle(s.printer_braille_font); break;
-    case '@': toggle(s.cursor_blink); break;
     case '[': {
         unsigned char drive = upper(next);
         if (drive >= 'A' && drive <= 'Z') {
@@ -163,12 +188,7 @@ size_t apply_letter(const unsigned char* line, size_t i) {
         if (next >= '0' && next <= '2') s.search_dictionary = static_cast<int16_t>(next - '0');
         break;
     case '_': s.manuscript_grid = s.manuscript_grid != 0 ? 0 : 2; break;
-    case 0xB1: toggle(s.underline_display); break;   // ｱ
-    case 0xB3: toggle(s.check_u_sound); break;       // ｳ
-    case 0xB7: toggle(s.page_by_data_lines); break;  // ｷ
-    case 0xC0: toggle(s.timeout); break;             // ﾀ
-    case 0xC1: toggle(s.check_long_vowel); break;    // ﾁ
-    case 0xCA:                                       // ﾊ
+    case 0xCA:  // ﾊ
         toggle(s.canon_display);
         s.pin_display_control = s.canon_display;
         break;
@@ -196,7 +216,14 @@ void load_defaults() {
 void apply_option_line(const char* text) {
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
-    while (line[i] != '\0') i = apply_letter(line, i);
+    while (unsigned char byte = line[i]) {
+        if (letters.special[byte]) {
+            i = apply_letter(line, i);
+        } else {
+            toggle(option_state.*letters.toggled[byte]);
+            i++;
+        }
+    }
 }
 
 bool check_page_size(const char* text) {

@@ -17,6 +17,7 @@ struct OptionState {
     int16_t grade2_display, manuscript_grid, underline_display, printer_braille_font;
     int16_t profile, search_dictionary;
     char quoted_text[65];  // at most 64 bytes and a NUL
+    int16_t passed_over;   // what the bytes that are no letter toggle: nothing reads it
 };
 
 constexpr int COLOR_AREA_COUNT = 8;

@@ -159,6 +159,8 @@ void set_shown_path() {
 // ---- reading ----
 
 unsigned char current_section = 0;
+// Only the first 256 bytes of a line count.
+constexpr size_t PIECE_LINE_LIMIT = 256;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -232,51 +234,81 @@ void read_help_file_line(const char* line) {
     copy_into_field(item_field(static_cast<int>(30 + n)), 40, text);
 }
 
-void read_settings_line(char* line) {
-    clean_line(line, 256);
-    if (trimmed_length(line) == 0) return;
-    if (line[0] == '*') {
-        current_section = static_cast<unsigned char>(line[1]);
+bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
+
+// Whether the current section takes a line that begins with this byte.
+bool section_takes(char first) {
+    switch (current_section) {
+    case '0':
+    case '2': return true;
+    case '1':
+    case '3':
+    case '5': return is_digit(first);
+    case '4': return first == 'F' || first == 'f';
+    default: return false;
+    }
+}
+
+// One piece of the file: its first bytes, at most 256 of them (the rest never
+// counts).  Most lines are decided by their first byte, before any copy.
+void read_settings_piece(const char* bytes, size_t count) {
+    if (count == 0 || ends_line(bytes[0])) return;
+    if (bytes[0] == '*') {  // a marker: its second byte names the section
+        current_section = count > 1 && !ends_line(bytes[1]) ? static_cast<unsigned char>(bytes[1]) : 0;
         return;
     }
+    if (!section_takes(bytes[0])) return;
+    char line[PIECE_LINE_LIMIT + 1];
+    std::memcpy(line, bytes, count);
+    line[count] = '\0';
+    clean_line(line, PIECE_LINE_LIMIT);
+    if (trimmed_length(line) == 0) return;
     switch (current_section) {
     case '0': apply_option_line(line); break;
-    case '1': if (is_digit(line[0])) read_color_line(line); break;
+    case '1': read_color_line(line); break;
     case '2': read_tab_line(line); break;
-    case '3': if (is_digit(line[0])) read_print_option_line(line); break;
-    case '4': if (line[0] == 'F' || line[0] == 'f') read_function_key_line(line); break;
-    case '5': if (is_digit(line[0])) read_help_file_line(line); break;
+    case '3': read_print_option_line(line); break;
+    case '4': read_function_key_line(line); break;
+    case '5': read_help_file_line(line); break;
     default: break;
     }
 }
 
 // Cuts the file into the pieces the section readers take: up to and
-// including a LF, at most 1,013 bytes; a longer line arrives in pieces.
+// including a LF, at most 1,013 bytes; a longer line arrives in pieces.  A
+// piece that lies whole in the bytes fed is read where it is; one that
+// spans two feeds has its first 256 bytes kept until it ends.
 struct PieceReader {
     static constexpr size_t PIECE_MAX = 1013;
-    char piece[PIECE_MAX + 1];
-    size_t length = 0;
+    char line[PIECE_LINE_LIMIT];
+    size_t kept = 0;    // bytes of the current piece in `line`
+    size_t length = 0;  // bytes of the current piece so far
 
-    void emit() {
-        piece[length] = '\0';
-        read_settings_line(piece);
-        length = 0;
-    }
     void feed(const char* bytes, size_t count) {
         while (count > 0) {
             size_t room = PIECE_MAX - length;
             size_t take = count < room ? count : room;
             const void* lf = std::memchr(bytes, '\n', take);
             if (lf) take = static_cast<size_t>(static_cast<const char*>(lf) - bytes) + 1;
-            std::memcpy(piece + length, bytes, take);
-            length += take;
+            bool ends = lf || length + take == PIECE_MAX;
+            if (ends && length == 0) {
+                read_settings_piece(bytes, std::min(take, PIECE_LINE_LIMIT));
+            } else {
+                if (kept < PIECE_LINE_LIMIT) {
+                    size_t copied = std::min(take, PIECE_LINE_LIMIT - kept);
+                    std::memcpy(line + kept, bytes, copied);
+                    kept += copied;
+                }
+                length += take;
+                if (ends) finish();
+            }
             bytes += take;
             count -= take;
-            if (lf || length == PIECE_MAX) emit();
         }
     }
     void finish() {
-        if (length > 0) emit();
+        if (length > 0) read_settings_piece(line, kept);
+        kept = length = 0;
     }
 };
 
@@ -329,8 +361,9 @@ const char* const color_line_formats[COLOR_AREA_COUNT] = {
 const char* const print_line_formats[PRINT_OPTION_COUNT] = {
     "0  %2d : 印刷ﾃﾞｰﾀ種別    0:外部  1:内部   2:短文",
     "1  %2d : 墨字出力形式    0:２行  1:１行   2:１行おき",
-    "2  %2d : プリンター機種  0:PCPR 1:ESC/P 2:FMPR 3:ESA721\n"
-    "                        4:NABCC 5:BT3000 6:翼 7:B.ｺﾒｯﾄ 8:TP32",
+    // Index 2 takes two lines: the printer models do not fit on one.
+    ("2  %2d : プリンター機種  0:PCPR 1:ESC/P 2:FMPR 3:ESA721\n"
+     "                        4:NABCC 5:BT3000 6:翼 7:B.ｺﾒｯﾄ 8:TP32"),
     "3  %2d : 左マージン",
     "4  %2d : 点字印刷方法    0:片面  1:両面  2:表面  3:裏面",
     "5  %2d : 印刷部数",
@@ -473,7 +506,7 @@ const char* build_settings_path() {
 void read_settings_text(const char* bytes, size_t count) {
     static PieceReader reader;
     current_section = 0;
-    reader.length = 0;
+    reader.kept = reader.length = 0;
     reader.feed(bytes, count);
     reader.finish();
 }
@@ -486,7 +519,7 @@ void read_settings_file(const char* path_argument) {
     static PieceReader reader;
     static char chunk[65536];
     current_section = 0;
-    reader.length = 0;
+    reader.kept = reader.length = 0;
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;

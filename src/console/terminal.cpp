@@ -205,7 +205,12 @@ private:
     void input_ended();
     void take_wakeups();
     void repaint();
+    void read_size();
+    void update_screen();
+    bool clearing_is_shorter(int rows) const;
+    void clear_terminal();
     void paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute);
+    void send();
     void reserve(size_t count);
     void append(const char* bytes, size_t count);
 
@@ -213,8 +218,17 @@ private:
     int out_fd_ = -1;
     bool output_tty_ = false;
     const Cp932Codec* codec_ = nullptr;
+    // What the program has drawn, and what the terminal shows of it.  The
+    // program redraws whole items where little has changed; only the cells
+    // that differ are sent.
     ScreenModel model_;
-    OutputConverter converter_;
+    ScreenCell shown_[ScreenModel::ROWS][ScreenModel::COLUMNS];
+    bool shown_known_ = false;
+    int cursor_column_ = 0;  // where the terminal's cursor stands; 0: not known
+    int cursor_row_ = 0;
+    uint8_t attribute_ = ATTR_NORMAL;  // the terminal's attribute in force
+    int bells_sent_ = 0;
+    int rows_ = ScreenModel::ROWS;  // the terminal's rows, when it has fewer
     KeyDecoder decoder_;
     bool closed_ = false;
     char output_[OUTPUT_SIZE];
@@ -232,7 +246,10 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     codec_ = codec;
     model_.reset();
     model_.set_report_hook(on_report, this);
-    converter_ = OutputConverter(codec);
+    shown_known_ = false;
+    cursor_column_ = cursor_row_ = 0;
+    bells_sent_ = 0;
+    read_size();
     decoder_ = KeyDecoder(erase_byte, codec);
     closed_ = false;
     output_length_ = 0;
@@ -240,7 +257,7 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
 }
 
 void TerminalPort::reserve(size_t count) {
-    if (OUTPUT_SIZE - output_length_ < count) flush();
+    if (OUTPUT_SIZE - output_length_ < count) send();
 }
 
 void TerminalPort::append(const char* bytes, size_t count) {
@@ -249,16 +266,16 @@ void TerminalPort::append(const char* bytes, size_t count) {
     output_length_ += count;
 }
 
-void TerminalPort::write(const char* bytes, size_t count) {
-    for (size_t i = 0; i < count; i++) {
-        reserve(OutputConverter::MAX_OUTPUT);
-        unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        model_.feed_byte(byte);
-        output_length_ += converter_.convert(byte, model_.column(), model_.row(), output_ + output_length_);
-    }
-}
+// The program's bytes only change the ScreenModel; what the terminal is sent
+// is worked out when the output is flushed.
+void TerminalPort::write(const char* bytes, size_t count) { model_.feed(bytes, count); }
 
 void TerminalPort::flush() {
+    update_screen();
+    send();
+}
+
+void TerminalPort::send() {
     size_t done = 0;
     while (done < output_length_) {
         ssize_t written = ::write(out_fd_, output_ + done, output_length_ - done);
@@ -326,37 +343,94 @@ void TerminalPort::take_wakeups() {
     char reasons[16];
     bool any = false;
     while (read(saved.wake_read, reasons, sizeof(reasons)) > 0) any = true;
-    // Back from a suspend or resized: whatever the terminal shows now, the
-    // ScreenModel knows what belongs there.
     if (any && output_tty_) repaint();
 }
 
-void TerminalPort::repaint() {
-    int rows = ScreenModel::ROWS;
+void TerminalPort::read_size() {
+    rows_ = ScreenModel::ROWS;
     struct winsize size;
-    if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_row < rows) rows = size.ws_row;
-    append("\x1B[0;37m\x1B[2J", 11);
-    uint8_t attribute = ATTR_NORMAL;
-    OutputConverter painter(codec_);  // its own state: the program's output may stop in mid-character
+    if (output_tty_ && ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_row < rows_)
+        rows_ = size.ws_row;
+}
+
+// Whatever the terminal shows now (after a suspend, after a resize), the
+// ScreenModel knows what belongs there: all of it is drawn again.
+void TerminalPort::repaint() {
+    read_size();
+    shown_known_ = false;
+    flush();
+}
+
+// A blank shows nothing of its foreground colour.
+bool looks_the_same(const ScreenCell& a, const ScreenCell& b) {
+    if (a.kind != b.kind || a.lead != b.lead || (a.kind != CELL_SINGLE && a.trail != b.trail)) return false;
+    if (a.attribute == b.attribute) return true;
+    return a.kind == CELL_SINGLE && a.lead == ' ' && ((a.attribute | b.attribute) & (ATTR_REVERSE | ATTR_BLINK)) == 0;
+}
+
+bool is_plain_blank(const ScreenCell& cell) {
+    return cell.kind == CELL_SINGLE && cell.lead == ' ' && (cell.attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
+}
+
+// When most of the screen changes (a page is drawn), erasing it and drawing
+// what is not blank is shorter than drawing every change.
+bool TerminalPort::clearing_is_shorter(int rows) const {
+    int changed = 0, filled = 0;
+    for (int row = 1; row <= rows; row++) {
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
+            const ScreenCell& cell = model_.cell(column, row);
+            changed += !looks_the_same(cell, shown_[row - 1][column - 1]);
+            filled += !is_plain_blank(cell);
+        }
+    }
+    return filled + 16 < changed;
+}
+
+void TerminalPort::clear_terminal() {
+    attribute_ = ATTR_NORMAL;
+    char sequence[32];
+    size_t n = put_attribute(sequence, ATTR_NORMAL);
+    std::memcpy(sequence + n, "\x1B[2J", 4);
+    append(sequence, n + 4);
+    ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
+    for (auto& row : shown_)
+        for (auto& cell : row) cell = blank;
+    shown_known_ = true;
+    cursor_column_ = cursor_row_ = 0;
+}
+
+void TerminalPort::update_screen() {
+    for (; bells_sent_ < model_.bells(); bells_sent_++) append("\x07", 1);
+    const int rows = rows_;
+    if (!shown_known_ || clearing_is_shorter(rows)) clear_terminal();
+    OutputConverter painter(codec_);
     char move[16];
     for (int row = 1; row <= rows; row++) {
-        append(move, put_cursor_position(move, row, 1));
-        for (int column = 1; column <= ScreenModel::COLUMNS; column++) paint_cell(painter, column, row, attribute);
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
+            const ScreenCell& cell = model_.cell(column, row);
+            bool pair = cell.kind == CELL_LEAD_HALF && column < ScreenModel::COLUMNS &&
+                        model_.cell(column + 1, row).kind == CELL_TRAIL_HALF;
+            if (cell.kind == CELL_TRAIL_HALF && column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF)
+                continue;  // drawn with its first half
+            int width = pair ? 2 : 1;
+            bool same = looks_the_same(cell, shown_[row - 1][column - 1]) &&
+                        (!pair || looks_the_same(model_.cell(column + 1, row), shown_[row - 1][column]));
+            if (same) continue;
+            if (cursor_row_ != row || cursor_column_ != column) append(move, put_cursor_position(move, row, column));
+            paint_cell(painter, column, row, attribute_);
+            for (int i = 0; i < width; i++) shown_[row - 1][column - 1 + i] = model_.cell(column + i, row);
+            cursor_row_ = row;
+            // Past the last column the terminal waits at the edge: its cursor is not known.
+            cursor_column_ = column + width <= ScreenModel::COLUMNS ? column + width : 0;
+            column += width - 1;
+        }
     }
-    int column = model_.column();
-    int row = model_.row();
-    if (column > ScreenModel::COLUMNS) {
-        // Right after column 80: the last character is drawn again, so that
-        // the terminal too waits at the edge of the row.
-        int last = model_.cell(ScreenModel::COLUMNS, row).kind == CELL_TRAIL_HALF ? ScreenModel::COLUMNS - 1
-                                                                                    : ScreenModel::COLUMNS;
-        append(move, put_cursor_position(move, row, last));
-        paint_cell(painter, last, row, attribute);
-    } else {
-        append(move, put_cursor_position(move, row, column));
+    int column = model_.column() > ScreenModel::COLUMNS ? ScreenModel::COLUMNS : model_.column();
+    if (cursor_row_ != model_.row() || cursor_column_ != column) {
+        append(move, put_cursor_position(move, model_.row(), column));
+        cursor_row_ = model_.row();
+        cursor_column_ = column;
     }
-    append(move, put_attribute(move, model_.attribute()));
-    flush();
 }
 
 void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute) {
@@ -365,7 +439,8 @@ void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uin
     bool pair_left = column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF;
     if (cell.kind == CELL_TRAIL_HALF && pair_left) return;  // drawn with its lead half
     reserve(2 * OutputConverter::MAX_OUTPUT + 16);
-    if (cell.attribute != attribute) {
+    bool colour_unseen = is_plain_blank(cell) && (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
+    if (cell.attribute != attribute && !colour_unseen) {
         attribute = cell.attribute;
         output_length_ += put_attribute(output_ + output_length_, attribute);
     }

@@ -203,7 +203,9 @@ TEST_F(TerminalTest, CursorReportAnsweredWithoutAskingTheTerminal) {
     EXPECT_EQ(reply, "\x1B[5;30R");
     write_text(port, "X");
     port->flush();
-    EXPECT_EQ(read_until(pty.master, "X"), "\x1B[05;30HX");
+    std::string sent = read_until(pty.master, "X");
+    EXPECT_EQ(sent.find("\x1B[6n"), std::string::npos);
+    EXPECT_EQ(sent.substr(sent.size() - 7), "[5;30HX");
 }
 
 TEST_F(TerminalTest, TypedKeysStayInOrderAcrossAReport) {
@@ -235,7 +237,10 @@ TEST_F(TerminalTest, CharacterSplitAcrossWritesConvertedWhole) {
     port->write("\x9A", 1);
     write_text(port, "漢");
     port->flush();
-    EXPECT_EQ(read_until(pty.master, u8"漢"), u8"  \x1B[1;1H★\x1B[1;3H漢");
+    std::string sent = read_until(pty.master, u8"漢");
+    const std::string tail = u8"  \x1B[1;1H★\x1B[1;3H漢";
+    ASSERT_GE(sent.size(), tail.size());
+    EXPECT_EQ(sent.substr(sent.size() - tail.size()), tail);
 }
 
 // What a UTF-8 terminal was sent, put back into CP932 for a ScreenModel.
@@ -261,7 +266,7 @@ TEST_F(TerminalTest, ResizeRepaintsTheScreen) {
         "\x1B[03;05H\x1B[7;33mAB→\x1B[0;32m☆ \x1B[0;37m\x1B[24;79Hｱｲ\x1B[10;20H\x1B[7;33m";
     write_text(port, drawn);
     port->flush();
-    read_until(pty.master, "\x1B[10;20H\x1B[7;33m");
+    read_until(pty.master, "\x1B[10;20H");
     raise(SIGWINCH);
     EXPECT_FALSE(port->byte_waiting());  // takes the wake-up and repaints
     put(pty.slave, "\x01");              // the end of the repaint
@@ -280,13 +285,17 @@ TEST_F(TerminalTest, ResizeRepaintsTheScreen) {
         char got[2 * ScreenModel::COLUMNS];
         EXPECT_EQ(std::string(got, shown.row_bytes(row, got)), std::string(want, expected.row_bytes(row, want)))
             << "row " << row;
-        for (int column = 1; column <= ScreenModel::COLUMNS; column++)
-            EXPECT_EQ(shown.cell(column, row).attribute, expected.cell(column, row).attribute)
-                << column << "," << row;
+        // A blank shows no foreground colour, so only the rest must match.
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
+            const ScreenCell& want_cell = expected.cell(column, row);
+            bool plain_blank = want_cell.lead == ' ' && (want_cell.attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
+            if (!plain_blank) {
+                EXPECT_EQ(shown.cell(column, row).attribute, want_cell.attribute) << column << "," << row;
+            }
+        }
     }
     EXPECT_EQ(shown.column(), 20);
     EXPECT_EQ(shown.row(), 10);
-    EXPECT_EQ(shown.attribute(), expected.attribute());
 }
 
 // Pipes in and out, as when the program is driven by a script.
@@ -320,7 +329,10 @@ TEST_F(TerminalTest, ScriptOnPipes) {
         EXPECT_FALSE(wait_readable(pipes.out[0], 0)) << "written before a flush";
         const unsigned char expected[] = {'a', 30, 'b', 27, 'd', 0x82, 0xA0, 27};
         for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key) << locale;
-        EXPECT_EQ(read_until(pipes.out[0], u8"\x1B[1;3H"), u8"  \x1B[1;1H★\x1B[1;3H") << locale;
+        std::string sent = read_until(pipes.out[0], u8"\x1B[1;3H");
+        const std::string tail = u8"  \x1B[1;1H★\x1B[1;3H";
+        ASSERT_GE(sent.size(), tail.size());
+        EXPECT_EQ(sent.substr(sent.size() - tail.size()), tail) << locale;
 
         EXPECT_EQ(port->read_byte(), 3);
         EXPECT_EQ(port->read_byte(), 3);
@@ -420,6 +432,78 @@ TEST_F(TerminalTest, SuspendGivesTheTerminalBack) {
     EXPECT_TRUE(is_raw(pty.modes()));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Compares what a terminal fed `sent` (UTF-8) shows with the program's screen:
+// every character, and the attribute of every cell that is not a plain blank.
+void expect_same_screen(const ScreenModel& shown, const ScreenModel& expected, int step) {
+    for (int row = 1; row <= ScreenModel::ROWS; row++) {
+        char want[2 * ScreenModel::COLUMNS];
+        char got[2 * ScreenModel::COLUMNS];
+        ASSERT_EQ(std::string(got, shown.row_bytes(row, got)), std::string(want, expected.row_bytes(row, want)))
+            << "row " << row << " after step " << step;
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
+            const ScreenCell& cell = expected.cell(column, row);
+            if (cell.lead == ' ' && cell.kind == CELL_SINGLE && (cell.attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0)
+                continue;
+            ASSERT_EQ(shown.cell(column, row).attribute, cell.attribute)
+                << column << "," << row << " after step " << step;
+        }
+    }
+}
+
+// Only what changed is sent, yet the terminal always ends up showing what the
+// program drew: random drawing, flushed now and then, checked after every flush.
+TEST_F(TerminalTest, WhatIsSentAlwaysShowsWhatWasDrawn) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    Pipes pipes;
+    ASSERT_GE(pipes.in[0], 0);
+    ASSERT_EQ(terminal_start(pipes.in[0], pipes.out[1]), TERMINAL_READY);
+    ConsolePort* port = terminal_port();
+    static const char* const pieces[] = {
+        "\x1B[0;37m", "\x1B[7;33m", "\x1B[7;36m", "\x1B[0;32m", "\x1B[0;31m", "\x1B[0;33m", "\x1B[36m",
+        "\x1B[K", "ab", " 点字 ", "★ ", "ﾏｽ目", "→", "[  ]字", "漢字漢字漢字", "   ", "\x07",
+    };
+    ScreenModel expected;
+    ScreenModel shown;
+    std::string utf8;
+    unsigned state = 12345;
+    auto next = [&state](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    for (int step = 0; step < 400; step++) {
+        char text[32];
+        if (next(4) == 0) {
+            std::snprintf(text, sizeof text, "\x1B[%02u;%02uH", 1 + next(25), 1 + next(80));
+        } else if (next(40) == 0) {
+            std::snprintf(text, sizeof text, "\x1B[0;37m\x1B[2J");
+        } else {
+            std::snprintf(text, sizeof text, "%s", pieces[next(sizeof pieces / sizeof pieces[0])]);
+        }
+        port->write(text, std::strlen(text));
+        expected.feed(text, std::strlen(text));
+        if (next(5) != 0) continue;
+        port->flush();
+        char buffer[65536];
+        while (wait_readable(pipes.out[0], 0)) {
+            ssize_t n = read(pipes.out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            std::string bytes = to_cp932(std::string(buffer, static_cast<size_t>(n)));
+            shown.feed(bytes.data(), bytes.size());
+        }
+        expect_same_screen(shown, expected, step);
+        if (::testing::Test::HasFatalFailure()) return;
+        if (expected.column() <= ScreenModel::COLUMNS) {
+            EXPECT_EQ(shown.column(), expected.column()) << step;
+            EXPECT_EQ(shown.row(), expected.row()) << step;
+        }
+    }
+    EXPECT_EQ(shown.bells(), expected.bells());
 }
 
 }  // namespace

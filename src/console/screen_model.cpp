@@ -19,6 +19,7 @@ void ScreenModel::feed(const char* bytes, size_t count) {
 }
 
 void ScreenModel::erase(int row, int from_column, int to_column) {
+    changed_rows_ |= 1u << (row - 1);
     for (int c = from_column; c <= to_column; c++) {
         ScreenCell& cell = cells_[row - 1][c - 1];
         cell.lead = ' ';
@@ -35,6 +36,7 @@ void ScreenModel::new_line() {
     }
     // The console scrolls at the bottom row.
     std::memmove(cells_[0], cells_[1], sizeof(cells_[0]) * (ROWS - 1));
+    changed_rows_ = (1u << ROWS) - 1;
     erase(ROWS, 1, COLUMNS);
 }
 
@@ -44,6 +46,7 @@ void ScreenModel::put_character(unsigned char lead, unsigned char trail, int wid
         new_line();
     }
     ScreenCell* cell = &cells_[row_ - 1][column_ - 1];
+    changed_rows_ |= 1u << (row_ - 1);
     // Writing over half of a double-byte character leaves a blank in its other half.
     if (cell[0].kind == CELL_TRAIL_HALF && column_ > 1) {
         cell[-1].lead = ' ';

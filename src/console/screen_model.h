@@ -49,6 +49,12 @@ public:
     // A lead byte was written and its trail byte has not come yet.
     bool in_character() const { return pending_lead_ != 0; }
     const ScreenCell& cell(int column, int row) const { return cells_[row - 1][column - 1]; }
+    // The rows whose cells changed since the last call, bit r - 1 for row r.
+    uint32_t take_changed_rows() {
+        uint32_t rows = changed_rows_;
+        changed_rows_ = 0;
+        return rows;
+    }
     // The bytes a row shows, both bytes of every double-byte character once;
     // returns their count.  `out` holds at least 2 * COLUMNS bytes.
     size_t row_bytes(int row, char* out) const;
@@ -65,6 +71,7 @@ private:
     int row_ = 1;
     uint8_t attribute_ = ATTR_NORMAL;
     int bells_ = 0;
+    uint32_t changed_rows_ = 0;
     State state_ = GROUND;
     unsigned char pending_lead_ = 0;
     char params_[16];

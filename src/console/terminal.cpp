@@ -402,10 +402,16 @@ void TerminalPort::clear_terminal() {
 void TerminalPort::update_screen() {
     for (; bells_sent_ < model_.bells(); bells_sent_++) append("\x07", 1);
     const int rows = rows_;
-    if (!shown_known_ || clearing_is_shorter(rows)) clear_terminal();
+    // Only rows the program wrote to can differ; most keys touch two.
+    uint32_t changed = model_.take_changed_rows();
+    if (!shown_known_ || (__builtin_popcount(changed) > ScreenModel::ROWS / 2 && clearing_is_shorter(rows))) {
+        clear_terminal();
+        changed = (1u << ScreenModel::ROWS) - 1;
+    }
     OutputConverter painter(codec_);
     char move[16];
     for (int row = 1; row <= rows; row++) {
+        if ((changed & (1u << (row - 1))) == 0) continue;
         for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
             const ScreenCell& cell = model_.cell(column, row);
             bool pair = cell.kind == CELL_LEAD_HALF && column < ScreenModel::COLUMNS &&

@@ -49,14 +49,25 @@ size_t whole_character_prefix(const char* text, size_t length) {
     return i;
 }
 
+// A control byte (a tab, an escape) from a settings file would act on the
+// screen when the field is drawn, and an escape sequence could move the
+// cursor, clear the form or even answer as typed keys; in a field it is a
+// blank.
+void blank_control_bytes(char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++)
+        if (is_control_byte(static_cast<unsigned char>(bytes[i]))) bytes[i] = ' ';
+}
+
 size_t copy_into_field(char* field, size_t width, const char* text) {
     size_t n = std::strlen(text);
     if (n <= width) {
         std::memcpy(field, text, n);
+        blank_control_bytes(field, n);
         return n;
     }
     size_t whole = whole_character_prefix(text, width);
     std::memcpy(field, text, whole);
+    blank_control_bytes(field, whole);
     if (whole < width) field[whole] = ' ';  // no half character at the cut
     return width;
 }

@@ -18,7 +18,7 @@ size_t trim_trailing_spaces(char* text);
 // Copies the text's bytes, without its NUL, into the field from its first
 // byte on, at most `width` of them; the field's other bytes stay.  A cut that
 // would keep only the first byte of a double-byte character leaves a blank
-// there instead.  Returns the bytes copied.
+// there instead, and so does every control byte.  Returns the bytes copied.
 size_t copy_into_field(char* field, size_t width, const char* text);
 // The length of the longest prefix of text[0..length) that ends on a whole
 // character (a lead byte and its trail count as one).

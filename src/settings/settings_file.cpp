@@ -147,6 +147,10 @@ void find_file_name() {
 void make_display_path(bool sjis) {
     if (sjis) std::snprintf(location.display_path, sizeof location.display_path, "%s", location.disk_path);
     else locale_text_to_cp932(location.disk_path, location.display_path, sizeof location.display_path);
+    // A file name may hold control bytes, an escape among them: on the
+    // screen they are "?", so that no sequence of theirs takes effect.
+    for (char* p = location.display_path; *p; p++)
+        if (is_control_byte(static_cast<unsigned char>(*p))) *p = '?';
 }
 
 void set_shown_path() {
@@ -481,8 +485,7 @@ void set_settings_path(const char* path_argument, PathRule rule) {
     if (dos) std::strcpy(location.file_name, "KUMO.DEF");
     else find_file_name();
     build_settings_path();
-    if (dos) std::strcpy(location.display_path, location.disk_path);
-    else make_display_path(sjis);
+    make_display_path(sjis);
     set_shown_path();
 }
 

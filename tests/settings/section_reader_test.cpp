@@ -49,8 +49,11 @@ TEST_F(SectionReaderTest, TabLine) {
     // A cut that would split a character leaves a blank.
     read("*2\r\n" + std::string(39, '1') + "漢字\r\n");
     EXPECT_EQ(field(20), std::string(39, '1') + " ");
-    read("*2\r\n\t5\r\n");  // tabs are not skipped
-    EXPECT_EQ(field(20), "\t5" + blanks(38));
+    read("*2\r\n\t5\r\n");  // a tab is not skipped, but shows as a blank
+    EXPECT_EQ(field(20), " 5" + blanks(38));
+    // An escape sequence in a file is never drawn as one.
+    read("*5\r\n0 a\x1B[6nb\x1B[2J\r\n");
+    EXPECT_EQ(field(30), "a [6nb [2J" + blanks(30));
 }
 
 TEST_F(SectionReaderTest, PrintOptionLines) {

@@ -139,6 +139,16 @@ TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
     EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
 }
 
+TEST_F(SettingsFileTest, ControlBytesInAPathAreShownAsQuestionMarks) {
+    std::string name = dir / "a\x1B[2Jb";
+    std::filesystem::create_directory(name);
+    write_file(name + "/KUMO.DEF", "*0\r\nDDD\r\n");
+    open_dir(name);
+    EXPECT_EQ(choice(6), "英字");
+    EXPECT_NE(std::string(build_settings_path()).find("a?[2Jb/KUMO.DEF"), std::string::npos);
+    EXPECT_EQ(std::string(shown_path).find('\x1B'), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
     std::string name = dir.path() + "/";
     while (name.size() < 60) name += "x";

@@ -8,6 +8,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -15,42 +16,53 @@
 namespace {
 
 const char usage_text[] =
-    "Usage: kcfg [DIRECTORY/]\n"
+    "Usage: kcfg [DIRECTORY]\n"
     "Edits KUMO.DEF, the settings file of the KUMO braille word processor.\n"
     "\n"
-    "The settings file is KUMO.DEF in DIRECTORY (or kumo.def in any case when\n"
-    "KUMO.DEF is missing).  Without an argument it is looked for beside the\n"
-    "program as it was started (the current directory when found on PATH).\n"
-    "An argument that is not a directory is taken as a file name: the file is\n"
-    "looked for in the directory that holds it.\n"
+    "The settings file is KUMO.DEF in DIRECTORY, with or without its closing\n"
+    "\"/\" (or kumo.def in any mix of case when KUMO.DEF is missing).  An\n"
+    "argument that is not a directory is taken as a file name: the settings\n"
+    "file is looked for in the directory that holds it.  Without an argument\n"
+    "it is looked for beside the program as it was started (the current\n"
+    "directory when the program was found on PATH).\n"
     "\n"
-    "Keys:\n"
-    "  Up, Down, Enter       previous and next item (also Ctrl+E, Ctrl+X)\n"
-    "  Left, Right           previous and next choice (also Ctrl+S, Ctrl+D)\n"
-    "  Escape                to the page's last row, where the pages change\n"
-    "                        and the program ends (Enter on a choice there)\n"
-    "  Insert, Ctrl+V        insert or overwrite in text fields\n"
-    "  Backspace, Delete     delete before or under the cursor\n"
-    "  Ctrl+C                end without saving\n"
-    "  At the prompt: Y saves, N goes back to editing, Q ends without saving.\n"
+    "Keys on every item:\n"
+    "  Down, Enter, Ctrl+X, Ctrl+J   next item\n"
+    "  Up, Ctrl+E, Ctrl+K            previous item\n"
+    "  Escape                        to the page's last row, whose choices turn\n"
+    "                                the pages or end (Enter acts on the choice)\n"
+    "  Insert, Ctrl+V, Alt+P         overwrite or insert entry in text fields\n"
+    "  Ctrl+C                        end without saving\n"
+    "On a choice: Right, Ctrl+D, Ctrl+L next choice; Left, Ctrl+S, Ctrl+H\n"
+    "previous choice (also the letters E X S D and the digits 8 2 4 6).\n"
+    "In a text field: Left and Right move; Backspace deletes before the cursor,\n"
+    "Delete (or Ctrl+G) under it; in number fields the letters E X H P move up\n"
+    "and down, S D K M left and right.\n"
+    "At the prompt: Y or Enter saves, N or Escape goes back, Q or Ctrl+C ends\n"
+    "without saving.\n"
     "\n"
-    "Exit status: 0 normally, 1 when the settings could not be saved,\n"
-    "2 when the terminal is smaller than 80 columns by 24 rows.\n";
+    "Exit status: 0 normally, saved or not; 1 when the settings could not be\n"
+    "saved; 2 when the terminal cannot be used (smaller than 80 columns by 24\n"
+    "rows, or no conversion of Shift-JIS text).\n";
 
-// Answers --help and --version before anything else is touched; 1 when one
-// was given.
-bool answer_information_options(int argc, char** argv) {
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage_text, stdout);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("kcfg " KCFG_VERSION);
-            return true;
-        }
+// Prints an answer to --help or --version; a failed write is an error like
+// any other, not a silent success.
+int print_answer(const char* text) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kcfg: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
     }
-    return false;
+    return 0;
+}
+
+// Answers --help and --version before anything else is touched: the exit
+// status, or -1 when neither was given.
+int answer_information_options(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0) return print_answer(usage_text);
+        if (std::strcmp(argv[i], "--version") == 0) return print_answer("kcfg " KCFG_VERSION "\n");
+    }
+    return -1;
 }
 
 // Tells, on row 24 and in red, that the settings could not be saved, and
@@ -66,8 +78,9 @@ void show_save_failure() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int answered = answer_information_options(argc, argv);
+    if (answered >= 0) return answered;
     std::setlocale(LC_CTYPE, "");
-    if (answer_information_options(argc, argv)) return 0;
 
     init_form();
     load_defaults();

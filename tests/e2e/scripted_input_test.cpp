@@ -56,3 +56,27 @@ TEST(ScriptedInput, TheEndOfTheInputEndsWithoutSaving) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InformationOptions, HelpAndVersionAnswerWithoutTheTerminal) {
+    TempDir dir;
+    const struct { const char* arguments; const char* shows; } cases[] = {
+        {"--help", "Usage: kcfg [DIRECTORY]"},
+        {"--version", "kcfg 1.60\n"},
+        {"--version /nonexistent/dir", "kcfg 1.60\n"},
+    };
+    for (const auto& c : cases) {
+        std::string command = std::string(KCFG_BINARY) + " " + c.arguments + " < /dev/null > " + dir.path() + "/out";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.arguments;
+        EXPECT_NE(read_file(dir / "out").find(c.shows), std::string::npos) << c.arguments;
+        EXPECT_EQ(read_file(dir / "out").find('\x1B'), std::string::npos) << "no terminal output";
+    }
+    // A failed write is not reported as success.
+    int status = std::system((std::string(KCFG_BINARY) + " --version > /dev/full 2> /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace

@@ -162,24 +162,38 @@ void reading_figure(const std::string& data, const std::string& reader) {
 
 void key_rows(const std::string& name, const KeyFigure& k, bool geometry, bool targeted) {
     ByteCount least = geometry ? k.geometry_least : k.least;
-    double r8 = static_cast<double>(k.written.cp932) / static_cast<double>(least.cp932);
-    double ru = static_cast<double>(k.real_utf8) / static_cast<double>(least.utf8);
-    add_row("2 " + name + ", CP932", format("%zu B (least %zu B)", k.written.cp932, least.cp932),
+    size_t terminal = k.terminal.size();
+    double r8 = static_cast<double>(k.written_cp932) / static_cast<double>(least.cp932);
+    double ru = static_cast<double>(terminal) / static_cast<double>(least.utf8);
+    add_row("2 " + name + ", CP932", format("%zu B (least %zu B)", k.written_cp932, least.cp932),
             targeted ? "<= 1.2x least" : "", r8, targeted ? r8 <= 1.2 : -1);
-    add_row("2 " + name + ", UTF-8 terminal", format("%zu B (least %zu B)", k.real_utf8, least.utf8),
+    add_row("2 " + name + ", UTF-8 terminal", format("%zu B (least %zu B)", terminal, least.utf8),
             targeted ? "<= 1.2x least" : "", ru, targeted ? ru <= 1.2 : -1);
 }
 
-void parts_note(const std::string& name, const KeyFigure& k) {
-    const OutputParts& p = k.parts;
-    notes.push_back(format("2: %s, CP932 %zu B = %zu cursor moves (%zu B) + %zu attribute sets (%zu B) + %zu B text"
-                           " + %zu B other; least from the screens %zu B CP932 / %zu B UTF-8",
-                           name.c_str(), k.written.cp932, p.cursor_moves, p.cursor_move_bytes, p.attribute_sets,
-                           p.attribute_bytes, p.text_bytes, p.other_sequence_bytes, k.least.cp932, k.least.utf8));
+std::string parts_text(const OutputParts& p) {
+    std::string text =
+        format("%zu cursor moves (%zu B) + %zu attribute sets (%zu B) + %zu B text + %zu B other", p.cursor_moves,
+               p.cursor_move_bytes, p.attribute_sets, p.attribute_bytes, p.text_bytes, p.other_sequence_bytes);
+    if (p.moves_moved_again != 0)
+        text += format(" (%zu cursor moves, %zu B, followed straight by another)", p.moves_moved_again,
+                       p.moves_moved_again_bytes);
+    return text;
 }
 
-void screen_figures(const std::string& kcfg, const std::string& session_dir, const std::string& data) {
-    ScreenFigures f = measure_screen_output(kcfg, session_dir, data);
+void parts_note(const std::string& name, const KeyFigure& k) {
+    notes.push_back(format("2: %s, CP932 %zu B = %s; least from the screens %zu B CP932 / %zu B UTF-8", name.c_str(),
+                           k.written_cp932, parts_text(k.parts).c_str(), k.least.cp932, k.least.utf8));
+    notes.push_back(format("2: %s, terminal %zu B = %s; characters sent over cells the key leaves as they were %zu, "
+                           "over characters already sent for the key %zu, over blanks of their own (uncertain "
+                           "width) %zu; the screen it leaves is %s",
+                           name.c_str(), k.terminal.size(), parts_text(k.terminal_parts).c_str(), k.cells_unchanged,
+                           k.cells_written_again, k.uncertain_width,
+                           k.terminal_screen_right ? "the program's" : "NOT the program's"));
+}
+
+void screen_figures(const std::string& kcfg, const std::string& session_dir) {
+    ScreenFigures f = measure_screen_output(kcfg, session_dir);
     if (!f.error.empty()) {
         notes.push_back("2: " + f.error);
         return;
@@ -192,11 +206,10 @@ void screen_figures(const std::string& kcfg, const std::string& session_dir, con
     parts_note("choice step", f.step);
     parts_note("page change", f.page_change);
     parts_note("first frame", f.first_frame);
-    notes.push_back(format("2: in-process UTF-8 through the terminal layer's converter: move %zu B, step %zu B, "
-                           "page change %zu B, first frame %zu B; the real program's output %s",
-                           f.move.written.utf8, f.step.written.utf8, f.page_change.written.utf8,
-                           f.first_frame.written.utf8,
-                           f.real_agrees ? "has the same byte counts" : "has OTHER byte counts"));
+    notes.push_back(format("2: terminal: kcfg on an 80x25 pseudo-terminal, LC_ALL=C.UTF-8, %zu keys typed one at a "
+                           "time (the last Ctrl+C), each key's output read until 100 ms without a byte; %zu B in "
+                           "all, %zu B after Ctrl+C; exit status %d; %zu of %zu screens differ from the program's",
+                           f.keys, f.terminal_bytes, f.closing_bytes, f.exit_status, f.wrong_screens, f.screens));
     if (f.move.least.cp932 != f.move.geometry_least.cp932 || f.step.least.cp932 != f.step.geometry_least.cp932)
         notes.push_back(format("2: least from the geometry / from the screens: move %zu / %zu B, step %zu / %zu B",
                                f.move.geometry_least.cp932, f.move.least.cp932, f.step.geometry_least.cp932,
@@ -218,9 +231,9 @@ void session_figures(const std::string& kcfg, const std::string& replay, const s
         notes.push_back("3: kcfg did not run to its end");
         return;
     }
-    size_t pages = 0;
+    size_t clears = 0;
     for (size_t at = once.output.find("\x1B[2J"); at != std::string::npos; at = once.output.find("\x1B[2J", at + 1))
-        pages++;
+        clears++;
     const int runs = 40;
     BestOf k = best_of(runs, {kcfg, session_dir}, keys);
     BestOf r = best_of(runs, {replay, capture}, "");
@@ -229,9 +242,9 @@ void session_figures(const std::string& kcfg, const std::string& replay, const s
             "<= 2x minimal", ratio, ratio <= 2.0);
     add_row("4 peak RSS of a whole run", format("%ld KiB (minimal writer %ld KiB)", k.peak_rss_kib, r.peak_rss_kib),
             "< 4096 KiB", static_cast<double>(k.peak_rss_kib) / 4096.0, k.peak_rss_kib < 4096);
-    notes.push_back(format("3: %zu keys, %zu pages drawn, %zu B to the pipe; best of %d, whole-process wall time "
+    notes.push_back(format("3: %zu keys, %zu screen clears, %zu B to the pipe; best of %d, whole-process wall time "
                            "%.2f ms (minimal %.2f ms)",
-                           session_keys().size(), pages, once.output.size(), runs, k.wall_ms, r.wall_ms));
+                           session_keys().size(), clears, once.output.size(), runs, k.wall_ms, r.wall_ms));
     unlink(capture.c_str());
     unlink(keys.c_str());
 }
@@ -312,7 +325,7 @@ int main(int argc, char** argv) {
     print_machine();
     std::fflush(stdout);
     reading_figure(data, KCFG_BENCH_READER);
-    screen_figures(KCFG_BINARY, session_dir, data);
+    screen_figures(KCFG_BINARY, session_dir);
     session_figures(KCFG_BINARY, KCFG_BENCH_REPLAY, session_dir, data);
     large_file_figures(data, KCFG_BENCH_READER, allow_gib);
 

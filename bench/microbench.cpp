@@ -120,7 +120,9 @@ void BM_DrawPage(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 
-// The terminal layer's conversion of a whole page to UTF-8.
+// A whole page, as the program composes it, through a ScreenModel and the
+// terminal layer's OutputConverter byte by byte: the cost of converting it
+// to UTF-8 (the layer itself converts only the cells it sends).
 void BM_ConvertPageToUtf8(benchmark::State& state) {
     fresh_form();
     state_to_form();

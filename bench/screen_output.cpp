@@ -7,27 +7,28 @@
 #include "console/console.h"
 #include "console/scripted_port.h"
 #include "console/terminal_charset.h"
-#include "console/terminal_output.h"
 #include "editor/editor.h"
 #include "form/form.h"
-#include "process.h"
+#include "form/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "terminal_session.h"
 #include "workload.h"
 
 namespace bench {
 
 namespace {
 
-// What the terminal layer writes itself when it gives the terminal back
-// (default attributes, cursor shown): ESC [ 0 m ESC [ ? 2 5 h.
-constexpr size_t TERMINAL_CLOSING_BYTES = 10;
+// The pseudo-terminal the real program runs on, and how long it is given.
+constexpr int TERMINAL_COLUMNS = 80;
+constexpr int TERMINAL_ROWS = 25;
+constexpr int QUIET_MS = 100;      // nothing more for this long: the key's output is complete
+constexpr int DEADLINE_MS = 5000;  // for the first frame, for each key, and for the end
 
 // One run of the editor as main runs it, on a scripted console.
 struct EditorRun {
     std::string output;
     std::vector<size_t> marks;  // output length when each key (and the end of input) was read
-    size_t edit_end = 0;        // output length when edit_form returned
 };
 
 EditorRun run_editor(const std::string& settings_dir, const std::string& keys) {
@@ -39,37 +40,11 @@ EditorRun run_editor(const std::string& settings_dir, const std::string& keys) {
     ScriptedPort port(keys);
     set_console_port(&port);
     edit_form();
-    EditorRun run;
-    run.edit_end = port.output().size();
-    // main's closing of the screen.
-    move_cursor(1, 24);
-    console_write("\x1B[0K");
-    move_cursor(1, 23);
     set_console_port(nullptr);
+    EditorRun run;
     run.output = port.output();
     for (size_t i = 0; i <= keys.size(); i++) run.marks.push_back(port.output_until_key(i).size());
     return run;
-}
-
-// The UTF-8 bytes the terminal layer sends for output[0, offset), for each
-// offset (ascending): the bytes go through a ScreenModel and the layer's
-// OutputConverter exactly as TerminalPort::write takes them.
-std::vector<size_t> utf8_counts(const std::string& output, const std::vector<size_t>& offsets,
-                                const Cp932Codec& codec) {
-    ScreenModel model;
-    OutputConverter converter(&codec);
-    std::vector<size_t> counts;
-    char buffer[OutputConverter::MAX_OUTPUT];
-    size_t total = 0, at = 0;
-    for (size_t offset : offsets) {
-        for (; at < offset && at < output.size(); at++) {
-            unsigned char byte = static_cast<unsigned char>(output[at]);
-            model.feed_byte(byte);
-            total += converter.convert(byte, model.column(), model.row(), buffer);
-        }
-        counts.push_back(total);
-    }
-    return counts;
 }
 
 ScreenModel screen_at(const std::string& output, size_t offset) {
@@ -80,6 +55,7 @@ ScreenModel screen_at(const std::string& output, size_t offset) {
 
 OutputParts split_output(const std::string& bytes) {
     OutputParts parts;
+    size_t last_move = 0;  // the length of a cursor move just before, 0 when something else came between
     for (size_t i = 0; i < bytes.size();) {
         if (bytes[i] == '\x1B' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
             size_t j = i + 2;
@@ -89,6 +65,13 @@ OutputParts split_output(const std::string& bytes) {
             if (final_byte == 'H') {
                 parts.cursor_moves++;
                 parts.cursor_move_bytes += length;
+                if (last_move != 0) {
+                    parts.moves_moved_again++;
+                    parts.moves_moved_again_bytes += last_move;
+                }
+                last_move = length;
+                i = j + 1;
+                continue;
             } else if (final_byte == 'm') {
                 parts.attribute_sets++;
                 parts.attribute_bytes += length;
@@ -103,27 +86,109 @@ OutputParts split_output(const std::string& bytes) {
             parts.text_bytes++;
             i++;
         }
+        last_move = 0;
     }
     return parts;
 }
 
-// The real program's whole output with these keys on its standard input.
-bool real_output_size(const std::string& kcfg, const std::string& settings_dir, const std::string& work_dir,
-                      const std::string& keys, size_t& size) {
-    std::string path = work_dir + "/keys.bin";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fwrite(keys.data(), 1, keys.size(), file);
-    std::fclose(file);
-    ProcessRun run = run_process({kcfg, settings_dir}, path, OUTPUT_CAPTURE);
-    size = run.output.size();
-    return run.exit_status == 0;
+bool looks_same(const ScreenCell& a, const ScreenCell& b) {
+    if (a.kind != b.kind || a.lead != b.lead) return false;
+    if (a.kind != CELL_SINGLE && a.trail != b.trail) return false;
+    bool plain_blanks =
+        a.kind == CELL_SINGLE && a.lead == ' ' && !(a.attribute & ATTR_REVERSE) && !(b.attribute & ATTR_REVERSE);
+    if (plain_blanks) return (a.attribute & ATTR_BLINK) == (b.attribute & ATTR_BLINK);
+    return a.attribute == b.attribute;
 }
+
+bool same_screen(const ScreenModel& a, const ScreenModel& b) {
+    if (a.column() != b.column() || a.row() != b.row()) return false;
+    for (int row = 1; row <= ScreenModel::ROWS; row++)
+        for (int column = 1; column <= ScreenModel::COLUMNS; column++)
+            if (!looks_same(a.cell(column, row), b.cell(column, row))) return false;
+    return true;
+}
+
+// A terminal in the program's column grid, fed what the real terminal
+// received: escape sequences and control bytes as they are, each UTF-8
+// character as its CP932 bytes (so a character takes as many columns as it
+// has CP932 bytes, which is what the terminal layer's cursor moves around
+// the characters of uncertain width give on every terminal).
+class GridTerminal {
+public:
+    explicit GridTerminal(const Cp932Codec& codec) : codec_(codec) {}
+    const ScreenModel& screen() const { return screen_; }
+
+    struct Waste {
+        size_t unchanged = 0;      // characters written over cells that look the same before and after
+        size_t written_again = 0;  // characters written over a character written before for the same key
+        // Characters written over blanks written just before for the same
+        // key: how the terminal layer draws a character of uncertain width.
+        size_t over_own_blanks = 0;
+    };
+
+    // Feeds one key's bytes (`after`: the program's screen after the key).
+    Waste feed(const std::string& utf8, const ScreenModel& after) {
+        ScreenModel before = screen_;
+        Waste waste;
+        enum : uint8_t { NOT_WRITTEN, BLANK_WRITTEN, CHARACTER_WRITTEN };
+        uint8_t written[ScreenModel::ROWS][ScreenModel::COLUMNS] = {};
+        for (size_t i = 0; i < utf8.size();) {
+            unsigned char byte = static_cast<unsigned char>(utf8[i]);
+            if (byte == 0x1B) {
+                size_t j = i + 1;
+                if (j < utf8.size() && utf8[j] == '[') {
+                    j++;
+                    while (j < utf8.size() && !(utf8[j] >= 0x40 && utf8[j] <= 0x7E)) j++;
+                }
+                j = j < utf8.size() ? j + 1 : j;
+                screen_.feed(utf8.data() + i, j - i);
+                i = j;
+                continue;
+            }
+            if (byte < 0x20 || byte == 0x7F) {
+                screen_.feed_byte(byte);
+                i++;
+                continue;
+            }
+            int length = utf8_sequence_length(byte);
+            unsigned char cp932[2] = {'?', 0};
+            size_t count = 1;
+            if (length > 0 && i + static_cast<size_t>(length) <= utf8.size()) {
+                size_t n = codec_.to_cp932(reinterpret_cast<const unsigned char*>(utf8.data()) + i,
+                                           static_cast<size_t>(length), cp932);
+                if (n > 0) count = n;
+            } else {
+                length = 1;
+            }
+            int column = screen_.column(), row = screen_.row();
+            if (column <= ScreenModel::COLUMNS) {
+                bool needless = true, again = false, over_blank = false;
+                for (size_t c = 0; c < count && column + static_cast<int>(c) <= ScreenModel::COLUMNS; c++) {
+                    uint8_t& mark = written[row - 1][column + static_cast<int>(c) - 1];
+                    int at = column + static_cast<int>(c);
+                    needless = needless && looks_same(before.cell(at, row), after.cell(at, row));
+                    again = again || mark == CHARACTER_WRITTEN;
+                    over_blank = over_blank || mark == BLANK_WRITTEN;
+                    mark = count == 1 && cp932[0] == ' ' ? BLANK_WRITTEN : CHARACTER_WRITTEN;
+                }
+                waste.unchanged += needless;
+                waste.written_again += again;
+                waste.over_own_blanks += over_blank && !again;
+            }
+            screen_.feed(reinterpret_cast<const char*>(cp932), count);
+            i += static_cast<size_t>(length);
+        }
+        return waste;
+    }
+
+private:
+    const Cp932Codec& codec_;
+    ScreenModel screen_;
+};
 
 }  // namespace
 
-ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& settings_dir,
-                                    const std::string& work_dir) {
+ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& settings_dir) {
     ScreenFigures f;
     Cp932Codec codec;
     if (!codec.open()) {
@@ -146,53 +211,62 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     f.move.geometry_least = least_move(f.move_from, f.move_to, codec);
     f.step.geometry_least = least_choice_step(f.step_item, f.step_from, f.step_to, codec);
 
+    // The program's own bytes, and the screens it composes, in-process.
     EditorRun run = run_editor(settings_dir, script.keys);
-    std::vector<size_t> offsets = run.marks;
-    offsets.push_back(run.edit_end);
-    offsets.push_back(run.output.size());
-    std::vector<size_t> utf8 = utf8_counts(run.output, offsets, codec);
+
+    // The real program on a pseudo-terminal: the same keys one at a time,
+    // then Ctrl+C.
+    std::string keys = script.keys + KEY_BREAK_BYTE;
+    TerminalSession session =
+        run_on_terminal({kcfg, settings_dir}, keys, TERMINAL_COLUMNS, TERMINAL_ROWS, QUIET_MS, DEADLINE_MS);
+    f.keys = keys.size();
+    f.exit_status = session.exit_status;
+    if (!session.error.empty()) {
+        f.error = "the real program on a pseudo-terminal: " + session.error;
+        return f;
+    }
+    f.terminal_bytes = session.first_frame.size();
+    for (const std::string& k : session.key_output) f.terminal_bytes += k.size();
+    f.closing_bytes = session.key_output.back().size();
+
+    // Each key's terminal bytes, followed on a terminal, against the
+    // program's screen after that key.
+    GridTerminal terminal(codec);
+    std::vector<GridTerminal::Waste> waste;
+    std::vector<bool> right;
+    for (size_t k = 0; k <= script.keys.size(); k++) {
+        const std::string& bytes = k == 0 ? session.first_frame : session.key_output[k - 1];
+        ScreenModel after = screen_at(run.output, run.marks[k]);
+        waste.push_back(terminal.feed(bytes, after));
+        right.push_back(same_screen(terminal.screen(), after));
+        if (!right.back()) f.wrong_screens++;
+    }
+    f.screens = right.size();
 
     auto key_figure = [&](size_t key, KeyFigure& figure) {
         size_t from = run.marks[key], to = run.marks[key + 1];
-        figure.written = {to - from, utf8[key + 1] - utf8[key]};
+        figure.written_cp932 = to - from;
+        figure.terminal = session.key_output[key];
         figure.least = least_update(screen_at(run.output, from), screen_at(run.output, to), codec);
         figure.parts = split_output(run.output.substr(from, to - from));
+        figure.terminal_parts = split_output(figure.terminal);
+        figure.terminal_screen_right = right[key + 1];
+        figure.cells_unchanged = waste[key + 1].unchanged;
+        figure.cells_written_again = waste[key + 1].written_again;
+        figure.uncertain_width = waste[key + 1].over_own_blanks;
     };
-    f.first_frame.written = {run.marks[0], utf8[0]};
+    f.first_frame.written_cp932 = run.marks[0];
+    f.first_frame.terminal = session.first_frame;
     f.first_frame.least = least_first_frame(screen_at(run.output, run.marks[0]), codec);
     f.first_frame.parts = split_output(run.output.substr(0, run.marks[0]));
+    f.first_frame.terminal_parts = split_output(session.first_frame);
+    f.first_frame.terminal_screen_right = right[0];
+    f.first_frame.cells_unchanged = waste[0].unchanged;
+    f.first_frame.cells_written_again = waste[0].written_again;
+    f.first_frame.uncertain_width = waste[0].over_own_blanks;
     key_figure(script.move_key, f.move);
     key_figure(script.step_key, f.step);
     key_figure(script.page_change_key, f.page_change);
-
-    // The real program, given the first k keys and then the end of input.
-    // What follows the last key (a text field put back in the normal
-    // attribute when the input ends there, the closing of the screen) is
-    // taken from the in-process run of the same keys, so that one key's
-    // bytes are the difference of two runs.
-    f.real_agrees = true;
-    auto key_bytes_before = [&](size_t k, size_t& bytes) {
-        std::string keys = script.keys.substr(0, k);
-        size_t real = 0;
-        if (!real_output_size(kcfg, settings_dir, work_dir, keys, real)) return false;
-        EditorRun partial = run_editor(settings_dir, keys);
-        std::vector<size_t> ends = utf8_counts(partial.output, {partial.marks[k], partial.output.size()}, codec);
-        if (real != ends[1] + TERMINAL_CLOSING_BYTES) f.real_agrees = false;
-        bytes = real - TERMINAL_CLOSING_BYTES - (ends[1] - ends[0]);
-        return true;
-    };
-    struct Wanted {
-        size_t key;
-        KeyFigure* figure;
-    };
-    bool ok = key_bytes_before(0, f.first_frame.real_utf8);
-    for (Wanted w : {Wanted{script.move_key, &f.move}, Wanted{script.step_key, &f.step},
-                     Wanted{script.page_change_key, &f.page_change}}) {
-        size_t before = 0, after = 0;
-        ok = ok && key_bytes_before(w.key, before) && key_bytes_before(w.key + 1, after);
-        w.figure->real_utf8 = after - before;
-    }
-    if (!ok) f.error = "the real program could not be run";
     return f;
 }
 

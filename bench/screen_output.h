@@ -1,7 +1,7 @@
 // The bytes kcfg writes for single keys, against the least the screen change
-// needs: counted in-process on a scripted console (CP932, as the program
-// composes them, and UTF-8 through the terminal layer's own converter), and
-// on the real program's output to a pipe (UTF-8).
+// needs: the program's own CP932 bytes, counted in-process on a scripted
+// console, and the bytes a UTF-8 terminal receives from the real program on
+// a pseudo-terminal, after the terminal layer has worked out what changed.
 #pragma once
 #include <string>
 
@@ -9,34 +9,48 @@
 
 namespace bench {
 
-// How the CP932 bytes of one key's output divide up.
+// How the bytes of one key's output divide up.
 struct OutputParts {
     size_t cursor_moves = 0, cursor_move_bytes = 0;
+    // Cursor moves followed straight by another cursor move.
+    size_t moves_moved_again = 0, moves_moved_again_bytes = 0;
     size_t attribute_sets = 0, attribute_bytes = 0;
     size_t other_sequence_bytes = 0;  // erase, bell ...
     size_t text_bytes = 0;
 };
 
 struct KeyFigure {
-    ByteCount written;         // in-process: CP932, and UTF-8 through the converter
-    size_t real_utf8 = 0;      // the real program's bytes to the pipe
+    size_t written_cp932 = 0;  // in-process: what the program composes
+    std::string terminal;      // what the pseudo-terminal received (UTF-8)
     ByteCount least;           // from the screens before and after
     ByteCount geometry_least;  // from the form's geometry (moves and steps only)
-    OutputParts parts;
+    OutputParts parts;         // of the CP932 bytes
+    OutputParts terminal_parts;
+    // The terminal's bytes, followed by a terminal, left the screen the
+    // program composed (every cell and the cursor).
+    bool terminal_screen_right = false;
+    size_t cells_unchanged = 0;      // characters sent over cells the key does not change
+    size_t cells_written_again = 0;  // characters sent over a character already sent for this key
+    size_t uncertain_width = 0;      // characters drawn over two blanks of their own (width unknown)
 };
 
 struct ScreenFigures {
     KeyFigure first_frame, move, step, page_change;
     int move_from = 0, move_to = 0;  // items
     int step_item = 0, step_from = 0, step_to = 0;
-    // Every real run's output equalled the in-process UTF-8 count plus the
-    // terminal layer's closing sequence.
-    bool real_agrees = false;
+    // The real session: keys typed, screens that differed from the
+    // in-process run's, bytes received in all, and how the program ended.
+    size_t keys = 0;
+    size_t screens = 0;  // compared: the first frame and one after each key but Ctrl+C
+    size_t wrong_screens = 0;
+    size_t terminal_bytes = 0;
+    size_t closing_bytes = 0;  // after the last key (Ctrl+C)
+    int exit_status = -1;
     std::string error;  // why the figures could not be taken
 };
 
-// `settings_dir` holds the KUMO.DEF read; keys files go to `work_dir`.
-ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& settings_dir,
-                                    const std::string& work_dir);
+// `settings_dir` holds the KUMO.DEF read (a copy: Ctrl+C leaves it as it is);
+// `kcfg` is the real program.
+ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& settings_dir);
 
 }  // namespace bench

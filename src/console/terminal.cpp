@@ -207,7 +207,9 @@ private:
     void repaint();
     void read_size();
     void update_screen();
-    bool clearing_is_shorter(int rows) const;
+    void update_row(OutputConverter& painter, int row);
+    bool fill_gap(int row, int column);
+    void erase_rest_of_row(int row, int from_column);
     void clear_terminal();
     void paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute);
     void send();
@@ -271,6 +273,9 @@ void TerminalPort::append(const char* bytes, size_t count) {
 void TerminalPort::write(const char* bytes, size_t count) { model_.feed(bytes, count); }
 
 void TerminalPort::flush() {
+    // A cursor position request is answered here and now, so nothing waits
+    // on the screen yet: it is brought up to date before the next real wait.
+    if (reply_next_ < reply_length_) return;
     update_screen();
     send();
 }
@@ -372,20 +377,6 @@ bool is_plain_blank(const ScreenCell& cell) {
     return cell.kind == CELL_SINGLE && cell.lead == ' ' && (cell.attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
 }
 
-// When most of the screen changes (a page is drawn), erasing it and drawing
-// what is not blank is shorter than drawing every change.
-bool TerminalPort::clearing_is_shorter(int rows) const {
-    int changed = 0, filled = 0;
-    for (int row = 1; row <= rows; row++) {
-        for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
-            const ScreenCell& cell = model_.cell(column, row);
-            changed += !looks_the_same(cell, shown_[row - 1][column - 1]);
-            filled += !is_plain_blank(cell);
-        }
-    }
-    return filled + 16 < changed;
-}
-
 void TerminalPort::clear_terminal() {
     attribute_ = ATTR_NORMAL;
     char sequence[32];
@@ -401,42 +392,96 @@ void TerminalPort::clear_terminal() {
 
 void TerminalPort::update_screen() {
     for (; bells_sent_ < model_.bells(); bells_sent_++) append("\x07", 1);
-    const int rows = rows_;
     // Only rows the program wrote to can differ; most keys touch two.
     uint32_t changed = model_.take_changed_rows();
-    if (!shown_known_ || (__builtin_popcount(changed) > ScreenModel::ROWS / 2 && clearing_is_shorter(rows))) {
+    if (!shown_known_) {
         clear_terminal();
         changed = (1u << ScreenModel::ROWS) - 1;
     }
     OutputConverter painter(codec_);
-    char move[16];
-    for (int row = 1; row <= rows; row++) {
-        if ((changed & (1u << (row - 1))) == 0) continue;
-        for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
-            const ScreenCell& cell = model_.cell(column, row);
-            bool pair = cell.kind == CELL_LEAD_HALF && column < ScreenModel::COLUMNS &&
-                        model_.cell(column + 1, row).kind == CELL_TRAIL_HALF;
-            if (cell.kind == CELL_TRAIL_HALF && column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF)
-                continue;  // drawn with its first half
-            int width = pair ? 2 : 1;
-            bool same = looks_the_same(cell, shown_[row - 1][column - 1]) &&
-                        (!pair || looks_the_same(model_.cell(column + 1, row), shown_[row - 1][column]));
-            if (same) continue;
-            if (cursor_row_ != row || cursor_column_ != column) append(move, put_cursor_position(move, row, column));
-            paint_cell(painter, column, row, attribute_);
-            for (int i = 0; i < width; i++) shown_[row - 1][column - 1 + i] = model_.cell(column + i, row);
-            cursor_row_ = row;
-            // Past the last column the terminal waits at the edge: its cursor is not known.
-            cursor_column_ = column + width <= ScreenModel::COLUMNS ? column + width : 0;
-            column += width - 1;
-        }
-    }
+    painter.leave_cursor_uncertain();
+    for (int row = 1; row <= rows_; row++)
+        if (changed & (1u << (row - 1))) update_row(painter, row);
     int column = model_.column() > ScreenModel::COLUMNS ? ScreenModel::COLUMNS : model_.column();
     if (cursor_row_ != model_.row() || cursor_column_ != column) {
+        char move[16];
         append(move, put_cursor_position(move, model_.row(), column));
         cursor_row_ = model_.row();
         cursor_column_ = column;
     }
+}
+
+// Sends the cells of one row that differ from what the terminal shows.
+void TerminalPort::update_row(OutputConverter& painter, int row) {
+    // Where the row's blank end begins: erasing it at once is shorter than
+    // blanking cell by cell when much of it was filled before.
+    int blank_from = ScreenModel::COLUMNS + 1;
+    while (blank_from > 1 && is_plain_blank(model_.cell(blank_from - 1, row))) blank_from--;
+    int stale = 0;
+    for (int column = blank_from; column <= ScreenModel::COLUMNS; column++)
+        stale += !is_plain_blank(shown_[row - 1][column - 1]);
+    int last = stale >= 4 ? blank_from - 1 : ScreenModel::COLUMNS;
+    char move[16];
+    for (int column = 1; column <= last; column++) {
+        const ScreenCell& cell = model_.cell(column, row);
+        bool pair = cell.kind == CELL_LEAD_HALF && column < ScreenModel::COLUMNS &&
+                    model_.cell(column + 1, row).kind == CELL_TRAIL_HALF;
+        if (cell.kind == CELL_TRAIL_HALF && column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF)
+            continue;  // drawn with its first half
+        int width = pair ? 2 : 1;
+        bool same = looks_the_same(cell, shown_[row - 1][column - 1]) &&
+                    (!pair || looks_the_same(model_.cell(column + 1, row), shown_[row - 1][column]));
+        if (same) continue;
+        if ((cursor_row_ != row || cursor_column_ != column) && !fill_gap(row, column))
+            append(move, put_cursor_position(move, row, column));
+        paint_cell(painter, column, row, attribute_);
+        for (int i = 0; i < width; i++) shown_[row - 1][column - 1 + i] = model_.cell(column + i, row);
+        cursor_row_ = row;
+        // Past the last column the terminal waits at the edge, and after a
+        // character of uncertain width it stands where that terminal put it.
+        bool known = column + width <= ScreenModel::COLUMNS && !painter.take_uncertain();
+        cursor_column_ = known ? column + width : 0;
+        column += width - 1;
+    }
+    if (last < ScreenModel::COLUMNS) erase_rest_of_row(row, last + 1);
+}
+
+// Gets the cursor across a few unchanged cells by writing them again, when
+// that is shorter than a move: plain characters in the attribute in force.
+bool TerminalPort::fill_gap(int row, int column) {
+    constexpr int GAP_MAX = 5;
+    if (cursor_row_ != row || cursor_column_ == 0 || cursor_column_ > column || column - cursor_column_ > GAP_MAX)
+        return false;
+    for (int c = cursor_column_; c < column; c++) {
+        const ScreenCell& cell = model_.cell(c, row);
+        bool plain = cell.kind == CELL_SINGLE && cell.lead >= 0x20 && cell.lead <= 0x7E;
+        bool looks_alike = cell.attribute == attribute_ ||
+                           (is_plain_blank(cell) && (attribute_ & (ATTR_REVERSE | ATTR_BLINK)) == 0);
+        if (!plain || !looks_alike) return false;
+    }
+    for (int c = cursor_column_; c < column; c++) {
+        char byte = static_cast<char>(model_.cell(c, row).lead);
+        append(&byte, 1);
+    }
+    cursor_column_ = column;
+    return true;
+}
+
+void TerminalPort::erase_rest_of_row(int row, int from_column) {
+    char sequence[32];
+    size_t n = 0;
+    if (cursor_row_ != row || cursor_column_ != from_column) n += put_cursor_position(sequence, row, from_column);
+    // The line is erased in the background in force: the normal one.
+    if (attribute_ & (ATTR_REVERSE | ATTR_BLINK)) {
+        n += put_attribute_change(sequence + n, attribute_, ATTR_NORMAL);
+        attribute_ = ATTR_NORMAL;
+    }
+    std::memcpy(sequence + n, "\x1B[K", 3);
+    append(sequence, n + 3);
+    for (int column = from_column; column <= ScreenModel::COLUMNS; column++)
+        shown_[row - 1][column - 1] = model_.cell(column, row);
+    cursor_row_ = row;
+    cursor_column_ = from_column;
 }
 
 void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute) {
@@ -447,8 +492,8 @@ void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uin
     reserve(2 * OutputConverter::MAX_OUTPUT + 16);
     bool colour_unseen = is_plain_blank(cell) && (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
     if (cell.attribute != attribute && !colour_unseen) {
+        output_length_ += put_attribute_change(output_ + output_length_, attribute, cell.attribute);
         attribute = cell.attribute;
-        output_length_ += put_attribute(output_ + output_length_, attribute);
     }
     char* out = output_ + output_length_;
     if (cell.kind == CELL_LEAD_HALF && pair_right) {

@@ -64,6 +64,32 @@ size_t put_attribute(char* out, uint8_t attribute) {
     return n;
 }
 
+size_t put_attribute_change(char* out, uint8_t from, uint8_t to) {
+    if (from == to) return 0;
+    // Either switch off what goes, on what comes and change the colour, or
+    // start again from 0: whichever is shorter.
+    char partial[24] = "\x1B[";
+    size_t n = 2;
+    auto add = [&](const char* parameter) {
+        if (n > 2) partial[n++] = ';';
+        while (*parameter) partial[n++] = *parameter++;
+    };
+    uint8_t gone = static_cast<uint8_t>(from & ~to), come = static_cast<uint8_t>(to & ~from);
+    if (gone & ATTR_REVERSE) add("27");
+    if (gone & ATTR_BLINK) add("25");
+    if (come & ATTR_REVERSE) add("7");
+    if (come & ATTR_BLINK) add("5");
+    if ((from & 0x07) != (to & 0x07)) {
+        const char colour[3] = {'3', static_cast<char>('0' + (to & 0x07)), '\0'};
+        add(colour);
+    }
+    partial[n++] = 'm';
+    size_t full = put_attribute(out, to);
+    if (n >= full) return full;
+    std::memcpy(out, partial, n);
+    return n;
+}
+
 void OutputConverter::reset() {
     state_ = GROUND;
     sequence_length_ = 0;
@@ -192,6 +218,11 @@ size_t OutputConverter::double_byte(unsigned char lead, unsigned char trail, int
     n += put_cursor_position(out + n, row, start);
     std::memcpy(out + n, utf8, length);
     n += length;
+    if (leave_uncertain_) {
+        // The caller moves the cursor itself before it writes anything else.
+        uncertain_ = true;
+        return n;
+    }
     // Past column 80 there is nowhere to go: the terminal stays at its edge.
     if (column <= ScreenModel::COLUMNS) n += put_cursor_position(out + n, row, column);
     return n;

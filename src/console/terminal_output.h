@@ -21,6 +21,9 @@ size_t put_cursor_position(char* out, int row, int column);
 // Appends the select graphic rendition for a ScreenModel attribute byte;
 // returns its length (at most 16).
 size_t put_attribute(char* out, uint8_t attribute);
+// The shortest select graphic rendition from one attribute to another
+// (nothing when they are the same); returns its length (at most 16).
+size_t put_attribute_change(char* out, uint8_t from, uint8_t to);
 
 class OutputConverter {
 public:
@@ -36,6 +39,17 @@ public:
     // (column, row).  Writes the terminal's bytes to `out` (room for
     // MAX_OUTPUT) and returns their count.
     size_t convert(unsigned char byte, int column, int row, char* out);
+
+    // A character whose width differs between terminals is followed by a
+    // move to its end; a caller that moves the cursor itself next can do
+    // without it, and asks here afterwards whether the cursor was left where
+    // the terminal put it.
+    void leave_cursor_uncertain() { leave_uncertain_ = true; }
+    bool take_uncertain() {
+        bool uncertain = uncertain_;
+        uncertain_ = false;
+        return uncertain;
+    }
 
 private:
     enum State : uint8_t { GROUND, ESCAPE, CSI };
@@ -55,4 +69,6 @@ private:
     unsigned char lead_ = 0;
     int lead_column_ = 0;
     int lead_row_ = 0;
+    bool leave_uncertain_ = false;
+    mutable bool uncertain_ = false;  // set while converting
 };

@@ -33,10 +33,11 @@ class Program {
 public:
     explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25,
                      const std::string& runner = "") {
-        if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
+        if (settings == "a directory") std::filesystem::create_directory(dir / "KUMO.DEF");
+        else if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
         std::string d = dir.path();
         std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + d + " 2> " + d +
-                             "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after";
+                             "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after.part; mv " + d + "/after.part " + d + "/after";
         session = std::make_unique<TmuxSession>("sh -c " + TmuxSession::quote(script), columns, rows);
     }
     // Types one key and waits until the screen shows `expected`.
@@ -67,8 +68,10 @@ public:
     std::unique_ptr<TmuxSession> session;
 };
 
-bool modes_kept(Program& p) {
-    return !read_file(p.dir / "before").empty() && read_file(p.dir / "before") == read_file(p.dir / "after");
+::testing::AssertionResult modes_kept(Program& p) {
+    std::string before = read_file(p.dir / "before"), after = read_file(p.dir / "after");
+    if (!before.empty() && before == after) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "modes before: " << before << " after: " << after;
 }
 
 TEST(EndToEnd, TheFirstPageAsTheUserSeesIt) {
@@ -222,8 +225,7 @@ TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
 }
 
 TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
-    Program p("");
-    std::filesystem::create_directory(p.dir / "KUMO.DEF");  // cannot be replaced by a file
+    Program p("a directory");  // KUMO.DEF cannot be replaced by a file
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.key("Escape");
     p.key("Right");

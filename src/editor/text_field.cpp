@@ -179,11 +179,14 @@ KeyCode edit_line(char* buffer, TextFieldType type) {
     const int16_t start_column = query_cursor_column();
     const int16_t start_row = query_cursor_row();
     int pos = 0;
+    bool held = false;  // a key read as a second byte that was none
+    KeyCode key = 0;
     for (;;) {
         move_cursor(start_column, start_row);
         console_write(buffer);
         move_cursor(static_cast<int16_t>(start_column + pos), start_row);
-        KeyCode key = read_text_key();
+        if (!held) key = read_text_key();
+        held = false;
         if (type == TEXT_NUMERIC) key = numeric_key(key);
         if (is_control_byte(key)) {
             if (!control_key(buffer, n, pos, key)) return key;
@@ -191,7 +194,15 @@ KeyCode edit_line(char* buffer, TextFieldType type) {
             // refused without a sign
         } else if (is_lead_byte(key)) {
             unsigned char trail = read_text_key();
-            type_double(buffer, n, pos, key, trail);
+            // A lead byte followed by a control key (Enter, an arrow, Escape)
+            // is no character: the lead byte goes, the key is acted on, and
+            // no control byte ever gets into the field.
+            if (is_trail_byte(trail)) {
+                type_double(buffer, n, pos, key, trail);
+            } else {
+                key = trail;
+                held = true;
+            }
         } else {
             type_single(buffer, n, pos, key);
         }

@@ -76,6 +76,10 @@ const LineCase line_cases[] = {
     {"a double-byte character is refused", OVR, TEXT_NUMERIC, "12", {"ア\r"}, "12", KEY_ENTER, 0},
     {"its second byte is a key of its own", OVR, TEXT_NUMERIC, "12", {"ウ"}, "12", KEY_UP, 0},
     {"hexadecimal digits", OVR, TEXT_HEX, "    ", {"aF9g-\r"}, "aF9 ", KEY_ENTER, 3},
+    // a lead byte whose second byte is a control key: the key is acted on
+    {"a lead byte and Enter", OVR, TEXT_FREE, "abcd", {"x\x81\r"}, "xbcd", KEY_ENTER, 1},
+    {"a lead byte and Escape", OVR, TEXT_FREE, "abcd", {"\x81", "\x1B"}, "abcd", KEY_ESCAPE, 0},
+    {"a lead byte and right", OVR, TEXT_FREE, "abcd", {"\x81\x04y\r"}, "aycd", KEY_ENTER, 2},
 };
 
 }  // namespace

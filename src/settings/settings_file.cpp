@@ -173,6 +173,17 @@ const char* skip(const char* p, const char* bytes) {
     return p;
 }
 
+// A control byte is a blank once it is in a field (copy_into_field), so the
+// readers that fill fields take it for one where a blank counts: leading ones
+// are skipped and one ends a file name.  A file written from the form then
+// reads back to the same form.
+bool is_blank(char c) { return c == ' ' || is_control_byte(static_cast<unsigned char>(c)); }
+
+const char* skip_blanks(const char* p) {
+    while (*p && is_blank(*p)) p++;
+    return p;
+}
+
 void read_color_line(const char* line) {
     long k = read_decimal(line);
     if (k < 0 || k > 7) return;
@@ -187,7 +198,7 @@ void read_color_line(const char* line) {
 }
 
 void read_tab_line(const char* line) {
-    const char* p = skip(line, " ");
+    const char* p = skip_blanks(line);
     copy_into_field(item_field(20), 40, p);
 }
 
@@ -220,16 +231,17 @@ void read_function_key_line(const char* line) {
     guide[length] = '\0';
     copy_into_field(item_field(34 + 2 * k), 6, guide);
     if (*end == '\0' || end[1] == '\0') return;  // no command
-    const char* command = skip(end + 2, " ");
+    const char* command = skip_blanks(end + 2);
     if (*command) copy_into_field(item_field(35 + 2 * k), 40, command);
 }
 
 void read_help_file_line(const char* line) {
     long n = read_decimal(line);
     if (n < 0 || n > 3) return;
-    const char* name = skip(line + 1, " \"\t");
+    const char* name = line + 1;
+    while (*name && (*name == '"' || is_blank(*name))) name++;
     const char* end = name;
-    while (*end && *end != ' ' && *end != '"' && *end != '\t') end++;
+    while (*end && *end != '"' && !is_blank(*end)) end++;
     if (end == name) return;
     char text[260];
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);

@@ -49,11 +49,28 @@ TEST_F(SectionReaderTest, TabLine) {
     // A cut that would split a character leaves a blank.
     read("*2\r\n" + std::string(39, '1') + "漢字\r\n");
     EXPECT_EQ(field(20), std::string(39, '1') + " ");
-    read("*2\r\n\t5\r\n");  // a tab is not skipped, but shows as a blank
-    EXPECT_EQ(field(20), " 5" + blanks(38));
-    // An escape sequence in a file is never drawn as one.
+    read("*2\r\n\t5\t6\r\n");  // a tab shows as a blank, and a leading one goes like one
+    EXPECT_EQ(field(20), "5 6" + blanks(37));
+    // An escape sequence in a file is never drawn as one: its escape is a
+    // blank, which ends a file name.
     read("*5\r\n0 a\x1B[6nb\x1B[2J\r\n");
-    EXPECT_EQ(field(30), "a [6nb [2J" + blanks(30));
+    EXPECT_EQ(field(30), "a" + blanks(39));
+}
+
+// Found by fuzzing: a control byte became a blank in its field, but the
+// readers had not taken it for one, so a file written from that form read
+// back otherwise (a leading blank dropped, a file name cut at the blank).
+TEST_F(SectionReaderTest, ControlBytesReadAsTheBlanksTheyBecome) {
+    read("*2\r\n\x01X\x02Y\r\n*4\r\nF4 \"g\x1B\"   \tcmd\x07 /a\r\n*5\r\n1 \x01my\x1B[2Jhelp\r\n");
+    EXPECT_EQ(field(20), "X Y" + blanks(37));
+    EXPECT_EQ(field(34), "g     ");
+    EXPECT_EQ(field(35), "cmd  /a" + blanks(33));
+    EXPECT_EQ(field(31), "my" + blanks(38));
+
+    char written[SETTINGS_TEXT_MAX];
+    std::string first(written, format_settings_file(written));
+    read(first);
+    EXPECT_EQ(std::string(written, format_settings_file(written)), first);
 }
 
 TEST_F(SectionReaderTest, PrintOptionLines) {

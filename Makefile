@@ -102,3 +102,19 @@ bench-clean:
 	rm -rf $(BENCH_BUILD) $(INSTALL_BUILD)
 
 clean: bench-clean
+
+# clang-tidy (.clang-tidy) over the sources, with the compile commands of a
+# g++ tree of its own; clang takes no CP932 execution character set, so
+# -fexec-charset is left out of the commands it sees.  TIDY_SOURCES picks
+# the files (make tidy TIDY_SOURCES="$(wildcard src/settings/*.cpp)").
+TIDY_BUILD ?= build-tidy
+TIDY_SOURCES ?= $(wildcard src/*/*.cpp)
+CLANG_TIDY ?= clang-tidy-14
+
+.PHONY: tidy
+
+tidy:
+	cmake -S . -B $(TIDY_BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DKCFG_TESTS=ON
+	mkdir -p $(TIDY_BUILD)/tidy
+	sed 's/ -fexec-charset=CP932//g' $(TIDY_BUILD)/compile_commands.json > $(TIDY_BUILD)/tidy/compile_commands.json
+	$(CLANG_TIDY) -p $(TIDY_BUILD)/tidy --quiet $(TIDY_SOURCES)

@@ -36,13 +36,14 @@ inline void remember_field_tails() {
     }
 }
 
-// "[", exactly `width` value bytes none of which is a NUL (it would cut the
-// value short on the screen and in the file), "]" and the item's unit.
+// "[", exactly `width` value bytes none of which is a control byte (a NUL
+// would cut the value short on the screen and in the file, an escape would
+// act on the screen when the field is drawn), "]" and the item's unit.
 inline void check_field(int item) {
     const char* display = FormTable[item].texts[1];
-    const size_t width = static_cast<size_t>(FormTable[item].width);
+    const int width = FormTable[item].width;
     require(display[0] == '[');
-    require(std::memchr(display + 1, '\0', width) == nullptr);
+    for (int i = 1; i <= width; i++) require(!is_control_byte(static_cast<unsigned char>(display[i])));
     require(display[width + 1] == ']');
     require(std::strcmp(display + width + 2, field_tails().text[item]) == 0);
 }

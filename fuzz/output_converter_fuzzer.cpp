@@ -124,8 +124,7 @@ void check_utf8_text(const std::string& out) {
         const int length = utf8_sequence_length(b);
         require(length >= 1 && i + static_cast<size_t>(length) <= out.size());
         for (int k = 1; k < length; k++) require((static_cast<unsigned char>(out[i + k]) & 0xC0) == 0x80);
-        if (length == 1 && is_control_byte(b))
-            require(b == 0x1B || b == 0x07 || b == '\b' || b == '\r' || b == '\n');
+        if (length == 1 && is_control_byte(b)) require(b == 0x1B || b == 0x07 || b == '\b' || b == '\r' || b == '\n');
         i += static_cast<size_t>(length);
     }
 }

@@ -13,7 +13,7 @@ for dir in fuzz/regressions/*/; do
   for input in "$dir"*; do
     [ -f "$input" ] || continue
     case "$input" in *.md|*.txt) continue ;; esac
-    if "$build/fuzz/fuzz_$target" "$input" >/dev/null 2>&1; then
+    if "$build/fuzz/fuzz_$target" -timeout=10 "$input" >/dev/null 2>&1; then
       echo "passes:  $input"
     else
       echo "crashes: $input"

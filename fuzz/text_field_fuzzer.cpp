@@ -1,9 +1,8 @@
 // The text field editor fed a random key stream through the scripted console.
 //
 // Input: byte 0 picks the text field, byte 1 holds flags, the next `width`
-// bytes are the field's value before editing (bytes the settings reader can
-// never store, NUL, CR, LF and 0x1A, become blanks), and the rest are the
-// keys.
+// bytes are the field's value before editing (control bytes, which no field
+// ever holds, become blanks), and the rest are the keys.
 //   flag 0x01  insert mode at the start (else overwrite)
 //   flag 0x02  every Escape and break is typed alone, after a pause, so
 //              that it is not read together with the key behind it
@@ -49,8 +48,7 @@ Case read_case(const uint8_t* data, size_t size) {
     const size_t width = static_cast<size_t>(FormTable[c.item].width);
     size_t i = 2;
     for (; i < size && c.field.size() < width; i++) {
-        char b = static_cast<char>(data[i]);
-        c.field.push_back(b == '\0' || b == '\r' || b == '\n' || b == 0x1A ? ' ' : b);
+        c.field.push_back(is_control_byte(data[i]) ? ' ' : static_cast<char>(data[i]));
     }
     c.field.resize(width, ' ');
     c.keys.assign(reinterpret_cast<const char*>(data) + i, size - i);
@@ -153,9 +151,7 @@ void run_text_field_step(const Case& c, ScriptedPort& port) {
     const std::string& output = port.output();
     require(output.size() >= std::strlen(shown));
     require(output.compare(output.size() - std::strlen(shown), std::string::npos, shown) == 0);
-    // Unless the value holds an escape byte of its own: field bytes go to
-    // the screen as they are.
-    if (result.find('\x1B') == std::string::npos) require(port.screen().attribute() == ATTR_NORMAL);
+    require(port.screen().attribute() == ATTR_NORMAL);
 }
 
 void run_edit_line(const Case& c) {

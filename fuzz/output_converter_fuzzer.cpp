@@ -146,7 +146,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OutputConverter converter(utf8 ? &codec : nullptr);
     SequenceTracker tracker;
     std::string all;
+    bool long_sequence_seen = false;
+    size_t sequence_length = 0;
     for (size_t i = 1; i < size; i++) {
+        // ESC [ and up to 16 parameter bytes: all the program ever sends.
+        const unsigned char b = data[i];
+        if (b == 0x1B) {
+            sequence_length = 1;
+        } else if ((sequence_length == 1 && b == '[') || (sequence_length > 1 && b >= 0x20 && b <= 0x3F)) {
+            sequence_length++;
+        } else {
+            sequence_length = 0;
+        }
+        if (sequence_length > 18) long_sequence_seen = true;
         program.feed_byte(data[i]);
         char buffer[OutputConverter::MAX_OUTPUT + 16];
         const size_t n = converter.convert(data[i], program.column(), program.row(), buffer);
@@ -159,7 +171,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A lead byte with a wrong second byte is one cell pair to the
     // ScreenModel but two "?" on the terminal, and they part as soon as one
     // half is overwritten; the program never writes such pairs of its own.
+    // The screens are compared only for streams the program can write: no
+    // scrolling (it writes no line feed and nothing past row 25's end) and
+    // no sequence longer than a cursor move; the terminal layer draws cells
+    // from its own model, and that it shows what was drawn is checked in
+    // its tests for any drawing.
     if (utf8) check_utf8_text(all);
-    else if (!tracker.broken_pair_seen()) check_same_screen(program, terminal);
+    else if (!tracker.broken_pair_seen() && program.scrolls() == 0 && !long_sequence_seen)
+        check_same_screen(program, terminal);
     return 0;
 }

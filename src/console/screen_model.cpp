@@ -7,6 +7,7 @@ void ScreenModel::reset() {
     row_ = 1;
     attribute_ = ATTR_NORMAL;
     bells_ = 0;
+    scrolls_ = 0;
     state_ = GROUND;
     pending_lead_ = 0;
     param_length_ = 0;
@@ -37,6 +38,7 @@ void ScreenModel::new_line() {
     // The console scrolls at the bottom row.
     std::memmove(cells_[0], cells_[1], sizeof(cells_[0]) * (ROWS - 1));
     changed_rows_ = (1u << ROWS) - 1;
+    scrolls_++;
     erase(ROWS, 1, COLUMNS);
 }
 

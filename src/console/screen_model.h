@@ -46,6 +46,8 @@ public:
     int row() const { return row_; }        // from 1
     uint8_t attribute() const { return attribute_; }
     int bells() const { return bells_; }
+    // How often the screen has scrolled up at the bottom row.
+    int scrolls() const { return scrolls_; }
     // A lead byte was written and its trail byte has not come yet.
     bool in_character() const { return pending_lead_ != 0; }
     const ScreenCell& cell(int column, int row) const { return cells_[row - 1][column - 1]; }
@@ -71,6 +73,7 @@ private:
     int row_ = 1;
     uint8_t attribute_ = ATTR_NORMAL;
     int bells_ = 0;
+    int scrolls_ = 0;
     uint32_t changed_rows_ = 0;
     State state_ = GROUND;
     unsigned char pending_lead_ = 0;

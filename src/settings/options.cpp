@@ -38,7 +38,7 @@ const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0,
 void toggle(int16_t& field) { field = static_cast<int16_t>(field == 0); }
 
 // Counted letters step a value and wrap past their last value.
-void step(int16_t& field, int16_t last) { field = field >= last ? 0 : static_cast<int16_t>(field + 1); }
+void step(int16_t& field, int16_t last) { field = static_cast<int16_t>(field >= last ? 0 : field + 1); }
 
 bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
@@ -65,13 +65,13 @@ void apply_j(unsigned char letter, unsigned char next) {
     s.direct_display = letter == 'j' ? 0 : 1;
     if (is_digit(next)) s.pin_display_control = 1;
     if (s.pin_display_control == 1) {
-        s.pin_display_model = next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0;
+        s.pin_display_model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
     }
 }
 
 void apply_q(unsigned char next, unsigned char after) {
     OptionState& s = option_state;
-    s.key_input_method = next == '1' ? 1 : next == '2' ? 2 : next == '3' ? 3 : 0;
+    s.key_input_method = static_cast<int16_t>(next == '1' ? 1 : next == '2' ? 2 : next == '3' ? 3 : 0);
     if (is_digit(next) && after >= '0' && after <= '3') s.follow_level = static_cast<int16_t>(after - '0');
 }
 

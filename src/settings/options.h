@@ -29,7 +29,7 @@ extern uint8_t color_attributes[COLOR_AREA_COUNT];
 extern int16_t print_options[PRINT_OPTION_COUNT];
 
 void load_defaults();
-void apply_option_line(const char* line);
+void apply_option_line(const char* text);
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
 bool check_page_size(const char* text);

@@ -53,4 +53,4 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule);
 const char* settings_file_on_disk();
 // Text in the locale's encoding (a path, a system message) as CP932 for the
 // screen; what has no CP932 form shows as "?".
-void locale_text_to_cp932(const char* text, char* out, size_t capacity);
+void locale_text_to_cp932(const char* in, char* out, size_t capacity);

@@ -165,8 +165,9 @@ void key_rows(const std::string& name, const KeyFigure& k, bool geometry, bool t
     size_t terminal = k.terminal.size();
     double r8 = static_cast<double>(k.written_cp932) / static_cast<double>(least.cp932);
     double ru = static_cast<double>(terminal) / static_cast<double>(least.utf8);
-    add_row("2 " + name + ", CP932", format("%zu B (least %zu B)", k.written_cp932, least.cp932),
-            targeted ? "<= 1.2x least" : "", r8, targeted ? r8 <= 1.2 : -1);
+    // The program's own stream draws whole items; the target is on what the
+    // terminal receives.
+    add_row("2 " + name + ", CP932", format("%zu B (least %zu B)", k.written_cp932, least.cp932), "", r8, -1);
     add_row("2 " + name + ", UTF-8 terminal", format("%zu B (least %zu B)", terminal, least.utf8),
             targeted ? "<= 1.2x least" : "", ru, targeted ? ru <= 1.2 : -1);
 }

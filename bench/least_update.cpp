@@ -64,17 +64,6 @@ Glyph glyph_at(const ScreenModel& screen, int column, int row, const Cp932Codec&
     return g;
 }
 
-// Two cells look the same when they show the same character in the same
-// attribute; a blank that is not in reverse video looks the same in every
-// foreground colour (in reverse video the colour is its background).
-bool looks_same(const ScreenCell& a, const ScreenCell& b) {
-    if (a.kind != b.kind || a.lead != b.lead) return false;
-    if (a.kind != CELL_SINGLE && a.trail != b.trail) return false;
-    bool plain_blanks =
-        a.kind == CELL_SINGLE && a.lead == ' ' && !(a.attribute & ATTR_REVERSE) && !(b.attribute & ATTR_REVERSE);
-    if (plain_blanks) return (a.attribute & ATTR_BLINK) == (b.attribute & ATTR_BLINK);
-    return a.attribute == b.attribute;
-}
 
 bool glyph_changed(const ScreenModel& before, const ScreenModel& after, const Glyph& g, int row) {
     for (int c = g.column; c < g.column + g.width; c++)
@@ -214,6 +203,18 @@ ByteCount cells_before(const FormItem& item, int selection, const Cp932Codec& co
 }
 
 }  // namespace
+
+// Two cells look the same when they show the same character in the same
+// attribute; a blank that is not in reverse video looks the same in every
+// foreground colour (in reverse video the colour is its background).
+bool looks_same(const ScreenCell& a, const ScreenCell& b) {
+    if (a.kind != b.kind || a.lead != b.lead) return false;
+    if (a.kind != CELL_SINGLE && a.trail != b.trail) return false;
+    bool plain_blanks =
+        a.kind == CELL_SINGLE && a.lead == ' ' && !(a.attribute & ATTR_REVERSE) && !(b.attribute & ATTR_REVERSE);
+    if (plain_blanks) return (a.attribute & ATTR_BLINK) == (b.attribute & ATTR_BLINK);
+    return a.attribute == b.attribute;
+}
 
 size_t cursor_move_bytes(int row, int column) { return 4 + digits(row) + digits(column); }
 

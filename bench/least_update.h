@@ -13,6 +13,10 @@ class Cp932Codec;
 
 namespace bench {
 
+// Two cells look the same on a terminal: the same character in the same
+// attribute, or blanks not in reverse video, whatever their colour.
+bool looks_same(const ScreenCell& a, const ScreenCell& b);
+
 // A byte count twice over: as the program writes it (CP932) and as a UTF-8
 // terminal receives it.
 struct ByteCount {

@@ -1,5 +1,7 @@
 #include "screen_output.h"
 
+#include "least_update.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -89,15 +91,6 @@ OutputParts split_output(const std::string& bytes) {
         last_move = 0;
     }
     return parts;
-}
-
-bool looks_same(const ScreenCell& a, const ScreenCell& b) {
-    if (a.kind != b.kind || a.lead != b.lead) return false;
-    if (a.kind != CELL_SINGLE && a.trail != b.trail) return false;
-    bool plain_blanks =
-        a.kind == CELL_SINGLE && a.lead == ' ' && !(a.attribute & ATTR_REVERSE) && !(b.attribute & ATTR_REVERSE);
-    if (plain_blanks) return (a.attribute & ATTR_BLINK) == (b.attribute & ATTR_BLINK);
-    return a.attribute == b.attribute;
 }
 
 bool same_screen(const ScreenModel& a, const ScreenModel& b) {

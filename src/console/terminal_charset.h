@@ -1,13 +1,12 @@
 // The two character sets the terminal layer stands between: the program's
 // Shift-JIS (CP932) bytes and the terminal's UTF-8.
 #pragma once
+
+#include "form/sjis.h"
 #include <cstddef>
 #include <cstdint>
 #include <iconv.h>
 
-// True for the names nl_langinfo(CODESET) gives to Shift-JIS and CP932
-// locales, whose terminals show the program's bytes as they are.
-bool codeset_is_shift_jis(const char* codeset);
 
 // Length of the UTF-8 sequence that `lead` starts (2 to 4), 1 for ASCII and 0
 // for a byte that cannot start one (a continuation byte, 0xC0, 0xC1, 0xF5 up).

@@ -1,6 +1,7 @@
 // The form editor: page display, moving between items and pages, the save
 // prompt, and the text field editor.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "console/console.h"
@@ -40,3 +41,9 @@ KeyCode edit_line(char* buffer, TextFieldType type);
 // Inserts count blanks at pos (count > 0) or removes -count bytes there
 // (count < 0), keeping the length; 0, or -1 when pos is past the text.
 int16_t shift_line(char* buffer, int16_t pos, int16_t count);
+
+// The tail of a path that takes at most `columns` columns, "..." in front when
+// anything was left out, never starting inside a double-byte character: long
+// paths on row 24 must not scroll the screen.  Writes it into out (columns + 1
+// bytes at least).
+void fit_path(const char* path, size_t columns, char* out);

@@ -82,21 +82,7 @@ KeyCode next_key(KeyCode last_key) {
 }
 
 // The prompt's own text takes 46 columns: two quotes and the question.
-constexpr int PROMPT_TEXT_COLUMNS = 46;
-constexpr int PROMPT_PATH_COLUMNS = 80 - PROMPT_TEXT_COLUMNS;
-constexpr char PATH_ELISION[] = "...";
-
-// The tail of a long path that fits the prompt on one row, starting on a
-// whole character; `elided` says whether anything was left out in front.
-const char* prompt_path(const char* path, bool& elided) {
-    size_t length = std::strlen(path);
-    elided = length > static_cast<size_t>(PROMPT_PATH_COLUMNS);
-    if (!elided) return path;
-    size_t first = length - (PROMPT_PATH_COLUMNS - (sizeof PATH_ELISION - 1));
-    size_t start = 0;
-    while (start < first) start += is_lead_byte(static_cast<unsigned char>(path[start])) ? 2 : 1;
-    return path + start;
-}
+constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
 
 }  // namespace
 
@@ -164,14 +150,30 @@ KeyCode edit_item(int16_t& page_index) {
     }
 }
 
+void fit_path(const char* path, size_t columns, char* out) {
+    static const char elision[] = "...";
+    size_t length = std::strlen(path);
+    if (length <= columns) {
+        std::memcpy(out, path, length + 1);
+        return;
+    }
+    if (columns < sizeof elision) {  // no room even for the elision
+        out[0] = '\0';
+        return;
+    }
+    size_t first = length - (columns - (sizeof elision - 1));
+    size_t start = 0;
+    while (start < first) start += is_lead_byte(static_cast<unsigned char>(path[start])) ? 2 : 1;
+    std::snprintf(out, columns + 1, "%s%s", elision, path + start);
+}
+
 int confirm_save() {
     move_cursor(1, 24);
-    bool elided = false;
-    const char* path = prompt_path(build_settings_path(), elided);
+    char path[PROMPT_PATH_COLUMNS + 1];
+    fit_path(build_settings_path(), PROMPT_PATH_COLUMNS, path);
     // Kept on row 24 whatever the path's length, so the screen never scrolls.
     std::snprintf(print_buffer, sizeof print_buffer,
-                  "\x1B[0;33m\x07\"%s%s\"作成しますか Y:する N:入力に戻る Q:しない ? \x07",
-                  elided ? PATH_ELISION : "", path);
+                  "\x1B[0;33m\x07\"%s\"作成しますか Y:する N:入力に戻る Q:しない ? \x07", path);
     console_write(print_buffer);
     set_normal();
     for (;;) {

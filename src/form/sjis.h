@@ -8,3 +8,7 @@ inline bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || 
 // Half-width katakana and punctuation, one column each.
 inline bool is_katakana_byte(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 inline bool is_control_byte(unsigned char b) { return b <= 0x1F || b == 0x7F; }
+
+// Whether a character set name (nl_langinfo(CODESET)) is Shift-JIS or one of
+// its Windows and IBM variants.
+bool codeset_is_shift_jis(const char* codeset);

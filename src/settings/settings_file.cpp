@@ -56,12 +56,7 @@ void mark_second_bytes(const char* text, size_t n, bool sjis, bool* second) {
     }
 }
 
-bool locale_is_sjis() {
-    const char* codeset = nl_langinfo(CODESET);
-    return std::strstr(codeset, "SJIS") || std::strstr(codeset, "SHIFT_JIS") ||
-           std::strstr(codeset, "SHIFT-JIS") || std::strstr(codeset, "CP932") ||
-           std::strstr(codeset, "WINDOWS-31J");
-}
+bool locale_is_sjis() { return codeset_is_shift_jis(nl_langinfo(CODESET)); }
 
 // "." or ".." at the end, standing alone after a separator, the drive or the
 // start: the whole rest is a directory.

@@ -89,3 +89,32 @@ TEST_F(FormTest, HeaderAndCreditFitTheirRows) {
 }
 
 }  // namespace
+
+#include "form/setting_names.h"
+
+namespace {
+
+// Every item that holds a value has exactly one name, every name is lower-case
+// ASCII words, and each one is found by its own text.
+TEST(SettingNamesTest, EveryValueItemHasOneWellFormedName) {
+    init_form();
+    int named[FORM_ITEM_COUNT] = {};
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
+        const SettingName& s = setting_names[i];
+        EXPECT_EQ(find_setting(s.name), i) << s.name;
+        for (const char* p = s.name; *p; p++)
+            EXPECT_TRUE((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '_' || *p == '.') << s.name;
+        if (s.item >= 0) named[s.item]++;
+        if (i > 0 && s.item >= 0 && setting_names[i - 1].item >= 0) {
+            EXPECT_LT(setting_names[i - 1].item, s.item);
+        }
+    }
+    for (int item = 0; item < FORM_ITEM_COUNT; item++) {
+        bool holds_value = FormTable[item].width >= 0 && !is_navigation_row(item);
+        EXPECT_EQ(named[item], holds_value ? 1 : 0) << "item " << item;
+    }
+    EXPECT_EQ(find_setting("display.no_such_thing"), -1);
+    EXPECT_EQ(setting_names[SETTING_NAME_COUNT - 1].item, -1);
+}
+
+}  // namespace

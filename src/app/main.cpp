@@ -1,6 +1,7 @@
 // kcfg: reads KUMO.DEF, lets the user edit every setting on five pages, and
 // writes the file again when the user confirms.
 #include "console/console.h"
+#include "console/escapes.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
 #include "editor/save_failure.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     move_cursor(1, 24);
-    console_write("\x1B[0K");
+    console_write(ESC_ERASE_LINE_0);
     move_cursor(1, 23);
     terminal_finish();
     if (status != 0)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/escapes.h"
 #include "console/port.h"
 #include "form/form.h"
 #include "settings/bytes.h"
@@ -30,9 +31,6 @@ public:
 ClosedPort closed_port;
 ConsolePort* port = &closed_port;
 
-// Ctrl+V switches between overwrite and insert in both readers.
-constexpr unsigned char TOGGLE_KEY = 22;
-
 struct KeyMapping {
     unsigned char byte;
     KeyCode code;
@@ -41,17 +39,17 @@ struct KeyMapping {
 // On a choice item the keypad digits, the WordStar letters and the codes of
 // the extended cursor keys (0 then H, P, K, M) all move.
 const KeyMapping choice_keys[] = {
-    {5, KEY_UP},    {11, KEY_UP},    {'8', KEY_UP},    {'E', KEY_UP},    {'H', KEY_UP},
-    {24, KEY_DOWN}, {10, KEY_DOWN},  {'2', KEY_DOWN},  {'X', KEY_DOWN},  {'P', KEY_DOWN},
-    {4, KEY_RIGHT}, {12, KEY_RIGHT}, {'6', KEY_RIGHT}, {'D', KEY_RIGHT}, {'M', KEY_RIGHT},
-    {19, KEY_LEFT}, {8, KEY_LEFT},   {'4', KEY_LEFT},  {'S', KEY_LEFT},  {'K', KEY_LEFT},
+    {ctrl_key('E'), KEY_UP},    {ctrl_key('K'), KEY_UP},    {'8', KEY_UP},    {'E', KEY_UP},    {'H', KEY_UP},
+    {ctrl_key('X'), KEY_DOWN},  {ctrl_key('J'), KEY_DOWN},  {'2', KEY_DOWN},  {'X', KEY_DOWN},  {'P', KEY_DOWN},
+    {ctrl_key('D'), KEY_RIGHT}, {ctrl_key('L'), KEY_RIGHT}, {'6', KEY_RIGHT}, {'D', KEY_RIGHT}, {'M', KEY_RIGHT},
+    {ctrl_key('S'), KEY_LEFT},  {ctrl_key('H'), KEY_LEFT},  {'4', KEY_LEFT},  {'S', KEY_LEFT},  {'K', KEY_LEFT},
 };
 
 // In a text field every printable byte is text, so only control keys move;
 // Ctrl+H is a backspace here.
 const KeyMapping text_keys[] = {
-    {5, KEY_UP},     {11, KEY_UP},     {10, KEY_DOWN}, {24, KEY_DOWN},
-    {4, KEY_RIGHT},  {12, KEY_RIGHT},  {19, KEY_LEFT}, {8, KEY_BACKSPACE},
+    {ctrl_key('E'), KEY_UP},    {ctrl_key('K'), KEY_UP},    {ctrl_key('J'), KEY_DOWN}, {ctrl_key('X'), KEY_DOWN},
+    {ctrl_key('D'), KEY_RIGHT}, {ctrl_key('L'), KEY_RIGHT}, {ctrl_key('S'), KEY_LEFT}, {ctrl_key('H'), KEY_BACKSPACE},
 };
 
 template <size_t N>
@@ -65,7 +63,7 @@ KeyCode map_key(const KeyMapping (&table)[N], unsigned char byte) {
 // followed by its code, and only the code is kept.
 unsigned char read_key_byte() {
     unsigned char byte = port->read_byte();
-    return byte == 0 ? port->read_byte() : byte;
+    return byte == EXTENDED_KEY_PREFIX ? port->read_byte() : byte;
 }
 
 // Escape or break followed at once by another byte is the sequence some
@@ -95,7 +93,7 @@ KeyCode read_key(const KeyMapping (&table)[N], bool upper_case) {
             if (resolve_escape(key)) return key;
             continue;
         }
-        if (key == TOGGLE_KEY) {
+        if (key == KEY_MODE_SWITCH) {
             toggle_edit_mode();
             return KEY_NONE;
         }
@@ -110,7 +108,7 @@ constexpr int REPLY_MAX = 8;
 // Asks for the cursor position and reads the reply into `reply`, without its
 // "R"; returns the bytes kept.
 int read_cursor_reply(char (&reply)[REPLY_MAX + 1]) {
-    console_write("\x1B[6n");
+    console_write(ESC_CURSOR_REQUEST);
     port->flush();  // the request must reach the console before we wait
     int count = 0;
     bool ended = false;
@@ -149,18 +147,24 @@ void console_write(const char* text) {
 }
 
 void move_cursor(int16_t column, int16_t row) {
-    std::snprintf(print_buffer, sizeof print_buffer, "\x1B[%02d;%02dH", row, column);
+    std::snprintf(print_buffer, sizeof print_buffer, ESC_CURSOR_POSITION, row, column);
     console_write(print_buffer);
 }
 
-void clear_screen() { console_write("\x1B[0;37m\x1B[2J"); }
-void set_normal() { console_write("\x1B[0;37m"); }
-void set_current_highlight() { console_write("\x1B[7;33m"); }
-void set_selected_highlight() { console_write("\x1B[7;36m"); }
+void clear_screen() { console_write(ESC_NORMAL ESC_ERASE_SCREEN); }
+void set_normal() { console_write(ESC_NORMAL); }
+void set_current_highlight() { console_write(ESC_CURRENT_HIGHLIGHT); }
+void set_selected_highlight() { console_write(ESC_SELECTED_HIGHLIGHT); }
+void set_yellow() { console_write(ESC_YELLOW); }
+void set_cyan() { console_write(ESC_CYAN); }
+void set_green() { console_write(ESC_GREEN); }
+void set_red() { console_write(ESC_RED); }
+void erase_line_end() { console_write(ESC_ERASE_LINE); }
+void ring_bell() { console_write(BEL); }
 
 void draw_mode_indicator(int16_t column, int16_t row) {
     move_cursor(column, row);
-    std::snprintf(print_buffer, sizeof print_buffer, "\x1B[0;32m%s \x1B[0;37m", mode_indicator[EditMode]);
+    std::snprintf(print_buffer, sizeof print_buffer, ESC_GREEN "%s " ESC_NORMAL, mode_indicator[EditMode]);
     console_write(print_buffer);
 }
 

@@ -8,10 +8,19 @@ extern char print_buffer[PRINT_BUFFER_SIZE];
 
 void console_write(const char* text);
 void move_cursor(int16_t column, int16_t row);
-void clear_screen();           // "\x1B[0;37m\x1B[2J"
-void set_normal();             // "\x1B[0;37m"
-void set_current_highlight();  // "\x1B[7;33m"
-void set_selected_highlight(); // "\x1B[7;36m"
+
+// The attribute writers (escapes.h lists what each sends).  Whoever writes a
+// highlighted or coloured piece sets the normal attribute right after it.
+void clear_screen();           // normal attribute, then the whole screen erased
+void set_normal();             // attributes off, white
+void set_current_highlight();  // reverse yellow: the current item
+void set_selected_highlight(); // reverse cyan: a selected choice
+void set_yellow();             // attributes off, yellow: the title line, the save prompt
+void set_cyan();               // cyan, other attributes kept: the path on row 2
+void set_green();              // attributes off, green: the help line, the mode indicator
+void set_red();                // attributes off, red: the range message, a failed save
+void erase_line_end();         // erases from the cursor to the end of the row
+void ring_bell();
 
 using KeyCode = uint8_t;
 constexpr KeyCode KEY_BREAK = 3;
@@ -24,6 +33,15 @@ constexpr KeyCode KEY_LEFT = 29;
 constexpr KeyCode KEY_UP = 30;
 constexpr KeyCode KEY_DOWN = 31;
 constexpr KeyCode KEY_DELETE = 127;
+
+// The byte that Ctrl and a letter give.
+constexpr KeyCode ctrl_key(char letter) { return static_cast<KeyCode>(letter & 0x1F); }
+// The DOS keyboard announces an extended key (a cursor key, Insert...) with
+// this byte; the key's code byte follows.
+constexpr KeyCode EXTENDED_KEY_PREFIX = 0;
+// Ctrl+V switches between overwrite and insert in both readers; the
+// terminal layer gives it for the Insert key.
+constexpr KeyCode KEY_MODE_SWITCH = ctrl_key('V');
 
 constexpr int16_t EDIT_OVERWRITE = 0;
 constexpr int16_t EDIT_INSERT = 1;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "console/escapes.h"
+
 void ScreenModel::reset() {
     column_ = 1;
     row_ = 1;
@@ -135,7 +137,7 @@ void ScreenModel::run_csi(unsigned char final_byte) {
 void ScreenModel::feed_byte(unsigned char b) {
     switch (state_) {
     case ESCAPE:
-        if (b == '[') {
+        if (b == CSI_INTRODUCER) {
             state_ = CSI;
             param_length_ = 0;
             private_marker_ = false;
@@ -144,7 +146,7 @@ void ScreenModel::feed_byte(unsigned char b) {
         }
         return;
     case CSI:
-        if (b >= 0x40 && b <= 0x7E) {
+        if (is_csi_final_byte(b)) {
             state_ = GROUND;
             run_csi(b);
         } else if (b >= 0x3C && b <= 0x3F) {
@@ -161,17 +163,17 @@ void ScreenModel::feed_byte(unsigned char b) {
     if (pending_lead_) {
         unsigned char lead = pending_lead_;
         pending_lead_ = 0;
-        if (b >= 0x20 || b == 0x1B) {  // a control byte ends the character unfinished
-            if (b != 0x1B) {
+        if (b >= 0x20 || b == ESC_BYTE) {  // a control byte ends the character unfinished
+            if (b != ESC_BYTE) {
                 put_character(lead, b, 2);
                 return;
             }
         }
         put_character('?', 0, 1);
     }
-    if (b == 0x1B) {
+    if (b == ESC_BYTE) {
         state_ = ESCAPE;
-    } else if (b == 0x07) {
+    } else if (b == BEL_BYTE) {
         bells_++;
     } else if (b == '\r') {
         column_ = 1;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "console/escapes.h"
 #include "console/screen_model.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_keys.h"
@@ -39,7 +40,7 @@ SavedTerminal saved;
 
 // The terminal's default attributes and a visible cursor, for whatever runs
 // in the terminal after the program.
-const char kClosing[] = "\x1B[0m\x1B[?25h";
+const char kClosing[] = ESC_TERMINAL_CLOSING;
 
 // Gives the terminal back.  Async-signal-safe and idempotent.
 void leave_terminal() {
@@ -381,8 +382,8 @@ void TerminalPort::clear_terminal() {
     attribute_ = ATTR_NORMAL;
     char sequence[32];
     size_t n = put_attribute(sequence, ATTR_NORMAL);
-    std::memcpy(sequence + n, "\x1B[2J", 4);
-    append(sequence, n + 4);
+    std::memcpy(sequence + n, ESC_ERASE_SCREEN, sizeof ESC_ERASE_SCREEN - 1);
+    append(sequence, n + sizeof ESC_ERASE_SCREEN - 1);
     ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
     for (auto& row : shown_)
         for (auto& cell : row) cell = blank;
@@ -391,7 +392,7 @@ void TerminalPort::clear_terminal() {
 }
 
 void TerminalPort::update_screen() {
-    for (; bells_sent_ < model_.bells(); bells_sent_++) append("\x07", 1);
+    for (; bells_sent_ < model_.bells(); bells_sent_++) append(BEL, 1);
     // Only rows the program wrote to can differ; most keys touch two.
     uint32_t changed = model_.take_changed_rows();
     if (!shown_known_) {
@@ -476,8 +477,8 @@ void TerminalPort::erase_rest_of_row(int row, int from_column) {
         n += put_attribute_change(sequence + n, attribute_, ATTR_NORMAL);
         attribute_ = ATTR_NORMAL;
     }
-    std::memcpy(sequence + n, "\x1B[K", 3);
-    append(sequence, n + 3);
+    std::memcpy(sequence + n, ESC_ERASE_LINE, sizeof ESC_ERASE_LINE - 1);
+    append(sequence, n + sizeof ESC_ERASE_LINE - 1);
     for (int column = from_column; column <= ScreenModel::COLUMNS; column++)
         shown_[row - 1][column - 1] = model_.cell(column, row);
     cursor_row_ = row;
@@ -555,7 +556,7 @@ int terminal_start(int in_fd, int out_fd) {
         if (!codec.open()) return TERMINAL_NO_CONVERSION;
         converter = &codec;
     }
-    unsigned char erase_byte = 0x7F;
+    unsigned char erase_byte = KEY_DELETE;
     saved.have_original = 0;
     if (input_tty) {
         if (tcgetattr(in_fd, &saved.original) != 0) {

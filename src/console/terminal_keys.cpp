@@ -1,17 +1,18 @@
 #include "console/terminal_keys.h"
 
 #include "console/console.h"
+#include "console/escapes.h"
 #include "console/terminal_charset.h"
 #include "form/sjis.h"
 
-// The readers' insert/overwrite switch (Ctrl+V), which the Insert key gives.
-constexpr unsigned char KEY_MODE_SWITCH = 22;
+// What termios has in place of a key that is switched off.
+constexpr unsigned char KEY_DISABLED = 0;
 
 static unsigned char usable_erase_byte(unsigned char erase_byte) {
-    // A disabled erase key (0), or one that would hide break, Enter or
-    // Escape, leaves the usual DEL.
-    if (erase_byte == 0 || erase_byte == KEY_BREAK || erase_byte == KEY_ENTER || erase_byte == KEY_ESCAPE)
-        return 0x7F;
+    // A disabled erase key, or one that would hide break, Enter or Escape,
+    // leaves the usual DEL.
+    if (erase_byte == KEY_DISABLED || erase_byte == KEY_BREAK || erase_byte == KEY_ENTER || erase_byte == KEY_ESCAPE)
+        return KEY_DELETE;
     return erase_byte;
 }
 
@@ -69,7 +70,7 @@ void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
     case SS3: sequence(byte, now); break;
     case LINUX_FKEY:
         // The Linux console's F1 to F5: ESC [ [ and one letter.
-        if (byte >= 0x40 && byte <= 0x7E) state_ = GROUND;
+        if (is_csi_final_byte(byte)) state_ = GROUND;
         else abandon_sequence(byte, now);
         break;
     case MOUSE:
@@ -95,8 +96,8 @@ void KeyDecoder::finish() {
 
 void KeyDecoder::ground(unsigned char byte, int64_t now) {
     if (char_needed_ > 0 && character_byte(byte)) return;
-    if (byte == 0) return;  // Ctrl+Space: the readers would take 0 for an extended-key prefix
-    if (byte == 0x1B) {
+    if (byte == EXTENDED_KEY_PREFIX) return;  // Ctrl+Space: the readers would take it for one
+    if (byte == ESC_BYTE) {
         state_ = ESCAPE;
         deadline_ = now + ESCAPE_GRACE_MS;
         drop_character_ = false;
@@ -158,14 +159,14 @@ void KeyDecoder::character_complete() {
 }
 
 void KeyDecoder::escape(unsigned char byte, int64_t now) {
-    if (byte == '[' || byte == 'O') {
-        state_ = byte == '[' ? CSI : SS3;
+    if (byte == CSI_INTRODUCER || byte == 'O') {
+        state_ = byte == CSI_INTRODUCER ? CSI : SS3;
         param_length_ = 0;
         sequence_length_ = 0;
         intermediate_ = false;
         return;
     }
-    if (byte == 0x1B) {  // Escape pressed twice: the first stands alone
+    if (byte == ESC_BYTE) {  // Escape pressed twice: the first stands alone
         push(KEY_ESCAPE, true);
         deadline_ = now + ESCAPE_GRACE_MS;
         return;
@@ -183,8 +184,7 @@ void KeyDecoder::escape(unsigned char byte, int64_t now) {
     ground(byte, now);
 }
 
-// ECMA-48: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one
-// final byte 0x40-0x7E.
+// ECMA-48: parameter bytes, intermediate bytes, one final byte.
 void KeyDecoder::sequence(unsigned char byte, int64_t now) {
     if (++sequence_length_ > MAX_SEQUENCE) {
         state_ = GROUND;
@@ -194,11 +194,11 @@ void KeyDecoder::sequence(unsigned char byte, int64_t now) {
         state_ = LINUX_FKEY;
         return;
     }
-    if (byte >= 0x30 && byte <= 0x3F) {
+    if (is_csi_parameter_byte(byte)) {
         if (param_length_ < static_cast<int>(sizeof(params_))) params_[param_length_++] = static_cast<char>(byte);
         return;
     }
-    if (byte >= 0x20 && byte <= 0x2F) {
+    if (is_csi_intermediate_byte(byte)) {
         // rxvt ends a Shift+key sequence with '$' in place of '~'.
         if (state_ == CSI && byte == '$' && param_length_ > 0 && params_[0] <= '9') {
             csi_final(byte);
@@ -207,7 +207,7 @@ void KeyDecoder::sequence(unsigned char byte, int64_t now) {
         intermediate_ = true;
         return;
     }
-    if (byte >= 0x40 && byte <= 0x7E) {
+    if (is_csi_final_byte(byte)) {
         if (state_ == CSI) csi_final(byte);
         else ss3_final(byte);
         return;
@@ -261,12 +261,15 @@ void KeyDecoder::csi_final(unsigned char final_byte) {
         return;
     }
     // Editing keys: '~' in xterm, the Linux console and tmux; rxvt marks Ctrl
-    // with '^', Shift with '$' and both with '@'.  2 is Insert, 3 Delete;
-    // Home (1, 7), End (4, 8) and the rest mean nothing here.
+    // with '^', Shift with '$' and both with '@'.  The parameter is the
+    // VT220's key number; Home (1, 7), End (4, 8) and the rest mean nothing
+    // here.
+    constexpr int VT_INSERT = 2;
+    constexpr int VT_DELETE = 3;
     if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
         int key = first_parameter();
-        if (key == 2) push(KEY_MODE_SWITCH);
-        else if (key == 3) push(KEY_DELETE);
+        if (key == VT_INSERT) push(KEY_MODE_SWITCH);
+        else if (key == VT_DELETE) push(KEY_DELETE);
     }
 }
 

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for keys into the bytes the key readers
-// expect (console.h): cursor keys become the direct cursor codes 28 to 31,
-// Delete 127, Insert the mode switch 22, the erase key 8, typed UTF-8 its
+// expect (console.h): cursor keys become the direct cursor codes KEY_RIGHT to
+// KEY_DOWN, Delete KEY_DELETE, Insert KEY_MODE_SWITCH, the erase key
+// KEY_BACKSPACE, typed UTF-8 its
 // CP932 bytes; every other escape sequence is swallowed whole.
 //
 // A pure object: it is fed bytes and the time they were read, and keeps no
@@ -9,6 +10,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "console/console.h"
 
 class Cp932Codec;
 
@@ -26,7 +29,7 @@ public:
     // `erase_byte`: what the terminal's erase (Backspace) key sends.
     // `codec`: converts typed UTF-8 to CP932; nullptr when the terminal
     // already sends Shift-JIS, which then passes unchanged.
-    explicit KeyDecoder(unsigned char erase_byte = 0x7F, const Cp932Codec* codec = nullptr);
+    explicit KeyDecoder(unsigned char erase_byte = KEY_DELETE, const Cp932Codec* codec = nullptr);
     void reset();
 
     void feed(const unsigned char* bytes, size_t count, int64_t now);

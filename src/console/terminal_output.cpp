@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/escapes.h"
 #include "console/screen_model.h"
 #include "console/terminal_charset.h"
 #include "form/sjis.h"
@@ -37,8 +38,8 @@ static size_t put_number(char* out, int value) {
 
 size_t put_cursor_position(char* out, int row, int column) {
     size_t n = 0;
-    out[n++] = '\x1B';
-    out[n++] = '[';
+    out[n++] = static_cast<char>(ESC_BYTE);
+    out[n++] = static_cast<char>(CSI_INTRODUCER);
     n += put_number(out + n, row);
     out[n++] = ';';
     n += put_number(out + n, column);
@@ -103,10 +104,10 @@ size_t OutputConverter::convert(unsigned char byte, int column, int row, char* o
         // Only CSI sequences are followed, as in the ScreenModel; any other
         // escape is dropped with its byte, so that the terminal does nothing
         // the model does not know of.
-        if (byte == '[') {
+        if (byte == CSI_INTRODUCER) {
             state_ = CSI;
-            sequence_[0] = '\x1B';
-            sequence_[1] = '[';
+            sequence_[0] = static_cast<char>(ESC_BYTE);
+            sequence_[1] = static_cast<char>(CSI_INTRODUCER);
             sequence_length_ = 2;
             sequence_too_long_ = false;
         } else {
@@ -120,7 +121,7 @@ size_t OutputConverter::convert(unsigned char byte, int column, int row, char* o
 }
 
 size_t OutputConverter::csi(unsigned char byte, char* out) {
-    if (byte >= 0x40 && byte <= 0x7E) {
+    if (is_csi_final_byte(byte)) {
         state_ = GROUND;
         // Device status requests ('n') stay here: the cursor position is
         // answered from the ScreenModel, and the terminal's own reply would
@@ -148,8 +149,8 @@ size_t OutputConverter::ground(unsigned char byte, int column, int row, char* ou
         out[n++] = '?';  // a lead byte cut short by a control byte: one column, as in the ScreenModel
     }
     switch (byte) {
-    case 0x1B: state_ = ESCAPE; return n;
-    case 0x07:
+    case ESC_BYTE: state_ = ESCAPE; return n;
+    case BEL_BYTE:
     case '\b':
     case '\r':
     case '\n': out[n++] = static_cast<char>(byte); return n;

@@ -24,10 +24,12 @@ int edit_form();
 // KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
 // KEY_LEFT, KEY_UP or KEY_DOWN.
 KeyCode edit_item(int16_t& page_index);
-// The save prompt on row 24: 13 save, 27 leave without saving, 78 go on editing.
-constexpr int CONFIRM_SAVE = 13;
-constexpr int CONFIRM_LEAVE = 27;
-constexpr int CONFIRM_BACK = 78;
+// The answers to the save prompt on row 24, by the code of a key that gives
+// each: save (Enter, 13), leave without saving (Escape, 27), go on editing
+// (N, 78).
+constexpr int CONFIRM_SAVE = KEY_ENTER;
+constexpr int CONFIRM_LEAVE = KEY_ESCAPE;
+constexpr int CONFIRM_BACK = 'N';
 int confirm_save();
 
 // Text fields.

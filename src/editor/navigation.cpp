@@ -104,7 +104,7 @@ int edit_form() {
         if (key == KEY_BREAK) return 0;
         bool confirm = false;
         if (is_navigation_row(current_item)) {
-            console_write("\x07");
+            ring_bell();
             if (key == KEY_ENTER) confirm = follow_navigation_row(page_index);
         } else if (key == KEY_ESCAPE) {
             current_item = page_navigation_row[page_index];
@@ -172,9 +172,11 @@ int confirm_save() {
     char path[PROMPT_PATH_COLUMNS + 1];
     fit_path(build_settings_path(), PROMPT_PATH_COLUMNS, path);
     // Kept on row 24 whatever the path's length, so the screen never scrolls.
-    std::snprintf(print_buffer, sizeof print_buffer,
-                  "\x1B[0;33m\x07\"%s\"作成しますか Y:する N:入力に戻る Q:しない ? \x07", path);
+    set_yellow();
+    ring_bell();
+    std::snprintf(print_buffer, sizeof print_buffer, "\"%s\"作成しますか Y:する N:入力に戻る Q:しない ? ", path);
     console_write(print_buffer);
+    ring_bell();
     set_normal();
     for (;;) {
         switch (read_choice_key()) {
@@ -187,7 +189,7 @@ int confirm_save() {
         case KEY_ESCAPE:
         case 'N':
             move_cursor(1, 24);
-            console_write("\x1B[K");
+            erase_line_end();
             return CONFIRM_BACK;
         default:
             break;

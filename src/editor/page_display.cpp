@@ -49,9 +49,11 @@ void draw_page(int16_t first_item) {
     clear_screen();
     const FormItem& title = FormTable[0];
     move_cursor(title.label_column, title.row);
-    write_composed("\x1B[0;33m%s", title.texts[0]);
+    set_yellow();
+    console_write(title.texts[0]);
     move_cursor(3, 2);
-    write_composed("\x1B[36m《%s》", shown_path);
+    set_cyan();
+    write_composed("《%s》", shown_path);
     set_normal();
     // The credit line comes after the path, so a long path is cut off by it.
     const FormItem& credit = FormTable[1];
@@ -62,7 +64,8 @@ void draw_page(int16_t first_item) {
         if (is_navigation_row(i)) break;
     }
     move_cursor(3, 23);
-    console_write("\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動");
+    set_green();
+    console_write(" [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動");
     set_normal();
 }
 

@@ -22,6 +22,10 @@ void show_save_failure_message(const char* path, const char* reason) {
     char shown[ROW_COLUMNS];
     fit_path(path, ROW_COLUMNS - 1 - std::strlen(head), shown);
     move_cursor(1, 24);
-    std::snprintf(print_buffer, PRINT_BUFFER_SIZE, "\x1B[0;31m\x07%s%s\x1B[0;37m\x1B[K", head, shown);
+    set_red();
+    ring_bell();
+    std::snprintf(print_buffer, PRINT_BUFFER_SIZE, "%s%s", head, shown);
     console_write(print_buffer);
+    set_normal();
+    erase_line_end();
 }

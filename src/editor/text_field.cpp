@@ -70,7 +70,7 @@ bool control_key(char* text, int n, int& pos, KeyCode key) {
     case KEY_BREAK: case KEY_ENTER: case KEY_ESCAPE: case KEY_UP: case KEY_DOWN:
         return false;
     case KEY_DELETE:
-    case 7:  // Ctrl+G
+    case ctrl_key('G'):
         shift_line(text, as_int16(pos), is_lead_byte(byte_at(text, pos)) ? -2 : -1);
         break;
     case KEY_BACKSPACE: {
@@ -143,11 +143,15 @@ bool page_size_accepted(const FormItem& item, const char* text) {
     int16_t column = static_cast<int16_t>(item.value_column + static_cast<int>(std::strlen(item.texts[1])) + 3);
     move_cursor(column, item.row);
     if (!check_page_size(text)) {
-        console_write("\x1B[0;31m\x07\x07\x07範囲がはずれています.\x1B[0;37m");
+        set_red();
+        for (int bell = 0; bell < 3; bell++) ring_bell();
+        console_write("範囲がはずれています.");
+        set_normal();
         return false;
     }
     // As wide as the message, so it goes whether or not it is shown.
-    console_write("\x1B[0;37m                     ");
+    set_normal();
+    console_write("                     ");
     return true;
 }
 

@@ -1,0 +1,37 @@
+// Every escape sequence kcfg sends, and what each does.
+//
+// The program writes the byte stream of a DOS console with ANSI.SYS: CP932
+// text, the sequences of the first list and the bell.  On Linux the terminal
+// layer follows that stream in a ScreenModel and sends the terminal only the
+// cells that changed, with the sequences of the second list.
+#pragma once
+
+// The program's own stream; console.h has a writer for each.
+#define ESC_CURSOR_POSITION "\x1B[%02d;%02dH"  // cursor to row, column (printf, zero-padded): move_cursor
+#define ESC_ERASE_SCREEN "\x1B[2J"             // erase the whole screen: clear_screen, after ESC_NORMAL
+#define ESC_ERASE_LINE "\x1B[K"                // erase from the cursor to the end of the line: erase_line_end
+#define ESC_ERASE_LINE_0 "\x1B[0K"             // the same with its parameter: the program's last row
+#define ESC_NORMAL "\x1B[0;37m"                // attributes off, white: set_normal, end of every colour
+#define ESC_CURRENT_HIGHLIGHT "\x1B[7;33m"     // reverse yellow: the current item's cell, the field edited
+#define ESC_SELECTED_HIGHLIGHT "\x1B[7;36m"    // reverse cyan: the selected choice of the other items
+#define ESC_YELLOW "\x1B[0;33m"                // attributes off, yellow: the title line, the save prompt
+#define ESC_CYAN "\x1B[36m"                    // cyan, other attributes kept: the path on row 2
+#define ESC_GREEN "\x1B[0;32m"                 // attributes off, green: the help line, the mode indicator
+#define ESC_RED "\x1B[0;31m"                   // attributes off, red: the range message, a failed save
+#define ESC_CURSOR_REQUEST "\x1B[6n"           // asks where the cursor is; ESC [ row ; column R comes as input
+#define BEL "\x07"                             // not a sequence: rings the bell
+
+// To a Linux terminal (terminal.cpp, terminal_output.cpp), besides
+// ESC_ERASE_SCREEN and ESC_ERASE_LINE:
+//   ESC [ row ; column H      cursor to row, column, unpadded (put_cursor_position)
+//   ESC [ 0 ; 7 ; 5 ; 3c m    attributes off, then reverse, blinking, colour c (put_attribute)
+//   ESC [ 27 ; 25 ; 7 ; 5 ; 3c m  only what changes, when shorter (put_attribute_change)
+#define ESC_TERMINAL_CLOSING "\x1B[0m\x1B[?25h"  // the terminal's default attributes, a visible cursor: at the end
+
+// The bytes of a control sequence (ECMA-48), for the readers of the streams.
+constexpr unsigned char ESC_BYTE = 0x1B;
+constexpr unsigned char BEL_BYTE = 0x07;
+constexpr unsigned char CSI_INTRODUCER = '[';  // ESC [ starts a control sequence
+inline bool is_csi_parameter_byte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
+inline bool is_csi_intermediate_byte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
+inline bool is_csi_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }

@@ -138,7 +138,7 @@ public:
                 i = j;
                 continue;
             }
-            if (byte < 0x20 || byte == 0x7F) {
+            if (is_control_byte(byte)) {
                 screen_.feed_byte(byte);
                 i++;
                 continue;

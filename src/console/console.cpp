@@ -7,7 +7,6 @@
 
 #include "console/escapes.h"
 #include "console/port.h"
-#include "form/form.h"
 #include "settings/bytes.h"
 
 char print_buffer[PRINT_BUFFER_SIZE];
@@ -30,6 +29,9 @@ public:
 
 ClosedPort closed_port;
 ConsolePort* port = &closed_port;
+
+// Set by a mode switch during the last key read.
+bool mode_switched = false;
 
 struct KeyMapping {
     unsigned char byte;
@@ -86,6 +88,7 @@ bool resolve_escape(KeyCode& key) {
 
 template <size_t N>
 KeyCode read_key(const KeyMapping (&table)[N], bool upper_case) {
+    mode_switched = false;
     for (;;) {
         KeyCode key = read_key_byte();
         if (upper_case && key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
@@ -173,15 +176,14 @@ KeyCode read_choice_key() { return read_key(choice_keys, true); }
 KeyCode read_text_key() { return read_key(text_keys, false); }
 
 void toggle_edit_mode() {
-    int16_t column = query_cursor_column();
-    int16_t row = query_cursor_row();
     EditMode = EditMode == EDIT_OVERWRITE ? EDIT_INSERT : EDIT_OVERWRITE;
-    const FormItem& item = FormTable[current_item];
-    draw_mode_indicator(static_cast<int16_t>(item.value_column - 3), item.row);
-    move_cursor(column, row);
-    // The text field editor works in this attribute; a toggle inside a field
-    // must leave it as it found it.
-    set_current_highlight();
+    mode_switched = true;
+}
+
+bool take_mode_switch() {
+    bool switched = mode_switched;
+    mode_switched = false;
+    return switched;
 }
 
 int16_t query_cursor_column() {

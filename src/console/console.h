@@ -53,8 +53,14 @@ extern const char* const mode_indicator[2];
 // green with one blank after it, then sets the normal attribute.
 void draw_mode_indicator(int16_t column, int16_t row);
 
+// Both readers give KEY_NONE after the mode switch, which they carry out
+// with toggle_edit_mode; the form around the cursor is the caller's to
+// update, which take_mode_switch tells.
 KeyCode read_choice_key();
 KeyCode read_text_key();
 void toggle_edit_mode();
+// True once after a reader's KEY_NONE that switched the mode (a typed Ctrl+O
+// gives that byte too, and switches nothing).
+bool take_mode_switch();
 int16_t query_cursor_column();
 int16_t query_cursor_row();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/escapes.h"
+#include "form/sjis.h"
 
 void ScreenModel::reset() {
     column_ = 1;

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "form/sjis.h"
-
 // Attribute byte: bits 0-2 the foreground colour (0 black ... 7 white),
 // bit 3 reverse video, bit 4 blinking.
 constexpr uint8_t ATTR_REVERSE = 0x08;

@@ -20,6 +20,7 @@
 #include "console/terminal_charset.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_output.h"
+#include "form/sjis.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // The two character sets the terminal layer stands between: the program's
 // Shift-JIS (CP932) bytes and the terminal's UTF-8.
 #pragma once
-
-#include "form/sjis.h"
 #include <cstddef>
 #include <cstdint>
 #include <iconv.h>

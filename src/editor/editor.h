@@ -17,6 +17,12 @@ enum TextFieldType : int16_t {
 void draw_page(int16_t first_item);
 void mark_current_item();
 void unmark_item(int16_t previous_item, int16_t current);
+// After a mode switch: the indicator beside the current item shows the new
+// mode; the cursor goes back where it stood, in the current-item highlight.
+void show_mode_switch();
+// The console's key readers, with a mode switch shown on the form.
+KeyCode choice_key();
+KeyCode text_key();
 
 // The interaction: 1 when the user confirmed saving, 0 otherwise.
 int edit_form();

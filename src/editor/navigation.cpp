@@ -76,7 +76,7 @@ bool move_up(int16_t& page_index) {
 KeyCode next_key(KeyCode last_key) {
     const FormItem& item = FormTable[current_item];
     if (item.width > 0) return edit_text_field();
-    if (item.width == 0) return read_choice_key();
+    if (item.width == 0) return choice_key();
     // A note label is passed over by the move that reached it.
     return last_key == KEY_UP ? KEY_UP : KEY_DOWN;
 }
@@ -179,7 +179,7 @@ int confirm_save() {
     ring_bell();
     set_normal();
     for (;;) {
-        switch (read_choice_key()) {
+        switch (choice_key()) {
         case KEY_BREAK:
         case 'Q':
             return CONFIRM_LEAVE;

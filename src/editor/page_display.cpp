@@ -35,6 +35,9 @@ void draw_item(const FormItem& item) {
     else if (item.width == 0) write_choice_cells(item, set_selected_highlight);
 }
 
+// The mode indicator fills the three columns left of an item's value.
+int16_t indicator_column(const FormItem& item) { return static_cast<int16_t>(item.value_column - 3); }
+
 // The column of the leading blank of the selected cell.
 int16_t selected_cell_column(const FormItem& item) {
     int column = item.value_column;
@@ -71,7 +74,7 @@ void draw_page(int16_t first_item) {
 
 void mark_current_item() {
     const FormItem& item = FormTable[current_item];
-    draw_mode_indicator(static_cast<int16_t>(item.value_column - 3), item.row);
+    draw_mode_indicator(indicator_column(item), item.row);
     if (item.width > 0) {
         // The text field editor highlights the value and places the cursor.
         write_cell(item.texts[1]);
@@ -83,10 +86,33 @@ void mark_current_item() {
 
 void unmark_item(int16_t previous_item, int16_t current) {
     const FormItem& item = FormTable[previous_item];
-    move_cursor(static_cast<int16_t>(item.value_column - 3), item.row);
+    move_cursor(indicator_column(item), item.row);
     set_normal();
     console_write("   ");
     // A text field was left in the normal attribute by its editor, and the
     // current item's cells are rewritten by mark_current_item next.
     if (item.width <= 0 && previous_item != current) write_choice_cells(item, set_selected_highlight);
+}
+
+void show_mode_switch() {
+    int16_t column = query_cursor_column();
+    int16_t row = query_cursor_row();
+    const FormItem& item = FormTable[current_item];
+    draw_mode_indicator(indicator_column(item), item.row);
+    move_cursor(column, row);
+    // The text field editor works in this attribute; a switch inside a field
+    // must leave it as it found it.
+    set_current_highlight();
+}
+
+KeyCode choice_key() {
+    KeyCode key = read_choice_key();
+    if (take_mode_switch()) show_mode_switch();
+    return key;
+}
+
+KeyCode text_key() {
+    KeyCode key = read_text_key();
+    if (take_mode_switch()) show_mode_switch();
+    return key;
 }

@@ -103,7 +103,7 @@ void type_double(char* text, int n, int& pos, unsigned char lead, unsigned char 
         // Over a single-byte character the new one takes that byte and the
         // next character moves right by one, so it is not cut in half.
         unsigned char under = byte_at(text, pos);
-        if ((under >= 0x20 && under <= 0x7E) || is_katakana_byte(under)) shift_line(text, as_int16(pos), 1);
+        if (is_single_byte_character(under)) shift_line(text, as_int16(pos), 1);
     }
     text[pos] = static_cast<char>(lead);
     text[pos + 1] = static_cast<char>(trail);
@@ -189,7 +189,7 @@ KeyCode edit_line(char* buffer, TextFieldType type) {
         move_cursor(start_column, start_row);
         console_write(buffer);
         move_cursor(static_cast<int16_t>(start_column + pos), start_row);
-        if (!held) key = read_text_key();
+        if (!held) key = text_key();
         held = false;
         if (type == TEXT_NUMERIC) key = numeric_key(key);
         if (is_control_byte(key)) {
@@ -197,7 +197,7 @@ KeyCode edit_line(char* buffer, TextFieldType type) {
         } else if (!accepts(type, key)) {
             // refused without a sign
         } else if (is_lead_byte(key)) {
-            unsigned char trail = read_text_key();
+            unsigned char trail = text_key();
             // A lead byte followed by a control key (Enter, an arrow, Escape)
             // is no character: the lead byte goes, the key is acted on, and
             // no control byte ever gets into the field.

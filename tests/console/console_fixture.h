@@ -1,5 +1,5 @@
-// A scripted console in place of the terminal, with the form linked and the
-// edit mode back at overwrite for every test.
+// A scripted console in place of the terminal, with the edit mode back at
+// overwrite for every test.  The console knows nothing of the form.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,13 +8,10 @@
 #include "console/console.h"
 #include "console/port.h"
 #include "console/scripted_port.h"
-#include "form/form.h"
 
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        init_form();
-        current_item = 3;  // value column 30 on row 5
         EditMode = EDIT_OVERWRITE;
         set_console_port(&port);
     }

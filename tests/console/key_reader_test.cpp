@@ -78,13 +78,7 @@ TEST_F(KeyReaderTest, EndOfInputIsBreakForEver) {
     EXPECT_TRUE(port.input_closed());
 }
 
-// Where the indicator of the current item stands and what it shows.
-static std::string indicator_at(ScreenModel& screen, int column, int row) {
-    const ScreenCell& cell = screen.cell(column, row);
-    return std::string{static_cast<char>(cell.lead), static_cast<char>(cell.trail)};
-}
-
-TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndRedrawTheIndicator) {
+TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndTellIt) {
     struct Case {
         const char* keys;
         bool text_reader;
@@ -94,28 +88,30 @@ TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndRedrawTheIndicator) {
         ScriptedPort keys(c.keys);
         set_console_port(&keys);
         EditMode = EDIT_OVERWRITE;
-        move_cursor(44, 9);
         KeyCode got = c.text_reader ? read_text_key() : read_choice_key();
         EXPECT_EQ(got, KEY_NONE) << c.keys;
         EXPECT_EQ(EditMode, EDIT_INSERT);
-        // Item 3: value column 30 on row 5, so the indicator takes 27 to 29.
-        EXPECT_EQ(indicator_at(keys.screen(), 27, 5), "☆");
-        EXPECT_EQ(keys.screen().cell(27, 5).attribute, 2);  // green
-        EXPECT_EQ(keys.screen().cell(29, 5).lead, ' ');
-        EXPECT_EQ(keys.screen().column(), 44);
-        EXPECT_EQ(keys.screen().row(), 9);
-        EXPECT_EQ(keys.screen().attribute(), ATTR_REVERSE | 3);  // the current-item highlight
+        EXPECT_TRUE(take_mode_switch()) << c.keys;
+        EXPECT_FALSE(take_mode_switch()) << "told once";
+        // The indicator stands on the form, which the editor draws.
+        EXPECT_EQ(keys.output(), "") << c.keys;
         EXPECT_EQ(keys.keys_left(), 0u);
     }
 }
 
-TEST_F(KeyReaderTest, ToggleWritesQueriesThenTheIndicatorThenReturns) {
-    current_item = 30;  // value column 30, row 12
-    move_cursor(33, 12);
-    port.type("\x16");
-    port.clear_output();
-    read_text_key();
-    EXPECT_EQ(port.output(), "\x1B[6n\x1B[6n\x1B[12;27H\x1B[0;32m☆ \x1B[0;37m\x1B[12;33H\x1B[7;33m");
+TEST_F(KeyReaderTest, OnlyAModeSwitchIsToldAsOne) {
+    // Ctrl+O is the byte of KEY_NONE, typed.
+    port.type("\x0F");
+    EXPECT_EQ(read_choice_key(), KEY_NONE);
+    EXPECT_FALSE(take_mode_switch());
+    EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+    // What is told is the last key read: a switch not asked about is gone
+    // once the next key has been read.
+    port.type("\x16" "a");
+    EXPECT_EQ(read_text_key(), KEY_NONE);
+    EXPECT_EQ(read_text_key(), 'a');
+    EXPECT_FALSE(take_mode_switch());
+    EXPECT_EQ(EditMode, EDIT_INSERT);
 }
 
 TEST_F(KeyReaderTest, TogglingTwiceRestoresOverwrite) {
@@ -123,7 +119,6 @@ TEST_F(KeyReaderTest, TogglingTwiceRestoresOverwrite) {
     EXPECT_EQ(read_choice_key(), KEY_NONE);
     EXPECT_EQ(read_choice_key(), KEY_NONE);
     EXPECT_EQ(EditMode, EDIT_OVERWRITE);
-    EXPECT_EQ(indicator_at(port.screen(), 27, 5), "★");
 }
 
 TEST_F(KeyReaderTest, KeysTypedAheadSurviveAToggle) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "form/sjis.h"
 
 namespace {
 

@@ -123,3 +123,58 @@ TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan
     EXPECT_EQ(port.screen().cell(53, 2).attribute, ATTR_NORMAL);
 }
+
+// Where the indicator of an item stands and what it shows.
+static std::string indicator_at(ScreenModel& screen, int column, int row) {
+    const ScreenCell& cell = screen.cell(column, row);
+    return std::string{static_cast<char>(cell.lead), static_cast<char>(cell.trail)};
+}
+
+TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
+    struct Case {
+        const char* keys;
+        bool text_reader;
+    };
+    const Case cases[] = {{"\x16", false}, {"\x16", true}, {"\x1BP", false}, {"\x03P", true}};
+    for (const Case& c : cases) {
+        port.reset(c.keys);
+        EditMode = EDIT_OVERWRITE;
+        current_item = 3;
+        move_cursor(44, 9);
+        KeyCode got = c.text_reader ? text_key() : choice_key();
+        EXPECT_EQ(got, KEY_NONE) << c.keys;
+        EXPECT_EQ(EditMode, EDIT_INSERT);
+        // Item 3: value column 30 on row 5, so the indicator takes 27 to 29.
+        EXPECT_EQ(indicator_at(port.screen(), 27, 5), "☆");
+        EXPECT_EQ(port.screen().cell(27, 5).attribute, 2);  // green
+        EXPECT_EQ(port.screen().cell(29, 5).lead, ' ');
+        EXPECT_EQ(port.screen().column(), 44);
+        EXPECT_EQ(port.screen().row(), 9);
+        EXPECT_EQ(port.screen().attribute(), ATTR_REVERSE | 3);  // the current-item highlight
+        EXPECT_EQ(port.keys_left(), 0u);
+    }
+}
+
+TEST_F(PageDisplayTest, AModeSwitchWritesQueriesThenTheIndicator) {
+    current_item = 30;  // value column 30, row 12
+    move_cursor(33, 12);
+    port.type("\x16");
+    port.clear_output();
+    text_key();
+    EXPECT_EQ(port.output(), "\x1B[6n\x1B[6n\x1B[12;27H\x1B[0;32m☆ \x1B[0;37m\x1B[12;33H\x1B[7;33m");
+}
+
+TEST_F(PageDisplayTest, SwitchingTwiceShowsOverwriteAgainAndOtherKeysDrawNothing) {
+    current_item = 3;
+    port.type("\x16\x16");
+    EXPECT_EQ(choice_key(), KEY_NONE);
+    EXPECT_EQ(choice_key(), KEY_NONE);
+    EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+    EXPECT_EQ(indicator_at(port.screen(), 27, 5), "★");
+    // Ctrl+O gives KEY_NONE as well, but switches nothing.
+    port.type("\x0F" "a");
+    port.clear_output();
+    EXPECT_EQ(choice_key(), KEY_NONE);
+    EXPECT_EQ(text_key(), 'a');
+    EXPECT_EQ(port.output(), "");
+}

@@ -1,5 +1,6 @@
 #include "settings_fixture.h"
 
+#include "form/sjis.h"
 #include "settings/file_io.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
@@ -158,7 +159,7 @@ TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
     size_t n = std::strlen(shown_path);
     EXPECT_LE(n, 65u);
     size_t i = 0;
-    while (i < n) i += (static_cast<unsigned char>(shown_path[i]) >= 0x81 && static_cast<unsigned char>(shown_path[i]) <= 0x9F) ? 2 : 1;
+    while (i < n) i += is_lead_byte(static_cast<unsigned char>(shown_path[i])) ? 2 : 1;
     EXPECT_EQ(i, n);
 }
 

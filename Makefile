@@ -40,9 +40,20 @@ run: $(BUILD)/kcfg
 	$(BUILD)/kcfg scratch/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) scratch
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) scratch
 
 FORCE:
+
+# The same program from g++ and clang++: the whole suite in a clang++ tree
+# of its own, then both programs on the same keys, from the defaults and from
+# examples/KUMO.DEF, must draw the same screens and write the same files.
+# Installs clang++ when it is missing.
+CLANG_BUILD ?= build-clang
+
+.PHONY: compare-compilers
+
+compare-compilers: $(BUILD)/kcfg
+	tools/compare-compilers $(BUILD) $(CLANG_BUILD) $(JOBS)
 
 # Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
 # their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They
@@ -104,8 +115,9 @@ bench-clean:
 clean: bench-clean
 
 # clang-tidy (.clang-tidy) over the sources, with the compile commands of a
-# g++ tree of its own; clang takes no CP932 execution character set, so
-# -fexec-charset is left out of the commands it sees.  TIDY_SOURCES picks
+# tree of its own.  The build compiles copies of the sources (their literals
+# as CP932 escapes) from $(TIDY_BUILD)/cp932; clang-tidy is shown the
+# sources themselves, so that its findings point at them.  TIDY_SOURCES picks
 # the files (make tidy TIDY_SOURCES="$(wildcard src/settings/*.cpp)").
 TIDY_BUILD ?= build-tidy
 TIDY_SOURCES ?= $(wildcard src/*/*.cpp)
@@ -116,5 +128,5 @@ CLANG_TIDY ?= clang-tidy-14
 tidy:
 	cmake -S . -B $(TIDY_BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DKCFG_TESTS=ON
 	mkdir -p $(TIDY_BUILD)/tidy
-	sed 's/ -fexec-charset=CP932//g' $(TIDY_BUILD)/compile_commands.json > $(TIDY_BUILD)/tidy/compile_commands.json
+	sed 's#$(abspath $(TIDY_BUILD))/cp932/#$(CURDIR)/#g' $(TIDY_BUILD)/compile_commands.json > $(TIDY_BUILD)/tidy/compile_commands.json
 	$(CLANG_TIDY) -p $(TIDY_BUILD)/tidy --quiet $(TIDY_SOURCES)

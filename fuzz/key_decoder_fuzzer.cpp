@@ -178,7 +178,7 @@ Key next_key(Bytes& in, unsigned char erase, bool utf8) {
 }
 
 bool sequence_code(unsigned char b) {
-    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == 22;  // 22: the mode switch
+    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == KEY_MODE_SWITCH;
 }
 
 void run_keys(KeyDecoder& decoder, Bytes& in, unsigned char erase, bool utf8) {

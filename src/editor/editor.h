@@ -13,7 +13,7 @@ enum TextFieldType : int16_t {
     TEXT_HEX = 2,      // hexadecimal digits
 };
 
-// Page display.  first_item is a page title: 2, 22, 39, 57 or 70.
+// Page display.  first_item is a page title (page_first_item).
 void draw_page(int16_t first_item);
 void mark_current_item();
 void unmark_item(int16_t previous_item, int16_t current);

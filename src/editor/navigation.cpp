@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr int16_t FIRST_ITEM = 3;
-constexpr int16_t LAST_ITEM = 88;
-
-bool is_page_title(int item) { return item == 22 || item == 39 || item == 57 || item == 70; }
+// The first and the last item that can be current.
+constexpr int16_t FIRST_ITEM = ITEM_KEY_INPUT_METHOD;
+constexpr int16_t LAST_ITEM = ITEM_NAV_PAGE4;
 
 // Page titles are never current: step on past them in the direction of the
 // last move, and no further than the first or last item of the form.
@@ -63,8 +62,8 @@ bool move_down(int16_t& page_index) {
     return true;
 }
 
-// Up on item 3 reaches the first page title, which the next pass turns
-// back into item 3.
+// Up on the first item reaches the first page title, which the next pass
+// turns back into the first item.
 bool move_up(int16_t& page_index) {
     if (current_item <= page_first_item[0]) return false;
     current_item--;
@@ -87,7 +86,7 @@ constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
 }  // namespace
 
 int edit_form() {
-    current_item = 2;
+    current_item = page_first_item[0];
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
     int16_t previous_item = FIRST_ITEM;

@@ -50,7 +50,7 @@ int16_t selected_cell_column(const FormItem& item) {
 
 void draw_page(int16_t first_item) {
     clear_screen();
-    const FormItem& title = FormTable[0];
+    const FormItem& title = FormTable[ITEM_TITLE_LINE];
     move_cursor(title.label_column, title.row);
     set_yellow();
     console_write(title.texts[0]);
@@ -59,7 +59,7 @@ void draw_page(int16_t first_item) {
     write_composed("《%s》", shown_path);
     set_normal();
     // The credit line comes after the path, so a long path is cut off by it.
-    const FormItem& credit = FormTable[1];
+    const FormItem& credit = FormTable[ITEM_CREDIT_LINE];
     move_cursor(credit.label_column, credit.row);
     console_write(credit.texts[0]);
     for (int i = first_item; i < FORM_ITEM_COUNT; i++) {

@@ -17,9 +17,6 @@ namespace {
 constexpr int WORK_BUFFER_SIZE = 50;
 // Fields narrower than this hold one number.
 constexpr int NUMBER_FIELD_WIDTH = 6;
-// The field whose number is a new file's columns and lines.
-constexpr int16_t PAGE_SIZE_ITEM = 23;
-
 unsigned char byte_at(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
 
 // Whether a double-byte character starts at index k.  Only a scan from the
@@ -31,7 +28,7 @@ bool begins_double(const char* text, int k) {
 }
 
 bool accepts(TextFieldType type, unsigned char byte) {
-    bool digit = byte >= '0' && byte <= '9';
+    bool digit = is_digit(byte);
     switch (type) {
     case TEXT_NUMERIC:
         return digit || byte == '.' || byte == '-' || byte == '+' || byte == ' ';
@@ -137,8 +134,8 @@ void write_display_string(const FormItem& item) {
     console_write(print_buffer);
 }
 
-// Item 23 is a new file's columns and lines; a wrong page size must be
-// mended before the field can be left.
+// A new file's columns and lines: a wrong page size must be mended before
+// the field can be left.
 bool page_size_accepted(const FormItem& item, const char* text) {
     int16_t column = static_cast<int16_t>(item.value_column + static_cast<int>(std::strlen(item.texts[1])) + 3);
     move_cursor(column, item.row);
@@ -157,7 +154,7 @@ bool page_size_accepted(const FormItem& item, const char* text) {
 
 }  // namespace
 
-TextFieldType field_type(int16_t item) { return item >= 30 && item <= 37 ? TEXT_FREE : TEXT_NUMERIC; }
+TextFieldType field_type(int16_t item) { return is_free_text(item) ? TEXT_FREE : TEXT_NUMERIC; }
 
 int16_t shift_line(char* buffer, int16_t pos, int16_t count) {
     size_t length = std::strlen(buffer);
@@ -228,7 +225,7 @@ KeyCode edit_text_field() {
         if (number_field) format_number(text, width, true);
         KeyCode key = edit_line(text, field_type(current_item));
         if (number_field) {
-            if (current_item == PAGE_SIZE_ITEM && !page_size_accepted(item, text)) {
+            if (current_item == ITEM_NEW_FILE_SIZE && !page_size_accepted(item, text)) {
                 // With the input at its end nobody can mend the value: leave
                 // without storing it rather than ask for ever.
                 if (console_port()->input_closed()) return KEY_BREAK;

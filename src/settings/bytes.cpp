@@ -1,5 +1,6 @@
 #include "settings/bytes.h"
 
+#include "form/form.h"
 #include "form/sjis.h"
 
 #include <climits>
@@ -70,4 +71,17 @@ size_t copy_into_field(char* field, size_t width, const char* text) {
     blank_control_bytes(field, whole);
     if (whole < width) field[whole] = ' ';  // no half character at the cut
     return width;
+}
+
+size_t field_text(int item, char* out) {
+    size_t width = static_cast<size_t>(FormTable[item].width);
+    std::memcpy(out, item_field(item), width);
+    out[width] = '\0';
+    return trim_trailing_spaces(out);
+}
+
+long field_number(int item) {
+    char text[FIELD_MAX_WIDTH + 1];
+    field_text(item, text);
+    return read_decimal(text);
 }

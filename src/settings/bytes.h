@@ -7,6 +7,7 @@
 // white space (0x09 to 0x0D and blank) skipped, an optional sign, digits up to
 // the first non-digit; no digits give 0.  Saturates instead of overflowing.
 long read_decimal(const char* text);
+inline bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 // Cuts the line in place before its first NUL, LF, CR or 0x1A byte, and after
 // at most `limit` bytes; returns the new length.
@@ -23,3 +24,9 @@ size_t copy_into_field(char* field, size_t width, const char* text);
 // The length of the longest prefix of text[0..length) that ends on a whole
 // character (a lead byte and its trail count as one).
 size_t whole_character_prefix(const char* text, size_t length);
+
+// A text field's value with its trailing blanks removed, into out (width + 1
+// bytes at least); returns its length.
+size_t field_text(int item, char* out);
+// The number at the start of a text field's value.
+long field_number(int item);

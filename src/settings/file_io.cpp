@@ -1,7 +1,5 @@
 #include "settings/file_io.h"
 
-#include "settings/settings_file.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -99,15 +97,15 @@ int open_for_reading(const char* path) {
     return fd;
 }
 
-int replace_file(const char* path, const char* data, size_t count) {
+ReplaceResult replace_file(const char* path, const char* data, size_t count) {
     char target[PATH_MAX];
-    if (!resolve_links(path, target, sizeof target)) return SAVE_CANNOT_CREATE;
+    if (!resolve_links(path, target, sizeof target)) return REPLACE_CANNOT_CREATE;
 
     struct stat old;
     bool exists = stat(target, &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
         errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-        return SAVE_NOT_REGULAR;
+        return REPLACE_NOT_REGULAR;
     }
 
     char temporary[PATH_MAX];
@@ -115,13 +113,13 @@ int replace_file(const char* path, const char* data, size_t count) {
     size_t dir_length = slash ? static_cast<size_t>(slash - target + 1) : 0;
     if (dir_length + 16 >= sizeof temporary) {
         errno = ENAMETOOLONG;
-        return SAVE_CANNOT_CREATE;
+        return REPLACE_CANNOT_CREATE;
     }
     std::memcpy(temporary, target, dir_length);
     std::strcpy(temporary + dir_length, ".KUMO.DEF.XXXXXX");
 
     int fd = file_ops->open_temporary(temporary);
-    if (fd < 0) return SAVE_CANNOT_CREATE;
+    if (fd < 0) return REPLACE_CANNOT_CREATE;
 
     mode_t mode;
     if (exists) {
@@ -136,22 +134,22 @@ int replace_file(const char* path, const char* data, size_t count) {
     }
     fchmod(fd, mode);
 
-    int result = SAVE_OK;
-    if (!write_all(fd, data, count) || file_ops->sync(fd) != 0) result = SAVE_WRITE_FAILED;
+    ReplaceResult result = REPLACE_OK;
+    if (!write_all(fd, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
     int saved = errno;
-    if (file_ops->close(fd) != 0 && result == SAVE_OK) {
-        result = SAVE_WRITE_FAILED;
+    if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
+        result = REPLACE_WRITE_FAILED;
         saved = errno;
     }
-    if (result == SAVE_OK && file_ops->rename(temporary, target) != 0) {
-        result = SAVE_RENAME_FAILED;
+    if (result == REPLACE_OK && file_ops->rename(temporary, target) != 0) {
+        result = REPLACE_RENAME_FAILED;
         saved = errno;
     }
-    if (result != SAVE_OK) {
+    if (result != REPLACE_OK) {
         unlink(temporary);
         errno = saved;
         return result;
     }
     sync_directory(target);
-    return SAVE_OK;
+    return REPLACE_OK;
 }

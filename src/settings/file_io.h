@@ -25,5 +25,13 @@ int open_for_reading(const char* path);
 // same directory, flushed to disk and renamed over the old one, so that a
 // failure at any point leaves the old file byte for byte as it was.  A
 // symbolic link is kept and the file it points to replaced; the old file's
-// permission bits are kept.  Returns 0, or a SaveResult code with errno set.
-int replace_file(const char* path, const char* data, size_t count);
+// permission bits are kept.  Returns REPLACE_OK, or the step that failed
+// with errno set.
+enum ReplaceResult {
+    REPLACE_OK = 0,
+    REPLACE_CANNOT_CREATE,  // the temporary file could not be made
+    REPLACE_WRITE_FAILED,   // writing or flushing it failed
+    REPLACE_RENAME_FAILED,  // it could not replace the file
+    REPLACE_NOT_REGULAR,    // the path names a directory, a device ...
+};
+ReplaceResult replace_file(const char* path, const char* data, size_t count);

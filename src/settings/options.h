@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "form/form.h"
+
 struct OptionState {
     int16_t display_format_count, dakuten_style, blue_background, line_numbers;
     int16_t screen_text_lines, page_by_data_lines, position_guide, cursor_blink;
@@ -17,11 +19,17 @@ struct OptionState {
     int16_t grade2_display, manuscript_grid, underline_display, printer_braille_font;
     int16_t profile, search_dictionary;
     char quoted_text[65];  // at most 64 bytes and a NUL
-    int16_t passed_over;   // what the bytes that are no letter toggle: nothing reads it
 };
 
-constexpr int COLOR_AREA_COUNT = 8;
 constexpr int PRINT_OPTION_COUNT = 9;
+
+// The print options of section 3, by index: the item that shows each and the
+// values a line of the file may give it.
+struct PrintOption {
+    ItemName item;
+    int16_t lowest, highest;
+};
+extern const PrintOption print_option_table[PRINT_OPTION_COUNT];
 
 extern OptionState option_state;
 // mode * 16 + colour for each screen area

@@ -40,6 +40,18 @@ struct SettingsLocation {
 } location;
 
 int saved_errno = 0;
+
+// What a save comes to, by the step of replacing the file that failed.
+SaveResult save_result(ReplaceResult r) {
+    switch (r) {
+    case REPLACE_OK: return SAVE_OK;
+    case REPLACE_CANNOT_CREATE: return SAVE_CANNOT_CREATE;
+    case REPLACE_WRITE_FAILED: return SAVE_WRITE_FAILED;
+    case REPLACE_RENAME_FAILED: return SAVE_RENAME_FAILED;
+    case REPLACE_NOT_REGULAR: return SAVE_NOT_REGULAR;
+    }
+    return SAVE_CANNOT_CREATE;
+}
 SaveResult last_result = SAVE_OK;
 
 bool is_separator(const char* text, size_t i, const bool* second) {
@@ -161,8 +173,6 @@ unsigned char current_section = 0;
 // Only the first 256 bytes of a line count.
 constexpr size_t PIECE_LINE_LIMIT = 256;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 const char* skip(const char* p, const char* bytes) {
     while (*p && std::strchr(bytes, *p)) p++;
     return p;
@@ -194,16 +204,14 @@ void read_color_line(const char* line) {
 
 void read_tab_line(const char* line) {
     const char* p = skip_blanks(line);
-    copy_into_field(item_field(20), 40, p);
+    copy_into_field(item_field(ITEM_TAB_POSITIONS), 40, p);
 }
 
 void read_print_option_line(const char* line) {
-    static const int16_t lowest[PRINT_OPTION_COUNT] = {0, 0, 0, 0, 0, 1, 0, 0, 1};
-    static const int16_t highest[PRINT_OPTION_COUNT] = {2, 2, 8, 99, 3, 99, 1, 1, 99};
     long n = read_decimal(line);
     if (n < 0 || n > 8) return;
     long v = read_decimal(skip(line + 1, "\t "));
-    if (v < lowest[n] || v > highest[n]) return;
+    if (v < print_option_table[n].lowest || v > print_option_table[n].highest) return;
     print_options[n] = static_cast<int16_t>(v);
 }
 
@@ -224,15 +232,15 @@ void read_function_key_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - token), sizeof guide - 1);
     std::memcpy(guide, token, length);
     guide[length] = '\0';
-    copy_into_field(item_field(34 + 2 * k), 6, guide);
+    copy_into_field(item_field(function_key_guide_item(k)), 6, guide);
     if (*end == '\0' || end[1] == '\0') return;  // no command
     const char* command = skip_blanks(end + 2);
-    if (*command) copy_into_field(item_field(35 + 2 * k), 40, command);
+    if (*command) copy_into_field(item_field(function_key_command_item(k)), 40, command);
 }
 
 void read_help_file_line(const char* line) {
     long n = read_decimal(line);
-    if (n < 0 || n > 3) return;
+    if (n < 0 || n >= HELP_FILE_COUNT) return;
     const char* name = line + 1;
     while (*name && (*name == '"' || is_blank(*name))) name++;
     const char* end = name;
@@ -242,7 +250,7 @@ void read_help_file_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
     text[length] = '\0';
-    copy_into_field(item_field(static_cast<int>(30 + n)), 40, text);
+    copy_into_field(item_field(help_file_item(static_cast<int>(n))), 40, text);
 }
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
@@ -344,20 +352,6 @@ struct TextWriter {
     }
 };
 
-// A text field's value with its trailing blanks removed.
-void field_text(int item, char* out) {
-    size_t width = static_cast<size_t>(FormTable[item].width);
-    std::memcpy(out, item_field(item), width);
-    out[width] = '\0';
-    trim_trailing_spaces(out);
-}
-
-long field_number(int item) {
-    char text[FIELD_MAX_WIDTH + 1];
-    field_text(item, text);
-    return read_decimal(text);
-}
-
 const char* const color_line_formats[COLOR_AREA_COUNT] = {
     "0  %1d%1d : 編集画面         %s色  %s",
     "1  %1d%1d : 頁行             %s色  %s",
@@ -385,21 +379,22 @@ const char* const print_line_formats[PRINT_OPTION_COUNT] = {
 
 void write_color_lines(TextWriter& w) {
     for (int k = 0; k < COLOR_AREA_COUNT; k++) {
-        int mode = FormTable[71 + 2 * k].selection;
-        int colour = FormTable[72 + 2 * k].selection;
+        const FormItem& mode_item = FormTable[color_mode_item(k)];
+        const FormItem& colour_item = FormTable[color_item(k)];
+        int mode = mode_item.selection;
+        int colour = colour_item.selection;
         // The names are the choice texts of the mode and colour items; mode 0 has none.
-        const char* mode_name = mode == 0 ? "" : FormTable[71 + 2 * k].texts[mode + 1];
+        const char* mode_name = mode == 0 ? "" : mode_item.texts[mode + 1];
         char line[128];
         std::snprintf(line, sizeof line, color_line_formats[k], mode, colour,
-                      FormTable[72 + 2 * k].texts[colour + 1], mode_name);
+                      colour_item.texts[colour + 1], mode_name);
         w.line(line);
     }
 }
 
 void write_print_option_lines(TextWriter& w) {
-    static const int16_t items[PRINT_OPTION_COUNT] = {40, 41, 42, 43, 45, 48, 47, 49, 51};
     for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
-        int item = items[i];
+        ItemName item = print_option_table[i].item;
         long value = is_text_field(item) ? field_number(item) : FormTable[item].selection;
         char line[160];
         std::snprintf(line, sizeof line, print_line_formats[i], static_cast<int>(value));
@@ -408,12 +403,12 @@ void write_print_option_lines(TextWriter& w) {
 }
 
 void write_function_key_lines(TextWriter& w) {
-    for (int k = 0; k < 2; k++) {
+    for (int k = 0; k < FUNCTION_KEY_COUNT; k++) {
         char command[FIELD_MAX_WIDTH + 1];
-        field_text(35 + 2 * k, command);
+        field_text(function_key_command_item(k), command);
         if (command[0] == '\0') continue;
         char guide[8];
-        std::memcpy(guide, item_field(34 + 2 * k), 6);
+        std::memcpy(guide, item_field(function_key_guide_item(k)), 6);
         guide[6] = '\0';
         char line[96];
         std::snprintf(line, sizeof line, "F%d   \"%s\"   %s", 4 + k, guide, command);
@@ -422,9 +417,9 @@ void write_function_key_lines(TextWriter& w) {
 }
 
 void write_help_file_lines(TextWriter& w) {
-    for (int n = 0; n < 4; n++) {
+    for (int n = 0; n < HELP_FILE_COUNT; n++) {
         char name[FIELD_MAX_WIDTH + 1];
-        field_text(30 + n, name);
+        field_text(help_file_item(n), name);
         if (name[0] == '\0') continue;
         char line[64];
         std::snprintf(line, sizeof line, "%d     %s", n, name);
@@ -561,7 +556,7 @@ size_t format_settings_file(char* out) {
     w.line("*2  Tab position set");
     w.line("");
     char tabs[FIELD_MAX_WIDTH + 8] = "    ";
-    field_text(20, tabs + 4);
+    field_text(ITEM_TAB_POSITIONS, tabs + 4);
     w.line(tabs);
     w.line("");
     w.line("*3  Print Option");
@@ -582,11 +577,11 @@ SaveResult write_settings_file() {
     build_settings_path();
     static char text[SETTINGS_TEXT_MAX];
     size_t length = format_settings_file(text);
-    int result = SAVE_CANNOT_CREATE;
+    SaveResult result = SAVE_CANNOT_CREATE;
     if (location.too_long) errno = ENAMETOOLONG;
-    else result = replace_file(location.disk_path, text, length);
+    else result = save_result(replace_file(location.disk_path, text, length));
     saved_errno = errno;
-    last_result = static_cast<SaveResult>(result);
+    last_result = result;
     return last_result;
 }
 

@@ -28,7 +28,7 @@ TEST_F(FormTest, EveryItemHasItsTexts) {
             EXPECT_GE(item.text_count, 3) << i;
         }
     }
-    EXPECT_EQ(total, FORM_TEXT_COUNT);
+    EXPECT_EQ(total, 361);  // labels, choices and display strings
 
     const struct { int item, count; } cases[] = {
         {0, 1}, {1, 1}, {2, 1}, {22, 1}, {44, 1}, {46, 1}, {24, 18}, {42, 10},

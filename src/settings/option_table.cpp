@@ -1,0 +1,398 @@
+// The option letters, in the order in which the writer puts them on the
+// line, each with the field it sets and the item that shows it.  Most
+// letters switch one field and are written once when their item differs
+// from the default; the rest, whose reading takes the next byte or whose
+// writing depends on another letter, have their rules in code below.
+#include "settings/option_table.h"
+
+#include "settings/bytes.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using S = OptionState;
+
+// Where a switch shows "on": most items show the setting as the first
+// choice ("す  る", "付ける"); a few name the other value first.
+constexpr int16_t FIRST_WHEN_ON = 0;
+constexpr int16_t SECOND_WHEN_ON = 1;
+
+void data_format_to_form();
+void key_input_to_form();
+void braille_to_form();
+void page_size_to_form();
+void beep_column_to_form();
+void speech_to_form();
+void pin_display_to_form();
+void baud_rate_to_form();
+void data_drive_to_form();
+void data_check_to_form();
+void dictionary_to_form();
+void write_data_format(LineWriter& w);
+void write_key_input(LineWriter& w);
+void write_braille_layout(LineWriter& w);
+void write_page_size(LineWriter& w);
+void write_beep_column(LineWriter& w);
+void write_speech(LineWriter& w);
+void write_pin_display(LineWriter& w);
+void write_baud_rate(LineWriter& w);
+void write_data_drive(LineWriter& w);
+void write_data_check(LineWriter& w);
+void write_dictionary(LineWriter& w);
+void write_quoted_text(LineWriter& w);
+
+// A letter that switches a field between 0 and 1.
+constexpr OptionLetter toggle(unsigned char letter, int16_t S::*field, ItemName item, int16_t on_choice) {
+    return {letter, field, LETTER_TOGGLE, 0, 1, SHOW_SWITCH, item, on_choice, nullptr, nullptr};
+}
+// A letter with rules of its own, and the code that shows and writes its item.
+constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName item, void (*to_form)(),
+                            void (*write)(LineWriter&)) {
+    return {letter, field, LETTER_CODE, 0, 0, SHOW_CODE, item, 0, to_form, write};
+}
+
+}  // namespace
+
+const OptionLetter option_letters[] = {
+    // "D" counts: one or two letters give the second choice (see data_format_to_form).
+    {'D', &S::display_format_count, LETTER_COUNTED, 0, 7, SHOW_CODE, ITEM_DATA_FORMAT, 0, data_format_to_form,
+     write_data_format},
+    toggle(':', &S::dakuten_style, ITEM_DAKUTEN_STYLE, SECOND_WHEN_ON),
+    toggle('F', &S::blue_background, ITEM_BLUE_BACKGROUND, FIRST_WHEN_ON),
+    toggle('G', &S::line_numbers, ITEM_LINE_NUMBERS, FIRST_WHEN_ON),
+    // 22 screen lines, "２５行" with the status lines; "T" gives 17, "２０行".
+    {'T', &S::screen_text_lines, LETTER_TOGGLE, 22, 17, SHOW_SWITCH, ITEM_SCREEN_LINES, SECOND_WHEN_ON, nullptr,
+     nullptr},
+    toggle(0xB7, &S::page_by_data_lines, ITEM_PAGE_BREAK_UNIT, SECOND_WHEN_ON),  // ｷ
+    toggle('X', &S::position_guide, ITEM_POSITION_GUIDE, FIRST_WHEN_ON),
+    toggle('@', &S::cursor_blink, ITEM_CURSOR_BLINK, FIRST_WHEN_ON),
+    // "Q" with the method's digit and the follow level's (item 4).
+    code('Q', &S::key_input_method, ITEM_KEY_INPUT_METHOD, key_input_to_form, write_key_input),
+    // "R" sets the six-dot layout as well, so the letters "K" come after it.
+    code('R', &S::braille_raised, ITEM_BRAILLE_FACE, braille_to_form, write_braille_layout),
+    {'K', &S::six_dot_layout, LETTER_COUNTED, 0, 5, SHOW_NONE, ITEM_SIX_DOT_LAYOUT, 0, nullptr, nullptr},
+    toggle('S', &S::one_space_after_period, ITEM_SPACE_AFTER_PERIOD, FIRST_WHEN_ON),
+    toggle('#', &S::confirm_file_on_save, ITEM_CONFIRM_ON_SAVE, FIRST_WHEN_ON),
+    toggle('B', &S::make_backup, ITEM_BACKUP, FIRST_WHEN_ON),
+    toggle('O', &S::read_only_mode, ITEM_READ_ONLY_MODE, FIRST_WHEN_ON),
+    toggle('P', &S::page_line_handling, ITEM_PAGE_LINE_HANDLING, FIRST_WHEN_ON),
+    // "N" and the columns and lines as one number, "N2830".
+    code('N', &S::new_file_columns, ITEM_NEW_FILE_SIZE, page_size_to_form, write_page_size),
+    toggle('A', &S::guide_beep, ITEM_GUIDE_BEEP, FIRST_WHEN_ON),
+    toggle('C', &S::click_sound, ITEM_CLICK_SOUND, FIRST_WHEN_ON),
+    // "." and the column as a number.
+    code('.', &S::cursor_beep_column, ITEM_CURSOR_BEEP_COLUMN, beep_column_to_form, write_beep_column),
+    // "V" counts the device; a digit 1 to 5 right after one is the speed (item 59).
+    code('V', &S::speech_device, ITEM_SPEECH_DEVICE, speech_to_form, write_speech),
+    {'Y', &S::reading_mode, LETTER_COUNTED, 0, 2, SHOW_COUNT, ITEM_READING_MODE, 0, nullptr, nullptr},
+    toggle('I', &S::read_position_on_input, ITEM_READ_POSITION_ON_INPUT, FIRST_WHEN_ON),
+    toggle('Z', &S::read_always, ITEM_READ_ALWAYS, FIRST_WHEN_ON),
+    toggle(',', &S::pause_at_space, ITEM_PAUSE_AT_SPACE, FIRST_WHEN_ON),
+    toggle('!', &S::bell_for_symbols, ITEM_SYMBOLS_ON_INPUT, FIRST_WHEN_ON),
+    // "J" (B.Note) and "ﾊ" (Canon) share the pin display control, so the
+    // model (item 52) and direct display (item 53) are read together.
+    code('J', &S::pin_display_control, ITEM_PIN_DISPLAY, pin_display_to_form, write_pin_display),
+    {0xCA, &S::canon_display, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_PIN_DISPLAY, 0, nullptr, nullptr},  // ﾊ
+    // "(" and the speed's digit; written always, so the line never is "/" alone.
+    code('(', &S::baud_rate_choice, ITEM_BAUD_RATE, baud_rate_to_form, write_baud_rate),
+    toggle(0xC0, &S::timeout, ITEM_TIMEOUT, FIRST_WHEN_ON),  // ﾀ
+    // "[" and the drive letter.
+    code('[', &S::data_drive, ITEM_DATA_DRIVE, data_drive_to_form, write_data_drive),
+    // Two switches, one item: "ﾁ" the long-vowel check, "ｳ" the u-sound check.
+    {0xC1, &S::check_long_vowel, LETTER_TOGGLE, 0, 1, SHOW_CODE, ITEM_DATA_CHECK, 0, data_check_to_form,
+     write_data_check},
+    {0xB3, &S::check_u_sound, LETTER_TOGGLE, 0, 1, SHOW_NONE, ITEM_DATA_CHECK, 0, nullptr, nullptr},
+    toggle('E', &S::grade2_display, ITEM_GRADE2_BRAILLE, FIRST_WHEN_ON),
+    toggle('W', &S::profile, ITEM_PROFILE, FIRST_WHEN_ON),
+    // The search dictionary: "]" and its digit is what we write; "{" is read as well.
+    code(']', &S::search_dictionary, ITEM_SEARCH_DICTIONARY, dictionary_to_form, write_dictionary),
+    {'{', &S::search_dictionary, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_SEARCH_DICTIONARY, 0, nullptr, nullptr},
+    // Manuscript grid on is 2.
+    {'_', &S::manuscript_grid, LETTER_TOGGLE, 0, 2, SHOW_SWITCH, ITEM_MANUSCRIPT_GRID, FIRST_WHEN_ON, nullptr,
+     nullptr},
+    toggle(0xB1, &S::underline_display, ITEM_UNDERLINE, FIRST_WHEN_ON),  // ｱ
+    toggle('%', &S::skip_reading_on_input, ITEM_SKIP_READING_ON_INPUT, FIRST_WHEN_ON),
+    toggle('=', &S::printer_braille_font, ITEM_BRAILLE_FONT, FIRST_WHEN_ON),
+    // The quoted text comes last: everything up to the closing "'" is text.
+    {'\'', nullptr, LETTER_CODE, 0, 0, SHOW_CODE, NO_ITEM, 0, nullptr, write_quoted_text},
+    // "L" takes the next byte with it and sets nothing here.
+    {'L', nullptr, LETTER_CODE, 0, 0, SHOW_NONE, NO_ITEM, 0, nullptr, nullptr},
+};
+const int OPTION_LETTER_COUNT = static_cast<int>(sizeof option_letters / sizeof option_letters[0]);
+
+namespace {
+
+void select(ItemName item, int value) { FormTable[item].selection = static_cast<int16_t>(value); }
+int sel(ItemName item) { return FormTable[item].selection; }
+const OptionState& state() { return option_state; }
+
+void put_number(ItemName item, const char* format, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    copy_into_field(item_field(item), static_cast<size_t>(FormTable[item].width), text);
+}
+
+// ---- the items, from the state
+
+// 0, 1 and 2 letters "D" give the choices 0, 1 and 1; 3 to 7 give 2 to 6.
+void data_format_to_form() {
+    int16_t count = state().display_format_count;
+    select(ITEM_DATA_FORMAT, count > 1 ? count - 1 : count);
+}
+
+void key_input_to_form() {
+    select(ITEM_KEY_INPUT_METHOD, state().key_input_method);
+    select(ITEM_FOLLOW_LEVEL, state().follow_level);
+}
+
+void braille_to_form() {
+    select(ITEM_BRAILLE_FACE, state().braille_raised != 0 ? 0 : 1);
+    select(ITEM_SIX_DOT_LAYOUT, state().six_dot_layout);
+}
+
+void page_size_to_form() {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d%02d", state().new_file_columns % 100, state().new_file_lines % 100);
+    copy_into_field(item_field(ITEM_NEW_FILE_SIZE), 4, text);
+}
+
+void beep_column_to_form() { put_number(ITEM_CURSOR_BEEP_COLUMN, "%2d", state().cursor_beep_column); }
+
+void speech_to_form() {
+    select(ITEM_SPEECH_DEVICE, state().speech_device);
+    select(ITEM_SPEECH_SPEED, state().speech_speed);
+}
+
+// Canon has a choice of its own; without B.Note control direct display is
+// "しない".
+void pin_display_to_form() {
+    const OptionState& s = state();
+    select(ITEM_PIN_DISPLAY, s.canon_display != 0 ? 4 : s.pin_display_model);
+    select(ITEM_PIN_DIRECT_DISPLAY, s.pin_display_control == 0 ? 2 : (s.direct_display != 0 ? 0 : 1));
+}
+
+void baud_rate_to_form() { select(ITEM_BAUD_RATE, state().baud_rate_choice); }
+
+// Choice 0 is no drive of its own (-1), then A to P.
+void data_drive_to_form() { select(ITEM_DATA_DRIVE, state().data_drive == -1 ? 0 : state().data_drive + 1); }
+
+void data_check_to_form() {
+    const OptionState& s = state();
+    select(ITEM_DATA_CHECK, s.check_u_sound == 0 && s.check_long_vowel == 0 ? 0 : (s.check_u_sound == 1 ? 1 : 2));
+}
+
+void dictionary_to_form() { select(ITEM_SEARCH_DICTIONARY, state().search_dictionary); }
+
+// ---- the letters, from the items
+
+void write_data_format(LineWriter& w) {
+    if (sel(ITEM_DATA_FORMAT) >= 1) w.repeat('D', sel(ITEM_DATA_FORMAT) + 1);
+}
+
+void write_key_input(LineWriter& w) {
+    int method = sel(ITEM_KEY_INPUT_METHOD), follow = sel(ITEM_FOLLOW_LEVEL);
+    if (method == 0) {
+        if (follow == 2) return;
+        w.put("Q0");
+        w.put(static_cast<char>('0' + follow));
+        return;
+    }
+    w.put('Q');
+    w.put(static_cast<char>('0' + method));
+    if (follow != 2) w.put(static_cast<char>('0' + follow));
+}
+
+void write_braille_layout(LineWriter& w) {
+    int layout = sel(ITEM_SIX_DOT_LAYOUT);
+    if (sel(ITEM_BRAILLE_FACE) != 0) {
+        // "R" sets the layout to 1 when read; the count of "K" wraps after 5.
+        w.put('R');
+        w.repeat('K', layout >= 1 ? layout - 1 : 5);
+    } else {
+        w.repeat('K', layout);
+    }
+}
+
+void write_page_size(LineWriter& w) {
+    long page_size = field_number(ITEM_NEW_FILE_SIZE);
+    if (page_size != 3222) {
+        w.put('N');
+        w.number(page_size);
+    }
+}
+
+void write_beep_column(LineWriter& w) {
+    long column = field_number(ITEM_CURSOR_BEEP_COLUMN);
+    if (column >= 1) {
+        w.put('.');
+        w.number(column);
+    }
+}
+
+// The speed digit follows the last "V", which is where it is read.
+void write_speech(LineWriter& w) {
+    w.repeat('V', sel(ITEM_SPEECH_DEVICE));
+    if (sel(ITEM_SPEECH_DEVICE) >= 1) w.put(static_cast<char>('1' + sel(ITEM_SPEECH_SPEED)));
+}
+
+void write_pin_display(LineWriter& w) {
+    int model = sel(ITEM_PIN_DISPLAY);
+    if (model == 5) return;
+    if (model == 4) {
+        w.put('\xCA');  // ﾊ
+        return;
+    }
+    w.put(sel(ITEM_PIN_DIRECT_DISPLAY) == 1 ? 'j' : 'J');
+    static const char* const model_digit[] = {"", "4", "2", "6"};
+    w.put(model_digit[model]);
+}
+
+void write_baud_rate(LineWriter& w) {
+    static const char baud_digit[] = {'1', '2', '4', '9', '0'};
+    w.put('(');
+    w.put(baud_digit[sel(ITEM_BAUD_RATE)]);
+}
+
+void write_data_drive(LineWriter& w) {
+    if (sel(ITEM_DATA_DRIVE) >= 1) {
+        w.put('[');
+        w.put(static_cast<char>('A' + sel(ITEM_DATA_DRIVE) - 1));
+    }
+}
+
+void write_data_check(LineWriter& w) {
+    if (sel(ITEM_DATA_CHECK) == 2) w.put('\xC1');  // ﾁ
+    if (sel(ITEM_DATA_CHECK) == 1) w.put('\xB3');  // ｳ
+}
+
+void write_dictionary(LineWriter& w) {
+    if (sel(ITEM_SEARCH_DICTIONARY) != 2) {
+        w.put(']');
+        w.put(static_cast<char>('0' + sel(ITEM_SEARCH_DICTIONARY)));
+    }
+}
+
+void write_quoted_text(LineWriter& w) {
+    if (trim_trailing_spaces(option_state.quoted_text) > 0) {
+        w.put('\'');
+        w.put(option_state.quoted_text);
+        w.put('\'');
+    }
+}
+
+// ---- reading the code letters
+
+void toggle_field(int16_t& field) { field = static_cast<int16_t>(field == 0); }
+
+// The quoted text after "'": up to the closing "'" or 64 bytes.  Returns the
+// index at which scanning goes on.
+size_t read_quoted_text(const unsigned char* line, size_t i) {
+    size_t start = i + 1;
+    size_t n = 0;
+    while (n < 64 && line[start + n] != '\0' && line[start + n] != '\'') n++;
+    std::memcpy(option_state.quoted_text, line + start, n);
+    option_state.quoted_text[n] = '\0';
+    size_t next = start + n;
+    // The closing quote is consumed even right after 64 bytes, so that a
+    // written 64-byte text reads back instead of opening a new quote.
+    if (line[next] == '\'') return next + 1;
+    return next;
+}
+
+void read_j(unsigned char raw, unsigned char next) {
+    OptionState& s = option_state;
+    toggle_field(s.pin_display_control);
+    s.direct_display = raw == 'j' ? 0 : 1;
+    if (is_digit(next)) s.pin_display_control = 1;
+    if (s.pin_display_control == 1) {
+        s.pin_display_model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
+    }
+}
+
+void read_q(unsigned char next, unsigned char after) {
+    OptionState& s = option_state;
+    s.key_input_method = static_cast<int16_t>(next == '1' ? 1 : next == '2' ? 2 : next == '3' ? 3 : 0);
+    if (is_digit(next) && after >= '0' && after <= '3') s.follow_level = static_cast<int16_t>(after - '0');
+}
+
+int16_t baud_choice(unsigned char digit) {
+    switch (digit) {
+    case '1': return 0;
+    case '2': return 1;
+    case '4': return 2;
+    case '9': return 3;
+    case '0': return 4;
+    default: return 0;
+    }
+}
+
+unsigned char upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
+
+}  // namespace
+
+void LineWriter::number(long n) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", n);
+    put(text);
+}
+
+size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter) {
+    OptionState& s = option_state;
+    const unsigned char next = line[i + 1];
+    switch (letter) {
+    case 'J': read_j(line[i], next); break;
+    case 'L': return next != '\0' ? i + 2 : i + 1;
+    case 'N':
+        if (next == '\0') return i + 1;
+        check_page_size(reinterpret_cast<const char*>(line + i + 1));
+        return i + 2;
+    case 'Q': read_q(next, next != '\0' ? line[i + 2] : '\0'); break;
+    case 'R':
+        toggle_field(s.braille_raised);
+        if (s.braille_raised == 0) s.six_dot_layout = 1;
+        break;
+    case 'V':
+        s.speech_device = static_cast<int16_t>(s.speech_device >= 7 ? 0 : s.speech_device + 1);
+        if (next >= '1' && next <= '5') {
+            s.speech_speed = static_cast<int16_t>(next - '1');
+            return i + 2;
+        }
+        break;
+    case '\'': return read_quoted_text(line, i);
+    case '(':
+        if (is_digit(next)) {
+            s.baud_rate_choice = baud_choice(next);
+            return i + 2;
+        }
+        s.baud_rate_choice = 0;
+        break;
+    case '.': {
+        if (next == '\0') return i + 1;
+        long n = read_decimal(reinterpret_cast<const char*>(line + i + 1));
+        // Only what fits the two-character field is taken.
+        if (n >= -9 && n <= 99) s.cursor_beep_column = static_cast<int16_t>(n);
+        return i + 2;
+    }
+    case '[': {
+        unsigned char drive = upper(next);
+        if (drive >= 'A' && drive <= 'Z') {
+            int position = drive - 'A';
+            s.data_drive = static_cast<int16_t>(position <= 15 ? position : -1);
+            return i + 2;
+        }
+        break;
+    }
+    case ']':
+    case '{':
+        if (next >= '0' && next <= '2') s.search_dictionary = static_cast<int16_t>(next - '0');
+        break;
+    case 0xCA:  // ﾊ
+        toggle_field(s.canon_display);
+        s.pin_display_control = s.canon_display;
+        break;
+    default: break;
+    }
+    return i + 1;
+}

@@ -1,0 +1,75 @@
+// The option letters and the form items they feed, as one table in the
+// order in which the writer puts the letters on the line.  Reading, the
+// copy into the form and writing are all driven by it; a letter whose
+// reading or writing depends on the next byte or on another letter has its
+// rules in code next to the table (option_table.cpp).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "form/form.h"
+#include "settings/options.h"
+
+// How reading a letter changes its field.
+enum LetterRule : uint8_t {
+    LETTER_TOGGLE,   // switches the field between `off` and `on`
+    LETTER_COUNTED,  // steps the field by one, from `last` back to 0
+    LETTER_CODE,     // rules of its own (read_code_letter)
+};
+
+// How the field reaches its item, and how the item is written back.
+enum ItemRule : uint8_t {
+    SHOW_SWITCH,  // a choice of two: `on_choice` when the field is `on`; the
+                  // letter is written once when the choice differs from the
+                  // default's
+    SHOW_COUNT,   // the choice is the field; written as as many letters as
+                  // step the default to it
+    SHOW_CODE,    // to_form and write below
+    SHOW_NONE,    // shown and written by another row's code
+};
+
+// Appends the option line's bytes; never past 255 of them.
+struct LineWriter {
+    char* out;
+    int length;
+    void put(char c) {
+        if (length < 255) out[length++] = c;
+    }
+    void put(const char* text) {
+        while (*text) put(*text++);
+    }
+    void repeat(char c, int count) {
+        for (int i = 0; i < count; i++) put(c);
+    }
+    void number(long n);
+};
+
+struct OptionLetter {
+    unsigned char letter;         // as written; a lower-case letter reads as its capital
+    int16_t OptionState::*field;  // what the letter sets (null: the quoted text, no field)
+    LetterRule rule;
+    int16_t off, on;              // toggle: its two values; counted: 0 and the last value
+    ItemRule show;
+    ItemName item;                // the item that shows the field
+    int16_t on_choice;            // switch: the choice shown when the field is `on`
+    void (*to_form)();            // SHOW_CODE: sets the item (or items) from the state
+    void (*write)(LineWriter&);   // SHOW_CODE: writes the letters for the item
+};
+
+// The item of a row that feeds none (the quoted text, "L").
+constexpr ItemName NO_ITEM = static_cast<ItemName>(-1);
+
+extern const OptionLetter option_letters[];
+extern const int OPTION_LETTER_COUNT;
+
+// The state as load_defaults gives it.
+extern const OptionState default_option_state;
+
+// The choice a switch row's item shows for a field value.
+inline int16_t switch_choice(const OptionLetter& row, int16_t value) {
+    return static_cast<int16_t>(value == row.off ? 1 - row.on_choice : row.on_choice);
+}
+
+// Reads the code letter at line[i] (upper-cased in `letter`); returns the
+// index of the next byte to scan.
+size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter);

@@ -8,6 +8,8 @@
 // the first non-digit; no digits give 0.  Saturates instead of overflowing.
 long read_decimal(const char* text);
 inline bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
+// ASCII letters only; bytes 0x80 and above stay as they are.
+inline unsigned char ascii_upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
 
 // Cuts the line in place before its first NUL, LF, CR or 0x1A byte, and after
 // at most `limit` bytes; returns the new length.

@@ -328,8 +328,6 @@ int16_t baud_choice(unsigned char digit) {
     }
 }
 
-unsigned char upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
-
 }  // namespace
 
 void LineWriter::number(long n) {
@@ -376,7 +374,7 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
         return i + 2;
     }
     case '[': {
-        unsigned char drive = upper(next);
+        unsigned char drive = ascii_upper(next);
         if (drive >= 'A' && drive <= 'Z') {
             int position = drive - 'A';
             s.data_drive = static_cast<int16_t>(position <= 15 ? position : -1);
@@ -395,4 +393,27 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
     default: break;
     }
     return i + 1;
+}
+
+void state_to_form() {
+    for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
+        const OptionLetter& row = option_letters[i];
+        switch (row.show) {
+        case SHOW_SWITCH: select(row.item, switch_choice(row, option_state.*row.field)); break;
+        case SHOW_COUNT: select(row.item, option_state.*row.field); break;
+        case SHOW_CODE:
+            if (row.to_form) row.to_form();
+            break;
+        case SHOW_NONE: break;
+        }
+    }
+    for (int k = 0; k < COLOR_AREA_COUNT; k++) {
+        select(color_mode_item(k), color_attributes[k] / 16);
+        select(color_item(k), color_attributes[k] % 16);
+    }
+    for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
+        ItemName item = print_option_table[i].item;
+        if (is_text_field(item)) put_number(item, "%2d", print_options[i]);
+        else select(item, print_options[i]);
+    }
 }

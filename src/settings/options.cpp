@@ -41,8 +41,6 @@ namespace {
 const uint8_t default_colors[COLOR_AREA_COUNT] = {0x02, 0x06, 0x07, 0x16, 0x07, 0x06, 0x16, 0x07};
 const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0, 0, 66};
 
-unsigned char upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
-
 // For every byte of an option line, what reading it does, from the table of
 // letters: the row of its letter, or none for the bytes that are passed over.
 struct LetterDispatch {
@@ -64,14 +62,6 @@ void toggle(const OptionLetter& row) {
 void step(const OptionLetter& row) {
     int16_t& field = option_state.*row.field;
     field = static_cast<int16_t>(field >= row.on ? 0 : field + 1);
-}
-
-void select(ItemName item, int value) { FormTable[item].selection = static_cast<int16_t>(value); }
-
-void put_number(ItemName item, const char* format, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    copy_into_field(item_field(item), static_cast<size_t>(FormTable[item].width), text);
 }
 
 }  // namespace
@@ -96,7 +86,7 @@ void apply_option_line(const char* text) {
             step(*row);
             i++;
         } else {
-            i = read_code_letter(line, i, upper(byte));
+            i = read_code_letter(line, i, ascii_upper(byte));
         }
     }
 }
@@ -110,27 +100,4 @@ bool check_page_size(const char* text) {
     option_state.new_file_columns = static_cast<int16_t>(columns);
     option_state.new_file_lines = static_cast<int16_t>(lines);
     return true;
-}
-
-void state_to_form() {
-    for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
-        const OptionLetter& row = option_letters[i];
-        switch (row.show) {
-        case SHOW_SWITCH: select(row.item, switch_choice(row, option_state.*row.field)); break;
-        case SHOW_COUNT: select(row.item, option_state.*row.field); break;
-        case SHOW_CODE:
-            if (row.to_form) row.to_form();
-            break;
-        case SHOW_NONE: break;
-        }
-    }
-    for (int k = 0; k < COLOR_AREA_COUNT; k++) {
-        select(color_mode_item(k), color_attributes[k] / 16);
-        select(color_item(k), color_attributes[k] % 16);
-    }
-    for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
-        ItemName item = print_option_table[i].item;
-        if (is_text_field(item)) put_number(item, "%2d", print_options[i]);
-        else select(item, print_options[i]);
-    }
 }

@@ -121,11 +121,8 @@ bool names_directory(const char* path) {
 }
 
 bool same_name_ignoring_case(const char* a, const char* b) {
-    for (; *a && *b; a++, b++) {
-        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-        if (x != y) return false;
-    }
+    for (; *a && *b; a++, b++)
+        if (ascii_upper(static_cast<unsigned char>(*a)) != ascii_upper(static_cast<unsigned char>(*b))) return false;
     return *a == *b;
 }
 

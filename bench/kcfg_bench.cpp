@@ -135,11 +135,13 @@ double free_gib(const std::string& path) {
 
 // ---- 1: reading a 64 MiB settings file, against wc -l ----
 
-void reading_figure(const std::string& data, const std::string& reader) {
-    std::string dir = data + "/mixed";
+// One 64 MiB file of the given kind, read by kcfg's reader and by wc -l.
+void reading_row(const std::string& data, const std::string& reader, FileKind kind, const char* name,
+                 const char* label, double target) {
+    std::string dir = data + "/" + name;
     std::string file = dir + "/KUMO.DEF";
     size_t size = 64 * MIB;
-    if (!make_directory(dir) || !write_settings_file_of_size(file, FILE_MIXED, size)) {
+    if (!make_directory(dir) || !write_settings_file_of_size(file, kind, size)) {
         notes.push_back("1: the 64 MiB file could not be written in " + dir);
         return;
     }
@@ -150,12 +152,17 @@ void reading_figure(const std::string& data, const std::string& reader) {
     BestOf read = best_of(7, {reader, dir}, "");
     unlink(file.c_str());
     double ratio = read.wall_ms / wc.wall_ms;
-    add_row("1 read 64 MiB mixed KUMO.DEF",
+    add_row(label,
             format("%.1f ms, %.0f MiB/s (wc -l %.1f ms)", read.wall_ms, 64.0 / (read.wall_ms / 1e3), wc.wall_ms),
-            "<= 3x wc -l", ratio, ratio <= 3.0);
-    notes.push_back(format("1: whole processes, wall time, best of 7, file in the page cache; reader CPU %.1f ms, "
+            format("<= %.0fx wc -l", target), ratio, ratio <= target);
+    notes.push_back(format("1 (%s): whole processes, wall time, best of 7, file in the page cache; reader CPU %.1f ms, "
                            "wc -l CPU %.1f ms; reader peak RSS %ld KiB",
-                           read.cpu_ms, wc.cpu_ms, read.peak_rss_kib));
+                           name, read.cpu_ms, wc.cpu_ms, read.peak_rss_kib));
+}
+
+void reading_figure(const std::string& data, const std::string& reader) {
+    reading_row(data, reader, FILE_MIXED, "mixed", "1 read 64 MiB mixed KUMO.DEF", 3.0);
+    reading_row(data, reader, FILE_OPTION_TEXT, "option-text", "1 read 64 MiB of long lines in section 0", 4.0);
 }
 
 // ---- 2: bytes written for single keys ----

@@ -160,12 +160,24 @@ void append_long_and_junk_text(std::string& out, size_t bytes, Random& random) {
     }
 }
 
+void append_option_text(std::string& out, size_t bytes, Random& random) {
+    size_t goal = out.size() + bytes;
+    out += section_headers[0];
+    end_line(out);
+    size_t start = out.size();
+    while (out.size() < goal) append_line(out, LINE_LONG, random);
+    // A "*" that begins a piece of a line would end section 0 there.
+    for (size_t i = start; i < out.size(); i++)
+        if (out[i] == '*') out[i] = '+';
+}
+
 bool write_settings_file_of_size(const std::string& path, FileKind kind, size_t bytes) {
     constexpr size_t BLOCK = 4u << 20;
     std::string block;
     block.reserve(BLOCK + 128 * 1024);
-    Random random(kind == FILE_MIXED ? 0x4B554D4FULL : 0x4A554E4BULL);
+    Random random(kind == FILE_MIXED ? 0x4B554D4FULL : kind == FILE_OPTION_TEXT ? 0x4F505430ULL : 0x4A554E4BULL);
     if (kind == FILE_MIXED) append_mixed_text(block, BLOCK, random);
+    else if (kind == FILE_OPTION_TEXT) append_option_text(block, BLOCK, random);
     else append_long_and_junk_text(block, BLOCK, random);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

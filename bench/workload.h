@@ -52,10 +52,18 @@ void append_mixed_text(std::string& out, size_t bytes, Random& random);
 // Appends about `bytes` bytes of long lines (1 to 64 KiB) and binary junk.
 void append_long_and_junk_text(std::string& out, size_t bytes, Random& random);
 
+// Appends the section 0 marker and about `bytes` bytes of long text lines
+// (2 to 8 KiB, as LINE_LONG, without "*", so that no piece of a line is a
+// section marker) after it.
+void append_option_text(std::string& out, size_t bytes, Random& random);
+
 // Writes a file of exactly `bytes` bytes of that kind: a few MiB are made once
 // and written again and again, so that even 1 GiB is written in seconds.
 // False when the file cannot be written.
-enum FileKind { FILE_MIXED, FILE_LONG_AND_JUNK };
+// FILE_OPTION_TEXT is the worst case for the reader: section 0 and nothing
+// but long lines of random text, every byte of whose first 256 goes through
+// the option letters.
+enum FileKind { FILE_MIXED, FILE_LONG_AND_JUNK, FILE_OPTION_TEXT };
 bool write_settings_file_of_size(const std::string& path, FileKind kind, size_t bytes);
 
 // Key bytes as kcfg reads them from a pipe.

@@ -290,8 +290,9 @@ void toggle_field(int16_t& field) { field = static_cast<int16_t>(field == 0); }
 // index at which scanning goes on.
 size_t read_quoted_text(const unsigned char* line, size_t i) {
     size_t start = i + 1;
-    size_t n = 0;
-    while (n < 64 && line[start + n] != '\0' && line[start + n] != '\'') n++;
+    const char* text = reinterpret_cast<const char*>(line + start);
+    size_t n = strnlen(text, 64);
+    if (const void* quote = std::memchr(text, '\'', n)) n = static_cast<size_t>(static_cast<const char*>(quote) - text);
     std::memcpy(option_state.quoted_text, line + start, n);
     option_state.quoted_text[n] = '\0';
     size_t next = start + n;
@@ -301,7 +302,9 @@ size_t read_quoted_text(const unsigned char* line, size_t i) {
     return next;
 }
 
-void read_j(unsigned char raw, unsigned char next) {
+}  // namespace
+
+void read_pin_display_letter(unsigned char raw, unsigned char next) {
     OptionState& s = option_state;
     toggle_field(s.pin_display_control);
     s.direct_display = raw == 'j' ? 0 : 1;
@@ -310,6 +313,8 @@ void read_j(unsigned char raw, unsigned char next) {
         s.pin_display_model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
     }
 }
+
+namespace {
 
 void read_q(unsigned char next, unsigned char after) {
     OptionState& s = option_state;
@@ -340,7 +345,7 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
     OptionState& s = option_state;
     const unsigned char next = line[i + 1];
     switch (letter) {
-    case 'J': read_j(line[i], next); break;
+    case 'J': read_pin_display_letter(line[i], next); break;
     case 'L': return next != '\0' ? i + 2 : i + 1;
     case 'N':
         if (next == '\0') return i + 1;

@@ -73,3 +73,11 @@ inline int16_t switch_choice(const OptionLetter& row, int16_t value) {
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
 size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter);
+
+// "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
+void read_pin_display_letter(unsigned char raw, unsigned char next);
+
+// The option line read byte by byte, each letter as it comes: what
+// apply_option_line does, by its definition (tests hold the quicker way of
+// reading against it).
+void apply_option_line_in_order(const char* text);

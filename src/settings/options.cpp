@@ -1,6 +1,5 @@
-// The option line: one line of letters in which the braille word processor
-// keeps most of its switches.  Most letters toggle a switch away from its
-// default, so a line holds only what differs from the defaults.
+// The settings as read from the file, with their defaults, until
+// state_to_form has copied them into the form.
 #include "settings/options.h"
 
 #include "form/form.h"
@@ -41,54 +40,12 @@ namespace {
 const uint8_t default_colors[COLOR_AREA_COUNT] = {0x02, 0x06, 0x07, 0x16, 0x07, 0x06, 0x16, 0x07};
 const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0, 0, 66};
 
-// For every byte of an option line, what reading it does, from the table of
-// letters: the row of its letter, or none for the bytes that are passed over.
-struct LetterDispatch {
-    const OptionLetter* row[256];
-    LetterDispatch() : row{} {
-        for (int i = 0; i < OPTION_LETTER_COUNT; i++) row[option_letters[i].letter] = &option_letters[i];
-        // Lower-case letters act as their capitals.
-        for (int c = 'a'; c <= 'z'; c++) row[c] = row[c - 32];
-    }
-};
-const LetterDispatch dispatch;
-
-void toggle(const OptionLetter& row) {
-    int16_t& field = option_state.*row.field;
-    field = field == row.off ? row.on : row.off;
-}
-
-// Counted letters step a value and wrap past their last value.
-void step(const OptionLetter& row) {
-    int16_t& field = option_state.*row.field;
-    field = static_cast<int16_t>(field >= row.on ? 0 : field + 1);
-}
-
 }  // namespace
 
 void load_defaults() {
     option_state = default_option_state;
     std::memcpy(color_attributes, default_colors, sizeof color_attributes);
     std::memcpy(print_options, default_print_options, sizeof print_options);
-}
-
-void apply_option_line(const char* text) {
-    const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
-    size_t i = 0;
-    while (unsigned char byte = line[i]) {
-        const OptionLetter* row = dispatch.row[byte];
-        if (row == nullptr) {
-            i++;  // digits, blanks and everything else are passed over
-        } else if (row->rule == LETTER_TOGGLE) {
-            toggle(*row);
-            i++;
-        } else if (row->rule == LETTER_COUNTED) {
-            step(*row);
-            i++;
-        } else {
-            i = read_code_letter(line, i, ascii_upper(byte));
-        }
-    }
 }
 
 bool check_page_size(const char* text) {

@@ -1,6 +1,7 @@
 // The settings as read from the file, between reading and the form: the
 // option switches of the option line, the colours and the print options.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "form/form.h"
@@ -38,6 +39,11 @@ extern int16_t print_options[PRINT_OPTION_COUNT];
 
 void load_defaults();
 void apply_option_line(const char* text);
+// The lines of section 0 act as one long line: the settings file reader
+// reads them between these two, and the state is complete at the end.
+void begin_option_lines();
+void read_option_text(const char* text, size_t length);  // text[length] is its NUL
+void end_option_lines();
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
 bool check_page_size(const char* text);

@@ -277,10 +277,10 @@ void read_settings_piece(const char* bytes, size_t count) {
     char line[PIECE_LINE_LIMIT + 1];
     std::memcpy(line, bytes, count);
     line[count] = '\0';
-    clean_line(line, PIECE_LINE_LIMIT);
+    size_t length = clean_line(line, PIECE_LINE_LIMIT);
     if (trimmed_length(line) == 0) return;
     switch (current_section) {
-    case '0': apply_option_line(line); break;
+    case '0': read_option_text(line, length); break;
     case '1': read_color_line(line); break;
     case '2': read_tab_line(line); break;
     case '3': read_print_option_line(line); break;
@@ -509,8 +509,10 @@ void read_settings_text(const char* bytes, size_t count) {
     static PieceReader reader;
     current_section = 0;
     reader.kept = reader.length = 0;
+    begin_option_lines();
     reader.feed(bytes, count);
     reader.finish();
+    end_option_lines();
 }
 
 void read_settings_file(const char* path_argument) {
@@ -522,6 +524,7 @@ void read_settings_file(const char* path_argument) {
     static char chunk[65536];
     current_section = 0;
     reader.kept = reader.length = 0;
+    begin_option_lines();
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
@@ -529,6 +532,7 @@ void read_settings_file(const char* path_argument) {
         reader.feed(chunk, static_cast<size_t>(n));
     }
     reader.finish();
+    end_option_lines();
     close(fd);
 }
 

@@ -5,6 +5,8 @@
 
 #include "settings/option_table.h"
 
+#include <cstddef>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -97,6 +99,48 @@ TEST_F(OptionTableTest, EveryItemWithAValueIsSetOnce) {
             bool from_file = i == ITEM_TAB_POSITIONS || is_free_text(i);
             EXPECT_EQ(untouched, from_file) << "item " << i;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool same_state(const OptionState& a, const OptionState& b) {
+    return std::memcmp(&a, &b, offsetof(OptionState, quoted_text)) == 0 &&
+           std::strcmp(a.quoted_text, b.quoted_text) == 0;
+}
+
+// Lines of letters, digits, quotes and other bytes in every mix, one after
+// another as the lines of section 0 are: reading them the quick way leaves
+// the same state as reading every byte in order.
+TEST_F(OptionTableTest, ReadingInBlocksEndsAsReadingInOrder) {
+    std::mt19937 random(20261223);
+    const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdejklnqrvyz!#%(,.:=@[]{_'0123456789 -+\t";
+    const std::string high = "\xB1\xB3\xB7\xC0\xC1\xCA\x81\xFF";
+    for (int run = 0; run < 3000; run++) {
+        std::vector<std::string> lines(1 + random() % 4);
+        for (std::string& line : lines) {
+            size_t length = random() % (run % 10 == 0 ? 700 : 200);
+            for (size_t i = 0; i < length; i++) {
+                auto r = random() % 100;
+                if (r < 80) line += letters[random() % letters.size()];
+                else if (r < 90) line += high[random() % high.size()];
+                else line += static_cast<char>(1 + random() % 255);
+            }
+        }
+        load_defaults();
+        for (const std::string& line : lines) apply_option_line_in_order(line.c_str());
+        const OptionState in_order = option_state;
+        load_defaults();
+        for (const std::string& line : lines) apply_option_line(line.c_str());
+        ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
+        // And as the lines of section 0 are read, as one long line.
+        load_defaults();
+        begin_option_lines();
+        for (const std::string& line : lines) read_option_text(line.c_str(), line.size());
+        end_option_lines();
+        ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
     }
 }
 

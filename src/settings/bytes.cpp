@@ -41,13 +41,25 @@ size_t trim_trailing_spaces(char* text) {
 }
 
 size_t whole_character_prefix(const char* text, size_t length) {
-    size_t i = 0;
-    while (i < length) {
-        size_t step = is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + step > length) break;
-        i += step;
+    if (length == 0) return 0;
+    // Whether the last byte is the first of a double-byte character: the
+    // lead bytes found without a branch, 64 at a time, and which of them are
+    // trail bytes instead.
+    const size_t last = length - 1;
+    uint64_t carry = 0;
+    for (size_t start = 0; start <= last; start += 64) {
+        const size_t n = last - start + 1 < 64 ? last - start + 1 : 64;
+        uint64_t leads = 0;
+        for (size_t i = 0; i < n; i++)
+            leads |= static_cast<uint64_t>(is_lead_byte(static_cast<unsigned char>(text[start + i]))) << i;
+        const uint64_t trails = taken_bytes(leads, carry);
+        if (start + 64 > last) {
+            const size_t at = last - start;
+            bool starts_character = ((leads >> at) & 1) && !((trails >> at) & 1);
+            return starts_character ? last : length;
+        }
     }
-    return i;
+    return length;
 }
 
 // A control byte (a tab, an escape) from a settings file would act on the
@@ -55,8 +67,10 @@ size_t whole_character_prefix(const char* text, size_t length) {
 // cursor, clear the form or even answer as typed keys; in a field it is a
 // blank.
 void blank_control_bytes(char* bytes, size_t count) {
-    for (size_t i = 0; i < count; i++)
-        if (is_control_byte(static_cast<unsigned char>(bytes[i]))) bytes[i] = ' ';
+    for (size_t i = 0; i < count; i++) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        bytes[i] = is_control_byte(b) ? ' ' : static_cast<char>(b);
+    }
 }
 
 size_t copy_into_field(char* field, size_t width, const char* text) {

@@ -65,6 +65,8 @@ Bytes within(Bytes x, unsigned char lowest, unsigned char highest) {
     Bytes offset = _mm_sub_epi8(x, all(lowest));
     return _mm_cmpeq_epi8(_mm_min_epu8(offset, all(static_cast<unsigned char>(highest - lowest))), offset);
 }
+// x <= highest, unsigned.
+Bytes at_most(Bytes x, unsigned char highest) { return _mm_cmpeq_epi8(_mm_min_epu8(x, all(highest)), x); }
 Bytes both(Bytes a, Bytes b) { return _mm_and_si128(a, b); }
 // The 16 comparisons as bits, moved to their place in the block's mask.
 uint64_t bits(Bytes x, unsigned shift) {
@@ -84,14 +86,15 @@ BlockMasks block_masks(const unsigned char* p) {
         const Bytes lower = _mm_or_si128(b, all(0x20));
         const Bytes j = equal(lower, 'j'), l = equal(lower, 'l'), n = equal(lower, 'n'), q = equal(lower, 'q');
         const Bytes v = equal(lower, 'v'), dot = equal(b, '.'), paren = equal(b, '('), bracket = equal(b, '[');
-        const Bytes next_digit = within(next, '0', '9');
+        // The byte after as a digit's value: below 10 for a digit.
+        const Bytes next_value = _mm_sub_epi8(next, all('0'));
+        const Bytes next_digit = at_most(next_value, 9);
         const Bytes next_nonzero = _mm_xor_si128(equal(next, 0), all(0xFF));
         const Bytes next_letter = within(_mm_or_si128(next, all(0x20)), 'a', 'z');
-        const Bytes next_one_to_five = within(next, '1', '5');
-        // Where read_decimal may find digits: white space, a sign or a digit.
-        const Bytes next_number = either(either(either(equal(next, ' '), within(next, 0x09, 0x0D)),
-                                                either(equal(next, '+'), equal(next, '-'))),
-                                         next_digit);
+        const Bytes next_one_to_five = at_most(_mm_sub_epi8(next_value, all(1)), 4);
+        // Where read_decimal may find digits (white space, a sign, a digit)
+        // lies within 0x01 to "9"; the few other bytes there only cost a look.
+        const Bytes next_number = at_most(_mm_sub_epi8(next, all(1)), '9' - 1);
         const Bytes consuming = either(either(both(either(either(l, n), dot), next_nonzero), both(v, next_one_to_five)),
                                        either(both(paren, next_digit), both(bracket, next_letter)));
         const Bytes in_order = either(either(j, equal(b, 0xCA)), either(both(n, next_number), both(dot, next_nonzero)));
@@ -104,26 +107,11 @@ BlockMasks block_masks(const unsigned char* p) {
         m.follow_level |= bits(both(both(q, next_digit), within(after, '0', '3')), shift);
         m.baud_rate |= bits(paren, shift);
         m.drive |= bits(both(bracket, next_letter), shift);
-        m.dictionary |= bits(both(either(equal(b, ']'), equal(b, '{')), within(next, '0', '2')), shift);
+        m.dictionary |= bits(both(either(equal(b, ']'), equal(b, '{')), at_most(next_value, 2)), shift);
         m.speed |= bits(both(v, next_one_to_five), shift);
         m.in_order |= bits(in_order, shift);
     }
     return m;
-}
-
-// The bytes that the letter before them takes with it: byte i + 1 is
-// consumed when byte i consumes its next byte and is not consumed itself.
-// A run of such letters alternates, so the odd and even runs are told apart
-// with one addition.  `carry` says whether byte 0 is consumed; on return,
-// whether byte 64 is.
-uint64_t consumed_bytes(uint64_t consuming, uint64_t& carry) {
-    consuming &= ~carry;
-    const uint64_t follows = consuming << 1 | carry;
-    const uint64_t even = 0x5555555555555555ULL;
-    const uint64_t odd_starts = consuming & ~even & ~follows;
-    uint64_t even_series;
-    carry = __builtin_add_overflow(odd_starts, consuming, &even_series) ? 1 : 0;
-    return (even ^ (even_series << 1)) & follows;
 }
 
 int highest_bit(uint64_t m) { return 63 - __builtin_clzll(m); }
@@ -144,8 +132,10 @@ struct LastLetters {
     // sets the method after it.
     enum { FOLLOW_LEVEL, METHOD, BAUD_RATE, DRIVE, DICTIONARY, SPEED, COUNT };
     long at[COUNT] = {-1, -1, -1, -1, -1, -1};
+    // Without a branch: most blocks of text have some of these letters, at random.
     void note(int letter, uint64_t m, size_t base) {
-        if (m) at[letter] = static_cast<long>(base) + highest_bit(m);
+        const long here = static_cast<long>(base) + highest_bit(m | 1);
+        at[letter] = m ? here : at[letter];
     }
     void read(const unsigned char* line) const {
         for (int letter = 0; letter < SPEED; letter++) {
@@ -172,61 +162,72 @@ void read_in_order(const unsigned char* line, size_t base, uint64_t events) {
 void step_times(int16_t& field, int16_t last, uint64_t c) {
     for (; c > 0 && (field < 0 || field > last); c--) step(field, last);
     const uint64_t values = static_cast<uint64_t>(last + 1);
-    c = (values & (values - 1)) == 0 ? c & (values - 1) : c % values;
+    if (c >= values) c = (values & (values - 1)) == 0 ? c & (values - 1) : c % values;
     field = static_cast<int16_t>((static_cast<uint64_t>(field) + c) % values);
 }
 
-// The letters that only switch or count a field, as the counts of a line
-// apply them: a toggle read c times, a count stepped c times.  "K" is left
-// to the blocks, where "R" resets it; "V" counts its device here.
-struct CountedLetters {
-    struct Letter {
+// What each byte does to the letters that only switch or count a field,
+// as two words: the switches it flips, one bit each (a switch read twice is
+// as it was), and the counts it steps, 16 bits each.  Adding these up over
+// the bytes of a line takes no branch and no store.  "K" is left to the
+// blocks, where "R" resets it; "V" counts its device here.
+struct LetterWords {
+    struct Switch {
         int16_t* field;
-        unsigned char upper, lower;  // the letter and, for an ASCII letter, its lower case
-        int16_t off, on;             // toggle: the two values; counted: 0 and the last
-        bool counted;
+        int16_t off, on;
     };
-    Letter letters[64];
-    int count = 0;
-    CountedLetters() {
-        for (int i = 0; i < OPTION_LETTER_COUNT && count < 64; i++) {
+    struct Count {
+        int16_t* field;
+        int16_t last;
+    };
+    static constexpr int MAX_SWITCHES = 64;
+    static constexpr int MAX_COUNTS = 4;
+    uint64_t switches_of[256];  // by byte
+    uint64_t steps_of[256];
+    Switch switches[MAX_SWITCHES];
+    Count counts[MAX_COUNTS];
+    int switch_count = 0, count_count = 0;
+    LetterWords() : switches_of{}, steps_of{}, switches{}, counts{} {
+        for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
             const OptionLetter& row = option_letters[i];
-            bool counted = row.rule == LETTER_COUNTED && row.letter != 'K';
-            bool device = row.letter == 'V';
-            if (row.rule != LETTER_TOGGLE && !counted && !device) continue;
-            unsigned char lower = row.letter >= 'A' && row.letter <= 'Z' ? static_cast<unsigned char>(row.letter + 32)
-                                                                         : row.letter;
-            letters[count++] = {&(option_state.*row.field), row.letter, lower, row.off, device ? int16_t{7} : row.on,
-                                counted || device};
+            uint64_t switched = 0, stepped = 0;
+            if (row.rule == LETTER_TOGGLE && switch_count < MAX_SWITCHES) {
+                switched = 1ULL << switch_count;
+                switches[switch_count++] = {&(option_state.*row.field), row.off, row.on};
+            } else if (((row.rule == LETTER_COUNTED && row.letter != 'K') || row.letter == 'V') &&
+                       count_count < MAX_COUNTS) {
+                stepped = 1ULL << (16 * count_count);
+                counts[count_count++] = {&(option_state.*row.field), row.letter == 'V' ? int16_t{7} : row.on};
+            }
+            switches_of[row.letter] = switched;
+            steps_of[row.letter] = stepped;
+            // Lower-case letters act as their capitals.
+            if (row.letter >= 'A' && row.letter <= 'Z') {
+                switches_of[row.letter + 32] = switched;
+                steps_of[row.letter + 32] = stepped;
+            }
         }
     }
 };
-const CountedLetters counted_letters;
+const LetterWords letter_words;
 
-// Every byte of section 0 is counted, in four tables taken in turn so that
-// a byte and the one after it seldom wait for each other's count.  Only the
-// letters' counts are read, and these are zero again once applied.
-uint64_t counts[4][256];
+// The switches flipped in section 0 so far, applied when it ends: a switch
+// holds one of its two values, so only the parity of its letters counts.
+uint64_t switches_flipped = 0;
 
-void apply_counts() {
-    for (int i = 0; i < counted_letters.count; i++) {
-        const CountedLetters::Letter& l = counted_letters.letters[i];
-        uint64_t c = 0;
-        for (auto& table : counts) {
-            // The lower case of a byte that is no letter is the byte itself: count it once.
-            c += table[l.upper] + (l.lower != l.upper ? table[l.lower] : 0);
-            table[l.upper] = table[l.lower] = 0;
-        }
-        int16_t& field = *l.field;
-        if (l.counted) {
-            if (c) step_times(field, l.on, c);
-            continue;
-        }
-        // The first toggle gives one of the two values, and each pair after it
-        // undoes itself.
-        const int16_t once = field == l.off ? l.on : l.off;
-        const int16_t twice = once == l.off ? l.on : l.off;
-        field = c == 0 ? field : (c & 1 ? once : twice);
+void apply_switches() {
+    for (uint64_t flipped = switches_flipped; flipped; flipped &= flipped - 1) {
+        const LetterWords::Switch& sw = letter_words.switches[__builtin_ctzll(flipped)];
+        *sw.field = *sw.field == sw.off ? sw.on : sw.off;
+    }
+    switches_flipped = 0;
+}
+
+// The steps counted in a line, applied before a count outgrows its 16 bits.
+void apply_steps(uint64_t steps) {
+    for (int k = 0; k < letter_words.count_count; k++) {
+        uint64_t c = (steps >> (16 * k)) & 0xFFFF;
+        if (c) step_times(*letter_words.counts[k].field, letter_words.counts[k].last, c);
     }
 }
 
@@ -256,41 +257,64 @@ void apply_face_and_layout(uint64_t r, uint64_t k) {
     step_times(s.six_dot_layout, 5, static_cast<uint64_t>(bit_count((k >> reset) >> 1)));
 }
 
-void read_in_blocks(const unsigned char* line, size_t length) {
+// `slack`: how many bytes after the line's NUL may be read (and are never
+// acted on); a block that would read further is read from a copy.
+void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
     uint64_t carry = 0;
     unsigned char tail[BLOCK + 16];
     LastLetters last;
+    uint64_t steps = 0;
+    int blocks = 0;
     size_t base = 0;
     while (base < length) {
-        // The last block, and a block whose two following bytes pass the
-        // line's end, are read from a copy padded with NUL bytes.
+        // A block is read with the two bytes after it.
         const unsigned char* p = line + base;
-        if (base + BLOCK + 1 > length) {
+        if (base + BLOCK + 2 > length + 1 + slack) {
             size_t rest = length - base;
             std::memcpy(tail, p, rest);
             std::memset(tail + rest, 0, sizeof tail - rest);
             p = tail;
         }
         const size_t live = length - base < BLOCK ? length - base : BLOCK;
+        const uint64_t live_bytes = live == BLOCK ? ~0ULL : (1ULL << live) - 1;
         const BlockMasks m = block_masks(p);
-        const uint64_t consumed = consumed_bytes(m.consuming, carry);
-        uint64_t scanned = ~consumed;
+        // Each byte's masks depend on it and the bytes after it, so those
+        // before the line's NUL are right whatever follows the NUL.
+        const uint64_t consumed = taken_bytes(m.consuming, carry);
+        uint64_t scanned = ~consumed & live_bytes;
         // A quote takes the text after it: the block ends there, and reading
         // goes on after the text.
-        const uint64_t quotes = m.quote & scanned & (live == BLOCK ? ~0ULL : (1ULL << live) - 1);
+        const uint64_t quotes = m.quote & scanned;
         const size_t end = quotes ? static_cast<size_t>(__builtin_ctzll(quotes)) : live;
         const uint64_t before_end = end == BLOCK ? ~0ULL : (1ULL << end) - 1;
         scanned &= before_end;
 
+        // Two sums each, so that a byte need not wait for the one before it.
+        uint64_t flipped[2] = {0, 0}, stepped[2] = {0, 0};
         size_t i = 0;
-        for (; i + 4 <= end; i += 4) {
-            counts[0][p[i]]++;
-            counts[1][p[i + 1]]++;
-            counts[2][p[i + 2]]++;
-            counts[3][p[i + 3]]++;
+        for (; i + 2 <= end; i += 2) {
+            flipped[0] ^= letter_words.switches_of[p[i]];
+            stepped[0] += letter_words.steps_of[p[i]];
+            flipped[1] ^= letter_words.switches_of[p[i + 1]];
+            stepped[1] += letter_words.steps_of[p[i + 1]];
         }
-        for (; i < end; i++) counts[0][p[i]]++;
-        for (uint64_t c = consumed & before_end; c; c &= c - 1) counts[0][p[__builtin_ctzll(c)]]--;
+        if (i < end) {
+            flipped[0] ^= letter_words.switches_of[p[i]];
+            stepped[0] += letter_words.steps_of[p[i]];
+        }
+        for (uint64_t c = consumed & before_end; c; c &= c - 1) {
+            const unsigned char b = p[__builtin_ctzll(c)];
+            flipped[0] ^= letter_words.switches_of[b];
+            stepped[0] -= letter_words.steps_of[b];
+        }
+        switches_flipped ^= flipped[0] ^ flipped[1];
+        steps += stepped[0] + stepped[1];
+        // A count has room for 65,535 steps: 1,000 blocks of 64 bytes.
+        if (++blocks == 1000) {
+            apply_steps(steps);
+            steps = 0;
+            blocks = 0;
+        }
 
         last.note(LastLetters::FOLLOW_LEVEL, m.follow_level & scanned, base);
         last.note(LastLetters::METHOD, m.method & scanned, base);
@@ -308,6 +332,7 @@ void read_in_blocks(const unsigned char* line, size_t length) {
             base += BLOCK;
         }
     }
+    apply_steps(steps);
     last.read(line);
 }
 
@@ -336,23 +361,24 @@ void apply_option_line_in_order(const char* text) {
 
 void begin_option_lines() {}
 
-void read_option_text(const char* text, size_t length) {
+void read_option_text(const char* text, size_t length, size_t slack) {
 #if defined(__SSE2__)
-    read_in_blocks(reinterpret_cast<const unsigned char*>(text), length);
+    read_in_blocks(reinterpret_cast<const unsigned char*>(text), length, slack);
 #else
     (void)length;
+    (void)slack;
     apply_option_line_in_order(text);
 #endif
 }
 
 void end_option_lines() {
 #if defined(__SSE2__)
-    apply_counts();
+    apply_switches();
 #endif
 }
 
 void apply_option_line(const char* text) {
     begin_option_lines();
-    read_option_text(text, std::strlen(text));
+    read_option_text(text, std::strlen(text), 0);
     end_option_lines();
 }

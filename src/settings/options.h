@@ -41,8 +41,11 @@ void load_defaults();
 void apply_option_line(const char* text);
 // The lines of section 0 act as one long line: the settings file reader
 // reads them between these two, and the state is complete at the end.
+// text[length] is its NUL; `slack` bytes after it may be read, whatever
+// they hold (up to OPTION_TEXT_SLACK are of use).
+constexpr size_t OPTION_TEXT_SLACK = 80;
 void begin_option_lines();
-void read_option_text(const char* text, size_t length);  // text[length] is its NUL
+void read_option_text(const char* text, size_t length, size_t slack);
 void end_option_lines();
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.

@@ -274,13 +274,16 @@ void read_settings_piece(const char* bytes, size_t count) {
         return;
     }
     if (!section_takes(bytes[0])) return;
-    char line[PIECE_LINE_LIMIT + 1];
+    // Room after the line for the option reader, which reads a block of
+    // bytes at a time.
+    char line[PIECE_LINE_LIMIT + 1 + OPTION_TEXT_SLACK];
     std::memcpy(line, bytes, count);
     line[count] = '\0';
     size_t length = clean_line(line, PIECE_LINE_LIMIT);
-    if (trimmed_length(line) == 0) return;
+    // A line of blanks has no letter: section 0 need not look for one.
+    if (current_section != '0' && trimmed_length(line) == 0) return;
     switch (current_section) {
-    case '0': read_option_text(line, length); break;
+    case '0': read_option_text(line, length, sizeof line - 1 - length); break;
     case '1': read_color_line(line); break;
     case '2': read_tab_line(line); break;
     case '3': read_print_option_line(line); break;

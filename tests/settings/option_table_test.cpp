@@ -138,7 +138,11 @@ TEST_F(OptionTableTest, ReadingInBlocksEndsAsReadingInOrder) {
         // And as the lines of section 0 are read, as one long line.
         load_defaults();
         begin_option_lines();
-        for (const std::string& line : lines) read_option_text(line.c_str(), line.size());
+        for (const std::string& line : lines) {
+            // What follows the line's end is never read as part of it.
+            std::string padded = line + '\0' + std::string(OPTION_TEXT_SLACK, 'J');
+            read_option_text(padded.c_str(), line.size(), OPTION_TEXT_SLACK);
+        }
         end_option_lines();
         ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
     }

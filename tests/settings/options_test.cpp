@@ -286,4 +286,26 @@ TEST(ByteStringTest, CopyIntoFieldNeverLeavesHalfACharacter) {
     EXPECT_EQ(std::string(field, 6), "あいう");
 }
 
+// The whole characters at the start of a text, against stepping over them
+// one at a time: runs of lead bytes (which are trail bytes as well) across
+// the 64-byte steps of the quick count.
+TEST(ByteStringTest, WholeCharacterPrefixOfRunsOfLeadBytes) {
+    std::mt19937 random(7);
+    const unsigned char bytes[] = {'a', ' ', 0x81, 0x9F, 0xE0, 0xFC, 0x40, 0xA1, 0x80};
+    for (int run = 0; run < 20000; run++) {
+        std::string text(random() % 200, 'a');
+        for (char& c : text) c = static_cast<char>(bytes[random() % sizeof bytes]);
+        size_t length = text.empty() ? 0 : random() % (text.size() + 1);
+        size_t whole = 0;
+        while (whole < length) {
+            const unsigned char b = static_cast<unsigned char>(text[whole]);
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            const size_t step = lead ? 2 : 1;
+            if (whole + step > length) break;
+            whole += step;
+        }
+        ASSERT_EQ(whole_character_prefix(text.data(), length), whole) << run;
+    }
+}
+
 }  // namespace

@@ -211,9 +211,13 @@ struct LetterWords {
 };
 const LetterWords letter_words;
 
-// The switches flipped in section 0 so far, applied when it ends: a switch
-// holds one of its two values, so only the parity of its letters counts.
+// The switches flipped and the counts stepped in section 0 so far, applied
+// when it ends: a switch holds one of its two values, so only the parity of
+// its letters counts, and a count has room for 65,535 steps, 1,000 blocks
+// of 64 bytes, before it must be applied.
 uint64_t switches_flipped = 0;
+uint64_t steps_counted = 0;
+int blocks_counted = 0;
 
 void apply_switches() {
     for (uint64_t flipped = switches_flipped; flipped; flipped &= flipped - 1) {
@@ -223,12 +227,13 @@ void apply_switches() {
     switches_flipped = 0;
 }
 
-// The steps counted in a line, applied before a count outgrows its 16 bits.
-void apply_steps(uint64_t steps) {
+void apply_steps() {
     for (int k = 0; k < letter_words.count_count; k++) {
-        uint64_t c = (steps >> (16 * k)) & 0xFFFF;
+        uint64_t c = (steps_counted >> (16 * k)) & 0xFFFF;
         if (c) step_times(*letter_words.counts[k].field, letter_words.counts[k].last, c);
     }
+    steps_counted = 0;
+    blocks_counted = 0;
 }
 
 // "R" and "K" in a block: each "R" switches the raised face and, when it
@@ -263,8 +268,6 @@ void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
     uint64_t carry = 0;
     unsigned char tail[BLOCK + 16];
     LastLetters last;
-    uint64_t steps = 0;
-    int blocks = 0;
     size_t base = 0;
     while (base < length) {
         // A block is read with the two bytes after it.
@@ -308,13 +311,8 @@ void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
             stepped[0] -= letter_words.steps_of[b];
         }
         switches_flipped ^= flipped[0] ^ flipped[1];
-        steps += stepped[0] + stepped[1];
-        // A count has room for 65,535 steps: 1,000 blocks of 64 bytes.
-        if (++blocks == 1000) {
-            apply_steps(steps);
-            steps = 0;
-            blocks = 0;
-        }
+        steps_counted += stepped[0] + stepped[1];
+        if (++blocks_counted == 1000) apply_steps();
 
         last.note(LastLetters::FOLLOW_LEVEL, m.follow_level & scanned, base);
         last.note(LastLetters::METHOD, m.method & scanned, base);
@@ -332,7 +330,6 @@ void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
             base += BLOCK;
         }
     }
-    apply_steps(steps);
     last.read(line);
 }
 
@@ -374,6 +371,7 @@ void read_option_text(const char* text, size_t length, size_t slack) {
 void end_option_lines() {
 #if defined(__SSE2__)
     apply_switches();
+    apply_steps();
 #endif
 }
 

@@ -199,8 +199,9 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     f.move_from = 5;
     f.move_to = 6;
     f.step_item = 6;
-    f.step_from = FormTable[6].selection;
-    f.step_to = f.step_from < FormTable[6].text_count - 2 ? f.step_from + 1 : f.step_from;
+    const FormItem& step_item = FormTable[ITEM_DATA_FORMAT];
+    f.step_from = step_item.selection;
+    f.step_to = f.step_from < step_item.text_count - 2 ? f.step_from + 1 : f.step_from;
     f.move.geometry_least = least_move(f.move_from, f.move_to, codec);
     f.step.geometry_least = least_choice_step(f.step_item, f.step_from, f.step_to, codec);
 

@@ -16,8 +16,6 @@ namespace {
 using fuzz::require;
 
 constexpr int LINE_SIZE = 256;
-constexpr int PAGE_SIZE_ITEM = 23;
-constexpr int BEEP_COLUMN_ITEM = 68;
 
 struct FormValues {
     int16_t selection[FORM_ITEM_COUNT];
@@ -29,8 +27,8 @@ struct FormValues {
 FormValues current_values() {
     FormValues v{};
     for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = FormTable[i].selection;
-    std::memcpy(v.page_size, item_field(PAGE_SIZE_ITEM), 4);
-    std::memcpy(v.beep_column, item_field(BEEP_COLUMN_ITEM), 2);
+    std::memcpy(v.page_size, item_field(ITEM_NEW_FILE_SIZE), 4);
+    std::memcpy(v.beep_column, item_field(ITEM_CURSOR_BEEP_COLUMN), 2);
     std::strcpy(v.quoted_text, option_state.quoted_text);
     return v;
 }
@@ -41,10 +39,11 @@ FormValues current_values() {
 // device no speed is written; and only a beep column from 1 up is written.
 void expect_what_letters_say(FormValues& v) {
     int16_t* s = v.selection;
-    if (s[52] <= 3 && s[53] == 2) s[53] = 0;
-    if (s[52] == 4) s[53] = 1;
-    if (s[52] == 5) s[53] = 2;
-    if (s[58] == 0) s[59] = 2;
+    int16_t& direct = s[ITEM_PIN_DIRECT_DISPLAY];
+    if (s[ITEM_PIN_DISPLAY] <= 3 && direct == 2) direct = 0;
+    if (s[ITEM_PIN_DISPLAY] == 4) direct = 1;
+    if (s[ITEM_PIN_DISPLAY] == 5) direct = 2;
+    if (s[ITEM_SPEECH_DEVICE] == 0) s[ITEM_SPEECH_SPEED] = 2;
     if (read_decimal(v.beep_column) < 1) std::memcpy(v.beep_column, " 0", 2);
 }
 

@@ -21,23 +21,14 @@ void read_into_form(const char* bytes, size_t count) {
     state_to_form();
 }
 
-long field_number(int item) {
-    char text[FIELD_MAX_WIDTH + 1];
-    const size_t width = static_cast<size_t>(FormTable[item].width);
-    std::memcpy(text, item_field(item), width);
-    text[width] = '\0';
-    return read_decimal(text);
-}
-
 // The numbers state_to_form writes into text fields arrive whole: none is cut
 // to fit its field.
 void check_numbers_kept() {
     const OptionState& s = option_state;
-    require(field_number(23) == s.new_file_columns * 100 + s.new_file_lines);
-    require(field_number(68) == s.cursor_beep_column);
-    require(field_number(43) == print_options[3]);
-    require(field_number(48) == print_options[5]);
-    require(field_number(51) == print_options[8]);
+    require(field_number(ITEM_NEW_FILE_SIZE) == s.new_file_columns * 100 + s.new_file_lines);
+    require(field_number(ITEM_CURSOR_BEEP_COLUMN) == s.cursor_beep_column);
+    for (int i = 0; i < PRINT_OPTION_COUNT; i++)
+        if (is_text_field(print_option_table[i].item)) require(field_number(print_option_table[i].item) == print_options[i]);
 }
 
 // CR LF line ends throughout, ending with one, and nothing cut off at the

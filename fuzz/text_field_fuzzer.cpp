@@ -24,8 +24,12 @@ namespace {
 
 using fuzz::require;
 
-const int16_t text_items[] = {20, 23, 30, 31, 32, 33, 34, 35, 36, 37, 43, 48, 51, 68};
-constexpr int16_t PAGE_SIZE_ITEM = 23;
+const int16_t text_items[] = {
+    ITEM_TAB_POSITIONS, ITEM_NEW_FILE_SIZE, ITEM_USER_DICTIONARY, ITEM_HELP_FILE_1, ITEM_HELP_FILE_2,
+    ITEM_HELP_FILE_3,   ITEM_F4_GUIDE,      ITEM_F4_COMMAND,      ITEM_F5_GUIDE,    ITEM_F5_COMMAND,
+    ITEM_LEFT_MARGIN,   ITEM_COPIES,        ITEM_PAGE_LINES,      ITEM_CURSOR_BEEP_COLUMN,
+};
+constexpr int16_t PAGE_SIZE_ITEM = ITEM_NEW_FILE_SIZE;
 constexpr int NUMBER_FIELD_WIDTH = 6;
 
 struct Case {

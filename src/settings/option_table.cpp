@@ -304,14 +304,15 @@ size_t read_quoted_text(const unsigned char* line, size_t i) {
 
 }  // namespace
 
+// Written without branches: in a long text "J" comes often, and what
+// follows it is anyone's guess.
 void read_pin_display_letter(unsigned char raw, unsigned char next) {
     OptionState& s = option_state;
-    toggle_field(s.pin_display_control);
+    const int16_t control = is_digit(next) ? int16_t{1} : static_cast<int16_t>(s.pin_display_control == 0);
+    const int16_t model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
+    s.pin_display_control = control;
     s.direct_display = raw == 'j' ? 0 : 1;
-    if (is_digit(next)) s.pin_display_control = 1;
-    if (s.pin_display_control == 1) {
-        s.pin_display_model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
-    }
+    s.pin_display_model = control == 1 ? model : s.pin_display_model;
 }
 
 namespace {

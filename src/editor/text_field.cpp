@@ -43,7 +43,7 @@ bool accepts(TextFieldType type, unsigned char byte) {
 // A number field has no use for letters, so the WordStar letters and the
 // codes of the extended cursor keys move the cursor or leave the field.
 KeyCode numeric_key(KeyCode key) {
-    if (key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
+    key = ascii_upper(key);
     switch (key) {
     case 'D': case 'M': return KEY_RIGHT;
     case 'E': case 'H': return KEY_UP;

@@ -12,7 +12,7 @@ long read_decimal(const char* text) {
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     long value = 0;
-    for (; *p >= '0' && *p <= '9'; p++) {
+    for (; is_digit(*p); p++) {
         if (value <= (LONG_MAX - 9) / 10) value = value * 10 + (*p - '0');
         else value = LONG_MAX;
     }

@@ -4,8 +4,9 @@
 // order, so apply_option_line reaches the same state another way: the bytes
 // are taken 64 at a time, the letters with rules of their own are found by
 // comparing whole blocks, and the letters that only switch or count a field
-// are counted, byte by byte without a branch, and applied once at the end of
-// the line.  Only as many letters as need it are handled one at a time.
+// are summed, byte by byte without a branch, and applied once when the lines
+// of section 0 end.  Only the letters that need it are read one at a time.
+// Without SSE2 (not an x86-64) the lines are read byte by byte.
 #include "settings/bytes.h"
 #include "settings/option_table.h"
 #include "settings/options.h"

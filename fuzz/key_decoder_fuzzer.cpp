@@ -6,7 +6,8 @@
 //              CP932); else it sends Shift-JIS as it is
 //   flag 0x02  keys: the rest is a list of whole keys (a letter, a lone
 //              Escape, a cursor or editing key's escape sequence, Alt with a
-//              letter, a character), each sent in one write, and what each
+//              letter, a character, a terminal's reply string), each sent
+//              in one write, and what each
 //              one decodes to is checked key by key; else raw: the rest is
 //              pairs of (milliseconds since the pair before, byte), and only
 //              the rules that hold for any bytes are checked
@@ -121,11 +122,24 @@ void ss3_key(Bytes& in, Key& key) {
 // Alt with a printable letter: the Escape, then the letter.
 void alt_key(Bytes& in, unsigned char erase, Key& key) {
     unsigned char b = static_cast<unsigned char>(0x20 + in.take() % 95);
-    if (b == '[' || b == 'O') b = 'a';
+    if (b == '[' || b == 'O' || b == ']') b = 'a';
     key.bytes = "\x1B";
     key.bytes.push_back(static_cast<char>(b));
     key.expected = "\x1B";
     key.expected.push_back(static_cast<char>(typed(b, erase)));
+}
+
+// ESC ], up to 63 bytes of text (printable, or bytes of 0x80 and above),
+// and BEL or ST: a reply that is swallowed whole.
+void osc_string(Bytes& in, Key& key) {
+    key.bytes = "\x1B]";
+    const int length = in.take() % 64;
+    for (int i = 0; i < length; i++) {
+        unsigned char b = in.take();
+        if (b < 0x20 || b == 0x7F) b = ';';
+        key.bytes.push_back(static_cast<char>(b));
+    }
+    key.bytes += (in.take() & 1) ? "\x07" : "\x1B\\";
 }
 
 void utf8_character(Bytes& in, Key& key) {
@@ -163,12 +177,13 @@ void sjis_character(Bytes& in, Key& key) {
 
 Key next_key(Bytes& in, unsigned char erase, bool utf8) {
     Key key;
-    switch (in.take() % 6) {
+    switch (in.take() % 7) {
     case 0: plain_key(in, erase, key); break;
     case 1: key.bytes = key.expected = "\x1B"; break;  // a lone Escape
     case 2: csi_key(in, key); break;
     case 3: ss3_key(in, key); break;
     case 4: alt_key(in, erase, key); break;
+    case 5: osc_string(in, key); break;
     default:
         if (utf8) utf8_character(in, key);
         else sjis_character(in, key);

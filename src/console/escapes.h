@@ -32,6 +32,8 @@
 constexpr unsigned char ESC_BYTE = 0x1B;
 constexpr unsigned char BEL_BYTE = 0x07;
 constexpr unsigned char CSI_INTRODUCER = '[';  // ESC [ starts a control sequence
+constexpr unsigned char OSC_INTRODUCER = ']';  // ESC ] starts an operating system command string,
+constexpr unsigned char ST_FINAL = '\\';       // which BEL_BYTE or ESC \ (the string terminator) ends
 inline bool is_csi_parameter_byte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 inline bool is_csi_intermediate_byte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
 inline bool is_csi_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }

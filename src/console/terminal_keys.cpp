@@ -76,18 +76,21 @@ void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
     case MOUSE:
         if (--mouse_bytes_left_ == 0) state_ = GROUND;
         break;
+    case OSC:
+    case OSC_ESCAPE: osc_string(byte, now); break;
     }
 }
 
 void KeyDecoder::advance(int64_t now) {
-    if (state_ == ESCAPE && now >= deadline_) {
+    // An Escape after an unfinished string is the Escape key as well.
+    if (holds_escape() && now >= deadline_) {
         push(KEY_ESCAPE, true);
         state_ = GROUND;
     }
 }
 
 void KeyDecoder::finish() {
-    if (state_ == ESCAPE) push(KEY_ESCAPE, true);
+    if (holds_escape()) push(KEY_ESCAPE, true);
     state_ = GROUND;
     char_length_ = 0;
     char_needed_ = 0;
@@ -159,6 +162,10 @@ void KeyDecoder::character_complete() {
 }
 
 void KeyDecoder::escape(unsigned char byte, int64_t now) {
+    if (byte == OSC_INTRODUCER) {
+        state_ = OSC;
+        return;
+    }
     if (byte == CSI_INTRODUCER || byte == 'O') {
         state_ = byte == CSI_INTRODUCER ? CSI : SS3;
         param_length_ = 0;
@@ -220,6 +227,32 @@ void KeyDecoder::sequence(unsigned char byte, int64_t now) {
 void KeyDecoder::abandon_sequence(unsigned char byte, int64_t now) {
     state_ = GROUND;
     feed_byte(byte, now);
+}
+
+// An operating system command string: a terminal's reply about its colours
+// ("ESC ] 11;rgb:0000/0000/0000 ESC \\") or title, which may come late, long
+// after whoever asked for it has gone.  It ends at BEL or at ST (ESC \\).
+// Its text is printable; any other control byte (Enter, an arrow's Escape, a
+// break) ends it unfinished and is decoded afresh, so a stray ESC ] cannot
+// swallow the keys typed after it.
+void KeyDecoder::osc_string(unsigned char byte, int64_t now) {
+    if (state_ == OSC_ESCAPE) {
+        state_ = GROUND;
+        if (byte == ST_FINAL) return;
+        // An Escape that starts something else: the string ended before it.
+        state_ = ESCAPE;
+        deadline_ = now + ESCAPE_GRACE_MS;
+        escape(byte, now);
+        return;
+    }
+    if (byte == BEL_BYTE) {
+        state_ = GROUND;
+    } else if (byte == ESC_BYTE) {
+        state_ = OSC_ESCAPE;
+        deadline_ = now + ESCAPE_GRACE_MS;
+    } else if (byte < 0x20) {  // a control byte other than those two
+        abandon_sequence(byte, now);
+    }
 }
 
 // The number before the first ";", or -1 when there is none.  A number too

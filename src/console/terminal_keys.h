@@ -1,8 +1,10 @@
 // Turns the bytes a terminal sends for keys into the bytes the key readers
 // expect (console.h): cursor keys become the direct cursor codes KEY_RIGHT to
 // KEY_DOWN, Delete KEY_DELETE, Insert KEY_MODE_SWITCH, the erase key
-// KEY_BACKSPACE, typed UTF-8 its
-// CP932 bytes; every other escape sequence is swallowed whole.
+// KEY_BACKSPACE, typed UTF-8 its CP932 bytes; every other escape sequence is
+// swallowed whole, and so is an operating system command string (ESC ] ...
+// BEL or ESC \), the form of a terminal's replies about its colours and
+// title.
 //
 // A pure object: it is fed bytes and the time they were read, and keeps no
 // descriptor, so the rules (the lone Escape above all) can be checked without
@@ -51,17 +53,18 @@ public:
     // both.
     bool take_alone();
     // An Escape is held back until escape_deadline() or the next byte.
-    bool holds_escape() const { return state_ == ESCAPE; }
+    bool holds_escape() const { return state_ == ESCAPE || state_ == OSC_ESCAPE; }
     int64_t escape_deadline() const { return deadline_; }
 
 private:
-    enum State : uint8_t { GROUND, ESCAPE, CSI, SS3, LINUX_FKEY, MOUSE };
+    enum State : uint8_t { GROUND, ESCAPE, CSI, SS3, LINUX_FKEY, MOUSE, OSC, OSC_ESCAPE };
     void ground(unsigned char byte, int64_t now);
     void escape(unsigned char byte, int64_t now);
     void sequence(unsigned char byte, int64_t now);
     void csi_final(unsigned char final_byte);
     void ss3_final(unsigned char final_byte);
     void abandon_sequence(unsigned char byte, int64_t now);
+    void osc_string(unsigned char byte, int64_t now);
     bool character_byte(unsigned char byte);
     void character_complete();
     int first_parameter() const;

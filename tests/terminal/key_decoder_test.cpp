@@ -72,6 +72,14 @@ const KeyCase kKeyCases[] = {
     {"cursor position report", "\x1B[5;9Rx", "x"},
     {"sequence with intermediate", "\x1B[1 qx", "x"},
     {"device attributes reply", "\x1B[?62;22cx", "x"},
+    {"background colour reply, ended by ST", "\x1B]11;rgb:0000/0000/0000\x1B\\x", "x"},
+    {"foreground colour reply, ended by BEL", "\x1B]10;rgb:ffff/ffff/ffff\x07x", "x"},
+    {"title reply with UTF-8 text", "\x1B]l" u8"点字 kcfg" "\x1B\\x", "x"},
+    {"clipboard reply", "\x1B]52;c;" + std::string(300, 'Q') + "\x07x", "x"},
+    {"OSC cut short by Enter", "\x1B]11;rgb:00\r", "\r"},
+    {"OSC cut short by break", "\x1B]11;rgb:00\x03", "\x03"},
+    {"OSC cut short by an arrow", "\x1B]11;rgb:00\x1B[A", "\x1E"},
+    {"OSC cut short by Alt+d", "\x1B]11\x1B" "d", "\x1B" "d"},
     {"erase key", "\x7F", "\x08"},
     {"Ctrl+H", "\x08", "\x08"},
     {"Enter", "\r", "\r"},
@@ -104,6 +112,17 @@ TEST_F(KeyDecoderTest, SequencesBecomeReaderBytes) {
         EXPECT_EQ(take_keys(decoder), c.expected) << c.name;
         EXPECT_FALSE(decoder.holds_escape()) << c.name;
     }
+}
+
+TEST_F(KeyDecoderTest, AnEscapeAfterAnUnfinishedStringIsTheEscapeKey) {
+    KeyDecoder decoder(0x7F, &codec);
+    feed(decoder, "\x1B]11;rgb", 1000);
+    feed(decoder, "\x1B", 2000);
+    EXPECT_TRUE(decoder.holds_escape());
+    decoder.advance(2000 + KeyDecoder::ESCAPE_GRACE_MS);
+    EXPECT_EQ(take_keys(decoder), "\x1B");
+    feed(decoder, "x", 3000);
+    EXPECT_EQ(take_keys(decoder), "x");
 }
 
 TEST_F(KeyDecoderTest, LoneEscapeAfterItsGraceTime) {

@@ -129,6 +129,37 @@ const Handler kHandlers[] = {
 constexpr size_t kHandlerCount = sizeof(kHandlers) / sizeof(kHandlers[0]);
 struct sigaction previous_actions[kHandlerCount];
 
+// Every other signal whose default action ends the program gives the
+// terminal back first too: whoever sends SIGUSR1 or SIGALRM to a program that
+// has no use for them, or a CPU limit, must not leave the terminal raw.  The
+// real-time signals are numbered only at run time.  Those found ignored stay
+// ignored.
+const int kTerminatingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                   SIGIO,   SIGPWR,  SIGSTKFLT, SIGSYS, SIGTRAP};
+struct sigaction previous_terminating[NSIG];
+bool terminating_installed[NSIG];
+
+void install_terminating(int signal_number) {
+    if (signal_number <= 0 || signal_number >= NSIG) return;
+    sigaction(signal_number, nullptr, &previous_terminating[signal_number]);
+    if (previous_terminating[signal_number].sa_handler == SIG_IGN) return;
+    install(signal_number, on_fatal_signal, SA_RESETHAND, nullptr);
+    terminating_installed[signal_number] = true;
+}
+
+void install_terminating_handlers() {
+    for (int signal_number : kTerminatingSignals) install_terminating(signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; signal_number++) install_terminating(signal_number);
+}
+
+void restore_terminating_handlers() {
+    for (int signal_number = 1; signal_number < NSIG; signal_number++) {
+        if (!terminating_installed[signal_number]) continue;
+        sigaction(signal_number, &previous_terminating[signal_number], nullptr);
+        terminating_installed[signal_number] = false;
+    }
+}
+
 void install_handlers() {
     for (size_t i = 0; i < kHandlerCount; i++) {
         const Handler& h = kHandlers[i];
@@ -136,10 +167,12 @@ void install_handlers() {
         if (h.keep_ignored && previous_actions[i].sa_handler == SIG_IGN) continue;
         install(h.signal_number, h.handler, h.flags, nullptr);
     }
+    install_terminating_handlers();
 }
 
 void restore_handlers() {
     for (size_t i = 0; i < kHandlerCount; i++) sigaction(kHandlers[i].signal_number, &previous_actions[i], nullptr);
+    restore_terminating_handlers();
 }
 
 void clear_flags(tcflag_t& flags, tcflag_t bits) { flags &= ~bits; }

@@ -6,7 +6,9 @@
 // the key readers expect, answers cursor position requests itself and keeps
 // the column grid of the original 80 x 25 console.  The terminal's modes,
 // attributes and cursor are given back on every way out: terminal_finish,
-// exit, SIGTERM, SIGHUP, SIGINT, SIGQUIT, a crash, and while suspended.
+// exit, SIGTERM, SIGHUP, SIGINT, SIGQUIT, every other signal that ends a
+// program by default (SIGUSR1, SIGALRM, SIGXCPU ...), a crash, and while
+// suspended.  SIGPIPE is ignored while the layer runs.
 //
 // Use:
 //     int code = terminal_start(STDIN_FILENO, STDOUT_FILENO);

@@ -351,9 +351,12 @@ struct ExitCase {
 };
 
 const ExitCase kExitCases[] = {
-    {"exit", 0},           {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT},
-    {"SIGQUIT", SIGQUIT},  {"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE},
-    {"SIGILL", SIGILL},    {"SIGABRT", SIGABRT},
+    {"exit", 0},             {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},       {"SIGINT", SIGINT},
+    {"SIGQUIT", SIGQUIT},    {"SIGSEGV", SIGSEGV},     {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},
+    {"SIGILL", SIGILL},      {"SIGABRT", SIGABRT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
+    {"SIGALRM", SIGALRM},    {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},     {"SIGXCPU", SIGXCPU},
+    {"SIGIO", SIGIO},        {"SIGPWR", SIGPWR},       {"SIGSYS", SIGSYS},       {"SIGTRAP", SIGTRAP},
+    {"SIGRTMIN", SIGRTMIN},  {"SIGRTMAX", SIGRTMAX},
 };
 
 // Forks a child that starts the layer on the pty and then waits, reading
@@ -402,6 +405,24 @@ TEST_F(TerminalTest, ModesRestoredOnEveryWayOut) {
         EXPECT_TRUE(same_modes(pty.modes(), pty.original)) << c.name;
         EXPECT_NE(read_until(pty.master, kClosing).find(kClosing), std::string::npos) << c.name;
     }
+}
+
+// A closed output or pipe must make a write fail, not end the program with
+// the terminal raw.
+TEST_F(TerminalTest, SigpipeIsIgnored) {
+    Pty pty(80, 25);
+    ASSERT_GE(pty.master, 0);
+    pid_t child = start_child(pty, -1);
+    ASSERT_GT(child, 0);
+    kill(child, SIGPIPE);
+    int status = 0;
+    int64_t deadline = now_ms() + 200;
+    while (now_ms() < deadline) {
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "ended by SIGPIPE";
+        wait_readable(-1, 5);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 // Waits for the child to stop; false at the deadline.

@@ -2,6 +2,7 @@
 // writes the file again when the user confirms.
 #include "console/console.h"
 #include "console/escapes.h"
+#include "console/process_start.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
 #include "editor/save_failure.h"
@@ -79,6 +80,8 @@ void show_save_failure() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!open_standard_descriptors()) return 2;
+    ignore_file_size_signal();
     int answered = answer_information_options(argc, argv);
     if (answered >= 0) return answered;
     std::setlocale(LC_CTYPE, "");

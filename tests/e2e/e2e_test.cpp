@@ -31,12 +31,14 @@ std::string to_utf8(const std::string& cp932) {
 // wrote to standard error.
 class Program {
 public:
+    // `runner` goes in front of the program (a limit, valgrind), `redirection`
+    // after its argument.
     explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25,
-                     const std::string& runner = "") {
+                     const std::string& runner = "", const std::string& redirection = "") {
         if (settings == "a directory") std::filesystem::create_directory(dir / "KUMO.DEF");
         else if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
         std::string d = dir.path();
-        std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + d + " 2> " + d +
+        std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + d + redirection + " 2> " + d +
                              "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after.part; mv " + d + "/after.part " + d + "/after";
         session = std::make_unique<TmuxSession>("sh -c " + TmuxSession::quote(script), columns, rows);
     }
@@ -238,6 +240,44 @@ TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     EXPECT_NE(read_file(p.dir / "stderr").find("could not save"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(p.dir / "KUMO.DEF"));
     EXPECT_TRUE(modes_kept(p));
+}
+
+// Standard input closed at the start is the end of the input: the run ends
+// as after Ctrl+C, and nothing is written.
+TEST(EndToEnd, AClosedStandardInputEndsTheRun) {
+    Program p(read_file(sample), 80, 25, "", " <&-");
+    ASSERT_TRUE(p.ended()) << p.session->screen();
+    EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
+    EXPECT_EQ(p.file(), read_file(sample));
+    EXPECT_TRUE(modes_kept(p));
+}
+
+std::string listing(const TempDir& dir) {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string()[0] == '.') names += entry.path().filename().string() + " ";
+    return names;
+}
+
+// Beyond a file size limit the write fails like any other: the message, the
+// old file as it was, no temporary file, the terminal given back.
+TEST(EndToEnd, AFileSizeLimitFailsTheSaveWithoutHarm) {
+    Program p(read_file(sample), 80, 25, "ulimit -f 1; ");
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.key("Down");
+    p.key("Right");
+    p.key("Escape");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    ASSERT_TRUE(p.key("y", u8"保存できません")) << p.session->screen();
+    EXPECT_NE(p.session->line(24).find("File too large"), std::string::npos) << p.session->line(24);
+    EXPECT_EQ(p.file(), read_file(sample));
+    EXPECT_EQ(listing(p.dir), "");  // no hidden temporary file
+    p.key("Enter");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 1);
+    EXPECT_TRUE(modes_kept(p));
+    EXPECT_EQ(listing(p.dir), "");
 }
 
 // One whole session under valgrind's memcheck: no error, no leak.

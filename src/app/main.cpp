@@ -23,10 +23,12 @@ const char usage_text[] =
     "\n"
     "The settings file is KUMO.DEF in DIRECTORY, with or without its closing\n"
     "\"/\" (or kumo.def in any mix of case when KUMO.DEF is missing).  An\n"
-    "argument that is not a directory is taken as a file name: the settings\n"
-    "file is looked for in the directory that holds it.  Without an argument\n"
-    "it is looked for beside the program as it was started (the current\n"
-    "directory when the program was found on PATH).\n"
+    "argument that names a file stands for the directory that holds it.  An\n"
+    "argument that names nothing is an error, but for DIRECTORY/KUMO.DEF (in\n"
+    "any case), a new settings file in a directory that exists.  \"\\\"\n"
+    "separates names only where the path as written does not exist.  Without\n"
+    "an argument the settings file beside the program is used when there is\n"
+    "one, else the one in the current directory.\n"
     "\n"
     "Keys on every item:\n"
     "  Down, Enter, Ctrl+X, Ctrl+J   next item\n"
@@ -44,8 +46,8 @@ const char usage_text[] =
     "without saving.\n"
     "\n"
     "Exit status: 0 normally, saved or not; 1 when the settings could not be\n"
-    "saved; 2 when the terminal cannot be used (smaller than 80 columns by 24\n"
-    "rows, or no conversion of Shift-JIS text).\n";
+    "saved; 2 when the argument names nothing, or the terminal cannot be used\n"
+    "(smaller than 80 columns by 24 rows, or no conversion of Shift-JIS text).\n";
 
 // Prints an answer to --help or --version; a failed write is an error like
 // any other, not a silent success.
@@ -77,6 +79,18 @@ void show_save_failure() {
     console_port()->read_byte();
 }
 
+// The settings file the command line names; false, with a message, when
+// the argument names nothing that exists (a mistyped directory must not
+// quietly edit KUMO.DEF one directory up).
+bool find_settings_file(int argc, char** argv) {
+    if (locate_settings_file(argc, argv) == PATH_FOUND) return true;
+    const char* argument = choose_path_argument(argc, argv, PATH_RULE_HOST);
+    static char shown[SETTINGS_PATH_MAX];
+    printable_text(argument, shown, sizeof shown);
+    std::fprintf(stderr, "kcfg: %s: %s\n", shown, path_error_text());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +102,8 @@ int main(int argc, char** argv) {
 
     init_form();
     load_defaults();
-    read_settings_file(choose_path_argument(argc, argv, PATH_RULE_HOST));
+    if (!find_settings_file(argc, argv)) return 2;
+    read_located_settings_file();
     state_to_form();
 
     int started = terminal_start(0, 1);
@@ -107,7 +122,12 @@ int main(int argc, char** argv) {
     console_write(ESC_ERASE_LINE_0);
     move_cursor(1, 23);
     terminal_finish();
-    if (status != 0)
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", settings_file_on_disk(), save_error_text());
+    if (status != 0) {
+        // The path as row 2 shows it: a name's escape sequences must not
+        // reach the terminal.
+        static char shown[SETTINGS_PATH_MAX];
+        printable_text(settings_file_on_disk(), shown, sizeof shown);
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown, save_error_text());
+    }
     return status;
 }

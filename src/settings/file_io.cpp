@@ -2,46 +2,235 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-const FileOps real_ops = {mkstemp, ::write, fsync, ::close, ::rename};
+constexpr int OPEN_FLAGS = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
-// Follows symbolic links from `path` to the file they name, so that the
-// link itself survives the save.  A dangling link resolves to its target.
-bool resolve_links(const char* path, char* out, size_t capacity) {
-    if (std::strlen(path) >= capacity) {
-        errno = ENAMETOOLONG;
-        return false;
+int real_open_unnamed(int dir_fd) { return openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }
+
+int real_open_named(int dir_fd, const char* name) {
+    return openat(dir_fd, name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// Linking a file that has no name takes a privilege by its descriptor
+// (AT_EMPTY_PATH); through /proc any user may.
+int real_give_name(int fd, int dir_fd, const char* name) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, self, dir_fd, name, AT_SYMLINK_FOLLOW);
+}
+
+// Read access as well where there is one: posix_fallocate may have to read
+// to find the blocks that are not there yet.
+int real_open_in_place(int dir_fd, const char* name) {
+    int fd = openat(dir_fd, name, O_RDWR | OPEN_FLAGS);
+    if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
+    return fd;
+}
+
+int real_rename(int dir_fd, const char* from, const char* to) { return renameat(dir_fd, from, dir_fd, to); }
+
+const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, posix_fallocate,
+                          ::write, ftruncate, fsync, ::close, real_rename};
+
+// ---- hashing ----
+
+uint64_t load64(const unsigned char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+uint64_t rotate_left(uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+
+uint64_t final_mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9u;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+// ---- paths ----
+
+// A descriptor for *at calls that is also good for listing and flushing the
+// directory where its permissions allow.
+int readable_directory(int path_fd) {
+    int fd = openat(path_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return path_fd;
+    ::close(path_fd);
+    return fd;
+}
+
+// One name after the other, each relative to the directory before.
+int walk_directory(const char* path) {
+    int fd = open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const char* p = path;
+    while (fd >= 0 && *p) {
+        while (*p == '/') p++;
+        if (!*p) break;
+        const char* end = std::strchr(p, '/');
+        size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        char component[NAME_MAX + 1];
+        if (length > NAME_MAX) {
+            ::close(fd);
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        std::memcpy(component, p, length);
+        component[length] = '\0';
+        int next = openat(fd, component, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fd = next;
+        p += length;
     }
-    std::strcpy(out, path);
+    return fd < 0 ? -1 : readable_directory(fd);
+}
+
+bool is_missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// A sticky directory that everyone may write to (/tmp): whatever another
+// user put there is not to be trusted, the kernel's rule for protected
+// symbolic links.
+bool foreign_in_shared_directory(int dir_fd, const struct stat& entry) {
+    struct stat dir;
+    if (fstat(dir_fd, &dir) != 0) return true;
+    bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && entry.st_uid != geteuid() && entry.st_uid != dir.st_uid;
+}
+
+// The file a name ends at after its symbolic links: a directory descriptor
+// of its own and the last name in it.
+struct Target {
+    int dir = -1;
+    char name[NAME_MAX + 1] = "";
+    ~Target() {
+        if (dir >= 0) ::close(dir);
+    }
+};
+
+// Follows symbolic links from `name` in dir_fd, so that the link itself
+// survives the save.  A dangling link resolves to the file it names.
+ReplaceResult resolve_links(int dir_fd, const char* name, Target& out) {
+    out.dir = fcntl(dir_fd, F_DUPFD_CLOEXEC, 0);
+    if (out.dir < 0) return REPLACE_CANNOT_CREATE;
+    std::snprintf(out.name, sizeof out.name, "%s", name);
     for (int hops = 0; hops < 40; hops++) {
         struct stat st;
-        if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        char target[PATH_MAX];
-        ssize_t n = readlink(out, target, sizeof target - 1);
-        if (n < 0) return false;
-        target[n] = '\0';
-        if (target[0] == '/') {
-            if (static_cast<size_t>(n) >= capacity) break;
-            std::strcpy(out, target);
-            continue;
+        if (fstatat(out.dir, out.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return REPLACE_OK;
+        if (foreign_in_shared_directory(out.dir, st)) {
+            errno = EACCES;
+            return REPLACE_UNSAFE_LINK;
         }
-        // A relative link is relative to the directory that holds it.
-        char* slash = std::strrchr(out, '/');
-        size_t keep = slash ? static_cast<size_t>(slash - out + 1) : 0;
-        if (keep + static_cast<size_t>(n) >= capacity) break;
-        std::memcpy(out + keep, target, static_cast<size_t>(n) + 1);
+        char target[PATH_MAX];
+        ssize_t n = readlinkat(out.dir, out.name, target, sizeof target - 1);
+        if (n <= 0) return REPLACE_CANNOT_CREATE;
+        target[n] = '\0';
+        char* slash = std::strrchr(target, '/');
+        const char* last = slash ? slash + 1 : target;
+        if (*last == '\0') last = ".";  // a link to a directory: refused as not a regular file
+        if (std::strlen(last) > NAME_MAX) {
+            errno = ENAMETOOLONG;
+            return REPLACE_CANNOT_CREATE;
+        }
+        if (slash) {
+            // A relative link is relative to the directory that holds it.
+            char keep = slash[1];
+            slash[1] = '\0';
+            int next = openat(out.dir, target, O_PATH | O_DIRECTORY | O_CLOEXEC);
+            slash[1] = keep;
+            if (next < 0) return REPLACE_CANNOT_CREATE;
+            ::close(out.dir);
+            out.dir = next;
+        }
+        std::memmove(out.name, last, std::strlen(last) + 1);
     }
     errno = ELOOP;
-    return false;
+    return REPLACE_CANNOT_CREATE;
 }
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+void note_state(const struct stat& st, FileState& state) {
+    state.exists = true;
+    state.read_whole = false;
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
+    state.size = st.st_size;
+    state.modified = st.st_mtim;
+    state.changed = st.st_ctim;
+}
+
+// The hash of everything a descriptor reads; false on a read error.
+bool hash_file(int fd, uint64_t& hash, off_t& size) {
+    static char chunk[65536];
+    ContentHash h;
+    size = 0;
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        h.add(chunk, static_cast<size_t>(n));
+        size += n;
+    }
+    hash = h.value();
+    return true;
+}
+
+// Whether the file at the target is still the one that was read: the same
+// file (device and inode), and the same bytes; a file that was missing must
+// still be missing.  What was not read (a directory, a file without read
+// access) must at least show the same size and times.
+bool unchanged_since(const Target& t, bool exists, const struct stat& now, const FileState& was) {
+    if (!was.exists || !exists) return was.exists == exists;
+    if (now.st_dev != was.device || now.st_ino != was.inode) return false;
+    if (!was.read_whole)
+        return now.st_size == was.size && same_time(now.st_mtim, was.modified) && same_time(now.st_ctim, was.changed);
+    int fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    if (fd < 0) return false;
+    uint64_t hash = 0;
+    off_t size = 0;
+    bool read = hash_file(fd, hash, size);
+    ::close(fd);
+    return read && size == was.size && hash == was.hash;
+}
+
+// ---- writing ----
+
+// Signals that end the program wait while the file is replaced: ended half
+// way, the program would leave a temporary file behind, or a file rewritten
+// in place half done.  Faults cannot wait, and SIGXFSZ is ignored (a write
+// past a size limit fails instead).
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigfillset(&held);
+        for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGXFSZ}) sigdelset(&held, s);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 bool write_all(int fd, const char* data, size_t count) {
     while (count > 0) {
@@ -60,67 +249,76 @@ bool write_all(int fd, const char* data, size_t count) {
     return true;
 }
 
-// Flushes the directory entry of the rename; a failure here cannot undo the
-// save and is not reported.
-void sync_directory(const char* file_path) {
-    char dir[PATH_MAX];
-    const char* slash = std::strrchr(file_path, '/');
-    if (!slash) {
-        std::strcpy(dir, ".");
-    } else {
-        size_t n = static_cast<size_t>(slash - file_path);
-        if (n == 0) n = 1;
-        std::memcpy(dir, file_path, n);
-        dir[n] = '\0';
+// ".KUMO.DEF." and six letters or digits no other save is using.
+void temporary_name(char* name, size_t capacity) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        static unsigned counter = 0;
+        struct timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        uint64_t x = final_mix(static_cast<uint64_t>(ts.tv_nsec) ^ static_cast<uint64_t>(getpid()) << 32 ^ ++counter);
+        std::memcpy(random, &x, sizeof random);
     }
-    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
+    char suffix[7];
+    for (size_t i = 0; i < sizeof random; i++) suffix[i] = letters[random[i] % (sizeof letters - 1)];
+    suffix[6] = '\0';
+    std::snprintf(name, capacity, ".KUMO.DEF.%s", suffix);
 }
 
-}  // namespace
+constexpr int NAME_TRIES = 100;
 
-const FileOps* file_ops = &real_ops;
-
-void restore_file_ops() { file_ops = &real_ops; }
-
-int open_for_reading(const char* path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
+// A new file beside the target: without a name when `unnamed` (the file
+// system may have no such files: false is then left in `unnamed`), else
+// under a temporary name, written into `name`.
+int create_new_file(int dir_fd, bool& unnamed, char* name, size_t capacity) {
+    name[0] = '\0';
+    if (unnamed) {
+        int fd = file_ops->open_unnamed(dir_fd);
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+        unnamed = false;
     }
-    return fd;
+    for (int i = 0; i < NAME_TRIES; i++) {
+        temporary_name(name, capacity);
+        int fd = file_ops->open_named(dir_fd, name);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) name[0] = '\0';
+            return fd;
+        }
+    }
+    name[0] = '\0';
+    return -1;
 }
 
-ReplaceResult replace_file(const char* path, const char* data, size_t count) {
-    char target[PATH_MAX];
-    if (!resolve_links(path, target, sizeof target)) return REPLACE_CANNOT_CREATE;
-
-    struct stat old;
-    bool exists = stat(target, &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
-        return REPLACE_NOT_REGULAR;
+int give_name(int fd, int dir_fd, char* name, size_t capacity) {
+    for (int i = 0; i < NAME_TRIES; i++) {
+        temporary_name(name, capacity);
+        if (file_ops->give_name(fd, dir_fd, name) == 0) return 0;
+        if (errno != EEXIST) break;
     }
+    name[0] = '\0';
+    return -1;
+}
 
-    char temporary[PATH_MAX];
-    const char* slash = std::strrchr(target, '/');
-    size_t dir_length = slash ? static_cast<size_t>(slash - target + 1) : 0;
-    if (dir_length + 16 >= sizeof temporary) {
-        errno = ENAMETOOLONG;
-        return REPLACE_CANNOT_CREATE;
+// Extended attributes of the old file (ACLs among them, which also set the
+// group bits) on the new one, where the file system takes them; what cannot
+// be copied is left out, and the save goes on.
+void copy_attributes(const Target& t, int to_fd) {
+    int from_fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    if (from_fd < 0) return;
+    static char names[65536];
+    static char value[65536];
+    ssize_t length = flistxattr(from_fd, names, sizeof names);
+    for (ssize_t at = 0; length > 0 && at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        ssize_t n = fgetxattr(from_fd, names + at, value, sizeof value);
+        if (n >= 0 && fsetxattr(to_fd, names + at, value, static_cast<size_t>(n), 0) != 0) {
+            // not this file system's, or not ours to set: left out
+        }
     }
-    std::memcpy(temporary, target, dir_length);
-    std::strcpy(temporary + dir_length, ".KUMO.DEF.XXXXXX");
+    ::close(from_fd);
+}
 
-    int fd = file_ops->open_temporary(temporary);
-    if (fd < 0) return REPLACE_CANNOT_CREATE;
-
+void give_old_owner_and_mode(const Target& t, int fd, bool exists, const struct stat& old) {
     mode_t mode;
     if (exists) {
         mode = old.st_mode & 07777;
@@ -133,23 +331,256 @@ ReplaceResult replace_file(const char* path, const char* data, size_t count) {
         mode = 0666 & ~mask;
     }
     fchmod(fd, mode);
+    if (exists) copy_attributes(t, fd);
+}
 
-    ReplaceResult result = REPLACE_OK;
-    if (!write_all(fd, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
+// Flushes the directory entry of the rename; a failure here cannot undo the
+// save and is not reported.
+void sync_directory(int dir_fd) {
+    int fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+// The new contents in a file of their own, renamed over the target.  When
+// the file system has unnamed files, the new one gets its name only just
+// before the rename, so that nothing is left if the program is killed while
+// it is written.
+ReplaceResult replace_by_rename(const Target& t, bool exists, const struct stat& old, const char* data, size_t count) {
+    bool unnamed = true;
+    char name[32];
+    for (;;) {
+        int fd = create_new_file(t.dir, unnamed, name, sizeof name);
+        if (fd < 0) return REPLACE_CANNOT_CREATE;
+        give_old_owner_and_mode(t, fd, exists, old);
+        ReplaceResult result = REPLACE_OK;
+        if (!write_all(fd, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
+        int saved = errno;
+        if (result == REPLACE_OK && unnamed && give_name(fd, t.dir, name, sizeof name) != 0) {
+            // No /proc to link it through: once more under a name.
+            file_ops->close(fd);
+            unnamed = false;
+            continue;
+        }
+        if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
+            result = REPLACE_WRITE_FAILED;
+            saved = errno;
+        }
+        if (result == REPLACE_OK && file_ops->rename(t.dir, name, t.name) != 0) {
+            result = REPLACE_RENAME_FAILED;
+            saved = errno;
+        }
+        if (result != REPLACE_OK && name[0]) unlinkat(t.dir, name, 0);
+        errno = saved;
+        return result;
+    }
+}
+
+// A directory that takes no new file, or no rename over this one: the file
+// itself may still be writable.
+bool calls_for_rewriting_in_place(ReplaceResult result, int error) {
+    bool refused = error == EACCES || error == EPERM;
+    if (result == REPLACE_CANNOT_CREATE) return refused;
+    if (result == REPLACE_RENAME_FAILED) return refused || error == EBUSY;  // EBUSY: a mount point
+    return false;
+}
+
+// Room for the new length, so that a full disk fails before any byte of the
+// old contents changes.  A file system without fallocate may still take what
+// lies beyond the old end.
+int reserve_room(int fd, off_t old_size, size_t count) {
+    off_t length = static_cast<off_t>(count);
+    int error = length > 0 ? file_ops->reserve(fd, 0, length) : 0;
+    if ((error == EOPNOTSUPP || error == EINVAL || error == EBADF || error == ENODEV) && length > old_size)
+        error = file_ops->reserve(fd, old_size, length - old_size);
+    else if (error == EOPNOTSUPP || error == EINVAL || error == EBADF || error == ENODEV)
+        error = 0;
+    return error;
+}
+
+// The new contents written over the old file, which keeps its inode, its
+// hard links, its owner and its attributes.  The result in `result`; false
+// when the file cannot be opened for writing (errno set).
+bool rewrite_in_place(const Target& t, const char* data, size_t count, ReplaceResult& result) {
+    int fd = file_ops->open_in_place(t.dir, t.name);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        file_ops->close(fd);
+        errno = EINVAL;
+        result = REPLACE_NOT_REGULAR;
+        return true;
+    }
+    int error = reserve_room(fd, st.st_size, count);
+    if (error != 0) {
+        struct stat now;
+        if (fstat(fd, &now) == 0 && now.st_size != st.st_size && ftruncate(fd, st.st_size) != 0) {
+            // the old bytes are all there; only the length could not be put back
+        }
+        file_ops->close(fd);
+        errno = error;
+        result = REPLACE_WRITE_FAILED;
+        return true;
+    }
+    result = REPLACE_OK;
+    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, data, count) ||
+        file_ops->truncate(fd, static_cast<off_t>(count)) != 0 || file_ops->sync(fd) != 0)
+        result = REPLACE_WRITE_FAILED;
     int saved = errno;
     if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
         result = REPLACE_WRITE_FAILED;
         saved = errno;
     }
-    if (result == REPLACE_OK && file_ops->rename(temporary, target) != 0) {
-        result = REPLACE_RENAME_FAILED;
-        saved = errno;
+    errno = saved;
+    return true;
+}
+
+ReplaceResult save_to_target(const Target& t, const char* data, size_t count, const FileState* expected) {
+    struct stat old;
+    std::memset(&old, 0, sizeof old);
+    bool exists = fstatat(t.dir, t.name, &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return REPLACE_CANNOT_CREATE;
+    if (expected && !unchanged_since(t, exists, old, *expected)) {
+        errno = EAGAIN;
+        return REPLACE_CHANGED_ON_DISK;
     }
-    if (result != REPLACE_OK) {
-        unlink(temporary);
-        errno = saved;
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return REPLACE_NOT_REGULAR;
+    }
+    ReplaceResult result;
+    // Every name of a hard-linked file keeps showing the settings; but a
+    // file another user left in a shared directory is not written through.
+    if (exists && old.st_nlink > 1 && !foreign_in_shared_directory(t.dir, old) &&
+        rewrite_in_place(t, data, count, result))
         return result;
+    result = replace_by_rename(t, exists, old, data, count);
+    if (result == REPLACE_OK || !exists || !calls_for_rewriting_in_place(result, errno)) return result;
+    int first_error = errno;
+    ReplaceResult in_place;
+    if (rewrite_in_place(t, data, count, in_place)) return in_place;
+    errno = first_error;  // the directory's refusal says most
+    return result;
+}
+
+}  // namespace
+
+const FileOps* file_ops = &real_ops;
+
+const FileOps& real_file_ops() { return real_ops; }
+
+void restore_file_ops() { file_ops = &real_ops; }
+
+void ContentHash::block(const unsigned char* bytes) {
+    for (int i = 0; i < 4; i++) {
+        uint64_t word = load64(bytes + 8 * i) * 0x9E3779B97F4A7C15u;
+        lanes_[i] = rotate_left(lanes_[i] ^ word, 29) * 0xC2B2AE3D27D4EB4Fu;
     }
-    sync_directory(target);
+}
+
+void ContentHash::add(const char* bytes, size_t count) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    length_ += count;
+    if (pending_length_ > 0) {
+        size_t take = BLOCK - pending_length_ < count ? BLOCK - pending_length_ : count;
+        std::memcpy(pending_ + pending_length_, p, take);
+        pending_length_ += take;
+        p += take;
+        count -= take;
+        if (pending_length_ < BLOCK) return;
+        block(pending_);
+        pending_length_ = 0;
+    }
+    for (; count >= BLOCK; p += BLOCK, count -= BLOCK) block(p);
+    std::memcpy(pending_, p, count);
+    pending_length_ = count;
+}
+
+uint64_t ContentHash::value() const {
+    uint64_t h = length_;
+    for (uint64_t lane : lanes_) h = final_mix(h ^ lane);
+    for (size_t i = 0; i < pending_length_; i++) h = final_mix(h ^ pending_[i] ^ (static_cast<uint64_t>(i) << 8));
+    return h;
+}
+
+int open_directory(const char* path) {
+    if (*path == '\0') path = ".";
+    if (std::strlen(path) < PATH_MAX) {
+        int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+    }
+    return walk_directory(path);
+}
+
+int path_kind(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (*path == '\0' || (slash && slash[1] == '\0')) {
+        // Ends in "/": a directory or nothing.
+        int fd = open_directory(path);
+        if (fd < 0) return is_missing(errno) ? PATH_NAMES_NOTHING : -1;
+        ::close(fd);
+        return PATH_NAMES_DIRECTORY;
+    }
+    char parent[PATH_MAX * 2];
+    size_t parent_length = slash ? static_cast<size_t>(slash - path + 1) : 0;
+    if (parent_length >= sizeof parent) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(parent, path, parent_length);
+    parent[parent_length] = '\0';
+    int fd = open_directory(parent);
+    if (fd < 0) return is_missing(errno) ? PATH_NAMES_NOTHING : -1;
+    const char* last = path + parent_length;
+    struct stat st;
+    int kind = -1;
+    if (fstatat(fd, last, &st, 0) == 0) kind = S_ISDIR(st.st_mode) ? PATH_NAMES_DIRECTORY : PATH_NAMES_OTHER;
+    else if (is_missing(errno)) kind = fstatat(fd, last, &st, AT_SYMLINK_NOFOLLOW) == 0 ? PATH_NAMES_OTHER : PATH_NAMES_NOTHING;
+    else if (errno == ELOOP) kind = PATH_NAMES_OTHER;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return kind;
+}
+
+int open_for_reading(int dir_fd, const char* name, FileState* state) {
+    *state = FileState{};
+    Target t;
+    if (resolve_links(dir_fd, name, t) != REPLACE_OK) return -1;
+    struct stat st;
+    if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    note_state(st, *state);
+    if (!S_ISREG(st.st_mode)) return -1;
+    int fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    note_state(st, *state);
+    return fd;
+}
+
+ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
+                           const FileState* expected, FileState* written) {
+    SignalsHeld held;
+    Target t;
+    ReplaceResult result = resolve_links(dir_fd, name, t);
+    if (result == REPLACE_OK) result = save_to_target(t, data, count, expected);
+    if (result != REPLACE_OK) return result;
+    int saved = errno;
+    sync_directory(t.dir);
+    struct stat st;
+    if (written && fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        note_state(st, *written);
+        ContentHash hash;
+        hash.add(data, count);
+        written->hash = hash.value();
+        written->size = static_cast<off_t>(count);
+        written->read_whole = true;
+    }
+    errno = saved;
     return REPLACE_OK;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -37,9 +38,15 @@ struct SettingsLocation {
     // The argument is longer than any path the system can open: rather than
     // cut it (and so name some other directory), nothing is read or written.
     bool too_long;
+    // The directory, open from the time the path is set: the file is read
+    // and written relative to it, whatever the length of its path.
+    int dir_fd = -1;
+    // What was on disk when the file was read (then: when it was saved).
+    FileState read_state;
 } location;
 
 int saved_errno = 0;
+int path_errno = 0;
 
 // What a save comes to, by the step of replacing the file that failed.
 SaveResult save_result(ReplaceResult r) {
@@ -49,6 +56,8 @@ SaveResult save_result(ReplaceResult r) {
     case REPLACE_WRITE_FAILED: return SAVE_WRITE_FAILED;
     case REPLACE_RENAME_FAILED: return SAVE_RENAME_FAILED;
     case REPLACE_NOT_REGULAR: return SAVE_NOT_REGULAR;
+    case REPLACE_CHANGED_ON_DISK: return SAVE_CHANGED_ON_DISK;
+    case REPLACE_UNSAFE_LINK: return SAVE_UNSAFE_LINK;
     }
     return SAVE_CANNOT_CREATE;
 }
@@ -115,11 +124,6 @@ void split_path(const char* p, size_t n, bool sjis, bool dos) {
     }
 }
 
-bool names_directory(const char* path) {
-    struct stat st;
-    return path[0] != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool same_name_ignoring_case(const char* a, const char* b) {
     for (; *a && *b; a++, b++)
         if (ascii_upper(static_cast<unsigned char>(*a)) != ascii_upper(static_cast<unsigned char>(*b))) return false;
@@ -128,16 +132,17 @@ bool same_name_ignoring_case(const char* a, const char* b) {
 
 // A settings file copied from a DOS disk is often "kumo.def": when KUMO.DEF
 // is missing, a name that differs from it only in case is taken instead.
-void find_file_name() {
+// Sets the file name; true when a file of either name is there.
+bool find_file_name(int dir_fd) {
     std::strcpy(location.file_name, "KUMO.DEF");
-    char probe[SETTINGS_PATH_MAX];
-    std::snprintf(probe, sizeof probe, "%s%s%s", location.directory,
-                  location.directory[0] && location.directory[std::strlen(location.directory) - 1] != '/' ? "/" : "",
-                  location.file_name);
     struct stat st;
-    if (lstat(probe, &st) == 0) return;
-    DIR* dir = opendir(location.directory[0] ? location.directory : ".");
-    if (!dir) return;
+    if (fstatat(dir_fd, location.file_name, &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) close(listing);
+        return false;
+    }
     char best[NAME_MAX_BYTES] = "";
     while (struct dirent* entry = readdir(dir)) {
         if (!same_name_ignoring_case(entry->d_name, "KUMO.DEF")) continue;
@@ -146,6 +151,68 @@ void find_file_name() {
     }
     closedir(dir);
     if (best[0]) std::strcpy(location.file_name, best);
+    return best[0] != '\0';
+}
+
+void close_directory() {
+    if (location.dir_fd >= 0) close(location.dir_fd);
+    location.dir_fd = -1;
+}
+
+// Takes the first `length` bytes of `path` as the directory and opens it.
+PathResult use_directory(const char* path, size_t length) {
+    close_directory();
+    std::memcpy(location.directory, path, length);
+    location.directory[length] = '\0';
+    location.drive[0] = '\0';
+    location.dir_fd = open_directory(location.directory);
+    if (location.dir_fd >= 0) return PATH_FOUND;
+    path_errno = errno;
+    return PATH_NOT_FOUND;
+}
+
+// The argument with every "\" that separates names (not the second byte of
+// a double-byte character) as "/".
+void with_slashes(const char* p, size_t n, bool sjis, char* out) {
+    bool second[DIRECTORY_MAX + 1];
+    mark_second_bytes(p, n, sjis, second);
+    for (size_t i = 0; i < n; i++) out[i] = p[i] == '\\' && !second[i] ? '/' : p[i];
+    out[n] = '\0';
+}
+
+size_t directory_length(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? static_cast<size_t>(slash - path + 1) : 0;
+}
+
+// Where the argument (n bytes, at most DIRECTORY_MAX) points on this system:
+// first as written, then with "\" as a separator.
+PathResult locate_argument(const char* p, size_t n, bool sjis) {
+    if (n == 0) {  // an empty argument ("$DIR" unset) names nothing
+        close_directory();
+        path_errno = ENOENT;
+        return PATH_NOT_FOUND;
+    }
+    char converted[DIRECTORY_MAX + 1];
+    with_slashes(p, n, sjis, converted);
+    const char* candidates[2] = {p, std::strcmp(p, converted) != 0 ? converted : nullptr};
+    int error = ENOENT;
+    for (const char* c : candidates) {
+        if (!c) continue;
+        int kind = path_kind(c);
+        if (kind == PATH_NAMES_DIRECTORY) return use_directory(c, std::strlen(c));
+        if (kind == PATH_NAMES_OTHER) return use_directory(c, directory_length(c));
+        if (kind < 0) error = errno;
+    }
+    // Nothing there: a new settings file, in a directory that exists.
+    for (const char* c : candidates) {
+        if (!c) continue;
+        size_t length = directory_length(c);
+        if (same_name_ignoring_case(c + length, "KUMO.DEF") && use_directory(c, length) == PATH_FOUND) return PATH_FOUND;
+    }
+    close_directory();
+    path_errno = error;
+    return PATH_NOT_FOUND;
 }
 
 void make_display_path(bool sjis) {
@@ -466,8 +533,19 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule) {
     return paths >= 1 ? argv[argc - 1] : argv[0];
 }
 
-void set_settings_path(const char* path_argument, PathRule rule) {
+// The file's name in the kept directory, the full path and the shown path.
+void finish_location(bool sjis) {
+    if (location.dir_fd >= 0) find_file_name(location.dir_fd);
+    else std::strcpy(location.file_name, "KUMO.DEF");
+    build_settings_path();
+    make_display_path(sjis);
+    set_shown_path();
+}
+
+PathResult set_settings_path(const char* path_argument, PathRule rule) {
     location.rule = rule;
+    location.read_state = FileState{};
+    close_directory();
     const char* p = path_argument;
     while (*p == ' ') p++;
     bool dos = rule == PATH_RULE_DOS;
@@ -475,21 +553,36 @@ void set_settings_path(const char* path_argument, PathRule rule) {
     size_t n = std::strlen(p);
     size_t limit = dos ? DOS_ARGUMENT_MAX : DIRECTORY_MAX;
     location.too_long = !dos && n > limit;
-    if (n > limit) n = limit;
-    if (!dos && n == std::strlen(p) && names_directory(p)) {
-        // An existing directory means that directory, with or without its "/".
-        std::memcpy(location.directory, p, n);
-        location.directory[n] = '\0';
-        location.drive[0] = '\0';
+    PathResult result = PATH_FOUND;
+    if (dos || location.too_long) {
+        split_path(p, n > limit ? limit : n, sjis, dos);
+        if (location.too_long) result = PATH_TOO_LONG;
+        path_errno = ENAMETOOLONG;
     } else {
-        split_path(p, n, sjis, dos);
+        result = locate_argument(p, n, sjis);
+        // What cannot be found is still shown as the argument names it.
+        if (result != PATH_FOUND) split_path(p, n, sjis, false);
     }
-    if (dos) std::strcpy(location.file_name, "KUMO.DEF");
-    else find_file_name();
-    build_settings_path();
-    make_display_path(sjis);
-    set_shown_path();
+    finish_location(sjis);
+    return result;
 }
+
+PathResult locate_settings_file(int argc, char** argv) {
+    const char* program = argc >= 1 && argv[0] ? argv[0] : "";
+    const char* argument = argc >= 1 ? choose_path_argument(argc, argv, PATH_RULE_HOST) : program;
+    if (argument != program) return set_settings_path(argument, PATH_RULE_HOST);
+    location.rule = PATH_RULE_HOST;
+    location.read_state = FileState{};
+    location.too_long = false;
+    size_t length = directory_length(program);
+    PathResult result = length > 0 && length <= DIRECTORY_MAX ? use_directory(program, length) : PATH_NOT_FOUND;
+    // Beside the program only when a settings file is there.
+    if (result != PATH_FOUND || !find_file_name(location.dir_fd)) result = use_directory("", 0);
+    finish_location(locale_is_sjis());
+    return result;
+}
+
+const char* path_error_text() { return std::strerror(path_errno); }
 
 const char* settings_file_on_disk() { return location.disk_path; }
 
@@ -518,25 +611,43 @@ void read_settings_text(const char* bytes, size_t count) {
     end_option_lines();
 }
 
-void read_settings_file(const char* path_argument) {
-    set_settings_path(path_argument, PATH_RULE_HOST);
-    if (location.too_long) return;
-    int fd = open_for_reading(location.disk_path);
+void read_located_settings_file() {
+    location.read_state = FileState{};
+    if (location.dir_fd < 0) return;
+    int fd = open_for_reading(location.dir_fd, location.file_name, &location.read_state);
     if (fd < 0) return;
     static PieceReader reader;
     static char chunk[65536];
     current_section = 0;
     reader.kept = reader.length = 0;
+    ContentHash hash;
+    off_t size = 0;
     begin_option_lines();
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the end, or a read error: what was read stays
+        if (n < 0) break;  // a read error: what was read stays
+        if (n == 0) {
+            location.read_state.read_whole = true;
+            break;
+        }
+        hash.add(chunk, static_cast<size_t>(n));
+        size += n;
         reader.feed(chunk, static_cast<size_t>(n));
     }
     reader.finish();
     end_option_lines();
     close(fd);
+    if (location.read_state.read_whole) {
+        location.read_state.hash = hash.value();
+        location.read_state.size = size;
+    }
+}
+
+PathResult read_settings_file(const char* path_argument) {
+    PathResult result = set_settings_path(path_argument, PATH_RULE_HOST);
+    if (result == PATH_FOUND) read_located_settings_file();
+    return result;
 }
 
 size_t format_settings_file(char* out) {
@@ -577,19 +688,82 @@ size_t format_settings_file(char* out) {
     return w.length;
 }
 
-SaveResult write_settings_file() {
+namespace {
+
+SaveResult save_settings(bool check) {
     build_settings_path();
     static char text[SETTINGS_TEXT_MAX];
     size_t length = format_settings_file(text);
     SaveResult result = SAVE_CANNOT_CREATE;
-    if (location.too_long) errno = ENAMETOOLONG;
-    else result = save_result(replace_file(location.disk_path, text, length));
+    if (location.dir_fd < 0) {
+        errno = location.too_long ? ENAMETOOLONG : path_errno != 0 ? path_errno : ENOENT;
+    } else {
+        FileState written;
+        result = save_result(replace_file(location.dir_fd, location.file_name, text, length,
+                                          check ? &location.read_state : nullptr, &written));
+        // The next check is against what is on disk now.
+        if (result == SAVE_OK) location.read_state = written;
+    }
     saved_errno = errno;
     last_result = result;
     return last_result;
 }
 
+}  // namespace
+
+SaveResult write_settings_file() { return save_settings(true); }
+
+SaveResult overwrite_settings_file() { return save_settings(false); }
+
 const char* save_error_text() {
-    if (last_result == SAVE_NOT_REGULAR) return "not a regular file";
-    return std::strerror(saved_errno);
+    switch (last_result) {
+    case SAVE_NOT_REGULAR: return "not a regular file";
+    case SAVE_CHANGED_ON_DISK: return "changed by another program since it was read";
+    case SAVE_UNSAFE_LINK: return "another user's link, not followed";
+    default: return std::strerror(saved_errno);
+    }
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character at p (no overlong form, no
+// surrogate), or 0.
+size_t utf8_character_length(const unsigned char* p) {
+    size_t length = p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : p[0] >= 0xE0 && p[0] <= 0xEF ? 3 : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : 0;
+    for (size_t i = 1; i < length; i++)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    unsigned char second = p[1];
+    if ((p[0] == 0xE0 && second < 0xA0) || (p[0] == 0xED && second >= 0xA0) || (p[0] == 0xF0 && second < 0x90) ||
+        (p[0] == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+void printable_text(const char* in, char* out, size_t capacity) {
+    if (capacity == 0) return;
+    bool sjis = locale_is_sjis();
+    size_t o = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+    while (*p && o + 1 < capacity) {
+        if (is_control_byte(*p)) {
+            out[o++] = '?';
+            p++;
+            continue;
+        }
+        // In UTF-8 a C1 control (U+0080 to U+009F) or a byte that starts no
+        // character could act on a terminal as well.
+        size_t length = sjis || *p < 0x80 ? 1 : utf8_character_length(p);
+        if (length == 0 || (!sjis && p[0] == 0xC2 && p[1] < 0xA0)) {
+            out[o++] = '?';
+            p += length == 0 ? 1 : length;
+            continue;
+        }
+        if (o + length >= capacity) break;
+        std::memcpy(out + o, p, length);
+        o += length;
+        p += length;
+    }
+    out[o] = '\0';
 }

@@ -13,12 +13,34 @@ extern char shown_path[SHOWN_PATH_MAX + 1];
 // How an argument is split into a drive and a directory.
 enum PathRule { PATH_RULE_DOS = 0, PATH_RULE_HOST = 1 };
 
-// Splits the path argument, keeps its drive and directory for the run, sets
-// the shown path and reads the file when it can be opened.
-void read_settings_file(const char* path_argument);
-// Splits the path argument and keeps its parts, without reading (tests and
-// read_settings_file).
-void set_settings_path(const char* path_argument, PathRule rule);
+// Whether an argument names a settings file that can be used.
+enum PathResult {
+    PATH_FOUND = 0,      // its directory is known and open (the file itself may be missing)
+    PATH_NOT_FOUND = 1,  // it names nothing that exists, and is not a new KUMO.DEF in a directory that does
+    PATH_TOO_LONG = 2,   // longer than any path the system can open
+};
+
+// The settings file for a command line (argument 0 the program's own path):
+// with a path argument, what set_settings_path makes of it; without one,
+// the settings file beside the program when that directory holds one, else
+// the one in the current directory (an installed kcfg is never to edit the
+// KUMO.DEF of the directory of programs).
+PathResult locate_settings_file(int argc, char** argv);
+// Splits the path argument and keeps its parts, without reading.  On this
+// system a path that exists is taken as it is written ("\" separates only
+// when it does not): a directory means KUMO.DEF in it, anything else the
+// directory that holds it.  A path that names nothing is PATH_NOT_FOUND
+// unless its last name is KUMO.DEF in any case, in a directory that exists.
+// The parts are kept (and shown) in every case; only with PATH_FOUND can the
+// file be read and written.
+PathResult set_settings_path(const char* path_argument, PathRule rule);
+// Why the last path was not found ("No such file or directory").
+const char* path_error_text();
+// Reads the file at the kept location, when it can be opened, and notes
+// what it was for the save's check.
+void read_located_settings_file();
+// set_settings_path (this system's rule) and, when found, the read.
+PathResult read_settings_file(const char* path_argument);
 // The full path of the settings file from the kept parts.
 const char* build_settings_path();
 
@@ -29,14 +51,20 @@ void read_settings_text(const char* bytes, size_t count);
 // Results of writing the settings file.
 enum SaveResult {
     SAVE_OK = 0,
-    SAVE_CANNOT_CREATE,   // the temporary file could not be made
-    SAVE_WRITE_FAILED,    // writing or flushing it failed (disk full, I/O error)
-    SAVE_RENAME_FAILED,   // it could not replace the settings file
-    SAVE_NOT_REGULAR,     // the settings path names a directory, a device ...
+    SAVE_CANNOT_CREATE,    // the new file could not be made
+    SAVE_WRITE_FAILED,     // writing or flushing it failed (disk full, I/O error)
+    SAVE_RENAME_FAILED,    // it could not replace the settings file
+    SAVE_NOT_REGULAR,      // the settings path names a directory, a device ...
+    SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
+    SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
 };
-// Writes the whole file from the form.  The old file stays byte for byte as
-// it was unless the new one is complete on disk.
+// Writes the whole file from the form, unless the file on disk is no longer
+// the one that was read (SAVE_CHANGED_ON_DISK).  The old file stays byte for
+// byte as it was unless the new one is complete on disk (but see
+// replace_file for the files rewritten in place).
 SaveResult write_settings_file();
+// The same, over whatever the file has become: after the user has said so.
+SaveResult overwrite_settings_file();
 // The reason of the last failed save in words ("No space left on device").
 const char* save_error_text();
 // The file's contents as they are written, into out; returns the length
@@ -51,6 +79,11 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule);
 // The settings file's path as the file system takes it (in the locale's
 // encoding); build_settings_path() gives it in CP932 for the screen.
 const char* settings_file_on_disk();
+// A path or a name in the locale's encoding, fit for a terminal as row 2
+// shows it: control bytes (C1 controls and bytes that are no character in
+// UTF-8 too) become "?", so that no escape sequence in a name acts on the
+// terminal.  `out` holds at least strlen(in) + 1 bytes.
+void printable_text(const char* in, char* out, size_t capacity);
 // Text in the locale's encoding (a path, a system message) as CP932 for the
 // screen; what has no CP932 form shows as "?".
 void locale_text_to_cp932(const char* in, char* out, size_t capacity);

@@ -1,3 +1,4 @@
+#include "as_nobody.h"
 #include "settings_fixture.h"
 
 #include "form/sjis.h"
@@ -80,15 +81,14 @@ TEST_F(SettingsFileTest, ReadingThenWritingKeepsAStandardFileByteForByte) {
 TEST_F(SettingsFileTest, ADirectoryArgumentWithOrWithoutItsSlash) {
     std::filesystem::create_directory(dir / "braille");
     write_file(dir / "braille/KUMO.DEF", "*0\r\nDDD\r\n");
+    write_file(dir / "braille/kcfg", "the program");
     write_file(dir / "KUMO.DEF", "*0\r\nD\r\n");
-    const char* arguments[] = {"braille", "braille/", "braille/kcfg", "braille\\kcfg"};
+    const char* arguments[] = {"braille", "braille/", "braille/kcfg", "braille\\kcfg", "braille/KUMO.DEF"};
     for (const char* argument : arguments) {
         open_dir(dir / argument);
         EXPECT_EQ(choice(6), "英字") << argument;
         EXPECT_EQ(std::string(settings_file_on_disk()), dir / "braille/KUMO.DEF") << argument;
     }
-    open_dir(dir / "braille-missing");  // a file name: the directory above
-    EXPECT_EQ(choice(6), "かな");
 }
 
 TEST_F(SettingsFileTest, ANameInAnyCaseIsFoundAndWrittenBack) {
@@ -264,46 +264,63 @@ int failing_sync(int) {
     errno = EIO;
     return -1;
 }
-int failing_rename(const char*, const char*) {
+int failing_close(int fd) {
+    ::close(fd);
+    errno = EIO;
+    return -1;
+}
+int failing_rename(int, const char*, const char*) {
     errno = EXDEV;
     return -1;
 }
-int failing_mkstemp(char*) {
-    errno = EACCES;
+int failing_open_unnamed(int) {
+    errno = EMFILE;
     return -1;
 }
 
+// The real operations with some replaced; in use until the test ends.
+FileOps& replaced_ops() {
+    static FileOps ops;
+    ops = real_file_ops();
+    file_ops = &ops;
+    return ops;
+}
+
 TEST_F(SaveTest, AFullDiskLeavesTheOldFile) {
-    static const FileOps ops = {mkstemp, write_until_full, fsync, ::close, ::rename};
+    replaced_ops().write = write_until_full;
     failing_errno = ENOSPC;
     bytes_before_failure = 100;
-    file_ops = &ops;
     EXPECT_EQ(write_settings_file(), SAVE_WRITE_FAILED);
     EXPECT_STREQ(save_error_text(), std::strerror(ENOSPC));
     expect_untouched();
 }
 
 TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
-    static const FileOps sync_fails = {mkstemp, ::write, failing_sync, ::close, ::rename};
-    static const FileOps rename_fails = {mkstemp, ::write, fsync, ::close, failing_rename};
-    static const FileOps cannot_create = {failing_mkstemp, ::write, fsync, ::close, ::rename};
-    const struct { const FileOps* ops; SaveResult result; int error; } cases[] = {
-        {&sync_fails, SAVE_WRITE_FAILED, EIO},
-        {&rename_fails, SAVE_RENAME_FAILED, EXDEV},
-        {&cannot_create, SAVE_CANNOT_CREATE, EACCES},
+    const struct {
+        const char* what;
+        void (*replace)(FileOps&);
+        SaveResult result;
+        int error;
+    } cases[] = {
+        {"flush", [](FileOps& ops) { ops.sync = failing_sync; }, SAVE_WRITE_FAILED, EIO},
+        {"close", [](FileOps& ops) { ops.close = failing_close; }, SAVE_WRITE_FAILED, EIO},
+        {"rename", [](FileOps& ops) { ops.rename = failing_rename; }, SAVE_RENAME_FAILED, EXDEV},
+        {"create", [](FileOps& ops) { ops.open_unnamed = failing_open_unnamed; }, SAVE_CANNOT_CREATE, EMFILE},
     };
     for (const auto& c : cases) {
-        file_ops = c.ops;
-        EXPECT_EQ(write_settings_file(), c.result);
-        EXPECT_STREQ(save_error_text(), std::strerror(c.error));
+        c.replace(replaced_ops());
+        EXPECT_EQ(write_settings_file(), c.result) << c.what;
+        EXPECT_STREQ(save_error_text(), std::strerror(c.error)) << c.what;
         expect_untouched();
+        restore_file_ops();
     }
 }
 
+// A directory and a file that an ordinary user may not write: nothing can
+// be saved, and nothing changes.
 TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     chmod(dir.path().c_str(), 0555);
-    EXPECT_EQ(write_settings_file(), SAVE_CANNOT_CREATE);
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_CANNOT_CREATE);
     chmod(dir.path().c_str(), 0755);
     expect_untouched();
 }

@@ -5,7 +5,6 @@
 #include "console/process_start.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
-#include "editor/save_failure.h"
 #include "form/form.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -43,11 +42,14 @@ const char usage_text[] =
     "Delete (or Ctrl+G) under it; in number fields the letters E X H P move up\n"
     "and down, S D K M left and right.\n"
     "At the prompt: Y or Enter saves, N or Escape goes back, Q or Ctrl+C ends\n"
-    "without saving.\n"
+    "without saving.  When another program has changed the file since it was\n"
+    "read, a red question asks the same before it is overwritten.  After a\n"
+    "failed save the old file is as it was and editing goes on.\n"
     "\n"
-    "Exit status: 0 normally, saved or not; 1 when the settings could not be\n"
-    "saved; 2 when the argument names nothing, or the terminal cannot be used\n"
-    "(smaller than 80 columns by 24 rows, or no conversion of Shift-JIS text).\n";
+    "Exit status: 0 normally, saved or not; 1 after a save that failed, when\n"
+    "none succeeded since; 2 when the argument names nothing, or the terminal\n"
+    "cannot be used (smaller than 80 columns by 24 rows, or no conversion of\n"
+    "Shift-JIS text).\n";
 
 // Prints an answer to --help or --version; a failed write is an error like
 // any other, not a silent success.
@@ -69,14 +71,20 @@ int answer_information_options(int argc, char** argv) {
     return -1;
 }
 
-// Tells, on row 24 and in red, that the settings could not be saved, and
-// waits for a key so the message can be read before the program ends.
-void show_save_failure() {
-    char reason[256];
-    locale_text_to_cp932(save_error_text(), reason, sizeof reason);
-    show_save_failure_message(build_settings_path(), reason);
-    console_port()->flush();
-    console_port()->read_byte();
+// Whether a save has failed and none has succeeded since: the exit status
+// says so, and standard error why.
+bool save_failed = false;
+char failure_reason[256];
+
+int save_settings(bool overwrite) {
+    SaveResult result = overwrite ? overwrite_settings_file() : write_settings_file();
+    if (result == SAVE_OK) {
+        save_failed = false;
+    } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
+        save_failed = true;
+        std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text());
+    }
+    return result;
 }
 
 // The settings file the command line names; false, with a message, when
@@ -113,21 +121,16 @@ int main(int argc, char** argv) {
     }
     set_console_port(terminal_port());
 
-    int status = 0;
-    if (edit_form() != 0 && write_settings_file() != SAVE_OK) {
-        show_save_failure();
-        status = 1;
-    }
+    edit_form(save_settings);
     move_cursor(1, 24);
     console_write(ESC_ERASE_LINE_0);
     move_cursor(1, 23);
     terminal_finish();
-    if (status != 0) {
-        // The path as row 2 shows it: a name's escape sequences must not
-        // reach the terminal.
-        static char shown[SETTINGS_PATH_MAX];
-        printable_text(settings_file_on_disk(), shown, sizeof shown);
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown, save_error_text());
-    }
-    return status;
+    if (!save_failed) return 0;
+    // The path as row 2 shows it: a name's escape sequences must not reach
+    // the terminal.
+    static char shown[SETTINGS_PATH_MAX];
+    printable_text(settings_file_on_disk(), shown, sizeof shown);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown, failure_reason);
+    return 1;
 }

@@ -24,8 +24,17 @@ void show_mode_switch();
 KeyCode choice_key();
 KeyCode text_key();
 
-// The interaction: 1 when the user confirmed saving, 0 otherwise.
-int edit_form();
+// Saves the settings file for the editor: a SaveResult.  With `overwrite`
+// false the file must still be the one that was read (SAVE_CHANGED_ON_DISK
+// otherwise); true writes over whatever it has become.
+using SaveFunction = int (*)(bool overwrite);
+
+// The interaction: 1 when the user confirmed saving, 0 otherwise.  With a
+// save function the editor saves itself when the user confirms: 1 then means
+// saved.  A file changed by another program since it was read is only
+// written over when the user says so; after a failed save the user is told
+// why and goes back to editing, to mend the cause and save again or leave.
+int edit_form(SaveFunction save = nullptr);
 // Keys for the current item; moves current_item and page_index.  Returns
 // KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
 // KEY_LEFT, KEY_UP or KEY_DOWN.
@@ -37,6 +46,10 @@ constexpr int CONFIRM_SAVE = KEY_ENTER;
 constexpr int CONFIRM_LEAVE = KEY_ESCAPE;
 constexpr int CONFIRM_BACK = 'N';
 int confirm_save();
+// Row 24, in red: the file has been changed since it was read; the same
+// answers as confirm_save (13 overwrite it, 27 leave without saving, 78 go
+// on editing).
+int confirm_overwrite();
 
 // Text fields.
 TextFieldType field_type(int16_t item);

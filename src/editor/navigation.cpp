@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "editor/save_failure.h"
 #include "form/form.h"
 #include "form/sjis.h"
 #include "settings/settings_file.h"
@@ -83,9 +84,47 @@ KeyCode next_key(KeyCode last_key) {
 // The prompt's own text takes 46 columns: two quotes and the question.
 constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
 
+// The answer to a question on row 24, already written: Y or Enter, N or
+// Escape (row 24 is blank again), Q or break.
+int read_answer() {
+    for (;;) {
+        switch (choice_key()) {
+        case KEY_BREAK:
+        case 'Q':
+            return CONFIRM_LEAVE;
+        case KEY_ENTER:
+        case 'Y':
+            return CONFIRM_SAVE;
+        case KEY_ESCAPE:
+        case 'N':
+            move_cursor(1, 24);
+            erase_line_end();
+            return CONFIRM_BACK;
+        default:
+            break;
+        }
+    }
+}
+
+// The user has confirmed: saves, asks before writing over another
+// program's change, and tells of a failure.  CONFIRM_SAVE when saved,
+// CONFIRM_LEAVE when the user leaves without saving, CONFIRM_BACK to go on
+// editing.
+int save_confirmed(SaveFunction save) {
+    int result = save(false);
+    if (result == SAVE_CHANGED_ON_DISK) {
+        int answer = confirm_overwrite();
+        if (answer != CONFIRM_SAVE) return answer;
+        result = save(true);
+    }
+    if (result == SAVE_OK) return CONFIRM_SAVE;
+    report_save_failure();
+    return CONFIRM_BACK;
+}
+
 }  // namespace
 
-int edit_form() {
+int edit_form(SaveFunction save) {
     current_item = page_first_item[0];
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
@@ -110,6 +149,7 @@ int edit_form() {
         }
         if (confirm) {
             int answer = confirm_save();
+            if (answer == CONFIRM_SAVE && save) answer = save_confirmed(save);
             if (answer == CONFIRM_SAVE) return 1;
             if (answer == CONFIRM_LEAVE) return 0;
         }
@@ -177,21 +217,16 @@ int confirm_save() {
     console_write(print_buffer);
     ring_bell();
     set_normal();
-    for (;;) {
-        switch (choice_key()) {
-        case KEY_BREAK:
-        case 'Q':
-            return CONFIRM_LEAVE;
-        case KEY_ENTER:
-        case 'Y':
-            return CONFIRM_SAVE;
-        case KEY_ESCAPE:
-        case 'N':
-            move_cursor(1, 24);
-            erase_line_end();
-            return CONFIRM_BACK;
-        default:
-            break;
-        }
-    }
+    return read_answer();
+}
+
+int confirm_overwrite() {
+    move_cursor(1, 24);
+    set_red();
+    ring_bell();
+    console_write("読込後に変更されています 上書きしますか Y:する N:入力に戻る Q:しない ? ");
+    ring_bell();
+    erase_line_end();  // what is left of the longer save prompt
+    set_normal();
+    return read_answer();
 }

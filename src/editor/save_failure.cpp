@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "editor/editor.h"
 #include "settings/bytes.h"
+#include "settings/settings_file.h"
 
 #include <algorithm>
 
@@ -27,5 +28,14 @@ void show_save_failure_message(const char* path, const char* reason) {
     std::snprintf(print_buffer, PRINT_BUFFER_SIZE, "%s%s", head, shown);
     console_write(print_buffer);
     set_normal();
+    erase_line_end();
+}
+
+void report_save_failure() {
+    char reason[256];
+    locale_text_to_cp932(save_error_text(), reason, sizeof reason);
+    show_save_failure_message(build_settings_path(), reason);
+    choice_key();
+    move_cursor(1, 24);
     erase_line_end();
 }

@@ -5,3 +5,7 @@
 // file's name, shortened from the left so that the message stays on the row.
 // `path` and `reason` are CP932.
 void show_save_failure_message(const char* path, const char* reason);
+
+// After a failed save: the message with the reason of the last save, until
+// a key is pressed; then row 24 is blank again.
+void report_save_failure();

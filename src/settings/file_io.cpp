@@ -357,19 +357,29 @@ ReplaceResult replace_by_rename(const Target& t, bool exists, const struct stat&
         ReplaceResult result = REPLACE_OK;
         if (!write_all(fd, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
         int saved = errno;
-        if (result == REPLACE_OK && unnamed && give_name(fd, t.dir, name, sizeof name) != 0) {
-            // No /proc to link it through: once more under a name.
+        if (result == REPLACE_OK && unnamed) {
+            if (give_name(fd, t.dir, name, sizeof name) != 0) {
+                // No /proc to link it through: once more under a name.
+                file_ops->close(fd);
+                unnamed = false;
+                continue;
+            }
+            // The name lives from here to the rename, the next system call;
+            // the contents are on disk already.
+            if (file_ops->rename(t.dir, name, t.name) != 0) {
+                result = REPLACE_RENAME_FAILED;
+                saved = errno;
+            }
             file_ops->close(fd);
-            unnamed = false;
-            continue;
-        }
-        if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
-            result = REPLACE_WRITE_FAILED;
-            saved = errno;
-        }
-        if (result == REPLACE_OK && file_ops->rename(t.dir, name, t.name) != 0) {
-            result = REPLACE_RENAME_FAILED;
-            saved = errno;
+        } else {
+            if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
+                result = REPLACE_WRITE_FAILED;
+                saved = errno;
+            }
+            if (result == REPLACE_OK && file_ops->rename(t.dir, name, t.name) != 0) {
+                result = REPLACE_RENAME_FAILED;
+                saved = errno;
+            }
         }
         if (result != REPLACE_OK && name[0]) unlinkat(t.dir, name, 0);
         errno = saved;

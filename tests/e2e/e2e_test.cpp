@@ -226,6 +226,8 @@ TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
     EXPECT_EQ(p.file(), read_file(sample));
 }
 
+// After a failed save the edits are still there: the message is shown
+// until a key is pressed, then editing goes on, on the page's last row.
 TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     Program p("a directory");  // KUMO.DEF cannot be replaced by a file
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
@@ -233,13 +235,70 @@ TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     p.key("Right");
     ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
     ASSERT_TRUE(p.key("y", u8"保存できません"));
-    EXPECT_FALSE(std::filesystem::exists(p.dir / "after"));  // waits for a key
     p.key("Enter");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"保存できません") == std::string::npos; }));
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "after"));  // still editing
+    EXPECT_EQ(p.session->cursor().second, 21);
+    p.key("q");  // on a choice: no key of its own; then leave without saving
+    p.key("Enter", u8"作成しますか");
+    p.key("q");
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 1);
     EXPECT_NE(read_file(p.dir / "stderr").find("could not save"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(p.dir / "KUMO.DEF"));
     EXPECT_TRUE(modes_kept(p));
+}
+
+// The user mends the cause in another terminal and saves again: the edits
+// reach the file, and the run ends well.
+TEST(EndToEnd, AFailedSaveCanBeMendedAndSavedAgain) {
+    Program p("a directory");
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    for (int i = 0; i < 3; i++) p.key("Down");
+    p.key("Right");  // item 6 one choice on
+    p.key("Escape");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    ASSERT_TRUE(p.key("y", u8"保存できません"));
+    p.key("Enter");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"保存できません") == std::string::npos; }));
+    std::filesystem::remove(p.dir / "KUMO.DEF");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    // What was read (a directory) is gone: asked before it is written.
+    ASSERT_TRUE(p.key("y", u8"読込後に変更されています"));
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
+    EXPECT_EQ(read_file(p.dir / "stderr"), "");
+    EXPECT_NE(p.file().find("/D"), std::string::npos);
+}
+
+// Another program (a second kcfg, an editor, the word processor) changes the
+// file while kcfg is open: nothing is written over it unless the user says
+// so.
+TEST(EndToEnd, AChangeByAnotherProgramIsNotOverwrittenUnasked) {
+    for (const char* answer : {"n", "q", "y"}) {
+        Program p;
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        const std::string theirs = read_file(sample) + "*9\r\nsomeone else's line\r\n";
+        write_file(p.dir / "KUMO.DEF", theirs);
+        p.key("Escape");
+        p.key("Right");
+        ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+        ASSERT_TRUE(p.key("y", u8"読込後に変更されています 上書きしますか Y:する N:入力に戻る Q:しない ?")) << answer;
+        EXPECT_EQ(p.file(), theirs);
+        EXPECT_NE(p.session->screen(true).find("31m"), std::string::npos);  // in red
+        p.key(answer);
+        if (std::string(answer) == "n") {
+            ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"上書き") == std::string::npos; }));
+            EXPECT_FALSE(std::filesystem::exists(p.dir / "after"));
+            p.key("C-c");
+        }
+        ASSERT_TRUE(p.ended()) << answer;
+        EXPECT_EQ(p.status(), 0);
+        EXPECT_EQ(p.file(), std::string(answer) == "y" ? read_file(sample) : theirs) << answer;
+        EXPECT_TRUE(modes_kept(p));
+    }
 }
 
 // Standard input closed at the start is the end of the input: the run ends
@@ -274,8 +333,10 @@ TEST(EndToEnd, AFileSizeLimitFailsTheSaveWithoutHarm) {
     EXPECT_EQ(p.file(), read_file(sample));
     EXPECT_EQ(listing(p.dir), "");  // no hidden temporary file
     p.key("Enter");
+    p.key("C-c");
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 1);
+    EXPECT_NE(read_file(p.dir / "stderr").find("File too large"), std::string::npos);
     EXPECT_TRUE(modes_kept(p));
     EXPECT_EQ(listing(p.dir), "");
 }

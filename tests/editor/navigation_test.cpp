@@ -284,3 +284,99 @@ TEST_F(SavePromptTest, ALongPathIsShortenedFromTheLeftToKeepThePromptOnRow24) {
         EXPECT_GE(port.screen().column(), 80);
     }
 }
+
+namespace {
+
+// A save function that gives the results it is told, one after the other,
+// and notes how it was called.
+std::vector<int> save_results;
+std::vector<bool> save_calls;
+int scripted_save(bool overwrite) {
+    save_calls.push_back(overwrite);
+    int result = save_results.empty() ? SAVE_OK : save_results.front();
+    if (!save_results.empty()) save_results.erase(save_results.begin());
+    return result;
+}
+
+const char overwrite_question[] = "読込後に変更されています 上書きしますか Y:する N:入力に戻る Q:しない ?";
+
+}  // namespace
+
+class SavingTest : public NavigationTest {
+protected:
+    int save_and_answer(const std::vector<int>& results, const std::vector<std::string>& answers) {
+        save_results = results;
+        save_calls.clear();
+        type(join({ESC, RIGHT + "\r"}, answers));
+        return edit_form(scripted_save);
+    }
+    int failures() {
+        int count = 0;
+        for (size_t at = 0; (at = port.output().find("保存できません", at)) != std::string::npos; at++) count++;
+        return count;
+    }
+    int questions() {
+        int count = 0;
+        for (size_t at = 0; (at = port.output().find(overwrite_question, at)) != std::string::npos; at++) count++;
+        return count;
+    }
+};
+
+TEST_F(SavingTest, WhatTheEditorDoesWithEachOutcome) {
+    struct Case {
+        const char* what;
+        std::vector<int> results;
+        std::vector<std::string> answers;
+        int returned;
+        std::vector<bool> calls;  // overwrite or not, call by call
+        int questions, failures;
+    };
+    const Case cases[] = {
+        {"saved", {SAVE_OK}, {"Y"}, 1, {false}, 0, 0},
+        {"changed on disk, overwritten", {SAVE_CHANGED_ON_DISK, SAVE_OK}, {"Y", "Y"}, 1, {false, true}, 1, 0},
+        {"changed on disk, Enter overwrites", {SAVE_CHANGED_ON_DISK, SAVE_OK}, {"Y", "\r"}, 1, {false, true}, 1, 0},
+        {"changed on disk, back to editing", {SAVE_CHANGED_ON_DISK}, {"Y", "N"}, 0, {false}, 1, 0},
+        {"changed on disk, Escape goes back", {SAVE_CHANGED_ON_DISK}, {"Y", ESC}, 0, {false}, 1, 0},
+        {"changed on disk, left without saving", {SAVE_CHANGED_ON_DISK}, {"Y", "Q"}, 0, {false}, 1, 0},
+        {"changed on disk, other keys ignored", {SAVE_CHANGED_ON_DISK, SAVE_OK}, {"Y", "ax2d8Y"}, 1, {false, true}, 1, 0},
+        {"changed, back, and asked again", {SAVE_CHANGED_ON_DISK, SAVE_CHANGED_ON_DISK, SAVE_OK},
+         {"Y", "N\r", "Y", "Y"}, 1, {false, false, true}, 2, 0},
+        {"failed, then left", {SAVE_WRITE_FAILED}, {"Y", " ", "Q"}, 0, {false}, 0, 1},
+        {"failed, the input ends", {SAVE_WRITE_FAILED}, {"Y"}, 0, {false}, 0, 1},
+        {"failed, then saved", {SAVE_CANNOT_CREATE, SAVE_OK}, {"Y", " \r", "Y"}, 1, {false, false}, 0, 1},
+        {"overwriting failed", {SAVE_CHANGED_ON_DISK, SAVE_WRITE_FAILED}, {"Y", "Y", " "}, 0, {false, true}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_EQ(save_and_answer(c.results, c.answers), c.returned);
+        EXPECT_EQ(save_calls, c.calls);
+        EXPECT_EQ(questions(), c.questions);
+        EXPECT_EQ(failures(), c.failures);
+        EXPECT_EQ(current_item, 21);  // editing goes on, if at all, on the page's last row
+    }
+}
+
+TEST_F(SavingTest, TheQuestionOnRow24IsRed) {
+    save_and_answer({SAVE_CHANGED_ON_DISK, SAVE_OK}, {"Y", "Y"});
+    EXPECT_NE(port.output().find(std::string("\x1B[24;01H\x1B[0;31m\x07") + overwrite_question + " \x07\x1B[K\x1B[0;37m"),
+              std::string::npos);
+    EXPECT_EQ(row_text(24), overwrite_question);
+    EXPECT_EQ(port.screen().cell(1, 24).attribute, 1);  // red
+    EXPECT_EQ(port.screen().row(), 24);
+}
+
+TEST_F(SavingTest, AfterAFailureEditingGoesOnOnThePagesLastRow) {
+    save_and_answer({SAVE_WRITE_FAILED}, {"Y", " "});
+    // The message stays until a key is pressed ...
+    ScreenModel before_key;
+    screen_before_key(port, 4, before_key);
+    char bytes[2 * ScreenModel::COLUMNS];
+    std::string row(bytes, before_key.row_bytes(24, bytes));
+    EXPECT_EQ(row.substr(0, 14), "保存できません");
+    EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
+    // ... then row 24 is blank, and the last row of the page is current.
+    EXPECT_EQ(row_text(24), "");
+    EXPECT_EQ(row_part(21, 27, 2), "★");
+    EXPECT_EQ(port.screen().cell(38, 21).attribute, ATTR_REVERSE | 3);  // "終  了" current
+}

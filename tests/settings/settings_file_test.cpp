@@ -277,6 +277,10 @@ int failing_open_unnamed(int) {
     errno = EMFILE;
     return -1;
 }
+int no_unnamed_files(int) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
 
 // The real operations with some replaced; in use until the test ends.
 FileOps& replaced_ops() {
@@ -303,7 +307,24 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
         int error;
     } cases[] = {
         {"flush", [](FileOps& ops) { ops.sync = failing_sync; }, SAVE_WRITE_FAILED, EIO},
-        {"close", [](FileOps& ops) { ops.close = failing_close; }, SAVE_WRITE_FAILED, EIO},
+        {"close",
+         [](FileOps& ops) {
+             ops.open_unnamed = no_unnamed_files;  // a named file is closed before its rename
+             ops.close = failing_close;
+         },
+         SAVE_WRITE_FAILED, EIO},
+        {"flush, named",
+         [](FileOps& ops) {
+             ops.open_unnamed = no_unnamed_files;
+             ops.sync = failing_sync;
+         },
+         SAVE_WRITE_FAILED, EIO},
+        {"rename, named",
+         [](FileOps& ops) {
+             ops.open_unnamed = no_unnamed_files;
+             ops.rename = failing_rename;
+         },
+         SAVE_RENAME_FAILED, EXDEV},
         {"rename", [](FileOps& ops) { ops.rename = failing_rename; }, SAVE_RENAME_FAILED, EXDEV},
         {"create", [](FileOps& ops) { ops.open_unnamed = failing_open_unnamed; }, SAVE_CANNOT_CREATE, EMFILE},
     };

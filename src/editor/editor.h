@@ -57,8 +57,10 @@ TextFieldType field_type(int16_t item);
 // editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
 KeyCode edit_text_field();
 // Edits a NUL-terminated text in place on the screen, from the cursor
-// position at the call; its length never changes.
-KeyCode edit_line(char* buffer, TextFieldType type);
+// position at the call; its length never changes.  With the form item it
+// belongs to, a typed character that would leave a text the settings file
+// cannot give back is refused with the bell.
+KeyCode edit_line(char* buffer, TextFieldType type, int16_t item = -1);
 // Inserts count blanks at pos (count > 0) or removes -count bytes there
 // (count < 0), keeping the length; 0, or -1 when pos is past the text.
 int16_t shift_line(char* buffer, int16_t pos, int16_t count);

@@ -10,6 +10,7 @@
 #include "form/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -175,7 +176,31 @@ int16_t shift_line(char* buffer, int16_t pos, int16_t count) {
     return 0;
 }
 
-KeyCode edit_line(char* buffer, TextFieldType type) {
+namespace {
+
+// Types a character: false, with the bell and the text as it was, when the
+// text it leaves could not be saved and read back as it stands.  A field
+// that holds no blank inside (a file name) takes none typed at all.
+bool type_character(char* text, int n, int& pos, unsigned char lead, unsigned char trail, int16_t item) {
+    if (item >= 0 && lead == ' ' && !file_holds_text(item, "a b")) {
+        console_write("\x07");
+        return false;
+    }
+    char before[WORK_BUFFER_SIZE];
+    std::memcpy(before, text, static_cast<size_t>(n) + 1);
+    int pos_before = pos;
+    if (trail) type_double(text, n, pos, lead, trail);
+    else type_single(text, n, pos, lead);
+    if (item < 0 || file_holds_text(item, text)) return true;
+    std::memcpy(text, before, static_cast<size_t>(n) + 1);
+    pos = pos_before;
+    console_write("\x07");
+    return false;
+}
+
+}  // namespace
+
+KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
     const int n = static_cast<int>(std::strlen(buffer));
     const int16_t start_column = query_cursor_column();
     const int16_t start_row = query_cursor_row();
@@ -199,13 +224,13 @@ KeyCode edit_line(char* buffer, TextFieldType type) {
             // is no character: the lead byte goes, the key is acted on, and
             // no control byte ever gets into the field.
             if (is_trail_byte(trail)) {
-                type_double(buffer, n, pos, key, trail);
+                type_character(buffer, n, pos, key, trail, item);
             } else {
                 key = trail;
                 held = true;
             }
         } else {
-            type_single(buffer, n, pos, key);
+            type_character(buffer, n, pos, key, 0, item);
         }
     }
 }
@@ -223,7 +248,7 @@ KeyCode edit_text_field() {
         // Past the blank and the "[" in front of the field.
         move_cursor(static_cast<int16_t>(item.value_column + 2), item.row);
         if (number_field) format_number(text, width, true);
-        KeyCode key = edit_line(text, field_type(current_item));
+        KeyCode key = edit_line(text, field_type(current_item), current_item);
         if (number_field) {
             if (current_item == ITEM_NEW_FILE_SIZE && !page_size_accepted(item, text)) {
                 // With the input at its end nobody can mend the value: leave
@@ -233,6 +258,7 @@ KeyCode edit_text_field() {
             }
             format_number(text, width, false);
         }
+        as_file_gives_back(current_item, text, static_cast<size_t>(width));
         copy_into_field(field, static_cast<size_t>(width), text);
         set_normal();
         move_cursor(item.value_column, item.row);

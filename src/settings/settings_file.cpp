@@ -601,6 +601,39 @@ const char* build_settings_path() {
     return dos ? location.disk_path : location.display_path;
 }
 
+bool file_holds_text(int item, const char* text) {
+    bool file_name = item >= help_file_item(0) && item < help_file_item(HELP_FILE_COUNT);
+    bool guide = item == function_key_guide_item(0) || item == function_key_guide_item(1);
+    if (!file_name && !guide) return true;
+    size_t length = trimmed_length(text);
+    for (size_t i = 0; i < length; i++) {
+        // A double quote ends a guide and a file name, a blank a file name.
+        if (text[i] == '"' || (file_name && is_blank(text[i]))) return false;
+    }
+    return true;
+}
+
+void as_file_gives_back(int item, char* text, size_t width) {
+    if (item == ITEM_TAB_POSITIONS || item == function_key_command_item(0) || item == function_key_command_item(1)) {
+        // The tab positions and a command are read from their first byte
+        // that is not a blank.
+        size_t blanks = 0;
+        while (blanks < width && is_blank(text[blanks])) blanks++;
+        std::memmove(text, text + blanks, width - blanks);
+        std::memset(text + width - blanks, ' ', blanks);
+        return;
+    }
+    long value = read_decimal(text);
+    long kept = value;
+    if (item == ITEM_CURSOR_BEEP_COLUMN && value < 1) kept = 0;  // no beep column: none is written
+    for (const PrintOption& option : print_option_table)
+        if (option.item == item) kept = std::max<long>(option.lowest, std::min<long>(option.highest, value));
+    if (kept == value) return;
+    char number[FIELD_MAX_WIDTH + 1];
+    std::snprintf(number, sizeof number, "%*ld", static_cast<int>(width), kept);
+    std::memcpy(text, number, width);
+}
+
 void read_settings_text(const char* bytes, size_t count) {
     static PieceReader reader;
     current_section = 0;

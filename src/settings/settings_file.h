@@ -48,6 +48,17 @@ const char* build_settings_path();
 // (tests read from memory through this).
 void read_settings_text(const char* bytes, size_t count);
 
+// Whether a text field's text, once saved, reads back as it is: a file name
+// ends at its first blank or double quote, a guide at a double quote.  The
+// editor refuses what would make it false.
+bool file_holds_text(int item, const char* text);
+// An edited field's text (`width` bytes) as reading the saved file gives it
+// back, so that the form shows what will be saved: the blanks in front of
+// the tab positions and of a command are dropped, and a number the reader
+// would pass over is held to the range it takes (a cursor beep column below
+// 1, which is not written, is 0).
+void as_file_gives_back(int item, char* text, size_t width);
+
 // Results of writing the settings file.
 enum SaveResult {
     SAVE_OK = 0,

@@ -163,7 +163,9 @@ TEST_F(TextFieldTest, NumberFields) {
         {43, "  ", OVR, {"\r"}, "0 ", " 0", KEY_ENTER},
         {48, " 5", OVR, {"\x04" "3\r"}, "5 ", "53", KEY_ENTER},
         {51, "66", OVR, {"\x7F\r"}, "66", " 6", KEY_ENTER},
-        {68, "99", OVR, {"-e"}, "99", "-9", KEY_UP},
+        // A beep column below 1 is none, and is not written: stored as 0,
+        // what the saved file gives back.
+        {68, "99", OVR, {"-e"}, "99", " 0", KEY_UP},
         {43, "1x", OVR, {"x"}, "1 ", " 1", KEY_DOWN},
         {23, "3222", OVR, {"4\r"}, "3222", "4222", KEY_ENTER},
         {23, "1005", OVR, {"\x04\x04" "99\r"}, "1005", "1099", KEY_ENTER},
@@ -197,7 +199,9 @@ TEST_F(TextFieldTest, TheFieldIsEditedHighlightedFromItsFirstByte) {
 
 TEST_F(TextFieldTest, AWiderTextIsNotANumber) {
     EXPECT_EQ(edit(20, " 8 16", {"\x04" "9", "\x18"}), KEY_DOWN);
-    EXPECT_EQ(field(20), " 9 16" + std::string(35, ' '));
+    // Not made a number; only the blank in front goes, which the file would
+    // not give back.
+    EXPECT_EQ(field(20), "9 16" + std::string(36, ' '));
 }
 
 TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
@@ -275,4 +279,70 @@ TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
     EXPECT_EQ(current_item, 23);
     EXPECT_EQ(field(23), "3203");
     EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved
+}
+
+namespace {
+
+// What a field holds after the keys, and how many bells the refusals rang.
+struct KeptCase {
+    const char* what;
+    int16_t item;
+    const char* value;
+    std::vector<std::string> keys;
+    std::string stored;  // the field, trailing blanks left out
+    int bells;
+};
+
+const std::string RIGHT = "\x04";
+
+const KeptCase kept_cases[] = {
+    // A file name ends at a blank or a double quote when it is read.
+    {"a blank inside a file name", 30, "", {"my dic.dic\r"}, "mydic.dic", 1},
+    {"a double quote in a file name", 31, "", {"\"help\".hlp\r"}, "help.hlp", 2},
+    {"a name typed after a gap", 32, "ab", {RIGHT + RIGHT + RIGHT + "cd\r"}, "ab", 2},
+    {"a blank over the end is refused too", 33, "abc", {RIGHT + RIGHT + " \r"}, "abc", 1},
+    {"a blank in front", 30, "dic", {"\x16 \r"}, "dic", 1},
+    {"a Japanese file name", 30, "", {"点字.dic\r"}, "点字.dic", 0},
+    // A guide ends at a double quote; blanks are its own.
+    {"a double quote in a guide", 34, "", {"a\"b\r"}, "ab", 1},
+    {"blanks in a guide", 36, "", {" a b\r"}, " a b", 0},
+    // The blanks in front of the tab positions and a command are not read.
+    {"a command typed after blanks", 35, "", {"  memo.bat\r"}, "memo.bat", 0},
+    {"a command whose first letter is deleted", 37, "x memo", {"\x7F\r"}, "memo", 0},
+    {"a command with blanks and quotes inside", 35, "", {"a \"b\" c\r"}, "a \"b\" c", 0},
+    {"the tab positions' first one deleted", 20, "8 16", {"\x7F\r"}, "16", 0},
+    // Numbers the reader would pass over are held to what it takes.
+    {"a negative left margin", 43, " 5", {"-5\r"}, " 0", 0},
+    {"no copies", 48, " 1", {"0\r"}, " 1", 0},
+    {"a page of no lines", 51, " 1", {"0\r"}, " 1", 0},
+    {"a negative beep column", 68, " 5", {"-3\r"}, " 0", 0},
+    {"a left margin in range", 43, " 5", {"42\r"}, "42", 0},
+};
+
+}  // namespace
+
+// Whatever is typed, the field holds a value that the saved file gives back
+// as it is; what the file cannot hold is refused with the bell, or stored as
+// the file will give it.
+TEST_F(TextFieldTest, WhatIsStoredIsWhatTheFileGivesBack) {
+    for (const KeptCase& c : kept_cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        edit(c.item, c.value, c.keys);
+        std::string stored = field(c.item);
+        stored.erase(stored.find_last_not_of(' ') + 1);
+        EXPECT_EQ(to_utf8(stored), to_utf8(c.stored));
+        EXPECT_EQ(port.screen().bells(), c.bells);
+        // Saved and read back: the same field.  (A guide needs a command to
+        // be written at all.)
+        if (c.item == 34 || c.item == 36) set_field(c.item + 1, "cmd");
+        std::string before = field(c.item);
+        char text[SETTINGS_TEXT_MAX];
+        size_t length = format_settings_file(text);
+        init_form();
+        load_defaults();
+        read_settings_text(text, length);
+        state_to_form();
+        EXPECT_EQ(to_utf8(field(c.item)), to_utf8(before));
+    }
 }

@@ -63,6 +63,16 @@ public:
         key("y");
         return ended(seconds);
     }
+    // From an item of page 0: to its last row, its exit choice, Enter, and Y
+    // at the prompt, for a save that fails; then a key, after which editing
+    // goes on.  True when the message came and went.
+    bool fail_to_save() {
+        key("Escape");
+        key("Right");
+        if (!key("Enter", u8"作成しますか") || !key("y", u8"保存できません")) return false;
+        key("Enter");
+        return session->wait_for([&] { return session->line(24).find(u8"保存できません") == std::string::npos; });
+    }
     int status() { return std::atoi(read_file(dir / "status").c_str()); }
     std::string file() { return read_file(dir / "KUMO.DEF"); }
 
@@ -231,12 +241,7 @@ TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
 TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     Program p("a directory");  // KUMO.DEF cannot be replaced by a file
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
-    p.key("Escape");
-    p.key("Right");
-    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
-    ASSERT_TRUE(p.key("y", u8"保存できません"));
-    p.key("Enter");
-    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"保存できません") == std::string::npos; }));
+    ASSERT_TRUE(p.fail_to_save()) << p.session->screen();
     EXPECT_FALSE(std::filesystem::exists(p.dir / "after"));  // still editing
     EXPECT_EQ(p.session->cursor().second, 21);
     p.key("q");  // on a choice: no key of its own; then leave without saving
@@ -256,12 +261,7 @@ TEST(EndToEnd, AFailedSaveCanBeMendedAndSavedAgain) {
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     for (int i = 0; i < 3; i++) p.key("Down");
     p.key("Right");  // item 6 one choice on
-    p.key("Escape");
-    p.key("Right");
-    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
-    ASSERT_TRUE(p.key("y", u8"保存できません"));
-    p.key("Enter");
-    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"保存できません") == std::string::npos; }));
+    ASSERT_TRUE(p.fail_to_save()) << p.session->screen();
     std::filesystem::remove(p.dir / "KUMO.DEF");
     ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
     // What was read (a directory) is gone: asked before it is written.

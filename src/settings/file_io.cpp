@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -43,16 +44,7 @@ int real_rename(int dir_fd, const char* from, const char* to) { return renameat(
 const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, posix_fallocate,
                           ::write, ftruncate, fsync, ::close, real_rename};
 
-// ---- hashing ----
-
-uint64_t load64(const unsigned char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-uint64_t rotate_left(uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
-
+// Spreads the bits of a number over all of its bits.
 uint64_t final_mix(uint64_t x) {
     x ^= x >> 30;
     x *= 0xBF58476D1CE4E5B9u;
@@ -167,7 +159,7 @@ bool same_time(const struct timespec& a, const struct timespec& b) {
 
 void note_state(const struct stat& st, FileState& state) {
     state.exists = true;
-    state.read_whole = false;
+    state.bytes = nullptr;
     state.device = st.st_dev;
     state.inode = st.st_ino;
     state.size = st.st_size;
@@ -175,39 +167,34 @@ void note_state(const struct stat& st, FileState& state) {
     state.changed = st.st_ctim;
 }
 
-// The hash of everything a descriptor reads; false on a read error.
-bool hash_file(int fd, uint64_t& hash, off_t& size) {
+// Whether a descriptor reads exactly these bytes and then its end.
+bool reads_the_same(int fd, const char* bytes, size_t count) {
     static char chunk[65536];
-    ContentHash h;
-    size = 0;
+    size_t done = 0;
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        if (n == 0) break;
-        h.add(chunk, static_cast<size_t>(n));
-        size += n;
+        if (n == 0) return done == count;
+        size_t got = static_cast<size_t>(n);
+        if (got > count - done || std::memcmp(chunk, bytes + done, got) != 0) return false;
+        done += got;
     }
-    hash = h.value();
-    return true;
 }
 
 // Whether the file at the target is still the one that was read: the same
 // file (device and inode), and the same bytes; a file that was missing must
-// still be missing.  What was not read (a directory, a file without read
-// access) must at least show the same size and times.
+// still be missing.  What was not read whole (a directory, a file without
+// read access, one too large to keep) must show the same size and times.
 bool unchanged_since(const Target& t, bool exists, const struct stat& now, const FileState& was) {
     if (!was.exists || !exists) return was.exists == exists;
-    if (now.st_dev != was.device || now.st_ino != was.inode) return false;
-    if (!was.read_whole)
-        return now.st_size == was.size && same_time(now.st_mtim, was.modified) && same_time(now.st_ctim, was.changed);
+    if (now.st_dev != was.device || now.st_ino != was.inode || now.st_size != was.size) return false;
+    if (!was.bytes) return same_time(now.st_mtim, was.modified) && same_time(now.st_ctim, was.changed);
     int fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
     if (fd < 0) return false;
-    uint64_t hash = 0;
-    off_t size = 0;
-    bool read = hash_file(fd, hash, size);
+    bool same = reads_the_same(fd, was.bytes, static_cast<size_t>(was.size));
     ::close(fd);
-    return read && size == was.size && hash == was.hash;
+    return same;
 }
 
 // ---- writing ----
@@ -482,38 +469,6 @@ const FileOps& real_file_ops() { return real_ops; }
 
 void restore_file_ops() { file_ops = &real_ops; }
 
-void ContentHash::block(const unsigned char* bytes) {
-    for (int i = 0; i < 4; i++) {
-        uint64_t word = load64(bytes + 8 * i) * 0x9E3779B97F4A7C15u;
-        lanes_[i] = rotate_left(lanes_[i] ^ word, 29) * 0xC2B2AE3D27D4EB4Fu;
-    }
-}
-
-void ContentHash::add(const char* bytes, size_t count) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    length_ += count;
-    if (pending_length_ > 0) {
-        size_t take = BLOCK - pending_length_ < count ? BLOCK - pending_length_ : count;
-        std::memcpy(pending_ + pending_length_, p, take);
-        pending_length_ += take;
-        p += take;
-        count -= take;
-        if (pending_length_ < BLOCK) return;
-        block(pending_);
-        pending_length_ = 0;
-    }
-    for (; count >= BLOCK; p += BLOCK, count -= BLOCK) block(p);
-    std::memcpy(pending_, p, count);
-    pending_length_ = count;
-}
-
-uint64_t ContentHash::value() const {
-    uint64_t h = length_;
-    for (uint64_t lane : lanes_) h = final_mix(h ^ lane);
-    for (size_t i = 0; i < pending_length_; i++) h = final_mix(h ^ pending_[i] ^ (static_cast<uint64_t>(i) << 8));
-    return h;
-}
-
 int open_directory(const char* path) {
     if (*path == '\0') path = ".";
     if (std::strlen(path) < PATH_MAX) {
@@ -583,14 +538,7 @@ ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_
     int saved = errno;
     sync_directory(t.dir);
     struct stat st;
-    if (written && fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        note_state(st, *written);
-        ContentHash hash;
-        hash.add(data, count);
-        written->hash = hash.value();
-        written->size = static_cast<off_t>(count);
-        written->read_whole = true;
-    }
+    if (written && fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, *written);
     errno = saved;
     return REPLACE_OK;
 }

@@ -6,7 +6,6 @@
 // replace, to make a disk fill up or a rename fail.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <sys/types.h>
 #include <time.h>
 
@@ -28,33 +27,19 @@ extern const FileOps* file_ops;
 const FileOps& real_file_ops();
 void restore_file_ops();
 
-// A hash of a file's bytes, fed in pieces of any size: whether the settings
-// file still holds the bytes that were read.
-class ContentHash {
-public:
-    void add(const char* bytes, size_t count);
-    uint64_t value() const;
-
-private:
-    static constexpr size_t BLOCK = 32;
-    void block(const unsigned char* bytes);
-    uint64_t lanes_[4] = {0x243F6A8885A308D3u, 0x13198A2E03707344u, 0xA4093822299F31D0u, 0x082EFA98EC4E6C89u};
-    unsigned char pending_[BLOCK] = {};
-    size_t pending_length_ = 0;
-    uint64_t length_ = 0;
-};
-
 // What was on disk under the settings file's name when it was read, so that
-// a save can tell whether another program has changed it since.
+// a save can tell whether another program has changed it since.  Its bytes
+// are kept when it is small (every real settings file is); a larger one is
+// known by its size and time stamps alone.
+constexpr size_t KEPT_BYTES_MAX = 65536;
 struct FileState {
-    bool exists = false;      // something had the name (after symbolic links)
-    bool read_whole = false;  // a regular file read to its end: `hash` and `size` are of all its bytes
+    bool exists = false;  // something had the name (after symbolic links)
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     struct timespec modified = {0, 0};
     struct timespec changed = {0, 0};
-    uint64_t hash = 0;
+    const char* bytes = nullptr;  // all `size` bytes of a regular file, or null
 };
 
 // Opens a directory for the *at calls ("" is the current one), also when its
@@ -68,8 +53,8 @@ int path_kind(const char* path);
 
 // Opens the settings file `name` in dir_fd for reading, following symbolic
 // links as a save does, and notes what it is in `state` (the caller adds the
-// hash and read_whole as it reads).  -1 when it is missing or not a regular
-// file (a FIFO would otherwise block the program).
+// bytes as it reads them).  -1 when it is missing or not a regular file (a
+// FIFO would otherwise block the program).
 int open_for_reading(int dir_fd, const char* name, FileState* state);
 
 // How replacing the file went: REPLACE_OK, or the step that failed.
@@ -99,7 +84,8 @@ enum ReplaceResult {
 // rewritten in place: the new length is reserved first, so a full disk still
 // fails before anything changes, but an I/O error or a power cut in the
 // middle can leave the file half written.  Signals that end the program wait
-// until the save is over.  On success `written` describes the new file.
-// Returns REPLACE_OK, or what failed with errno set.
+// until the save is over.  On success `written` describes the new file (but
+// for its bytes, which the caller keeps).  Returns REPLACE_OK, or what failed
+// with errno set.
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
                            const FileState* expected, FileState* written);

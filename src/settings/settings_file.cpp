@@ -644,6 +644,19 @@ void read_settings_text(const char* bytes, size_t count) {
     end_option_lines();
 }
 
+namespace {
+
+// The bytes of the settings file as it was read (or last saved), for the
+// save's check that nobody has changed it since.
+char kept_bytes[KEPT_BYTES_MAX];
+
+void keep_bytes(const char* bytes, size_t count, size_t& kept) {
+    if (kept < KEPT_BYTES_MAX) std::memcpy(kept_bytes + kept, bytes, std::min(count, KEPT_BYTES_MAX - kept));
+    kept += count;
+}
+
+}  // namespace
+
 void read_located_settings_file() {
     location.read_state = FileState{};
     if (location.dir_fd < 0) return;
@@ -653,27 +666,28 @@ void read_located_settings_file() {
     static char chunk[65536];
     current_section = 0;
     reader.kept = reader.length = 0;
-    ContentHash hash;
-    off_t size = 0;
+    size_t size = 0;
+    bool whole = false;
     begin_option_lines();
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;  // a read error: what was read stays
         if (n == 0) {
-            location.read_state.read_whole = true;
+            whole = true;
             break;
         }
-        hash.add(chunk, static_cast<size_t>(n));
-        size += n;
+        keep_bytes(chunk, static_cast<size_t>(n), size);
         reader.feed(chunk, static_cast<size_t>(n));
     }
     reader.finish();
     end_option_lines();
     close(fd);
-    if (location.read_state.read_whole) {
-        location.read_state.hash = hash.value();
-        location.read_state.size = size;
+    // The save's check compares with these bytes; a file read only in part,
+    // or too large to keep, by its size and times.
+    if (whole && size <= KEPT_BYTES_MAX) {
+        location.read_state.bytes = kept_bytes;
+        location.read_state.size = static_cast<off_t>(size);
     }
 }
 
@@ -735,7 +749,12 @@ SaveResult save_settings(bool check) {
         result = save_result(replace_file(location.dir_fd, location.file_name, text, length,
                                           check ? &location.read_state : nullptr, &written));
         // The next check is against what is on disk now.
-        if (result == SAVE_OK) location.read_state = written;
+        if (result == SAVE_OK) {
+            location.read_state = written;
+            std::memcpy(kept_bytes, text, length);
+            location.read_state.bytes = kept_bytes;
+            location.read_state.size = static_cast<off_t>(length);
+        }
     }
     saved_errno = errno;
     last_result = result;

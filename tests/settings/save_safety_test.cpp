@@ -145,6 +145,23 @@ TEST_F(SafeSaveTest, AFileChangedSinceItWasReadIsNotOverwritten) {
     }
 }
 
+// A file too large to keep (no real settings file is) is known by its size
+// and time stamps: any write to it counts as a change.
+TEST_F(SafeSaveTest, ALargeFileIsComparedByItsTimes) {
+    const std::string large = old_text + std::string(100000, ';');
+    write_file(dir / "KUMO.DEF", large);
+    open_dir(dir.path());
+    FormTable[6].selection = 0;
+    EXPECT_EQ(write_settings_file(), SAVE_OK);
+
+    write_file(dir / "KUMO.DEF", large);
+    open_dir(dir.path());
+    struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
+    utimensat(AT_FDCWD, (dir / "KUMO.DEF").c_str(), later, 0);
+    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), large);
+}
+
 TEST_F(SafeSaveTest, AMissingFileMustStillBeMissing) {
     TempDir empty;
     open_dir(empty.path());

@@ -183,7 +183,7 @@ namespace {
 // that holds no blank inside (a file name) takes none typed at all.
 bool type_character(char* text, int n, int& pos, unsigned char lead, unsigned char trail, int16_t item) {
     if (item >= 0 && lead == ' ' && !file_holds_text(item, "a b")) {
-        console_write("\x07");
+        ring_bell();
         return false;
     }
     char before[WORK_BUFFER_SIZE];
@@ -194,7 +194,7 @@ bool type_character(char* text, int n, int& pos, unsigned char lead, unsigned ch
     if (item < 0 || file_holds_text(item, text)) return true;
     std::memcpy(text, before, static_cast<size_t>(n) + 1);
     pos = pos_before;
-    console_write("\x07");
+    ring_bell();
     return false;
 }
 

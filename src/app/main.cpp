@@ -49,9 +49,11 @@ const char usage_text[] =
     "failed save the old file is as it was and editing goes on.\n"
     "\n"
     "Exit status: 0 normally, saved or not; 1 after a save that failed, when\n"
-    "none succeeded since; 2 when the argument names nothing, or the terminal\n"
-    "cannot be used (smaller than 80 columns by 24 rows, or no conversion of\n"
-    "Shift-JIS text).\n";
+    "none succeeded since; 2 before anything is drawn when the argument names\n"
+    "nothing, when the settings file is there but cannot be read (no read\n"
+    "permission, an I/O error, a directory: it is left as it is), or when the\n"
+    "terminal cannot be used (smaller than 80 columns by 24 rows, or no\n"
+    "conversion of Shift-JIS text).\n";
 
 // Prints an answer to --help or --version; a failed write is an error like
 // any other, not a silent success.
@@ -89,15 +91,30 @@ int save_settings(bool overwrite) {
     return result;
 }
 
+// A path for standard error as row 2 shows it: a name's escape sequences
+// must not reach the terminal.
+const char* printable_path(const char* path) {
+    static char shown[SETTINGS_PATH_MAX];
+    printable_text(path, shown, sizeof shown);
+    return shown;
+}
+
 // The settings file the command line names; false, with a message, when
 // the argument names nothing that exists (a mistyped directory must not
 // quietly edit KUMO.DEF one directory up).
 bool find_settings_file(int argc, char** argv) {
     if (locate_settings_file(argc, argv) == PATH_FOUND) return true;
     const char* argument = choose_path_argument(argc, argv, PATH_RULE_HOST);
-    static char shown[SETTINGS_PATH_MAX];
-    printable_text(argument, shown, sizeof shown);
-    std::fprintf(stderr, "kcfg: %s: %s\n", shown, path_error_text());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
+    return false;
+}
+
+// Reads the settings file; false, with a message, when it is there but
+// cannot be read: the defaults are not the user's settings, and a save would
+// put them in place of the file.
+bool read_settings() {
+    if (read_located_settings_file()) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", printable_path(settings_file_on_disk()), read_error_text());
     return false;
 }
 
@@ -112,8 +129,7 @@ int main(int argc, char** argv) {
 
     init_form();
     load_defaults();
-    if (!find_settings_file(argc, argv)) return 2;
-    read_located_settings_file();
+    if (!find_settings_file(argc, argv) || !read_settings()) return 2;
     state_to_form();
 
     int started = terminal_start(0, 1);
@@ -129,10 +145,6 @@ int main(int argc, char** argv) {
     move_cursor(1, 23);
     terminal_finish();
     if (!save_failed) return 0;
-    // The path as row 2 shows it: a name's escape sequences must not reach
-    // the terminal.
-    static char shown[SETTINGS_PATH_MAX];
-    printable_text(settings_file_on_disk(), shown, sizeof shown);
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown, failure_reason);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk()), failure_reason);
     return 1;
 }

@@ -510,22 +510,31 @@ int path_kind(const char* path) {
     return kind;
 }
 
-int open_for_reading(int dir_fd, const char* name, FileState* state) {
+ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int* fd) {
     *state = FileState{};
+    *fd = -1;
+    // Whatever cannot even be looked at is there, unless the system says
+    // that nothing is.
+    auto failed = [] { return is_missing(errno) ? READ_NO_FILE : READ_REFUSED; };
     Target t;
-    if (resolve_links(dir_fd, name, t) != REPLACE_OK) return -1;
+    if (resolve_links(dir_fd, name, t) != REPLACE_OK) return failed();
     struct stat st;
-    if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return failed();
     note_state(st, *state);
-    if (!S_ISREG(st.st_mode)) return -1;
-    int fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
-    if (fd < 0) return -1;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
+    if (!S_ISREG(st.st_mode)) return READ_NOT_REGULAR;
+    int opened = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    if (opened < 0) return failed();
+    // What was opened may have been put there after the look.
+    ReadOpening found = fstat(opened, &st) != 0 ? READ_REFUSED : !S_ISREG(st.st_mode) ? READ_NOT_REGULAR : READ_OPENED;
+    if (found != READ_OPENED) {
+        int saved = errno;
+        ::close(opened);
+        errno = saved;
+        return found;
     }
     note_state(st, *state);
-    return fd;
+    *fd = opened;
+    return READ_OPENED;
 }
 
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,

@@ -51,11 +51,18 @@ int open_directory(const char* path);
 enum PathKind { PATH_NAMES_NOTHING = 0, PATH_NAMES_DIRECTORY = 1, PATH_NAMES_OTHER = 2 };
 int path_kind(const char* path);
 
+// What opening the settings file for reading found.
+enum ReadOpening {
+    READ_OPENED = 0,   // a regular file, open for reading
+    READ_NO_FILE,      // nothing has the name (a symbolic link may, to nothing)
+    READ_NOT_REGULAR,  // a directory, a FIFO, a device ...: never opened, as
+                       // a FIFO would block the program
+    READ_REFUSED,      // something has the name but cannot be opened (errno)
+};
 // Opens the settings file `name` in dir_fd for reading, following symbolic
-// links as a save does, and notes what it is in `state` (the caller adds the
-// bytes as it reads them).  -1 when it is missing or not a regular file (a
-// FIFO would otherwise block the program).
-int open_for_reading(int dir_fd, const char* name, FileState* state);
+// links as a save does, into `fd`, and notes what it is in `state` (the
+// caller adds the bytes as it reads them).
+ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int* fd);
 
 // How replacing the file went: REPLACE_OK, or the step that failed.
 enum ReplaceResult {

@@ -47,6 +47,10 @@ struct SettingsLocation {
 
 int saved_errno = 0;
 int path_errno = 0;
+// Why the settings file could not be read: READ_NOT_REGULAR, or
+// READ_REFUSED with the system's reason.
+ReadOpening read_failure = READ_OPENED;
+int read_errno = 0;
 
 // What a save comes to, by the step of replacing the file that failed.
 SaveResult save_result(ReplaceResult r) {
@@ -657,11 +661,18 @@ void keep_bytes(const char* bytes, size_t count, size_t& kept) {
 
 }  // namespace
 
-void read_located_settings_file() {
+bool read_located_settings_file() {
     location.read_state = FileState{};
-    if (location.dir_fd < 0) return;
-    int fd = open_for_reading(location.dir_fd, location.file_name, &location.read_state);
-    if (fd < 0) return;
+    read_failure = READ_OPENED;
+    if (location.dir_fd < 0) return true;
+    int fd = -1;
+    ReadOpening opening = open_for_reading(location.dir_fd, location.file_name, &location.read_state, &fd);
+    if (opening == READ_NO_FILE) return true;
+    if (opening != READ_OPENED) {
+        read_failure = opening;
+        read_errno = errno;
+        return false;
+    }
     static PieceReader reader;
     static char chunk[65536];
     current_section = 0;
@@ -672,7 +683,11 @@ void read_located_settings_file() {
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;  // a read error: what was read stays
+        if (n < 0) {  // an I/O error: the form holds only a part of the file
+            read_failure = READ_REFUSED;
+            read_errno = errno;
+            break;
+        }
         if (n == 0) {
             whole = true;
             break;
@@ -689,6 +704,11 @@ void read_located_settings_file() {
         location.read_state.bytes = kept_bytes;
         location.read_state.size = static_cast<off_t>(size);
     }
+    return whole;
+}
+
+const char* read_error_text() {
+    return read_failure == READ_NOT_REGULAR ? "not a regular file" : std::strerror(read_errno);
 }
 
 PathResult read_settings_file(const char* path_argument) {

@@ -36,9 +36,14 @@ PathResult locate_settings_file(int argc, char** argv);
 PathResult set_settings_path(const char* path_argument, PathRule rule);
 // Why the last path was not found ("No such file or directory").
 const char* path_error_text();
-// Reads the file at the kept location, when it can be opened, and notes
-// what it was for the save's check.
-void read_located_settings_file();
+// Reads the file at the kept location, when there is one, and notes what
+// it was for the save's check.  False when something has the name that
+// cannot be read (no read permission, an I/O error, a directory): the form
+// then holds the defaults, or a part of the file, not the user's settings,
+// and must not be saved over it.  read_error_text() says why.
+bool read_located_settings_file();
+// Why the settings file could not be read ("Permission denied").
+const char* read_error_text();
 // set_settings_path (this system's rule) and, when found, the read.
 PathResult read_settings_file(const char* path_argument);
 // The full path of the settings file from the kept parts.

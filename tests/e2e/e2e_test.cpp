@@ -36,6 +36,9 @@ public:
     explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25,
                      const std::string& runner = "", const std::string& redirection = "") {
         if (settings == "a directory") std::filesystem::create_directory(dir / "KUMO.DEF");
+        else if (settings == "a link to nowhere") std::filesystem::create_symlink("nowhere/KUMO.DEF", dir / "KUMO.DEF");
+        else if (settings == "a link to an I/O error")
+            std::filesystem::create_symlink("/proc/self/mem", dir / "KUMO.DEF");
         else if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
         std::string d = dir.path();
         std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + d + redirection + " 2> " + d +
@@ -239,7 +242,7 @@ TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
 // After a failed save the edits are still there: the message is shown
 // until a key is pressed, then editing goes on, on the page's last row.
 TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
-    Program p("a directory");  // KUMO.DEF cannot be replaced by a file
+    Program p("a link to nowhere");  // a new file, in a directory that is not there
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     ASSERT_TRUE(p.fail_to_save()) << p.session->screen();
     EXPECT_FALSE(std::filesystem::exists(p.dir / "after"));  // still editing
@@ -250,27 +253,27 @@ TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 1);
     EXPECT_NE(read_file(p.dir / "stderr").find("could not save"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_directory(p.dir / "KUMO.DEF"));
+    EXPECT_TRUE(std::filesystem::is_symlink(p.dir / "KUMO.DEF"));
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "nowhere"));
     EXPECT_TRUE(modes_kept(p));
 }
 
 // The user mends the cause in another terminal and saves again: the edits
 // reach the file, and the run ends well.
 TEST(EndToEnd, AFailedSaveCanBeMendedAndSavedAgain) {
-    Program p("a directory");
+    Program p("a link to nowhere");
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     for (int i = 0; i < 3; i++) p.key("Down");
     p.key("Right");  // item 6 one choice on
     ASSERT_TRUE(p.fail_to_save()) << p.session->screen();
-    std::filesystem::remove(p.dir / "KUMO.DEF");
+    std::filesystem::create_directory(p.dir / "nowhere");
     ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
-    // What was read (a directory) is gone: asked before it is written.
-    ASSERT_TRUE(p.key("y", u8"読込後に変更されています"));
-    p.key("y");
+    p.key("y");  // still no file, as when it was read: no question
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
     EXPECT_EQ(read_file(p.dir / "stderr"), "");
     EXPECT_NE(p.file().find("/D"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(p.dir / "KUMO.DEF"));
 }
 
 // Another program (a second kcfg, an editor, the word processor) changes the
@@ -339,6 +342,31 @@ TEST(EndToEnd, AFileSizeLimitFailsTheSaveWithoutHarm) {
     EXPECT_NE(read_file(p.dir / "stderr").find("File too large"), std::string::npos);
     EXPECT_TRUE(modes_kept(p));
     EXPECT_EQ(listing(p.dir), "");
+}
+
+// A settings file that is there but cannot be read is not taken for a
+// missing one: the defaults in its place would be saved over the user's
+// settings.  The run ends before anything is drawn.
+TEST(EndToEnd, ASettingsFileThatCannotBeReadEndsTheRunUntouched) {
+    const struct {
+        const char* settings;
+        std::filesystem::file_type type;
+        const char* reason;
+    } cases[] = {
+        {"a directory", std::filesystem::file_type::directory, "not a regular file"},
+        // Reading a process's own memory from address 0.
+        {"a link to an I/O error", std::filesystem::file_type::symlink, "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        Program p(c.settings);
+        ASSERT_TRUE(p.ended()) << c.settings;
+        EXPECT_EQ(p.status(), 2) << c.settings;
+        EXPECT_EQ(read_file(p.dir / "stderr"), "kcfg: cannot read " + p.dir.path() + "/KUMO.DEF: " + c.reason + "\n");
+        EXPECT_EQ(p.session->screen().find("KUMO"), std::string::npos) << p.session->screen();
+        EXPECT_TRUE(modes_kept(p));
+        EXPECT_EQ(std::filesystem::symlink_status(p.dir / "KUMO.DEF").type(), c.type) << c.settings;
+        EXPECT_EQ(listing(p.dir), "");
+    }
 }
 
 // One whole session under valgrind's memcheck: no error, no leak.

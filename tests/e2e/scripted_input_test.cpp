@@ -1,8 +1,10 @@
 // The program driven by a script: keys from a pipe, no terminal at all.
+#include "../settings/as_nobody.h"
 #include "../settings/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -108,15 +110,57 @@ TEST(CommandLine, WithoutAnArgumentBesideTheProgramOrInTheCurrentDirectory) {
 TEST(CommandLine, APathOnStandardErrorHoldsNoControlByte) {
     TempDir dir;
     std::string name = dir / "a\x1B]0;owned\x07\x1B[2Jb";
-    std::filesystem::create_directories(name + "/KUMO.DEF");  // cannot be replaced by a file
+    std::filesystem::create_directories(name);
+    // A new file, in a directory that is not there.
+    std::filesystem::create_symlink("nowhere/KUMO.DEF", name + "/KUMO.DEF");
     EXPECT_EQ(run_program(dir, edit_and_save + "\r", shell_quoted(name)), 1);
     std::string error = read_file(dir / "stderr");
     EXPECT_NE(error.find("could not save " + dir.path() + "/a?]0;owned??[2Jb/KUMO.DEF"), std::string::npos) << error;
     EXPECT_EQ(error.find('\x1B'), std::string::npos);
     EXPECT_EQ(error.find('\x07'), std::string::npos);
-    // So is an argument that names nothing.
+    // So is a settings file that cannot be read,
+    std::filesystem::remove(name + "/KUMO.DEF");
+    std::filesystem::create_directory(name + "/KUMO.DEF");
+    EXPECT_EQ(run_program(dir, edit_and_save, shell_quoted(name)), 2);
+    EXPECT_EQ(read_file(dir / "stderr"),
+              "kcfg: cannot read " + dir.path() + "/a?]0;owned??[2Jb/KUMO.DEF: not a regular file\n");
+    // and an argument that names nothing.
     EXPECT_EQ(run_program(dir, "", shell_quoted(name + "/x\x1B[31m")), 2);
     EXPECT_EQ(read_file(dir / "stderr").find('\x1B'), std::string::npos) << read_file(dir / "stderr");
+}
+
+// A settings file that is there but cannot be read, as an ordinary user
+// meets one (another user's file, a directory they may not search): the
+// run ends before anything is drawn, and the file is left as it was, where
+// the defaults would have been saved over it.
+TEST(CommandLine, ASettingsFileTheUserMayNotReadEndsTheRunUntouched) {
+    const struct {
+        const char* what;
+        mode_t file_mode, directory_mode;
+    } cases[] = {
+        {"another user's file", 0600, 0755},
+        {"a file the user may write but not read", 0622, 0755},
+        {"in a directory the user may not search", 0644, 0700},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;  // what the program writes: anyone's to write
+        chmod(dir.path().c_str(), 0777);
+        const std::string settings = dir / "settings";
+        std::filesystem::create_directory(settings);
+        write_file(settings + "/KUMO.DEF", read_file(sample));
+        chmod((settings + "/KUMO.DEF").c_str(), c.file_mode);
+        chmod(settings.c_str(), c.directory_mode);
+        int status = as_nobody([&] { return run_program(dir, edit_and_save, settings); });
+        ASSERT_NE(status, 255) << c.what << ": no user nobody to run as";
+        EXPECT_EQ(status, 2) << c.what;
+        EXPECT_EQ(read_file(dir / "stderr"), "kcfg: cannot read " + settings + "/KUMO.DEF: Permission denied\n")
+            << c.what;
+        EXPECT_EQ(read_file(dir / "screen"), "") << c.what;
+        chmod(settings.c_str(), 0755);
+        EXPECT_EQ(read_file(settings + "/KUMO.DEF"), read_file(sample)) << c.what;
+        auto names = std::filesystem::directory_iterator(settings);
+        EXPECT_EQ(std::distance(begin(names), end(names)), 1) << c.what;  // no new file beside it
+    }
 }
 
 TEST(ScriptedInput, TheEndOfTheInputEndsWithoutSaving) {

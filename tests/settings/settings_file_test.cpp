@@ -176,6 +176,59 @@ TEST_F(SettingsFileTest, MissingOrUnreadableFilesLeaveTheDefaults) {
     EXPECT_EQ(choice(6), "点字");
 }
 
+// Nothing there is a new file; something there that cannot be read is not,
+// and the reader says so: the defaults it leaves are not the user's settings.
+TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsToldFromNoFile) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& settings);  // settings: the path of KUMO.DEF
+        bool as_nobody;
+        const char* reason;  // null: read, or nothing there to read
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, false, nullptr},
+        {"a link to nothing", [](const std::string& f) { std::filesystem::create_symlink("missing/settings.def", f); },
+         false, nullptr},
+        {"a readable file", [](const std::string& f) { write_file(f, "*0\r\nDDD\r\n"); }, true, nullptr},
+        {"a directory", [](const std::string& f) { std::filesystem::create_directory(f); }, false,
+         "not a regular file"},
+        {"a FIFO", [](const std::string& f) { mkfifo(f.c_str(), 0644); }, false, "not a regular file"},
+        // A process's own memory at address 0 fails to read.
+        {"an I/O error", [](const std::string& f) { std::filesystem::create_symlink("/proc/self/mem", f); }, false,
+         "Input/output error"},
+        {"no read permission",
+         [](const std::string& f) {
+             write_file(f, "*0\r\nDDD\r\n");
+             chmod(f.c_str(), 0622);
+         },
+         true, "Permission denied"},
+        {"a directory that may not be searched",
+         [](const std::string& f) {
+             write_file(f, "*0\r\nDDD\r\n");
+             chmod(f.substr(0, f.rfind('/')).c_str(), 0700);
+         },
+         true, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        TempDir d;
+        chmod(d.path().c_str(), 0755);
+        c.make(d / "KUMO.DEF");
+        init_form();
+        load_defaults();
+        // 0: read (or nothing to read), 1: not read, for the reason expected.
+        auto read = [&] {
+            if (set_settings_path(d.path().c_str(), PATH_RULE_HOST) != PATH_FOUND) return 2;
+            if (read_located_settings_file()) return 0;
+            return c.reason && std::string(read_error_text()) == c.reason ? 1 : 2;
+        };
+        int found = c.as_nobody ? as_nobody(read) : read();
+        EXPECT_EQ(found, c.reason ? 1 : 0) << c.what;
+        if (!c.as_nobody) {
+            state_to_form();
+            EXPECT_EQ(choice(6), "点字") << c.what;  // the defaults, in every case here
+        }
+    }
+}
+
 TEST_F(SettingsFileTest, BinaryFilesReadSafely) {
     write_file(dir / "KUMO.DEF", read_file(KCFG_BINARY));
     open_dir(dir.path());

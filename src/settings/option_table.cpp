@@ -6,6 +6,7 @@
 #include "settings/option_table.h"
 
 #include "settings/bytes.h"
+#include "settings/read_report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -299,6 +300,7 @@ size_t read_quoted_text(const unsigned char* line, size_t i) {
     // The closing quote is consumed even right after 64 bytes, so that a
     // written 64-byte text reads back instead of opening a new quote.
     if (line[next] == '\'') return next + 1;
+    if (line[next] != '\0') note_read(READ_QUOTED_TEXT_CUT);
     return next;
 }
 
@@ -350,7 +352,7 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
     case 'L': return next != '\0' ? i + 2 : i + 1;
     case 'N':
         if (next == '\0') return i + 1;
-        check_page_size(reinterpret_cast<const char*>(line + i + 1));
+        if (!check_page_size(reinterpret_cast<const char*>(line + i + 1))) note_read(READ_PAGE_SIZE_REFUSED);
         return i + 2;
     case 'Q': read_q(next, next != '\0' ? line[i + 2] : '\0'); break;
     case 'R':
@@ -377,12 +379,14 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
         long n = read_decimal(reinterpret_cast<const char*>(line + i + 1));
         // Only what fits the two-character field is taken.
         if (n >= -9 && n <= 99) s.cursor_beep_column = static_cast<int16_t>(n);
+        else note_read(READ_OPTION_VALUE_OUT_OF_RANGE);
         return i + 2;
     }
     case '[': {
         unsigned char drive = ascii_upper(next);
         if (drive >= 'A' && drive <= 'Z') {
             int position = drive - 'A';
+            if (position > 15) note_read(READ_DRIVE_OUT_OF_RANGE);
             s.data_drive = static_cast<int16_t>(position <= 15 ? position : -1);
             return i + 2;
         }

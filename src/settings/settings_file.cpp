@@ -7,6 +7,7 @@
 #include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/options.h"
+#include "settings/read_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -257,68 +258,83 @@ const char* skip_blanks(const char* p) {
     return p;
 }
 
+// copy_into_field, with a note when the text does not go in as it is.
+void copy_noted(char* field, size_t width, const char* text) {
+    if (trimmed_length(text) > width) note_read(READ_TEXT_CUT);
+    for (size_t i = 0; i < width && text[i]; i++) {
+        if (is_control_byte(static_cast<unsigned char>(text[i]))) {
+            note_read(READ_CONTROL_BYTE);
+            break;
+        }
+    }
+    copy_into_field(field, width, text);
+}
+
 void read_color_line(const char* line) {
     long k = read_decimal(line);
-    if (k < 0 || k > 7) return;
+    if (k < 0 || k > 7) return note_read(READ_NO_SUCH_COLOR_AREA);
     const char* p = skip(line + 1, "\t ");
-    if (p[0] == '\0') return;
+    if (p[0] == '\0') return note_read(READ_NO_VALUE);
     char b0 = p[0], b1 = p[1];
-    if (!is_digit(b0) && !is_digit(b1)) return;
+    if (!is_digit(b0) && !is_digit(b1)) return note_read(READ_NO_VALUE);
     int value = (b0 - 48) * 16 + (b1 - 48);
     // Only what the form can show is taken; otherwise the area keeps its value.
-    if (value < 0 || value / 16 > 3 || value % 16 > 7) return;
+    if (value < 0 || value / 16 > 3 || value % 16 > 7) return note_read(READ_VALUE_OUT_OF_RANGE);
     color_attributes[k] = static_cast<uint8_t>(value);
 }
 
 void read_tab_line(const char* line) {
     const char* p = skip_blanks(line);
-    copy_into_field(item_field(ITEM_TAB_POSITIONS), 40, p);
+    copy_noted(item_field(ITEM_TAB_POSITIONS), 40, p);
 }
 
 void read_print_option_line(const char* line) {
     long n = read_decimal(line);
-    if (n < 0 || n > 8) return;
+    if (n < 0 || n > 8) return note_read(READ_NO_SUCH_PRINT_OPTION);
     long v = read_decimal(skip(line + 1, "\t "));
-    if (v < print_option_table[n].lowest || v > print_option_table[n].highest) return;
+    if (v < print_option_table[n].lowest || v > print_option_table[n].highest) return note_read(READ_VALUE_OUT_OF_RANGE);
     print_options[n] = static_cast<int16_t>(v);
 }
 
 void read_function_key_line(const char* line) {
     long key = read_decimal(line + 1) - 4;
-    if (key != 0 && key != 1) return;
+    if (key != 0 && key != 1) return note_read(READ_NO_SUCH_FUNCTION_KEY);
     int k = static_cast<int>(key);
     const char* p = skip(line + 2, " ");
-    if (*p == '\0') return;
+    if (*p == '\0') return note_read(READ_NO_VALUE);
     p++;  // the opening double quote
     const char* token = skip(p, "\"\t");
     const char* end = token;
     while (*end && *end != '"' && *end != '\t') end++;
-    if (end == token) return;
+    if (end == token) return note_read(READ_NO_VALUE);
     // A guide of blanks is kept blank; its command is still read, so that a
     // key saved with a blank guide does not lose its command.
     char guide[260];
     size_t length = std::min(static_cast<size_t>(end - token), sizeof guide - 1);
     std::memcpy(guide, token, length);
     guide[length] = '\0';
-    copy_into_field(item_field(function_key_guide_item(k)), 6, guide);
+    copy_noted(item_field(function_key_guide_item(k)), 6, guide);
     if (*end == '\0' || end[1] == '\0') return;  // no command
     const char* command = skip_blanks(end + 2);
-    if (*command) copy_into_field(item_field(function_key_command_item(k)), 40, command);
+    if (*command) copy_noted(item_field(function_key_command_item(k)), 40, command);
 }
 
 void read_help_file_line(const char* line) {
     long n = read_decimal(line);
-    if (n < 0 || n >= HELP_FILE_COUNT) return;
+    if (n < 0 || n >= HELP_FILE_COUNT) return note_read(READ_NO_SUCH_HELP_FILE);
     const char* name = line + 1;
     while (*name && (*name == '"' || is_blank(*name))) name++;
     const char* end = name;
     while (*end && *end != '"' && !is_blank(*end)) end++;
-    if (end == name) return;
+    if (end == name) return note_read(READ_NO_VALUE);
+    const char* rest = end;
+    while (*rest && (*rest == '"' || is_blank(*rest))) rest++;
+    if (*rest) note_read(READ_NAME_ENDS_AT_BLANK);
     char text[260];
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
     text[length] = '\0';
-    copy_into_field(item_field(help_file_item(static_cast<int>(n))), 40, text);
+    copy_noted(item_field(help_file_item(static_cast<int>(n))), 40, text);
 }
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
@@ -336,23 +352,48 @@ bool section_takes(char first) {
     }
 }
 
+// For the read report: whether a marker came yet, and whether the piece
+// being read goes on past the 256 bytes that count.
+bool section_seen = false;
+bool piece_is_long = false;
+
+// Why a line that its section does not take is ignored.
+ReadNote ignored_line_note(const char* bytes, size_t count) {
+    size_t i = 0;
+    while (i < count && bytes[i] == ' ') i++;
+    if (i == count || ends_line(bytes[i])) return READ_BLANKS_ONLY;
+    if (!section_seen) return READ_BEFORE_FIRST_SECTION;
+    if (current_section < '0' || current_section > '5') return READ_IN_UNKNOWN_SECTION;
+    return READ_NOT_FOR_SECTION;
+}
+
+// The piece's bytes without its line end.
+size_t content_length(const char* bytes, size_t count) {
+    if (count > 0 && bytes[count - 1] == '\n') count--;
+    if (count > 0 && bytes[count - 1] == '\r') count--;
+    return count;
+}
+
 // One piece of the file: its first bytes, at most 256 of them (the rest never
 // counts).  Most lines are decided by their first byte, before any copy.
 void read_settings_piece(const char* bytes, size_t count) {
     if (count == 0 || ends_line(bytes[0])) return;
     if (bytes[0] == '*') {  // a marker: its second byte names the section
         current_section = count > 1 && !ends_line(bytes[1]) ? static_cast<unsigned char>(bytes[1]) : 0;
+        section_seen = true;
+        if (current_section < '0' || current_section > '5') note_read(READ_UNKNOWN_SECTION);
         return;
     }
-    if (!section_takes(bytes[0])) return;
+    if (!section_takes(bytes[0])) return note_read(ignored_line_note(bytes, count));
     // Room after the line for the option reader, which reads a block of
     // bytes at a time.
     char line[PIECE_LINE_LIMIT + 1 + OPTION_TEXT_SLACK];
     std::memcpy(line, bytes, count);
     line[count] = '\0';
     size_t length = clean_line(line, PIECE_LINE_LIMIT);
-    // A line of blanks has no letter: section 0 need not look for one.
-    if (current_section != '0' && trimmed_length(line) == 0) return;
+    if (trimmed_length(line) == 0) return note_read(READ_BLANKS_ONLY);
+    if (length < (piece_is_long ? count : content_length(bytes, count))) note_read(READ_LINE_ENDS_EARLY);
+    else if (piece_is_long) note_read(READ_LONG_LINE);
     switch (current_section) {
     case '0': read_option_text(line, length, sizeof line - 1 - length); break;
     case '1': read_color_line(line); break;
@@ -373,7 +414,17 @@ struct PieceReader {
     char line[PIECE_LINE_LIMIT];
     size_t kept = 0;    // bytes of the current piece in `line`
     size_t length = 0;  // bytes of the current piece so far
+    // For the read report: the line's number and the two bytes before the
+    // piece's end, which tell whether its content goes past 256 bytes.
+    long line_number = 1;
+    char last = 0, before_last = 0;
 
+    void start() {
+        kept = length = 0;
+        line_number = 1;
+        current_section = 0;
+        section_seen = false;
+    }
     void feed(const char* bytes, size_t count) {
         while (count > 0) {
             size_t room = PIECE_MAX - length;
@@ -381,8 +432,10 @@ struct PieceReader {
             const void* lf = std::memchr(bytes, '\n', take);
             if (lf) take = static_cast<size_t>(static_cast<const char*>(lf) - bytes) + 1;
             bool ends = lf || length + take == PIECE_MAX;
+            before_last = take >= 2 ? bytes[take - 2] : last;
+            last = bytes[take - 1];
             if (ends && length == 0) {
-                read_settings_piece(bytes, std::min(take, PIECE_LINE_LIMIT));
+                piece(bytes, std::min(take, PIECE_LINE_LIMIT), take);
             } else {
                 if (kept < PIECE_LINE_LIMIT) {
                     size_t copied = std::min(take, PIECE_LINE_LIMIT - kept);
@@ -397,8 +450,17 @@ struct PieceReader {
         }
     }
     void finish() {
-        if (length > 0) read_settings_piece(line, kept);
+        if (length > 0) piece(line, kept, length);
         kept = length = 0;
+    }
+    void piece(const char* bytes, size_t count, size_t full) {
+        bool ends_with_lf = last == '\n';
+        size_t content = full - (ends_with_lf ? 1 + (before_last == '\r') : 0);
+        begin_read_line(line_number, bytes, count);
+        piece_is_long = content > PIECE_LINE_LIMIT;
+        if (!ends_with_lf && full == PIECE_MAX) note_read(READ_LINE_SPLIT);
+        read_settings_piece(bytes, count);
+        if (ends_with_lf) line_number++;
     }
 };
 
@@ -640,8 +702,7 @@ void as_file_gives_back(int item, char* text, size_t width) {
 
 void read_settings_text(const char* bytes, size_t count) {
     static PieceReader reader;
-    current_section = 0;
-    reader.kept = reader.length = 0;
+    reader.start();
     begin_option_lines();
     reader.feed(bytes, count);
     reader.finish();
@@ -675,8 +736,7 @@ bool read_located_settings_file() {
     }
     static PieceReader reader;
     static char chunk[65536];
-    current_section = 0;
-    reader.kept = reader.length = 0;
+    reader.start();
     size_t size = 0;
     bool whole = false;
     begin_option_lines();

@@ -1,0 +1,112 @@
+// The read report: every line that reading ignores or changes is heard of,
+// with its number and why; the lines that are read as they stand are not.
+#include "settings_fixture.h"
+
+#include "settings/read_report.h"
+#include "settings/settings_file.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Heard {
+    long line;
+    ReadNote note;
+    bool operator==(const Heard& o) const { return line == o.line && note == o.note; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& h) {
+    return out << "line " << h.line << ": " << read_note_text(h.note);
+}
+
+void listen(void* context, long line, ReadNote note, const char*, size_t) {
+    static_cast<std::vector<Heard>*>(context)->push_back({line, note});
+}
+
+class ReadReportTest : public FreshForm {
+protected:
+    std::vector<Heard> read(const std::string& text) {
+        std::vector<Heard> heard;
+        init_form();
+        load_defaults();
+        set_read_report(listen, &heard);
+        read_settings_text(text.data(), text.size());
+        set_read_report(nullptr, nullptr);
+        state_to_form();
+        return heard;
+    }
+};
+
+TEST_F(ReadReportTest, EachKindOfIgnoredOrChangedLine) {
+    const std::string long_text(300, '8');
+    const struct {
+        std::string text;
+        std::vector<Heard> heard;
+    } cases[] = {
+        // Lines that are read as they stand, or that mean nothing, say nothing.
+        {"*0\r\n/DD\r\n\r\n*1\r\n3 16\r\n", {}},
+        {"*3\r\n5  2 : copies\r\n", {}},
+        {"note\r\n*0\r\n", {{1, READ_BEFORE_FIRST_SECTION}}},
+        {"*0\r\n   \r\n", {{2, READ_BLANKS_ONLY}}},
+        {"*7 unknown\r\n0 99\r\n*1\r\n0 13\r\n", {{1, READ_UNKNOWN_SECTION}, {2, READ_IN_UNKNOWN_SECTION}}},
+        {"*\r\nA\r\n", {{1, READ_UNKNOWN_SECTION}, {2, READ_IN_UNKNOWN_SECTION}}},
+        {"*1\r\n;; comment\r\n", {{2, READ_NOT_FOR_SECTION}}},
+        {"*3\r\n   4:NABCC\r\n", {{2, READ_NOT_FOR_SECTION}}},
+        {"*1\r\n9 13\r\n", {{2, READ_NO_SUCH_COLOR_AREA}}},
+        {"*1\r\n0\r\n", {{2, READ_NO_VALUE}}},
+        {"*1\r\n0 xy\r\n", {{2, READ_NO_VALUE}}},
+        {"*1\r\n0 47\r\n", {{2, READ_VALUE_OUT_OF_RANGE}}},
+        {"*3\r\n9 1\r\n", {{2, READ_NO_SUCH_PRINT_OPTION}}},
+        {"*3\r\n5 0\r\n", {{2, READ_VALUE_OUT_OF_RANGE}}},
+        {"*3\r\n3 100\r\n", {{2, READ_VALUE_OUT_OF_RANGE}}},
+        {"*4\r\nF6 \"x\" never\r\n", {{2, READ_NO_SUCH_FUNCTION_KEY}}},
+        {"*4\r\nF4\r\n", {{2, READ_NO_VALUE}}},
+        {"*4\r\nF4 \"\"\r\n", {{2, READ_NO_VALUE}}},
+        {"*4\r\nF4 \"guide text\" cmd\r\n", {{2, READ_TEXT_CUT}}},
+        {"*4\r\nF4 \"ab\" " + std::string(41, 'c') + "\r\n", {{2, READ_TEXT_CUT}}},
+        {"*5\r\n4 x.hlp\r\n", {{2, READ_NO_SUCH_HELP_FILE}}},
+        {"*5\r\n1 \"\"\r\n", {{2, READ_NO_VALUE}}},
+        {"*5\r\n1 \"help one.hlp\"\r\n", {{2, READ_NAME_ENDS_AT_BLANK}}},
+        {"*5\r\n1 \"help.hlp\"\r\n", {}},
+        {"*5\r\n2 help2.hlp\x1A ignored\r\n", {{2, READ_LINE_ENDS_EARLY}}},
+        {"*2\r\n8 16\x1B" "24\r\n", {{2, READ_CONTROL_BYTE}}},
+        {"*2\r\n" + std::string(41, '8') + "\r\n", {{2, READ_TEXT_CUT}}},
+        // Blanks past the field's end are no loss.
+        {"*2\r\n" + std::string(40, '8') + "   \r\n", {}},
+        {"*2\r\n" + long_text + "\r\n", {{2, READ_LONG_LINE}, {2, READ_TEXT_CUT}}},
+        {"*0\r\n/'" + std::string(70, 'q') + "'\r\n", {{2, READ_QUOTED_TEXT_CUT}}},
+        {"*0\r\n/'" + std::string(64, 'q') + "'\r\n", {}},
+        {"*0\r\n/N0530\r\n", {{2, READ_PAGE_SIZE_REFUSED}}},
+        {"*0\r\n/.150\r\n", {{2, READ_OPTION_VALUE_OUT_OF_RANGE}}},
+        {"*0\r\n/[Z\r\n", {{2, READ_DRIVE_OUT_OF_RANGE}}},
+        // Lines end at LF alone too, and the last needs no line end.
+        {"*0\nx\n*9", {{3, READ_UNKNOWN_SECTION}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.text), c.heard) << c.text;
+}
+
+TEST_F(ReadReportTest, ALineOfMoreThan1013BytesIsSplitAndNumberedOnce) {
+    // The tab line's first 1,013 bytes are one piece; the rest is read as
+    // another tab line, which still counts as line 2.
+    std::string text = "*2\r\n" + std::string(1013, '1') + "2345\r\n*0\r\n/D\r\n";
+    std::vector<Heard> heard = read(text);
+    std::vector<Heard> expected = {{2, READ_LINE_SPLIT}, {2, READ_LONG_LINE}, {2, READ_TEXT_CUT}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS).substr(0, 4), "2345");
+}
+
+TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
+    std::string seen;
+    auto keep = [](void* context, long, ReadNote, const char* text, size_t length) {
+        static_cast<std::string*>(context)->assign(text, length);
+    };
+    init_form();
+    set_read_report(keep, &seen);
+    std::string text = "*1\r\n;; a comment\r\n";
+    read_settings_text(text.data(), text.size());
+    set_read_report(nullptr, nullptr);
+    EXPECT_EQ(seen, ";; a comment\r\n");
+}
+
+}  // namespace

@@ -53,6 +53,15 @@ int confirm_overwrite();
 
 // Text fields.
 TextFieldType field_type(int16_t item);
+// Fields narrower than this hold one number, which is stored right-aligned.
+constexpr int NUMBER_FIELD_WIDTH = 6;
+bool is_number_field(int16_t item);
+// Whether a field of this type takes the byte when it is typed (control
+// bytes are keys, never text, and are not asked about).
+bool field_accepts(TextFieldType type, unsigned char byte);
+// The number at the start of a text of `width` bytes, written back over it
+// left-aligned (for editing) or right-aligned (as it is stored).
+void format_number(char* text, int width, bool left_aligned);
 // Edits the current item's field and stores it; returns the key that ended
 // editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
 KeyCode edit_text_field();

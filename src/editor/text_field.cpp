@@ -16,8 +16,6 @@ namespace {
 
 // The widest field and its NUL, with room to spare.
 constexpr int WORK_BUFFER_SIZE = 50;
-// Fields narrower than this hold one number.
-constexpr int NUMBER_FIELD_WIDTH = 6;
 unsigned char byte_at(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
 
 // Whether a double-byte character starts at index k.  Only a scan from the
@@ -26,19 +24,6 @@ bool begins_double(const char* text, int k) {
     int i = 0;
     while (i < k) i += is_lead_byte(byte_at(text, i)) ? 2 : 1;
     return i == k && is_lead_byte(byte_at(text, k));
-}
-
-bool accepts(TextFieldType type, unsigned char byte) {
-    bool digit = is_digit(byte);
-    switch (type) {
-    case TEXT_NUMERIC:
-        return digit || byte == '.' || byte == '-' || byte == '+' || byte == ' ';
-    case TEXT_HEX:
-        return digit || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
-    case TEXT_FREE:
-        break;
-    }
-    return true;  // everything that is not a control byte
 }
 
 // A number field has no use for letters, so the WordStar letters and the
@@ -120,16 +105,6 @@ void type_single(char* text, int n, int& pos, unsigned char byte) {
     if (pos < n - 1) pos += 1;
 }
 
-// The number at the start of a field, written back into its width, left
-// aligned for editing or right aligned for storing.
-void format_number(char* text, int width, bool left_aligned) {
-    int value = static_cast<int>(read_decimal(text));
-    char number[WORK_BUFFER_SIZE];
-    std::snprintf(number, sizeof number, left_aligned ? "%-*d" : "%*d", width, value);
-    std::memcpy(text, number, static_cast<size_t>(width));
-    text[width] = '\0';
-}
-
 void write_display_string(const FormItem& item) {
     std::snprintf(print_buffer, sizeof print_buffer, " %s ", item.texts[1]);
     console_write(print_buffer);
@@ -156,6 +131,29 @@ bool page_size_accepted(const FormItem& item, const char* text) {
 }  // namespace
 
 TextFieldType field_type(int16_t item) { return is_free_text(item) ? TEXT_FREE : TEXT_NUMERIC; }
+
+bool is_number_field(int16_t item) { return FormTable[item].width > 0 && FormTable[item].width < NUMBER_FIELD_WIDTH; }
+
+bool field_accepts(TextFieldType type, unsigned char byte) {
+    bool digit = is_digit(byte);
+    switch (type) {
+    case TEXT_NUMERIC:
+        return digit || byte == '.' || byte == '-' || byte == '+' || byte == ' ';
+    case TEXT_HEX:
+        return digit || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+    case TEXT_FREE:
+        break;
+    }
+    return true;  // everything that is not a control byte
+}
+
+void format_number(char* text, int width, bool left_aligned) {
+    int value = static_cast<int>(read_decimal(text));
+    char number[WORK_BUFFER_SIZE];
+    std::snprintf(number, sizeof number, left_aligned ? "%-*d" : "%*d", width, value);
+    std::memcpy(text, number, static_cast<size_t>(width));
+    text[width] = '\0';
+}
 
 int16_t shift_line(char* buffer, int16_t pos, int16_t count) {
     size_t length = std::strlen(buffer);
@@ -216,7 +214,7 @@ KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
         if (type == TEXT_NUMERIC) key = numeric_key(key);
         if (is_control_byte(key)) {
             if (!control_key(buffer, n, pos, key)) return key;
-        } else if (!accepts(type, key)) {
+        } else if (!field_accepts(type, key)) {
             // refused without a sign
         } else if (is_lead_byte(key)) {
             unsigned char trail = text_key();
@@ -238,7 +236,7 @@ KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
 KeyCode edit_text_field() {
     const FormItem& item = FormTable[current_item];
     const int width = item.width;
-    const bool number_field = width < NUMBER_FIELD_WIDTH;
+    const bool number_field = is_number_field(current_item);
     char* field = item_field(current_item);
     char text[WORK_BUFFER_SIZE];
     for (;;) {

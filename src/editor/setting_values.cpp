@@ -1,0 +1,251 @@
+#include "editor/setting_values.h"
+
+#include "editor/editor.h"
+#include "form/form.h"
+#include "form/setting_names.h"
+#include "form/sjis.h"
+#include "settings/bytes.h"
+#include "settings/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The new file size as one number, CCLL.
+constexpr long PAGE_SIZE_LOWEST = 1005, PAGE_SIZE_HIGHEST = 6599;
+
+int item_of(int index) { return setting_names[index].item; }
+
+// The setting of a form item (every choice and field but the navigation
+// rows has one).
+int setting_of_item(int item) {
+    for (int i = 0; i < SETTING_NAME_COUNT; i++)
+        if (setting_names[i].item == item) return i;
+    return -1;
+}
+
+bool is_blank(unsigned char b) { return b == ' '; }
+
+// Whether two texts are the same once blanks are left out and ASCII letters
+// are compared without case: "する" is "す  る", "bn 40a" is "BN 40A".  A
+// double-byte character is compared whole, since its second byte may be an
+// ASCII letter's.
+bool loosely_equal(const char* a, const char* b) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+    for (;;) {
+        while (is_blank(*p)) p++;
+        while (is_blank(*q)) q++;
+        if (*p == '\0' || *q == '\0') return *p == *q;
+        if (is_lead_byte(*p)) {
+            if (p[0] != q[0] || p[1] != q[1] || p[1] == '\0') return false;
+            p += 2;
+            q += 2;
+            continue;
+        }
+        if (ascii_upper(*p) != ascii_upper(*q)) return false;
+        p++;
+        q++;
+    }
+}
+
+bool all_digits(const char* text) {
+    if (*text == '\0') return false;
+    for (; *text; text++)
+        if (!is_digit(static_cast<unsigned char>(*text))) return false;
+    return true;
+}
+
+SetResult set_choice(int item, const char* value) {
+    const FormItem& f = FormTable[item];
+    const int choices = f.text_count - 1;
+    int chosen = -1;
+    // Digits are a position; a number past the last one may still be a
+    // choice's text (" 9600 ").
+    bool digits = all_digits(value);
+    if (digits && read_decimal(value) < choices) chosen = static_cast<int>(read_decimal(value));
+    for (int i = 0; i < choices && chosen < 0; i++)
+        if (std::strcmp(f.texts[i + 1], value) == 0) chosen = i;
+    for (int i = 0; i < choices && chosen < 0; i++)
+        if (loosely_equal(f.texts[i + 1], value)) chosen = i;
+    if (chosen < 0) return digits ? SET_NO_SUCH_POSITION : SET_NOT_A_CHOICE;
+    FormTable[item].selection = static_cast<int16_t>(chosen);
+    return SET_OK;
+}
+
+// The bytes of a text, character by character: no control byte, every lead
+// byte with its second byte, every byte one the field takes.
+SetResult check_characters(const char* value, TextFieldType type) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
+    for (; *p; p++) {
+        if (is_control_byte(*p)) return SET_CONTROL_CHARACTER;
+        if (!field_accepts(type, *p)) return SET_NOT_FOR_FIELD;
+        if (is_lead_byte(*p)) {
+            if (!is_trail_byte(p[1])) return SET_HALF_CHARACTER;
+            p++;
+        }
+    }
+    return SET_OK;
+}
+
+SetResult check_length(const char* value, size_t width) {
+    if (trimmed_length(value) <= width) return SET_OK;
+    return whole_character_prefix(value, width) < width ? SET_CUT_INSIDE_CHARACTER : SET_TOO_LONG;
+}
+
+SetResult check_rules(const char* value, unsigned rules) {
+    if ((rules & rule_bit(SET_LEADING_BLANK)) && is_blank(static_cast<unsigned char>(value[0])))
+        return SET_LEADING_BLANK;
+    for (const char* p = value; *p; p++) {
+        if ((rules & rule_bit(SET_BLANK)) && is_blank(static_cast<unsigned char>(*p))) {
+            // Trailing blanks are the field's padding, not part of the name.
+            if (trimmed_length(p) > 0) return SET_BLANK;
+        }
+        if ((rules & rule_bit(SET_DOUBLE_QUOTE)) && *p == '"') return SET_DOUBLE_QUOTE;
+        if ((rules & rule_bit(SET_SINGLE_QUOTE)) && *p == '\'') return SET_SINGLE_QUOTE;
+        if ((rules & rule_bit(SET_LINE_END)) && (*p == '\r' || *p == '\n' || *p == 0x1A)) return SET_LINE_END;
+    }
+    return SET_OK;
+}
+
+// A number field's value: blanks, an optional sign, digits and blanks, as
+// the editor stores it once the field is left, right-aligned.
+SetResult set_number(int item, const char* value) {
+    const char* p = value;
+    while (is_blank(static_cast<unsigned char>(*p))) p++;
+    if (*p == '+' || *p == '-') p++;
+    const char* digits = p;
+    while (is_digit(static_cast<unsigned char>(*p))) p++;
+    const char* end = p;
+    while (is_blank(static_cast<unsigned char>(*p))) p++;
+    if (end == digits || *p != '\0') return SET_NOT_A_NUMBER;
+    long n = read_decimal(value);
+    if (item == ITEM_NEW_FILE_SIZE) {
+        if (!check_page_size(value)) return SET_PAGE_SIZE_REFUSED;
+    } else {
+        long low, high;
+        setting_number_range(setting_of_item(item), &low, &high);
+        if (n < low || n > high) return SET_OUT_OF_RANGE;
+    }
+    const int width = FormTable[item].width;
+    char text[FIELD_MAX_WIDTH + 1];
+    std::snprintf(text, sizeof text, "%ld", n);
+    format_number(text, width, false);
+    std::memcpy(item_field(item), text, static_cast<size_t>(width));
+    return SET_OK;
+}
+
+SetResult set_text(int item, const char* value) {
+    const size_t width = static_cast<size_t>(FormTable[item].width);
+    SetResult r = check_characters(value, field_type(static_cast<int16_t>(item)));
+    if (r == SET_OK) r = check_length(value, width);
+    if (r == SET_OK) r = check_rules(value, setting_text_rules(setting_of_item(item)));
+    if (r != SET_OK) return r;
+    char* field = item_field(item);
+    std::memset(field, ' ', width);
+    std::memcpy(field, value, trimmed_length(value));
+    return SET_OK;
+}
+
+SetResult set_quoted_text(const char* value) {
+    // Any byte but the line's end and the closing quote is kept as read.
+    SetResult r = check_length(value, QUOTED_TEXT_MAX);
+    if (r == SET_OK) r = check_rules(value, rule_bit(SET_SINGLE_QUOTE) | rule_bit(SET_LINE_END));
+    if (r != SET_OK) return r;
+    size_t n = trimmed_length(value);
+    std::memcpy(option_state.quoted_text, value, n);
+    option_state.quoted_text[n] = '\0';
+    return SET_OK;
+}
+
+}  // namespace
+
+SettingKind setting_kind(int index) {
+    int item = item_of(index);
+    if (item < 0) return SETTING_QUOTED_TEXT;
+    if (is_choice_item(item)) return SETTING_CHOICE;
+    return is_number_field(static_cast<int16_t>(item)) ? SETTING_NUMBER : SETTING_TEXT;
+}
+
+void get_setting_value(int index, char* out) {
+    int item = item_of(index);
+    switch (setting_kind(index)) {
+    case SETTING_CHOICE: std::snprintf(out, SETTING_VALUE_SIZE, "%d", FormTable[item].selection); return;
+    case SETTING_QUOTED_TEXT: std::snprintf(out, SETTING_VALUE_SIZE, "%s", option_state.quoted_text); break;
+    case SETTING_NUMBER:
+    case SETTING_TEXT: {
+        char text[FIELD_MAX_WIDTH + 1];
+        field_text(item, text);
+        const char* start = text;
+        // A number without the blanks that align it.
+        if (setting_kind(index) == SETTING_NUMBER)
+            while (*start == ' ') start++;
+        std::snprintf(out, SETTING_VALUE_SIZE, "%s", start);
+        break;
+    }
+    }
+    trim_trailing_spaces(out);
+}
+
+SetResult set_setting_value(int index, const char* value) {
+    int item = item_of(index);
+    switch (setting_kind(index)) {
+    case SETTING_CHOICE: return set_choice(item, value);
+    case SETTING_NUMBER: return set_number(item, value);
+    case SETTING_TEXT: return set_text(item, value);
+    case SETTING_QUOTED_TEXT: return set_quoted_text(value);
+    }
+    return SET_NOT_A_CHOICE;
+}
+
+unsigned setting_text_rules(int index) {
+    switch (item_of(index)) {
+    // The reader skips the blanks in front of the tab positions and of a
+    // command.
+    case ITEM_TAB_POSITIONS:
+    case ITEM_F4_COMMAND:
+    case ITEM_F5_COMMAND: return rule_bit(SET_LEADING_BLANK);
+    // A dictionary or help file name ends at a blank or a double quote.
+    case ITEM_USER_DICTIONARY:
+    case ITEM_HELP_FILE_1:
+    case ITEM_HELP_FILE_2:
+    case ITEM_HELP_FILE_3: return rule_bit(SET_LEADING_BLANK) | rule_bit(SET_BLANK) | rule_bit(SET_DOUBLE_QUOTE);
+    // A guide text is written between double quotes.
+    case ITEM_F4_GUIDE:
+    case ITEM_F5_GUIDE: return rule_bit(SET_DOUBLE_QUOTE);
+    case -1: return rule_bit(SET_SINGLE_QUOTE) | rule_bit(SET_LINE_END);
+    default: return 0;
+    }
+}
+
+void setting_number_range(int index, long* low, long* high) {
+    int item = item_of(index);
+    if (item == ITEM_NEW_FILE_SIZE) {
+        *low = PAGE_SIZE_LOWEST;
+        *high = PAGE_SIZE_HIGHEST;
+        return;
+    }
+    // A print option's number: only what reading the file takes.
+    for (const PrintOption& option : print_option_table) {
+        if (option.item != item) continue;
+        *low = option.lowest;
+        *high = option.highest;
+        return;
+    }
+    // What fits the field: a minus and digits, or digits alone.
+    long power = 1;
+    for (int i = 1; i < FormTable[item].width; i++) power *= 10;
+    *low = -(power - 1);
+    *high = power * 10 - 1;
+}
+
+bool guide_without_command(int index) {
+    int item = item_of(index);
+    for (int k = 0; k < FUNCTION_KEY_COUNT; k++) {
+        if (item != function_key_guide_item(k)) continue;
+        char guide[FIELD_MAX_WIDTH + 1], command[FIELD_MAX_WIDTH + 1];
+        return field_text(item, guide) > 0 && field_text(function_key_command_item(k), command) == 0;
+    }
+    return false;
+}

@@ -1,0 +1,64 @@
+// One setting read or set by its name (form/setting_names.h), with the rules
+// that the form applies when the user edits it, and with the rules of the
+// file's readers, so that a value set by name reads back as it was set.
+// Values are Shift-JIS (CP932) bytes here; the command line converts them
+// from and to the locale's encoding.
+#pragma once
+#include <cstddef>
+
+// Room for the longest value and its NUL: the option line's quoted text.
+constexpr size_t QUOTED_TEXT_MAX = 64;
+constexpr size_t SETTING_VALUE_SIZE = QUOTED_TEXT_MAX + 1;
+
+// What kind of value a setting takes.
+enum SettingKind {
+    SETTING_CHOICE,       // a position among the item's choices, from 0
+    SETTING_TEXT,         // a text field
+    SETTING_NUMBER,       // a number field, stored right-aligned
+    SETTING_QUOTED_TEXT,  // the option line's quoted text, not on the form
+};
+SettingKind setting_kind(int index);
+
+// The value of setting_names[index] into out (SETTING_VALUE_SIZE bytes): a
+// choice's position, a text field's text without its trailing blanks, a
+// number field's number without the blanks that align it.
+void get_setting_value(int index, char* out);
+
+enum SetResult {
+    SET_OK = 0,
+    SET_NOT_A_CHOICE,          // neither a position nor the text of a choice
+    SET_NO_SUCH_POSITION,      // a position past the last choice
+    SET_CONTROL_CHARACTER,     // a control byte, which no field holds
+    SET_NOT_FOR_FIELD,         // a character that the field does not take
+    SET_HALF_CHARACTER,        // a lead byte without its second byte
+    SET_TOO_LONG,              // more bytes than the field holds
+    SET_CUT_INSIDE_CHARACTER,  // ... and the field's end falls inside a character
+    SET_NOT_A_NUMBER,          // a number field given something else
+    SET_OUT_OF_RANGE,          // a number the field or the file cannot hold
+    SET_PAGE_SIZE_REFUSED,     // columns 10 to 65 and lines 5 to 99 only
+    SET_LEADING_BLANK,         // reading the file skips a leading blank
+    SET_BLANK,                 // reading the file ends a file name at a blank
+    SET_DOUBLE_QUOTE,          // reading the file ends the text at a double quote
+    SET_SINGLE_QUOTE,          // a single quote would end the option line's quoted text
+    SET_LINE_END,              // a CR, LF or end-of-file byte would end the line
+};
+
+// Checks the value (CP932 bytes) as the form and the file's readers would
+// and, when it passes, stores it; on any other result nothing changes.  A
+// choice takes its position or its text as shown (blanks and the case of
+// ASCII letters aside).
+SetResult set_setting_value(int index, const char* value);
+
+// What a text setting may not hold beyond its width and filter, as the
+// SET_LEADING_BLANK ... SET_LINE_END results it can give, as a bit set.
+unsigned setting_text_rules(int index);
+inline unsigned rule_bit(SetResult r) { return 1u << r; }
+
+// The numbers a number setting takes (for the page size, the whole CCLL
+// number; its own rule is check_page_size).
+void setting_number_range(int index, long* low, long* high);
+
+// Whether setting_names[index] is a function key's guide text that will not
+// be saved, because the key has no command: the file holds a guide only in
+// the line of its command.
+bool guide_without_command(int index);

@@ -1,0 +1,204 @@
+// Settings read and set by name, with the form's rules and the rules of the
+// file's readers.  Texts here are CP932 bytes, as the module takes them.
+#include "editor/setting_values.h"
+#include "form/form.h"
+#include "form/setting_names.h"
+#include "settings/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class SettingValuesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        init_form();
+        load_defaults();
+        state_to_form();
+    }
+    static std::string get(const char* name) {
+        char value[SETTING_VALUE_SIZE];
+        get_setting_value(find_setting(name), value);
+        return value;
+    }
+    static SetResult set(const char* name, const std::string& value) {
+        return set_setting_value(find_setting(name), value.c_str());
+    }
+};
+
+struct Case {
+    const char* name;
+    std::string value;
+    SetResult result;
+    std::string after;  // the value then read back; the old one when refused
+};
+
+void expect_cases(const Case* cases, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        const Case& c = cases[i];
+        init_form();
+        load_defaults();
+        state_to_form();
+        char value[SETTING_VALUE_SIZE];
+        int index = find_setting(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        EXPECT_EQ(set_setting_value(index, c.value.c_str()), c.result) << c.name << "=" << c.value;
+        get_setting_value(index, value);
+        EXPECT_EQ(value, c.after) << c.name << "=" << c.value;
+    }
+}
+
+TEST_F(SettingValuesTest, Choices) {
+    const Case cases[] = {
+        {"display.data_format", "1", SET_OK, "1"},
+        {"display.data_format", "6", SET_OK, "6"},
+        {"display.data_format", "06", SET_OK, "6"},
+        {"display.data_format", "7", SET_NO_SUCH_POSITION, "0"},
+        {"display.data_format", "かな", SET_OK, "1"},
+        {"display.data_format", "半角ｶﾀｶﾅ", SET_OK, "6"},
+        {"display.data_format", "nabcc", SET_OK, "5"},
+        {"display.data_format", "", SET_NOT_A_CHOICE, "0"},
+        {"display.data_format", "-1", SET_NOT_A_CHOICE, "0"},
+        {"display.data_format", "ｶﾅ", SET_NOT_A_CHOICE, "0"},
+        // The texts as shown, with their blanks, or without them.
+        {"display.page_line_handling", "し な い", SET_OK, "1"},
+        {"display.page_line_handling", "しない", SET_OK, "1"},
+        {"display.page_line_handling", "する", SET_OK, "0"},
+        {"display.dakuten_style", " か゛ ", SET_OK, "1"},
+        {"print.pin_direct_display", "ﾀﾞｲﾚｸﾄ表示 OFF", SET_OK, "1"},
+        {"print.printer", "escp", SET_OK, "1"},
+        {"print.printer", "翼", SET_OK, "6"},
+        // A number that is no position may still be a choice's text.
+        {"print.baud_rate", "2400", SET_OK, "1"},
+        {"print.baud_rate", "4", SET_OK, "4"},
+        {"print.baud_rate", "5", SET_NO_SUCH_POSITION, "3"},
+        {"files.data_drive", "C", SET_OK, "3"},
+        {"files.data_drive", "16", SET_OK, "16"},
+        {"files.data_drive", "17", SET_NO_SUCH_POSITION, "0"},
+        {"speech.speed", "１", SET_OK, "0"},
+        {"colors.edit_screen_color", "白", SET_OK, "7"},
+        {"colors.blue_background", "付けない", SET_OK, "1"},
+    };
+    expect_cases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST_F(SettingValuesTest, TextFields) {
+    const std::string forty(40, 'a');
+    const Case cases[] = {
+        {"display.tab_positions", "8 16 24", SET_OK, "8 16 24"},
+        {"display.tab_positions", "8 16   ", SET_OK, "8 16"},
+        {"display.tab_positions", "8,16", SET_NOT_FOR_FIELD, ""},
+        {"display.tab_positions", "８", SET_NOT_FOR_FIELD, ""},
+        {"display.tab_positions", " 8", SET_LEADING_BLANK, ""},
+        {"display.tab_positions", std::string(41, '8'), SET_TOO_LONG, ""},
+        {"files.help_file_1", "help.hlp", SET_OK, "help.hlp"},
+        {"files.help_file_1", "A:\\KUMO\\ヘルプ.HLP", SET_OK, "A:\\KUMO\\ヘルプ.HLP"},
+        {"files.help_file_1", forty, SET_OK, forty},
+        {"files.help_file_1", forty + "   ", SET_OK, forty},
+        {"files.help_file_1", forty + "a", SET_TOO_LONG, ""},
+        // 39 bytes and a double-byte character: the field ends inside it.
+        {"files.help_file_1", std::string(39, 'a') + "検", SET_CUT_INSIDE_CHARACTER, ""},
+        {"files.help_file_1", std::string(38, 'a') + "検", SET_OK, std::string(38, 'a') + "検"},
+        {"files.help_file_1", "help one.hlp", SET_BLANK, ""},
+        {"files.help_file_1", " help.hlp", SET_LEADING_BLANK, ""},
+        {"files.help_file_1", "\"help.hlp\"", SET_DOUBLE_QUOTE, ""},
+        {"files.help_file_1", "a\tb", SET_CONTROL_CHARACTER, ""},
+        {"files.help_file_1", "a\x1B[2J", SET_CONTROL_CHARACTER, ""},
+        {"files.help_file_1", "ab\x81", SET_HALF_CHARACTER, ""},
+        {"files.help_file_1", "ab\x81 ", SET_HALF_CHARACTER, ""},
+        {"function_keys.f4_guide", "検索", SET_OK, "検索"},
+        {"function_keys.f4_guide", " ｶﾞｲﾄﾞ", SET_OK, " ｶﾞｲﾄﾞ"},
+        {"function_keys.f4_guide", "abcdefg", SET_TOO_LONG, ""},
+        {"function_keys.f4_guide", "abcde検", SET_CUT_INSIDE_CHARACTER, ""},
+        {"function_keys.f4_guide", "a\"b", SET_DOUBLE_QUOTE, ""},
+        {"function_keys.f4_command", "search.exe /a \"x\"", SET_OK, "search.exe /a \"x\""},
+        {"function_keys.f4_command", " search.exe", SET_LEADING_BLANK, ""},
+        {"option_line.quoted_text", "quoted text", SET_OK, "quoted text"},
+        {"option_line.quoted_text", " a\tb  ", SET_OK, " a\tb"},
+        {"option_line.quoted_text", std::string(64, 'q'), SET_OK, std::string(64, 'q')},
+        {"option_line.quoted_text", std::string(65, 'q'), SET_TOO_LONG, ""},
+        {"option_line.quoted_text", "it's", SET_SINGLE_QUOTE, ""},
+        {"option_line.quoted_text", "a\rb", SET_LINE_END, ""},
+    };
+    expect_cases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST_F(SettingValuesTest, NumberFields) {
+    const Case cases[] = {
+        {"print.copies", "2", SET_OK, "2"},
+        {"print.copies", " 7 ", SET_OK, "7"},
+        {"print.copies", "+7", SET_OK, "7"},
+        {"print.copies", "007", SET_OK, "7"},
+        {"print.copies", "99", SET_OK, "99"},
+        // The reader takes 1 to 99 copies: 0 would not read back.
+        {"print.copies", "0", SET_OUT_OF_RANGE, "1"},
+        {"print.copies", "100", SET_OUT_OF_RANGE, "1"},
+        {"print.copies", "99999999999999999999999", SET_OUT_OF_RANGE, "1"},
+        {"print.copies", "", SET_NOT_A_NUMBER, "1"},
+        {"print.copies", "x", SET_NOT_A_NUMBER, "1"},
+        {"print.copies", "1.5", SET_NOT_A_NUMBER, "1"},
+        {"print.copies", "1 2", SET_NOT_A_NUMBER, "1"},
+        {"print.left_margin", "0", SET_OK, "0"},
+        {"print.left_margin", "-1", SET_OUT_OF_RANGE, "10"},
+        {"print.page_lines", "1", SET_OK, "1"},
+        {"speech.cursor_beep_column", "-9", SET_OK, "-9"},
+        {"speech.cursor_beep_column", "-10", SET_OUT_OF_RANGE, "0"},
+        {"speech.cursor_beep_column", "99", SET_OK, "99"},
+        {"files.new_file_size", "2830", SET_OK, "2830"},
+        {"files.new_file_size", "1005", SET_OK, "1005"},
+        {"files.new_file_size", "6599", SET_OK, "6599"},
+        {"files.new_file_size", "0530", SET_PAGE_SIZE_REFUSED, "3222"},
+        {"files.new_file_size", "6622", SET_PAGE_SIZE_REFUSED, "3222"},
+        {"files.new_file_size", "3204", SET_PAGE_SIZE_REFUSED, "3222"},
+        {"files.new_file_size", "32220", SET_PAGE_SIZE_REFUSED, "3222"},
+        {"files.new_file_size", "-3222", SET_PAGE_SIZE_REFUSED, "3222"},
+        {"files.new_file_size", "32x2", SET_NOT_A_NUMBER, "3222"},
+    };
+    expect_cases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST_F(SettingValuesTest, NumbersAreStoredAsTheEditorStoresThem) {
+    ASSERT_EQ(set("print.copies", "7"), SET_OK);
+    EXPECT_EQ(std::string(item_field(ITEM_COPIES), 2), " 7");
+    ASSERT_EQ(set("files.new_file_size", " 2830"), SET_OK);
+    EXPECT_EQ(std::string(item_field(ITEM_NEW_FILE_SIZE), 4), "2830");
+    ASSERT_EQ(set("files.help_file_1", "a.hlp"), SET_OK);
+    ASSERT_EQ(set("files.help_file_1", "b"), SET_OK);
+    EXPECT_EQ(std::string(item_field(ITEM_HELP_FILE_1), 40), "b" + std::string(39, ' '));
+}
+
+// A value of digits is a position; it must never mean some other choice
+// whose text is that number.  And two choices of one item never look alike
+// once blanks and case are left out, or a text would pick the wrong one.
+TEST_F(SettingValuesTest, EveryChoiceTextNamesOneChoice) {
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
+        if (setting_kind(i) != SETTING_CHOICE) continue;
+        const FormItem& f = FormTable[setting_names[i].item];
+        for (int c = 0; c < f.text_count - 1; c++) {
+            std::string text = f.texts[c + 1], bare;
+            for (char b : text)
+                if (b != ' ') bare += b;
+            for (const std::string& given : {text, bare}) {
+                init_form();
+                ASSERT_EQ(set_setting_value(i, given.c_str()), SET_OK) << setting_names[i].name << " " << c;
+                char value[SETTING_VALUE_SIZE];
+                get_setting_value(i, value);
+                EXPECT_EQ(value, std::to_string(c)) << setting_names[i].name << " choice " << c;
+            }
+        }
+    }
+}
+
+TEST_F(SettingValuesTest, AGuideIsSavedOnlyWithItsCommand) {
+    int guide = find_setting("function_keys.f5_guide");
+    EXPECT_FALSE(guide_without_command(guide));
+    ASSERT_EQ(set("function_keys.f5_guide", "ﾍﾙﾌﾟ"), SET_OK);
+    EXPECT_TRUE(guide_without_command(guide));
+    ASSERT_EQ(set("function_keys.f5_command", "help.com"), SET_OK);
+    EXPECT_FALSE(guide_without_command(guide));
+    EXPECT_FALSE(guide_without_command(find_setting("function_keys.f4_guide")));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // kcfg: reads KUMO.DEF, lets the user edit every setting on five pages, and
 // writes the file again when the user confirms.
+#include "app/command_line.h"
+#include "app/settings_commands.h"
 #include "console/console.h"
 #include "console/escapes.h"
 #include "console/process_start.h"
@@ -16,63 +18,14 @@
 
 namespace {
 
-const char usage_text[] =
-    "Usage: kcfg [DIRECTORY]\n"
-    "Edits KUMO.DEF, the settings file of the KUMO braille word processor.\n"
-    "\n"
-    "The settings file is KUMO.DEF in DIRECTORY, with or without its closing\n"
-    "\"/\" (or kumo.def in any mix of case when KUMO.DEF is missing).  An\n"
-    "argument that names a file stands for the directory that holds it.  An\n"
-    "argument that names nothing is an error, but for DIRECTORY/KUMO.DEF (in\n"
-    "any case), a new settings file in a directory that exists.  \"\\\"\n"
-    "separates names only where the path as written does not exist.  Without\n"
-    "an argument the settings file beside the program is used when there is\n"
-    "one, else the one in the current directory.\n"
-    "\n"
-    "Keys on every item:\n"
-    "  Down, Enter, Ctrl+X, Ctrl+J   next item\n"
-    "  Up, Ctrl+E, Ctrl+K            previous item\n"
-    "  Escape                        to the page's last row, whose choices turn\n"
-    "                                the pages or end (Enter acts on the choice)\n"
-    "  Insert, Ctrl+V, Alt+P         overwrite or insert entry in text fields\n"
-    "  Ctrl+C                        end without saving\n"
-    "On a choice: Right, Ctrl+D, Ctrl+L next choice; Left, Ctrl+S, Ctrl+H\n"
-    "previous choice (also the letters E X S D and the digits 8 2 4 6).\n"
-    "In a text field: Left and Right move; Backspace deletes before the cursor,\n"
-    "Delete (or Ctrl+G) under it; in number fields the letters E X H P move up\n"
-    "and down, S D K M left and right.  A file name takes no blank and no\n"
-    "double quote, a guide no double quote (the bell rings): every field holds\n"
-    "what the saved file gives back.\n"
-    "At the prompt: Y or Enter saves, N or Escape goes back, Q or Ctrl+C ends\n"
-    "without saving.  When another program has changed the file since it was\n"
-    "read, a red question asks the same before it is overwritten.  After a\n"
-    "failed save the old file is as it was and editing goes on.\n"
-    "\n"
-    "Exit status: 0 normally, saved or not; 1 after a save that failed, when\n"
-    "none succeeded since; 2 before anything is drawn when the argument names\n"
-    "nothing, when the settings file is there but cannot be read (no read\n"
-    "permission, an I/O error, a directory: it is left as it is), or when the\n"
-    "terminal cannot be used (smaller than 80 columns by 24 rows, or no\n"
-    "conversion of Shift-JIS text).\n";
-
 // Prints an answer to --help or --version; a failed write is an error like
 // any other, not a silent success.
 int print_answer(const char* text) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "kcfg: cannot write to standard output: %s\n", std::strerror(errno));
-        return 1;
+        return EXIT_FAILED;
     }
-    return 0;
-}
-
-// Answers --help and --version before anything else is touched: the exit
-// status, or -1 when neither was given.
-int answer_information_options(int argc, char** argv) {
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0) return print_answer(usage_text);
-        if (std::strcmp(argv[i], "--version") == 0) return print_answer("kcfg " KCFG_VERSION "\n");
-    }
-    return -1;
+    return EXIT_DONE;
 }
 
 // Whether a save has failed and none has succeeded since: the exit status
@@ -101,10 +54,14 @@ const char* printable_path(const char* path) {
 
 // The settings file the command line names; false, with a message, when
 // the argument names nothing that exists (a mistyped directory must not
-// quietly edit KUMO.DEF one directory up).
-bool find_settings_file(int argc, char** argv) {
-    if (locate_settings_file(argc, argv) == PATH_FOUND) return true;
-    const char* argument = choose_path_argument(argc, argv, PATH_RULE_HOST);
+// quietly edit KUMO.DEF one directory up).  The DIRECTORY is the path as it
+// is, whatever it begins with ("--" may have come before it); without one,
+// only the program's own path is looked at.
+bool find_settings_file(const CommandLine& command, char** argv) {
+    PathResult result =
+        command.directory ? set_settings_path(command.directory, PATH_RULE_HOST) : locate_settings_file(1, argv);
+    if (result == PATH_FOUND) return true;
+    const char* argument = command.directory ? command.directory : argv[0];
     std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
     return false;
 }
@@ -121,21 +78,30 @@ bool read_settings() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!open_standard_descriptors()) return 2;
+    if (!open_standard_descriptors()) return EXIT_BAD_USE;
     ignore_file_size_signal();
-    int answered = answer_information_options(argc, argv);
-    if (answered >= 0) return answered;
+    CommandLine command;
+    int status = parse_command_line(argc, argv, command, stderr);
+    if (status >= 0) return status;
+    // --help and --version are answered before anything else is touched.
+    if (command.command == COMMAND_HELP) return print_answer(usage_text);
+    if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
     std::setlocale(LC_CTYPE, "");
+
+    // The one argument that is no option names the settings file's
+    // directory; without one, the path choice has the program's own path.
+    const char* path_argument = command.directory ? command.directory : choose_path_argument(1, argv, PATH_RULE_HOST);
+    if (command.command != COMMAND_EDIT) return run_settings_command(command, path_argument);
 
     init_form();
     load_defaults();
-    if (!find_settings_file(argc, argv) || !read_settings()) return 2;
+    if (!find_settings_file(command, argv) || !read_settings()) return EXIT_BAD_USE;
     state_to_form();
 
     int started = terminal_start(0, 1);
     if (started != TERMINAL_READY) {
         std::fprintf(stderr, "kcfg: %s\n", terminal_start_message(started));
-        return 2;
+        return EXIT_BAD_USE;
     }
     set_console_port(terminal_port());
 
@@ -144,7 +110,7 @@ int main(int argc, char** argv) {
     console_write(ESC_ERASE_LINE_0);
     move_cursor(1, 23);
     terminal_finish();
-    if (!save_failed) return 0;
+    if (!save_failed) return EXIT_DONE;
     std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk()), failure_reason);
-    return 1;
+    return EXIT_FAILED;
 }

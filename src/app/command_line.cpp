@@ -1,0 +1,157 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+const char usage_text[] =
+    "Usage: kcfg [DIRECTORY]                   edit the settings on the screen\n"
+    "       kcfg --list [DIRECTORY]            print every setting, one NAME=VALUE a line\n"
+    "       kcfg --get NAME [DIRECTORY]        print the VALUE of one setting\n"
+    "       kcfg --set NAME=VALUE... [DIRECTORY]  change settings and save the file\n"
+    "       kcfg --check [DIRECTORY]           tell what reading the file drops or changes\n"
+    "       kcfg --names                       every NAME, its label and its values\n"
+    "Edits KUMO.DEF, the settings file of the KUMO braille word processor.\n"
+    "\n"
+    "The settings file is KUMO.DEF in DIRECTORY, with or without its closing\n"
+    "\"/\" (or kumo.def in any mix of case when KUMO.DEF is missing).  An\n"
+    "argument that names a file stands for the directory that holds it.  An\n"
+    "argument that names nothing is an error, but for DIRECTORY/KUMO.DEF (in\n"
+    "any case), a new settings file in a directory that exists.  \"\\\"\n"
+    "separates names only where the path as written does not exist.  Without\n"
+    "an argument the settings file beside the program is used when there is\n"
+    "one, else the one in the current directory.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help            this text\n"
+    "  -V, --version         the program's name and version\n"
+    "  --list                every setting the file holds, in the order of the form\n"
+    "  --get NAME            one setting's VALUE\n"
+    "  --set NAME=VALUE      sets one setting (give it as often as needed); the\n"
+    "                        values are checked as the form checks them, and the\n"
+    "                        file is saved once, only when every one is valid\n"
+    "  --check               every line of the file that reading ignores or\n"
+    "                        changes, by its number\n"
+    "  --names               every NAME with its label on the form and its values\n"
+    "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
+    "                        follows it\n"
+    "A choice's VALUE is its position from 0, in the order the form shows the\n"
+    "choices; --set also takes the choice's text.  A text's VALUE is its text,\n"
+    "without trailing blanks.  Texts are in the locale's encoding (UTF-8).\n"
+    "For example:\n"
+    "  kcfg --get print.copies ~/kumo\n"
+    "  kcfg --set print.copies=2 --set display.data_format=1 ~/kumo\n"
+    "  kcfg --list ~/kumo > settings.txt\n"
+    "\n"
+    "Keys on every item:\n"
+    "  Down, Enter, Ctrl+X, Ctrl+J   next item\n"
+    "  Up, Ctrl+E, Ctrl+K            previous item\n"
+    "  Escape                        to the page's last row, whose choices turn\n"
+    "                                the pages or end (Enter acts on the choice)\n"
+    "  Insert, Ctrl+V, Alt+P         overwrite or insert entry in text fields\n"
+    "  Ctrl+C                        end without saving\n"
+    "On a choice: Right, Ctrl+D, Ctrl+L next choice; Left, Ctrl+S, Ctrl+H\n"
+    "previous choice (also the letters E X S D and the digits 8 2 4 6).\n"
+    "In a text field: Left and Right move; Backspace deletes before the cursor,\n"
+    "Delete (or Ctrl+G) under it; in number fields the letters E X H P move up\n"
+    "and down, S D K M left and right.  A file name takes no blank and no\n"
+    "double quote, a guide no double quote (the bell rings): every field holds\n"
+    "what the saved file gives back.\n"
+    "At the prompt: Y or Enter saves, N or Escape goes back, Q or Ctrl+C ends\n"
+    "without saving.  When another program has changed the file since it was\n"
+    "read, a red question asks the same before it is overwritten.  After a\n"
+    "failed save the old file is as it was and editing goes on.\n"
+    "\n"
+    "Exit status: 0 done (on the screen: saved or not; --check: the file would\n"
+    "be written back byte for byte); 1 the settings could not be saved (on the\n"
+    "screen: after a save that failed, when none succeeded since), --check\n"
+    "found differences, or the output could not be written; 2 bad use (an\n"
+    "unknown option, NAME or VALUE), an argument that names nothing, a\n"
+    "settings file that is there but cannot be read (no read permission, an\n"
+    "I/O error, a directory: it is left as it is), or a terminal that cannot\n"
+    "be used (smaller than 80 columns by 24 rows, or no conversion of\n"
+    "Shift-JIS text); on the screen, before anything is drawn.\n";
+
+namespace {
+
+// Codes of the options that have no short form.
+enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES };
+
+const option long_options[] = {
+    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
+    {"list", no_argument, nullptr, OPT_LIST},  {"get", required_argument, nullptr, OPT_GET},
+    {"set", required_argument, nullptr, OPT_SET}, {"check", no_argument, nullptr, OPT_CHECK},
+    {"names", no_argument, nullptr, OPT_NAMES}, {nullptr, 0, nullptr, 0},
+};
+
+const char* option_name(int code) {
+    for (const option* o = long_options; o->name; o++)
+        if (o->val == code) return o->name;
+    return "";
+}
+
+Command command_of(int code) {
+    switch (code) {
+    case OPT_LIST: return COMMAND_LIST;
+    case OPT_GET: return COMMAND_GET;
+    case OPT_SET: return COMMAND_SET;
+    case OPT_CHECK: return COMMAND_CHECK;
+    default: return COMMAND_NAMES;
+    }
+}
+
+int bad_use(FILE* err) {
+    std::fputs("Try 'kcfg --help' for more information.\n", err);
+    return EXIT_BAD_USE;
+}
+
+// What getopt_long refused: an unknown option, a missing value, or a value
+// given to an option that takes none.
+int refused_option(int result, char** argv, FILE* err) {
+    if (result == ':') {
+        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt), optopt == OPT_GET ? "a NAME" : "NAME=VALUE");
+    } else if (optopt >= OPT_LIST || optopt == 'h' || optopt == 'V') {
+        std::fprintf(err, "kcfg: --%s takes no value\n", option_name(optopt));
+    } else if (optopt != 0) {
+        std::fprintf(err, "kcfg: unknown option '-%c'\n", optopt);
+    } else {
+        std::fprintf(err, "kcfg: unknown option '%s'\n", argv[optind - 1]);
+    }
+    return bad_use(err);
+}
+
+}  // namespace
+
+int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
+    out = CommandLine();
+    optind = 0;  // glibc: start afresh, as for a new program
+    opterr = 0;  // the messages are ours
+    int code, first = 0;  // the option of the command, once one was given
+    while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
+        switch (code) {
+        case 'h': out.command = COMMAND_HELP; return -1;
+        case 'V': out.command = COMMAND_VERSION; return -1;
+        case ':':
+        case '?': return refused_option(code, argv, err);
+        default: break;
+        }
+        Command command = command_of(code);
+        if (first != 0 && !(command == COMMAND_SET && out.command == COMMAND_SET)) {
+            if (first == code) std::fprintf(err, "kcfg: --%s may be given only once\n", option_name(code));
+            else std::fprintf(err, "kcfg: --%s and --%s cannot be given together\n", option_name(first), option_name(code));
+            return bad_use(err);
+        }
+        first = code;
+        out.command = command;
+        if (command == COMMAND_GET) out.name = optarg;
+        if (command == COMMAND_SET) out.assignments.push_back(optarg);
+    }
+    if (argc - optind > 1) {
+        std::fprintf(err, "kcfg: one DIRECTORY at most, not '%s' and '%s'\n", argv[optind], argv[optind + 1]);
+        return bad_use(err);
+    }
+    if (argc - optind == 1) out.directory = argv[optind];
+    if (out.command == COMMAND_NAMES && out.directory) {
+        std::fputs("kcfg: --names takes no DIRECTORY\n", err);
+        return bad_use(err);
+    }
+    return -1;
+}

@@ -1,0 +1,35 @@
+// The command line: what the program is asked to do, parsed as Linux tools
+// parse theirs (getopt_long), and the usage text.
+#pragma once
+#include <cstdio>
+#include <vector>
+
+// Exit statuses.
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAILED = 1;   // could not save, the check found differences, output failed
+constexpr int EXIT_BAD_USE = 2;  // bad arguments, an unreadable settings file, an unusable terminal
+
+enum Command {
+    COMMAND_EDIT,  // the form on the screen
+    COMMAND_HELP,
+    COMMAND_VERSION,
+    COMMAND_LIST,
+    COMMAND_GET,
+    COMMAND_SET,
+    COMMAND_CHECK,
+    COMMAND_NAMES,
+};
+
+struct CommandLine {
+    Command command = COMMAND_EDIT;
+    const char* name = nullptr;              // --get NAME
+    std::vector<const char*> assignments;    // --set NAME=VALUE, in order
+    const char* directory = nullptr;         // the one argument that is no option, if any
+};
+
+// Parses the arguments (getopt_long may reorder argv).  Returns -1 when the
+// program goes on with `out`, or the exit status after a message on `err`
+// (bad use: the message and a hint to --help).
+int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err);
+
+extern const char usage_text[];

@@ -1,0 +1,23 @@
+// The settings' Shift-JIS (CP932) texts in the locale's encoding and back,
+// for what the command line prints and takes.  As on the screen, a
+// Shift-JIS locale takes the bytes as they are and any other locale is
+// taken to be UTF-8.  Call after setlocale.
+#pragma once
+#include <cstddef>
+
+// CP932 text as the locale shows it, into out (4 bytes for each byte of in,
+// and a NUL, are always enough).  A byte that CP932 gives no character
+// becomes "?".  False when the result does not give back the same bytes: a
+// "?" was put in, or a character has a second CP932 form (NEC and IBM
+// extensions) that the conversion back would choose.
+bool cp932_to_locale(const char* in, char* out, size_t capacity);
+
+enum LocaleTextResult {
+    LOCALE_TEXT_OK = 0,
+    LOCALE_TEXT_INVALID,   // not valid in the locale's encoding
+    LOCALE_TEXT_NO_CP932,  // a character that CP932 does not have
+    LOCALE_TEXT_TOO_LONG,  // more than fits in out
+};
+// Text in the locale's encoding as CP932, refusing what has no CP932 form;
+// on LOCALE_TEXT_NO_CP932, *bad and *bad_length say which character.
+LocaleTextResult locale_to_cp932(const char* in, char* out, size_t capacity, const char** bad, size_t* bad_length);

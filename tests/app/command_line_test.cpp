@@ -1,0 +1,117 @@
+// The command line as Linux tools take theirs: options anywhere, "--" ends
+// them, an unknown option is an error with a hint, never a path.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    int status;
+    CommandLine command;
+    std::string message;
+};
+
+// The command keeps pointers into the arguments, which last until the next parse.
+Parsed parse(const std::vector<std::string>& given) {
+    static std::vector<std::string> arguments;
+    arguments = given;
+    arguments.insert(arguments.begin(), "kcfg");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    Parsed p;
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* err = open_memstream(&text, &length);
+    p.status = parse_command_line(static_cast<int>(arguments.size()), argv.data(), p.command, err);
+    std::fclose(err);
+    p.message.assign(text, length);
+    std::free(text);
+    return p;
+}
+
+TEST(CommandLineTest, Commands) {
+    const struct {
+        std::vector<std::string> arguments;
+        Command command;
+        const char* directory;
+    } cases[] = {
+        {{}, COMMAND_EDIT, nullptr},
+        {{"dir"}, COMMAND_EDIT, "dir"},
+        {{"-h"}, COMMAND_HELP, nullptr},
+        {{"--help"}, COMMAND_HELP, nullptr},
+        {{"dir", "--help"}, COMMAND_HELP, nullptr},
+        {{"-V"}, COMMAND_VERSION, nullptr},
+        {{"--version", "/nonexistent/dir"}, COMMAND_VERSION, nullptr},
+        {{"--list"}, COMMAND_LIST, nullptr},
+        {{"--list", "dir"}, COMMAND_LIST, "dir"},
+        {{"dir", "--list"}, COMMAND_LIST, "dir"},
+        {{"--li", "dir"}, COMMAND_LIST, "dir"},  // a long option may be shortened
+        {{"--check", "dir"}, COMMAND_CHECK, "dir"},
+        {{"--names"}, COMMAND_NAMES, nullptr},
+        // "--" ends the options: what follows is the directory, "-" or not.
+        {{"--", "-dir"}, COMMAND_EDIT, "-dir"},
+        {{"--list", "--", "--help"}, COMMAND_LIST, "--help"},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.arguments);
+        std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(p.status, -1) << shown << p.message;
+        EXPECT_EQ(p.command.command, c.command) << shown;
+        EXPECT_EQ(p.command.directory ? std::string(p.command.directory) : "(none)",
+                  c.directory ? std::string(c.directory) : "(none)")
+            << shown;
+        EXPECT_EQ(p.message, "") << shown;
+    }
+}
+
+TEST(CommandLineTest, GetAndSetTakeTheirValues) {
+    Parsed p = parse({"--get", "print.copies", "dir"});
+    EXPECT_EQ(p.command.command, COMMAND_GET);
+    EXPECT_STREQ(p.command.name, "print.copies");
+    EXPECT_STREQ(p.command.directory, "dir");
+
+    p = parse({"--set", "a=1", "dir", "--set=b=2", "--set", "c="});
+    ASSERT_EQ(p.status, -1) << p.message;
+    EXPECT_EQ(p.command.command, COMMAND_SET);
+    ASSERT_EQ(p.command.assignments.size(), 3u);
+    EXPECT_STREQ(p.command.assignments[0], "a=1");
+    EXPECT_STREQ(p.command.assignments[1], "b=2");
+    EXPECT_STREQ(p.command.assignments[2], "c=");
+    EXPECT_STREQ(p.command.directory, "dir");
+}
+
+TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        // Today's "kcfg u/a -q" would have opened ./KUMO.DEF.
+        {{"u/a", "-q"}, "kcfg: unknown option '-q'\n"},
+        {{"--quiet"}, "kcfg: unknown option '--quiet'\n"},
+        {{"-x", "dir"}, "kcfg: unknown option '-x'\n"},
+        {{"--get"}, "kcfg: --get needs a NAME\n"},
+        {{"dir", "--set"}, "kcfg: --set needs NAME=VALUE\n"},
+        {{"--list=x"}, "kcfg: --list takes no value\n"},
+        {{"--help=x"}, "kcfg: --help takes no value\n"},
+        {{"a", "b"}, "kcfg: one DIRECTORY at most, not 'a' and 'b'\n"},
+        {{"--list", "--check"}, "kcfg: --list and --check cannot be given together\n"},
+        {{"--set", "a=1", "--get", "a"}, "kcfg: --set and --get cannot be given together\n"},
+        {{"--get", "a", "--get", "b"}, "kcfg: --get may be given only once\n"},
+        {{"--names", "dir"}, "kcfg: --names takes no DIRECTORY\n"},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.arguments);
+        std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(p.status, EXIT_BAD_USE) << shown;
+        EXPECT_EQ(p.message, std::string(c.message) + "Try 'kcfg --help' for more information.\n") << shown;
+    }
+}
+
+}  // namespace

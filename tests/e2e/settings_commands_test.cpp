@@ -1,0 +1,566 @@
+// The settings from the command line, as a member of staff meets them: the
+// real program with --list, --get, --set, --check and --names, its output,
+// its messages, its exit status and the file on disk.  Texts the program
+// prints or takes are UTF-8 (u8"..."); the file is compared as CP932 bytes.
+#include "../settings/temp_dir.h"
+
+#include "editor/setting_values.h"
+#include "form/form.h"
+#include "form/setting_names.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <pty.h>
+#include <pwd.h>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string sample = std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF";
+const std::string rich = std::string(KCFG_SOURCE_DIR) + "/tests/settings/golden/rich.def";
+const std::string golden_dir = std::string(KCFG_SOURCE_DIR) + "/tests/e2e/golden/";
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+// Runs kcfg with the arguments in a UTF-8 locale (or `locale`), with no
+// terminal: input from /dev/null, output and messages into files.
+Outcome kcfg(const std::vector<std::string>& arguments, const std::string& locale = "C.UTF-8") {
+    TempDir scratch;
+    std::string command = "LC_ALL=" + locale + " " + std::string(KCFG_BINARY);
+    for (const std::string& a : arguments) command += " " + quote(a);
+    command += " < /dev/null > " + scratch / "out" + " 2> " + scratch / "err";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(scratch / "out"), read_file(scratch / "err")};
+}
+
+// The same as an ordinary user, for what permissions refuse (tests run as root).
+int kcfg_as_nobody(const std::vector<std::string>& arguments) {
+    std::string command = std::string(KCFG_BINARY);
+    for (const std::string& a : arguments) command += " " + quote(a);
+    command += " < /dev/null > /dev/null 2>&1";
+    pid_t child = fork();
+    if (child == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(98);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What saving the form writes for a settings file read as it is.
+std::string written_by_form(const std::string& file) {
+    init_form();
+    load_defaults();
+    read_settings_text(file.data(), file.size());
+    state_to_form();
+    static char out[SETTINGS_TEXT_MAX];
+    return std::string(out, format_settings_file(out));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Compares with tests/e2e/golden/<name>; KCFG_UPDATE_GOLDEN=1 rewrites it.
+void expect_golden(const std::string& name, const std::string& actual) {
+    if (std::getenv("KCFG_UPDATE_GOLDEN")) write_file(golden_dir + name, actual);
+    EXPECT_EQ(actual, read_file(golden_dir + name)) << name;
+}
+
+// ---- --list and --get ----
+
+TEST(ListAndGet, EverySettingOfTheRichSampleInTheOrderOfTheForm) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    Outcome list = kcfg({"--list", dir.path()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, "");
+    expect_golden("rich_list.txt", list.out);
+    std::vector<std::string> lines = lines_of(list.out);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(SETTING_NAME_COUNT));
+    for (int i = 0; i < SETTING_NAME_COUNT; i++)
+        EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), setting_names[i].name);
+    // The file is only read.
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(rich));
+}
+
+TEST(ListAndGet, OneSettingEachKind) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    const struct { const char* name; const char* value; } cases[] = {
+        {"display.data_format", "2\n"},            // a choice: its position
+        {"files.new_file_size", "2830\n"},         // the page size
+        {"print.copies", "1\n"},                   // a number, without the blank that aligns it
+        {"files.help_file_3", u8"ヘルプ３.hlp\n"},  // a text, in UTF-8
+        {"function_keys.f5_guide", u8"ﾍﾙﾌﾟ\n"},
+        {"display.tab_positions", "8 16 24 32 40 48 56 64 72\n"},
+        {"option_line.quoted_text", "quoted text\n"},
+    };
+    for (const auto& c : cases) {
+        Outcome get = kcfg({"--get", c.name, dir.path()});
+        EXPECT_EQ(get.status, 0) << c.name;
+        EXPECT_EQ(get.out, c.value) << c.name;
+        EXPECT_EQ(get.err, "") << c.name;
+    }
+    // Without a settings file, the defaults, as on the screen.
+    TempDir empty;
+    Outcome get = kcfg({"--get", "print.page_lines", empty.path()});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "66\n");
+    EXPECT_FALSE(std::filesystem::exists(empty / "KUMO.DEF"));
+}
+
+TEST(ListAndGet, AnUnknownNameOrAnUnreadableFileIsStatus2) {
+    TempDir dir;
+    Outcome get = kcfg({"--get", "print.copy", dir.path()});
+    EXPECT_EQ(get.status, 2);
+    EXPECT_EQ(get.out, "");
+    EXPECT_EQ(get.err, "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\n");
+
+    std::filesystem::create_directory(dir / "KUMO.DEF");
+    Outcome list = kcfg({"--list", dir.path()});
+    EXPECT_EQ(list.status, 2);
+    EXPECT_EQ(list.out, "");
+    EXPECT_NE(list.err.find("cannot read"), std::string::npos) << list.err;
+
+    // A file the user may not read gives no defaults in its place.
+    TempDir locked;
+    write_file(locked / "KUMO.DEF", read_file(sample));
+    chmod(locked.path().c_str(), 0755);
+    chmod((locked / "KUMO.DEF").c_str(), 0600);
+    EXPECT_EQ(kcfg_as_nobody({"--list", locked.path()}), 2);
+    EXPECT_EQ(kcfg_as_nobody({"--set", "print.copies=2", locked.path()}), 2);
+    EXPECT_EQ(read_file(locked / "KUMO.DEF"), read_file(sample));
+}
+
+TEST(ListAndGet, AFailedWriteOfTheOutputIsAnError) {
+    TempDir dir;
+    std::string command = std::string(KCFG_BINARY) + " --list " + dir.path() + " > /dev/full 2> /dev/null";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// On a terminal a control character from the file is shown as "?", so that
+// an escape sequence in the quoted text takes no effect; into a pipe it goes
+// as it is, so that the listing can be set again.
+TEST(ListAndGet, ControlCharactersReachATerminalAsQuestionMarks) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", "*0\r\n/'red \x1B[31m text'\r\n");
+    EXPECT_EQ(kcfg({"--get", "option_line.quoted_text", dir.path()}).out, "red \x1B[31m text\n");
+
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(KCFG_BINARY, KCFG_BINARY, "--get", "option_line.quoted_text", dir.path().c_str(),
+              static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    std::string shown;
+    char buffer[256];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(shown, "red ?[31m text\r\n");
+}
+
+// ---- --set ----
+
+TEST(Set, ValuesAreSavedAsTheFormSavesThem) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    Outcome set = kcfg({"--set", u8"display.data_format=かな", "--set", "print.copies=2", "--set",
+                    u8"function_keys.f4_guide=検索", "--set", "function_keys.f4_command=search.exe /a",
+                    "--set", u8"display.page_line_handling=しない", dir.path()});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    EXPECT_EQ(set.out, "");
+
+    // The same changes made on the form, and saved from it.
+    written_by_form(read_file(sample));
+    FormTable[6].selection = 1;
+    std::memcpy(item_field(48), " 2", 2);
+    std::memcpy(item_field(34), "検索  ", 6);
+    std::memcpy(item_field(35), "search.exe /a", 13);
+    FormTable[9].selection = 1;
+    static char expected[SETTINGS_TEXT_MAX];
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
+}
+
+TEST(Set, ADirectoryWithoutASettingsFileGetsOne) {
+    TempDir dir;
+    Outcome set = kcfg({"--set=print.copies=3", dir.path()});
+    EXPECT_EQ(set.status, 0) << set.err;
+    init_form();
+    load_defaults();
+    state_to_form();
+    std::memcpy(item_field(48), " 3", 2);
+    static char expected[SETTINGS_TEXT_MAX];
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
+}
+
+TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
+    const struct {
+        std::vector<std::string> assignments;
+        std::string err;
+    } cases[] = {
+        {{"print.copy=2"}, "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\n"},
+        {{"print.copies"}, "kcfg: --set takes NAME=VALUE, not 'print.copies'\n"},
+        {{"print.copies=0"}, "kcfg: print.copies=0: out of range: 1 to 99\n"},
+        {{"print.copies=x"}, "kcfg: print.copies=x: not a whole number\n"},
+        {{"display.data_format=7"},
+         "kcfg: display.data_format=7: no such choice: give 0 to 6, or a choice's text as the form shows it\n"},
+        {{u8"display.data_format=ｶﾅ"},
+         u8"kcfg: display.data_format=ｶﾅ: not a choice: give 0 to 6, or a choice's text as the form shows it\n"},
+        {{"files.new_file_size=0530"},
+         "kcfg: files.new_file_size=0530: not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99\n"},
+        {{"display.tab_positions=8,16"}, "kcfg: display.tab_positions=8,16: the field takes only digits, blanks and . + -\n"},
+        {{u8"function_keys.f4_guide=abcde検"},
+         u8"kcfg: function_keys.f4_guide=abcde検: longer than the field's 6 bytes, which end inside a double-byte "
+         u8"character (a Japanese character takes 2)\n"},
+        {{"function_keys.f4_guide=abcdefg"},
+         "kcfg: function_keys.f4_guide=abcdefg: longer than the field's 6 bytes (a Japanese character takes 2)\n"},
+        {{u8"files.help_file_1=€.hlp"}, u8"kcfg: files.help_file_1=€.hlp: '€' has no Shift-JIS (CP932) form\n"},
+        {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=\xFF.hlp: not valid UTF-8\n"},
+        {{"files.help_file_1=my help.hlp"},
+         "kcfg: files.help_file_1=my help.hlp: a blank in a file name, where reading the file ends the name\n"},
+        {{"option_line.quoted_text=it's"}, "kcfg: option_line.quoted_text=it's: a single quote, which would end the quoted text\n"},
+        // Every refused value is told, and the valid ones are not saved either.
+        {{"print.copies=2", "print.copies=0", "speech.device=9"},
+         "kcfg: print.copies=0: out of range: 1 to 99\n"
+         "kcfg: speech.device=9: no such choice: give 0 to 7, or a choice's text as the form shows it\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", read_file(sample));
+        std::vector<std::string> arguments;
+        for (const std::string& a : c.assignments) arguments.push_back("--set=" + a);
+        arguments.push_back(dir.path());
+        Outcome set = kcfg(arguments);
+        EXPECT_EQ(set.status, 2) << c.err;
+        EXPECT_EQ(set.err, c.err);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample)) << c.err;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no file beside it";
+    }
+}
+
+TEST(Set, TextsAreUtf8InAnyLocaleButShiftJis) {
+    TempDir dir;
+    EXPECT_EQ(kcfg({"--set", u8"files.help_file_1=ヘルプ.hlp", dir.path()}, "C").status, 0);
+    EXPECT_EQ(kcfg({"--get", "files.help_file_1", dir.path()}, "C").out, u8"ヘルプ.hlp\n");
+    EXPECT_NE(read_file(dir / "KUMO.DEF").find("1     ヘルプ.hlp\r\n"), std::string::npos);
+}
+
+TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {
+    TempDir dir;
+    Outcome set = kcfg({"--set", "function_keys.f5_guide=help", dir.path()});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.err, "kcfg: function_keys.f5_guide: a guide text is saved only with its key's command, which is empty\n");
+}
+
+TEST(Set, ASaveThatFailsIsStatus1AndLeavesTheFile) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    chmod((dir / "KUMO.DEF").c_str(), 0644);
+    chmod(dir.path().c_str(), 0555);  // no new file may be made in it
+    EXPECT_EQ(kcfg_as_nobody({"--set", "print.copies=2", dir.path()}), 1);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
+}
+
+// ---- the whole file: --list, then --set of every line ----
+
+// Applies every line of the listing with --set to a directory without a
+// settings file; that gives what saving the listed file from the form gives.
+void expect_listing_rebuilds(const std::string& file, const std::string& what) {
+    TempDir from, to;
+    write_file(from / "KUMO.DEF", file);
+    Outcome list = kcfg({"--list", from.path()});
+    ASSERT_EQ(list.status, 0) << what;
+    EXPECT_EQ(list.err, "") << what;
+    std::vector<std::string> arguments;
+    for (const std::string& line : lines_of(list.out)) arguments.push_back("--set=" + line);
+    arguments.push_back(to.path());
+    Outcome set = kcfg(arguments);
+    ASSERT_EQ(set.status, 0) << what << "\n" << set.err;
+    EXPECT_EQ(read_file(to / "KUMO.DEF"), written_by_form(file)) << what;
+}
+
+TEST(WholeFile, TheListingRebuildsTheSamples) {
+    expect_listing_rebuilds(read_file(rich), "rich sample");
+    expect_listing_rebuilds(read_file(sample), "bundled sample");
+    expect_listing_rebuilds("", "no settings");
+}
+
+// Random settings files: every section with values in and out of range,
+// texts of single- and double-byte characters cut or not, junk lines, in
+// sections of their own.  The tab line holds what its field takes: other
+// characters are refused by --set (see below).
+class RandomFile {
+public:
+    explicit RandomFile(unsigned start) : rng_(start) {}
+
+    std::string make() {
+        std::string file;
+        for (int n = pick(0, 2); n > 0; n--) file += end(junk());
+        for (int blocks = pick(2, 10); blocks > 0; blocks--) {
+            static const char* const markers[] = {"*0  Option", "*1", "*2  Tab", "*3", "*4", "*5", "*7 unknown", "*"};
+            int section = pick(0, 7);
+            file += end(markers[section]);
+            for (int n = pick(0, 6); n > 0; n--) file += end(section_line(section));
+        }
+        return file;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    std::string end(const std::string& line) { return line + (pick(0, 9) == 0 ? "\n" : "\r\n"); }
+
+    // Whole CP932 characters that convert to UTF-8 and back to the same bytes.
+    std::string text(int max_bytes, bool blanks) {
+        static const char* const doubles[] = {"検", "索", "ヘ", "ル", "プ", "点", "字", "か", "な", "表"};
+        std::string t;
+        while (static_cast<int>(t.size()) < max_bytes) {
+            int kind = pick(0, 9);
+            if (kind < 5) t += static_cast<char>(pick('0', 'z'));
+            else if (kind < 7) t += doubles[pick(0, 9)];
+            else if (kind < 8) t += static_cast<char>(pick(0xA1, 0xDF));
+            else if (blanks) t += ' ';
+        }
+        return t;
+    }
+    std::string junk() {
+        switch (pick(0, 3)) {
+        case 0: return "";
+        case 1: return std::string(pick(1, 4), ' ');
+        case 2: return ";; " + text(pick(0, 20), true);
+        default: return text(pick(0, 30), true);
+        }
+    }
+    std::string option_line() {
+        static const char letters[] = "ABCDEFGIJKLNOPQRSTVWXYZ!#%(,.:=@[]{_0123456789 jq\xB1\xB3\xB7\xC0\xC1\xCA";
+        std::string option = "/";
+        for (int n = pick(0, 30); n > 0; n--) option += letters[pick(0, sizeof letters - 2)];
+        // The quoted text in ASCII, so that a cut at 64 bytes never halves a
+        // character; tabs in it are kept as they are.
+        if (pick(0, 2) == 0) {
+            std::string quoted;
+            for (int n = pick(0, 70); n > 0; n--) quoted += static_cast<char>(pick(0x20, 0x7E));
+            for (char& c : quoted)
+                if (c == '\'') c = '\t';
+            option += "'" + quoted + "'";
+        }
+        return option;
+    }
+    std::string section_line(int section) {
+        char buffer[64];
+        if (pick(0, 5) == 0 && section != 2) return junk();
+        switch (section) {
+        case 0: return option_line();
+        case 1:
+            std::snprintf(buffer, sizeof buffer, "%d  %d%d : colour", pick(0, 9), pick(0, 5), pick(0, 9));
+            return buffer;
+        case 2: {
+            static const char numeric[] = "0123456789 .+-";
+            std::string tabs(pick(0, 6), ' ');
+            for (int n = pick(0, 45); n > 0; n--) tabs += numeric[pick(0, sizeof numeric - 2)];
+            return tabs;
+        }
+        case 3:
+            std::snprintf(buffer, sizeof buffer, "%d  %d : print", pick(0, 10), pick(-5, 120));
+            return buffer;
+        case 4:
+            return (pick(0, 1) ? "F" : "f") + std::to_string(pick(3, 6)) + "   \"" + text(pick(0, 8), true) +
+                   "\"   " + text(pick(0, 45), true);
+        case 5: return std::to_string(pick(0, 4)) + "     " + text(pick(0, 45), pick(0, 1) == 0);
+        default: return junk();
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(WholeFile, TheListingRebuildsRandomFiles) {
+    for (unsigned start = 1; start <= 40; start++) {
+        std::string file = RandomFile(start).make();
+        expect_listing_rebuilds(file, "random file " + std::to_string(start));
+        if (HasFailure()) break;
+    }
+}
+
+// What the reader takes but the form's field does not (letters in the tab
+// positions) lists as it stands, and --set refuses it by name.
+TEST(WholeFile, AValueTheFieldDoesNotTakeIsRefusedByName) {
+    TempDir from, to;
+    write_file(from / "KUMO.DEF", "*2\r\nevery 8\r\n");
+    Outcome get = kcfg({"--get", "display.tab_positions", from.path()});
+    EXPECT_EQ(get.out, "every 8\n");
+    Outcome set = kcfg({"--set=display.tab_positions=every 8", to.path()});
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.err, "kcfg: display.tab_positions=every 8: the field takes only digits, blanks and . + -\n");
+}
+
+// ---- --check ----
+
+TEST(Check, TheRichSampleLineByLine) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    Outcome check = kcfg({"--check", dir.path()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, "");
+    // The directory varies from run to run; the golden file has DIR instead.
+    std::string out = check.out;
+    for (size_t at; (at = out.find(dir.path())) != std::string::npos;) out.replace(at, dir.path().size(), "DIR");
+    expect_golden("rich_check.txt", out);
+}
+
+TEST(Check, AFileWrittenByTheProgramIsWrittenBackTheSame) {
+    for (const std::string& file : {written_by_form(read_file(rich)), read_file(sample)}) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", file);
+        Outcome check = kcfg({"--check", dir.path()});
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_EQ(check.out, "");
+        EXPECT_EQ(check.err, "");
+    }
+}
+
+TEST(Check, EachKindOfIgnoredOrChangedLine) {
+    const std::string standard = written_by_form("");
+    // Lines put in after the header, as line 2, or in place of the colour
+    // line of area 0 (line 13).
+    const struct {
+        const char* inserted;
+        int at_line;
+        const char* told;
+    } cases[] = {
+        {"a note", 2, "2: ignored: before the first section marker: a note"},
+        {"*8", 2, "2: ignored: no such section (0 to 5); its lines are ignored too: *8"},
+        {"   ", 13, "13: ignored: blanks only:"},
+        {";; my colours", 13, "13: ignored: not a line of its section: ;; my colours"},
+        {"9  13", 13, "13: ignored: no such colour area (0 to 7): 9  13"},
+        {"0  48", 13, "13: ignored: value out of range: 0  48"},
+        {"0", 13, "13: ignored: no value: 0"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = lines_of(standard);
+        lines.insert(lines.begin() + (c.at_line - 1), std::string(c.inserted) + "\r");
+        std::string file;
+        for (const std::string& l : lines) file += l + "\n";
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", file);
+        Outcome check = kcfg({"--check", dir.path()});
+        EXPECT_EQ(check.status, 1) << c.inserted;
+        EXPECT_NE(check.out.find(dir / "KUMO.DEF:" + c.told), std::string::npos) << check.out;
+        EXPECT_NE(check.out.find(dir / "KUMO.DEF:" + std::to_string(c.at_line) +
+                                 ": writing the file back changes it from this line on\n"),
+                  std::string::npos)
+            << check.out;
+    }
+    // Values the reader changes, in the sections where they are.
+    const struct {
+        std::string file;
+        const char* told;
+    } changed[] = {
+        {"*0\r\n/N0530\r\n", "2: changed: the new file size after N is out of range"},
+        {"*0\r\n/'" + std::string(70, 'q') + "'\r\n", "2: changed: the quoted text is cut at 64 bytes"},
+        {"*3\r\n5 0\r\n", "2: ignored: value out of range: 5 0"},
+        {"*4\r\nF6 \"x\" y\r\n", "2: ignored: no such function key (F4 and F5): F6 \"x\" y"},
+        {"*2\r\n" + std::string(41, '8') + "\r\n", "2: changed: the text is longer than its field and is cut"},
+        {"*5\r\n1 \"help one.hlp\"\r\n", "2: changed: the name ends at a blank; the rest is dropped"},
+        {"*2\r\n8 16\x1B" "24\r\n", "2: changed: a control character is read as a blank: 8 16?24"},
+    };
+    for (const auto& c : changed) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", c.file);
+        Outcome check = kcfg({"--check", dir.path()});
+        EXPECT_EQ(check.status, 1) << c.told;
+        EXPECT_NE(check.out.find(dir / "KUMO.DEF:" + c.told), std::string::npos) << check.out;
+    }
+}
+
+TEST(Check, ALayoutOfItsOwnIsADifferenceWithoutALostLine) {
+    // A colour line written with a tab: read whole, written in the standard layout.
+    std::string file = written_by_form("");
+    file.replace(file.find("0  02 : "), 8, "0\t02 : ");
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", file);
+    Outcome check = kcfg({"--check", dir.path()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, dir / "KUMO.DEF:13: writing the file back changes it from this line on\n");
+}
+
+TEST(Check, AFileThatCannotBeReadIsStatus2) {
+    TempDir missing;
+    Outcome check = kcfg({"--check", missing.path()});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.err, "kcfg: cannot read " + missing / "KUMO.DEF" + ": No such file or directory\n");
+    TempDir dir;
+    std::filesystem::create_directory(dir / "KUMO.DEF");
+    EXPECT_EQ(kcfg({"--check", dir.path()}).status, 2);
+}
+
+// ---- --names and the arguments ----
+
+TEST(Names, EveryNameWithItsLabelAndValues) {
+    Outcome names = kcfg({"--names"});
+    EXPECT_EQ(names.status, 0);
+    std::vector<std::string> lines = lines_of(names.out);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(2 * SETTING_NAME_COUNT));
+    for (int i = 0; i < SETTING_NAME_COUNT; i++)
+        EXPECT_EQ(lines[2 * i].substr(0, lines[2 * i].find(' ')), setting_names[i].name);
+    EXPECT_NE(names.out.find(u8"display.data_format  データ表示形式\n    0 \"点字\", 1 \"かな\""), std::string::npos);
+    EXPECT_NE(names.out.find("print.copies  " + std::string(u8"印刷部数") + "\n    a number from 1 to 99"),
+              std::string::npos);
+}
+
+TEST(Arguments, AnUnknownOptionIsAnErrorNotAPath) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "u");
+    // Outcome from the directory: today's "kcfg u/a -q" opened ./KUMO.DEF.
+    std::string command = "cd " + dir.path() + " && " + KCFG_BINARY + " u/a -q < /dev/null > out 2> err";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(dir / "err"), "kcfg: unknown option '-q'\nTry 'kcfg --help' for more information.\n");
+    EXPECT_EQ(read_file(dir / "out"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "KUMO.DEF"));
+
+    Outcome help = kcfg({"-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: kcfg [DIRECTORY]", 0), 0u);
+    EXPECT_EQ(kcfg({"-V"}).out, "kcfg 1.60\n");
+}
+
+TEST(Arguments, ADirectoryThatBeginsWithADashFollowsTheDoubleDash) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "-kumo");
+    std::string command = "cd " + dir.path() + " && " + KCFG_BINARY + " --set print.copies=4 -- -kumo < /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "-kumo/KUMO.DEF"));
+}
+
+}  // namespace

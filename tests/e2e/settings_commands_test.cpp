@@ -538,6 +538,17 @@ TEST(Names, EveryNameWithItsLabelAndValues) {
               std::string::npos);
 }
 
+// The README and the manual page name every setting, so that nobody has to guess.
+TEST(Names, TheReadmeAndTheManualPageNameEverySetting) {
+    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    const std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
+        const std::string name = setting_names[i].name;
+        EXPECT_NE(readme.find("| `" + name + "` |"), std::string::npos) << name << " in README.md";
+        EXPECT_NE(manual.find("\n.B " + name + "\n"), std::string::npos) << name << " in man/kcfg.1";
+    }
+}
+
 TEST(Arguments, AnUnknownOptionIsAnErrorNotAPath) {
     TempDir dir;
     std::filesystem::create_directory(dir / "u");

@@ -3,6 +3,7 @@
 // its messages, its exit status and the file on disk.  Texts the program
 // prints or takes are UTF-8 (u8"..."); the file is compared as CP932 bytes.
 #include "../settings/temp_dir.h"
+#include "tmux_session.h"
 
 #include "editor/setting_values.h"
 #include "form/form.h"
@@ -28,11 +29,7 @@ const std::string sample = std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF";
 const std::string rich = std::string(KCFG_SOURCE_DIR) + "/tests/settings/golden/rich.def";
 const std::string golden_dir = std::string(KCFG_SOURCE_DIR) + "/tests/e2e/golden/";
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+std::string quote(const std::string& s) { return TmuxSession::quote(s); }
 
 struct Outcome {
     int status;

@@ -55,6 +55,16 @@ int finish_output(int status) {
     return status;
 }
 
+// The settings file's path for messages: a control byte in a name is shown
+// as "?", so that no escape sequence of a directory's name takes effect.
+const char* shown_file_path() {
+    static char shown[SETTINGS_PATH_MAX];
+    std::snprintf(shown, sizeof shown, "%s", settings_file_on_disk());
+    for (char* p = shown; *p; p++)
+        if (is_control_byte(static_cast<unsigned char>(*p))) *p = '?';
+    return shown;
+}
+
 // ---- reading the file ----
 
 // Opens the settings file by its path; a FIFO does not block the open.
@@ -83,7 +93,7 @@ bool load_settings(const char* path_argument) {
     state_to_form();
     int why = readability(settings_file_on_disk());
     if (why == 0 || why == ENOENT) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", settings_file_on_disk(), std::strerror(why));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(why));
     return false;
 }
 
@@ -209,7 +219,7 @@ int set_settings(const CommandLine& command, const char* path_argument) {
                          name.c_str());
     }
     if (write_settings_file() != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", settings_file_on_disk(), save_error_text());
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(), save_error_text());
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -260,7 +270,7 @@ int check_settings(const char* path_argument) {
     int why = readability(path);
     int fd = why == 0 ? open_path(path) : -1;
     if (fd < 0) {
-        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", path, std::strerror(why != 0 ? why : errno));
+        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(why != 0 ? why : errno));
         return EXIT_BAD_USE;
     }
     static char head[SETTINGS_TEXT_MAX + 1];
@@ -277,12 +287,12 @@ int check_settings(const char* path_argument) {
     int read_error = errno;
     close(fd);
     if (read_failed) {
-        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", path, std::strerror(read_error));
+        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(read_error));
         return EXIT_BAD_USE;
     }
 
     // The lines, now read again with the report listening.
-    CheckReport report{path, "\n" + std::string(written, written_length)};
+    CheckReport report{shown_file_path(), "\n" + std::string(written, written_length)};
     init_form();
     load_defaults();
     set_read_report(print_note, &report);
@@ -292,7 +302,7 @@ int check_settings(const char* path_argument) {
     bool same = static_cast<size_t>(st.st_size) == written_length && head_length == written_length &&
                 std::memcmp(head, written, written_length) == 0;
     if (!same)
-        std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
+        std::printf("%s:%ld: writing the file back changes it from this line on\n", report.path,
                     first_changed_line(head, head_length, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }

@@ -519,6 +519,11 @@ TEST(Check, AFileThatCannotBeReadIsStatus2) {
     TempDir dir;
     std::filesystem::create_directory(dir / "KUMO.DEF");
     EXPECT_EQ(kcfg({"--check", dir.path()}).status, 2);
+    // A control byte in the directory's name reaches no terminal.
+    std::filesystem::create_directory(dir / "a\x1B[2Jb");
+    check = kcfg({"--check", dir / "a\x1B[2Jb"});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.err, "kcfg: cannot read " + dir / "a?[2Jb/KUMO.DEF" + ": No such file or directory\n");
 }
 
 // ---- --names and the arguments ----

@@ -76,10 +76,14 @@ namespace {
 enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES };
 
 const option long_options[] = {
-    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
-    {"list", no_argument, nullptr, OPT_LIST},  {"get", required_argument, nullptr, OPT_GET},
-    {"set", required_argument, nullptr, OPT_SET}, {"check", no_argument, nullptr, OPT_CHECK},
-    {"names", no_argument, nullptr, OPT_NAMES}, {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"list", no_argument, nullptr, OPT_LIST},
+    {"get", required_argument, nullptr, OPT_GET},
+    {"set", required_argument, nullptr, OPT_SET},
+    {"check", no_argument, nullptr, OPT_CHECK},
+    {"names", no_argument, nullptr, OPT_NAMES},
+    {nullptr, 0, nullptr, 0},
 };
 
 const char* option_name(int code) {
@@ -135,8 +139,11 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         }
         Command command = command_of(code);
         if (first != 0 && !(command == COMMAND_SET && out.command == COMMAND_SET)) {
-            if (first == code) std::fprintf(err, "kcfg: --%s may be given only once\n", option_name(code));
-            else std::fprintf(err, "kcfg: --%s and --%s cannot be given together\n", option_name(first), option_name(code));
+            if (first == code)
+                std::fprintf(err, "kcfg: --%s may be given only once\n", option_name(code));
+            else
+                std::fprintf(err, "kcfg: --%s and --%s cannot be given together\n", option_name(first),
+                             option_name(code));
             return bad_use(err);
         }
         first = code;

@@ -22,9 +22,9 @@ enum Command {
 
 struct CommandLine {
     Command command = COMMAND_EDIT;
-    const char* name = nullptr;              // --get NAME
-    std::vector<const char*> assignments;    // --set NAME=VALUE, in order
-    const char* directory = nullptr;         // the one argument that is no option, if any
+    const char* name = nullptr;            // --get NAME
+    std::vector<const char*> assignments;  // --set NAME=VALUE, in order
+    const char* directory = nullptr;       // the one argument that is no option, if any
 };
 
 // Parses the arguments (getopt_long may reorder argv).  Returns -1 when the

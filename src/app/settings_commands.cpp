@@ -348,9 +348,9 @@ std::string values_of(int index) {
     bool numeric = item >= 0 && field_type(static_cast<int16_t>(item)) == TEXT_NUMERIC;
     std::snprintf(text, sizeof text, "text of at most %d bytes: %s%s%s%s%s", item >= 0 ? FormTable[item].width : 64,
                   numeric ? "digits, blanks and . + -" : "any characters",
-                  rules & rule_bit(SET_LEADING_BLANK) && !(rules & rule_bit(SET_BLANK)) ? ", not beginning with a blank" : "",
-                  rules & rule_bit(SET_BLANK) ? ", no blanks" : "",
-                  rules & rule_bit(SET_DOUBLE_QUOTE) ? ", no \"" : "",
+                  rules & rule_bit(SET_LEADING_BLANK) && !(rules & rule_bit(SET_BLANK)) ? ", not beginning with a blank"
+                                                                                        : "",
+                  rules & rule_bit(SET_BLANK) ? ", no blanks" : "", rules & rule_bit(SET_DOUBLE_QUOTE) ? ", no \"" : "",
                   rules & rule_bit(SET_SINGLE_QUOTE) ? ", no '" : "");
     return text;
 }

@@ -49,7 +49,8 @@ const char* read_note_text(ReadNote note) {
     case READ_QUOTED_TEXT_CUT: return "changed: the quoted text is cut at 64 bytes; the rest is read as option letters";
     case READ_PAGE_SIZE_REFUSED:
         return "changed: the new file size after N is out of range (columns 10 to 65, lines 5 to 99) and not taken";
-    case READ_OPTION_VALUE_OUT_OF_RANGE: return "changed: the number after an option letter is out of range and not taken";
+    case READ_OPTION_VALUE_OUT_OF_RANGE:
+        return "changed: the number after an option letter is out of range and not taken";
     case READ_DRIVE_OUT_OF_RANGE: return "changed: a data drive after P reads as none (0)";
     }
     return "";

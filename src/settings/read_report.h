@@ -19,16 +19,16 @@ enum ReadNote : int {
     READ_NO_VALUE,              // the line names a setting but gives no value
     READ_VALUE_OUT_OF_RANGE,    // a value the setting cannot take
     // The line is read, but not all of it.
-    READ_TEXT_CUT,           // a text longer than its field is cut
-    READ_NAME_ENDS_AT_BLANK, // a file name ends at a blank; the rest is dropped
-    READ_CONTROL_BYTE,       // a control byte in a field becomes a blank
-    READ_LINE_ENDS_EARLY,    // a CR, NUL or 0x1A byte ends the line before its end
-    READ_LONG_LINE,          // only the first 256 bytes of a line count
-    READ_LINE_SPLIT,         // after 1,013 bytes the rest is read as another line
-    READ_QUOTED_TEXT_CUT,    // the option line's quoted text is cut at 64 bytes
-    READ_PAGE_SIZE_REFUSED,  // a new file's columns and lines out of range
+    READ_TEXT_CUT,                   // a text longer than its field is cut
+    READ_NAME_ENDS_AT_BLANK,         // a file name ends at a blank; the rest is dropped
+    READ_CONTROL_BYTE,               // a control byte in a field becomes a blank
+    READ_LINE_ENDS_EARLY,            // a CR, NUL or 0x1A byte ends the line before its end
+    READ_LONG_LINE,                  // only the first 256 bytes of a line count
+    READ_LINE_SPLIT,                 // after 1,013 bytes the rest is read as another line
+    READ_QUOTED_TEXT_CUT,            // the option line's quoted text is cut at 64 bytes
+    READ_PAGE_SIZE_REFUSED,          // a new file's columns and lines out of range
     READ_OPTION_VALUE_OUT_OF_RANGE,  // a number after an option letter that does not fit
-    READ_DRIVE_OUT_OF_RANGE, // a data drive after P reads as none
+    READ_DRIVE_OUT_OF_RANGE,         // a data drive after P reads as none
 };
 
 // Called for every line that reading ignores or changes: its number counted

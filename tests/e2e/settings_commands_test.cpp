@@ -107,10 +107,13 @@ TEST(ListAndGet, EverySettingOfTheRichSampleInTheOrderOfTheForm) {
 TEST(ListAndGet, OneSettingEachKind) {
     TempDir dir;
     write_file(dir / "KUMO.DEF", read_file(rich));
-    const struct { const char* name; const char* value; } cases[] = {
-        {"display.data_format", "2\n"},            // a choice: its position
-        {"files.new_file_size", "2830\n"},         // the page size
-        {"print.copies", "1\n"},                   // a number, without the blank that aligns it
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"display.data_format", "2\n"},             // a choice: its position
+        {"files.new_file_size", "2830\n"},          // the page size
+        {"print.copies", "1\n"},                    // a number, without the blank that aligns it
         {"files.help_file_3", u8"ヘルプ３.hlp\n"},  // a text, in UTF-8
         {"function_keys.f5_guide", u8"ﾍﾙﾌﾟ\n"},
         {"display.tab_positions", "8 16 24 32 40 48 56 64 72\n"},
@@ -192,8 +195,8 @@ TEST(Set, ValuesAreSavedAsTheFormSavesThem) {
     TempDir dir;
     write_file(dir / "KUMO.DEF", read_file(sample));
     Outcome set = kcfg({"--set", u8"display.data_format=かな", "--set", "print.copies=2", "--set",
-                    u8"function_keys.f4_guide=検索", "--set", "function_keys.f4_command=search.exe /a",
-                    "--set", u8"display.page_line_handling=しない", dir.path()});
+                        u8"function_keys.f4_guide=検索", "--set", "function_keys.f4_command=search.exe /a", "--set",
+                        u8"display.page_line_handling=しない", dir.path()});
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.err, "");
     EXPECT_EQ(set.out, "");
@@ -236,7 +239,8 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
          u8"kcfg: display.data_format=ｶﾅ: not a choice: give 0 to 6, or a choice's text as the form shows it\n"},
         {{"files.new_file_size=0530"},
          "kcfg: files.new_file_size=0530: not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99\n"},
-        {{"display.tab_positions=8,16"}, "kcfg: display.tab_positions=8,16: the field takes only digits, blanks and . + -\n"},
+        {{"display.tab_positions=8,16"},
+         "kcfg: display.tab_positions=8,16: the field takes only digits, blanks and . + -\n"},
         {{u8"function_keys.f4_guide=abcde検"},
          u8"kcfg: function_keys.f4_guide=abcde検: longer than the field's 6 bytes, which end inside a double-byte "
          u8"character (a Japanese character takes 2)\n"},
@@ -246,7 +250,8 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
         {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=\xFF.hlp: not valid UTF-8\n"},
         {{"files.help_file_1=my help.hlp"},
          "kcfg: files.help_file_1=my help.hlp: a blank in a file name, where reading the file ends the name\n"},
-        {{"option_line.quoted_text=it's"}, "kcfg: option_line.quoted_text=it's: a single quote, which would end the quoted text\n"},
+        {{"option_line.quoted_text=it's"},
+         "kcfg: option_line.quoted_text=it's: a single quote, which would end the quoted text\n"},
         // Every refused value is told, and the valid ones are not saved either.
         {{"print.copies=2", "print.copies=0", "speech.device=9"},
          "kcfg: print.copies=0: out of range: 1 to 99\n"
@@ -277,7 +282,8 @@ TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {
     TempDir dir;
     Outcome set = kcfg({"--set", "function_keys.f5_guide=help", dir.path()});
     EXPECT_EQ(set.status, 0);
-    EXPECT_EQ(set.err, "kcfg: function_keys.f5_guide: a guide text is saved only with its key's command, which is empty\n");
+    EXPECT_EQ(set.err,
+              "kcfg: function_keys.f5_guide: a guide text is saved only with its key's command, which is empty\n");
 }
 
 TEST(Set, ASaveThatFailsIsStatus1AndLeavesTheFile) {
@@ -387,12 +393,10 @@ private:
             for (int n = pick(0, 45); n > 0; n--) tabs += numeric[pick(0, sizeof numeric - 2)];
             return tabs;
         }
-        case 3:
-            std::snprintf(buffer, sizeof buffer, "%d  %d : print", pick(0, 10), pick(-5, 120));
-            return buffer;
+        case 3: std::snprintf(buffer, sizeof buffer, "%d  %d : print", pick(0, 10), pick(-5, 120)); return buffer;
         case 4:
-            return (pick(0, 1) ? "F" : "f") + std::to_string(pick(3, 6)) + "   \"" + text(pick(0, 8), true) +
-                   "\"   " + text(pick(0, 45), true);
+            return (pick(0, 1) ? "F" : "f") + std::to_string(pick(3, 6)) + "   \"" + text(pick(0, 8), true) + "\"   " +
+                   text(pick(0, 45), true);
         case 5: return std::to_string(pick(0, 4)) + "     " + text(pick(0, 45), pick(0, 1) == 0);
         default: return junk();
         }
@@ -489,7 +493,9 @@ TEST(Check, EachKindOfIgnoredOrChangedLine) {
         {"*4\r\nF6 \"x\" y\r\n", "2: ignored: no such function key (F4 and F5): F6 \"x\" y"},
         {"*2\r\n" + std::string(41, '8') + "\r\n", "2: changed: the text is longer than its field and is cut"},
         {"*5\r\n1 \"help one.hlp\"\r\n", "2: changed: the name ends at a blank; the rest is dropped"},
-        {"*2\r\n8 16\x1B" "24\r\n", "2: changed: a control character is read as a blank: 8 16?24"},
+        {"*2\r\n8 16\x1B"
+         "24\r\n",
+         "2: changed: a control character is read as a blank: 8 16?24"},
     };
     for (const auto& c : changed) {
         TempDir dir;

@@ -70,7 +70,9 @@ TEST_F(ReadReportTest, EachKindOfIgnoredOrChangedLine) {
         {"*5\r\n1 \"help one.hlp\"\r\n", {{2, READ_NAME_ENDS_AT_BLANK}}},
         {"*5\r\n1 \"help.hlp\"\r\n", {}},
         {"*5\r\n2 help2.hlp\x1A ignored\r\n", {{2, READ_LINE_ENDS_EARLY}}},
-        {"*2\r\n8 16\x1B" "24\r\n", {{2, READ_CONTROL_BYTE}}},
+        {"*2\r\n8 16\x1B"
+         "24\r\n",
+         {{2, READ_CONTROL_BYTE}}},
         {"*2\r\n" + std::string(41, '8') + "\r\n", {{2, READ_TEXT_CUT}}},
         // Blanks past the field's end are no loss.
         {"*2\r\n" + std::string(40, '8') + "   \r\n", {}},

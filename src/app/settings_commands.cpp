@@ -70,16 +70,24 @@ const char* shown_file_path() {
 // Opens the settings file by its path; a FIFO does not block the open.
 int open_path(const char* path) { return open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
+// A settings path that names a FIFO, a device, a socket.
+constexpr int NOT_REGULAR = -1;
+
 // 0 when the settings file can be read, ENOENT when there is none, else why
-// it cannot be.
+// it cannot be (an errno value or NOT_REGULAR).
 int readability(const char* path) {
     struct stat st;
     if (stat(path, &st) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : NOT_REGULAR;
     int fd = open_path(path);
-    if (fd < 0) return errno != 0 ? errno : EINVAL;
+    if (fd < 0) return errno;
     close(fd);
     return 0;
+}
+
+void tell_unreadable(int why) {
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(),
+                 why == NOT_REGULAR ? "not a regular file" : std::strerror(why));
 }
 
 // Reads the settings as the form does.  A missing file gives the defaults,
@@ -93,7 +101,7 @@ bool load_settings(const char* path_argument) {
     state_to_form();
     int why = readability(settings_file_on_disk());
     if (why == 0 || why == ENOENT) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(why));
+    tell_unreadable(why);
     return false;
 }
 
@@ -270,7 +278,7 @@ int check_settings(const char* path_argument) {
     int why = readability(path);
     int fd = why == 0 ? open_path(path) : -1;
     if (fd < 0) {
-        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(why != 0 ? why : errno));
+        tell_unreadable(why != 0 ? why : errno);
         return EXIT_BAD_USE;
     }
     static char head[SETTINGS_TEXT_MAX + 1];
@@ -287,7 +295,7 @@ int check_settings(const char* path_argument) {
     int read_error = errno;
     close(fd);
     if (read_failed) {
-        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(read_error));
+        tell_unreadable(read_error);
         return EXIT_BAD_USE;
     }
 

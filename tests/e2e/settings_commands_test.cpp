@@ -525,6 +525,11 @@ TEST(Check, AFileThatCannotBeReadIsStatus2) {
     TempDir dir;
     std::filesystem::create_directory(dir / "KUMO.DEF");
     EXPECT_EQ(kcfg({"--check", dir.path()}).status, 2);
+    TempDir fifo;
+    mkfifo((fifo / "KUMO.DEF").c_str(), 0644);
+    check = kcfg({"--check", fifo.path()});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.err, "kcfg: cannot read " + fifo / "KUMO.DEF" + ": not a regular file\n");
     // A control byte in the directory's name reaches no terminal.
     std::filesystem::create_directory(dir / "a\x1B[2Jb");
     check = kcfg({"--check", dir / "a\x1B[2Jb"});

@@ -10,6 +10,7 @@
 #include "settings/bytes.h"
 #include "settings/option_table.h"
 #include "settings/options.h"
+#include "settings/read_report.h"
 
 #include <cstring>
 
@@ -361,6 +362,10 @@ void begin_option_lines() {}
 
 void read_option_text(const char* text, size_t length, size_t slack) {
 #if defined(__SSE2__)
+    // A report hears of every letter whose number or drive is not taken,
+    // wherever it stands in the line, so the line is read letter by letter
+    // then; the state comes out the same.
+    if (read_report_wanted()) return apply_option_line_in_order(text);
     read_in_blocks(reinterpret_cast<const unsigned char*>(text), length, slack);
 #else
     (void)length;

@@ -1,8 +1,9 @@
 #include "settings/read_report.h"
 
+ReadReport read_report = nullptr;
+
 namespace {
 
-ReadReport report = nullptr;
 void* report_context = nullptr;
 long line_number = 0;
 const char* line_text = "";
@@ -11,7 +12,7 @@ size_t line_length = 0;
 }  // namespace
 
 void set_read_report(ReadReport r, void* context) {
-    report = r;
+    read_report = r;
     report_context = context;
 }
 
@@ -21,8 +22,8 @@ void begin_read_line(long number, const char* text, size_t length) {
     line_length = length;
 }
 
-void note_read(ReadNote note) {
-    if (report) report(report_context, line_number, note, line_text, line_length);
+void report_read(ReadNote note) {
+    if (read_report) read_report(report_context, line_number, note, line_text, line_length);
 }
 
 bool read_note_ignores_line(ReadNote note) { return note <= READ_VALUE_OUT_OF_RANGE; }

@@ -39,9 +39,16 @@ using ReadReport = void (*)(void* context, long line_number, ReadNote note, cons
 // Installs a report (or none, with a null report) for the reads that follow.
 void set_read_report(ReadReport report, void* context);
 
-// The readers' side: the line being read, and a note about it.
+// The readers' side.  Reading is fast without a report: a note is worked
+// out only when one listens.
+extern ReadReport read_report;
+inline bool read_report_wanted() { return read_report != nullptr; }
+// The line being read.
 void begin_read_line(long line_number, const char* text, size_t length);
-void note_read(ReadNote note);
+void report_read(ReadNote note);
+inline void note_read(ReadNote note) {
+    if (read_report) report_read(note);
+}
 
 // The note in a few words ("ignored: before the first section marker").
 const char* read_note_text(ReadNote note);

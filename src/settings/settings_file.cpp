@@ -260,11 +260,13 @@ const char* skip_blanks(const char* p) {
 
 // copy_into_field, with a note when the text does not go in as it is.
 void copy_noted(char* field, size_t width, const char* text) {
-    if (trimmed_length(text) > width) note_read(READ_TEXT_CUT);
-    for (size_t i = 0; i < width && text[i]; i++) {
-        if (is_control_byte(static_cast<unsigned char>(text[i]))) {
-            note_read(READ_CONTROL_BYTE);
-            break;
+    if (read_report_wanted()) {
+        if (trimmed_length(text) > width) note_read(READ_TEXT_CUT);
+        for (size_t i = 0; i < width && text[i]; i++) {
+            if (is_control_byte(static_cast<unsigned char>(text[i]))) {
+                note_read(READ_CONTROL_BYTE);
+                break;
+            }
         }
     }
     copy_into_field(field, width, text);
@@ -327,9 +329,11 @@ void read_help_file_line(const char* line) {
     const char* end = name;
     while (*end && *end != '"' && !is_blank(*end)) end++;
     if (end == name) return note_read(READ_NO_VALUE);
-    const char* rest = end;
-    while (*rest && (*rest == '"' || is_blank(*rest))) rest++;
-    if (*rest) note_read(READ_NAME_ENDS_AT_BLANK);
+    if (read_report_wanted()) {
+        const char* rest = end;
+        while (*rest && (*rest == '"' || is_blank(*rest))) rest++;
+        if (*rest) note_read(READ_NAME_ENDS_AT_BLANK);
+    }
     char text[260];
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
@@ -384,16 +388,24 @@ void read_settings_piece(const char* bytes, size_t count) {
         if (current_section < '0' || current_section > '5') note_read(READ_UNKNOWN_SECTION);
         return;
     }
-    if (!section_takes(bytes[0])) return note_read(ignored_line_note(bytes, count));
+    if (!section_takes(bytes[0])) {
+        if (read_report_wanted()) note_read(ignored_line_note(bytes, count));
+        return;
+    }
     // Room after the line for the option reader, which reads a block of
     // bytes at a time.
     char line[PIECE_LINE_LIMIT + 1 + OPTION_TEXT_SLACK];
     std::memcpy(line, bytes, count);
     line[count] = '\0';
     size_t length = clean_line(line, PIECE_LINE_LIMIT);
-    if (trimmed_length(line) == 0) return note_read(READ_BLANKS_ONLY);
-    if (length < (piece_is_long ? count : content_length(bytes, count))) note_read(READ_LINE_ENDS_EARLY);
-    else if (piece_is_long) note_read(READ_LONG_LINE);
+    // A line of blanks has no letter: section 0 need not look for one,
+    // unless a report wants to hear of the line.
+    if ((current_section != '0' || read_report_wanted()) && trimmed_length(line) == 0)
+        return note_read(READ_BLANKS_ONLY);
+    if (read_report_wanted()) {
+        if (length < (piece_is_long ? count : content_length(bytes, count))) note_read(READ_LINE_ENDS_EARLY);
+        else if (piece_is_long) note_read(READ_LONG_LINE);
+    }
     switch (current_section) {
     case '0': read_option_text(line, length, sizeof line - 1 - length); break;
     case '1': read_color_line(line); break;
@@ -414,10 +426,10 @@ struct PieceReader {
     char line[PIECE_LINE_LIMIT];
     size_t kept = 0;    // bytes of the current piece in `line`
     size_t length = 0;  // bytes of the current piece so far
-    // For the read report: the line's number and the two bytes before the
-    // piece's end, which tell whether its content goes past 256 bytes.
+    // For the read report: the line's number, and the last byte of a piece
+    // that spans feeds (a CR before its LF is no content).
     long line_number = 1;
-    char last = 0, before_last = 0;
+    char last = 0;
 
     void start() {
         kept = length = 0;
@@ -432,35 +444,36 @@ struct PieceReader {
             const void* lf = std::memchr(bytes, '\n', take);
             if (lf) take = static_cast<size_t>(static_cast<const char*>(lf) - bytes) + 1;
             bool ends = lf || length + take == PIECE_MAX;
-            before_last = take >= 2 ? bytes[take - 2] : last;
-            last = bytes[take - 1];
             if (ends && length == 0) {
-                piece(bytes, std::min(take, PIECE_LINE_LIMIT), take);
+                piece(bytes, std::min(take, PIECE_LINE_LIMIT), take, lf != nullptr, take >= 2 && bytes[take - 2] == '\r');
             } else {
+                bool cr = (take >= 2 ? bytes[take - 2] : last) == '\r';
+                last = bytes[take - 1];
                 if (kept < PIECE_LINE_LIMIT) {
                     size_t copied = std::min(take, PIECE_LINE_LIMIT - kept);
                     std::memcpy(line + kept, bytes, copied);
                     kept += copied;
                 }
                 length += take;
-                if (ends) finish();
+                if (ends) finish(lf != nullptr, cr);
             }
             bytes += take;
             count -= take;
         }
     }
-    void finish() {
-        if (length > 0) piece(line, kept, length);
+    void finish(bool lf = false, bool cr_before_lf = false) {
+        if (length > 0) piece(line, kept, length, lf, cr_before_lf);
         kept = length = 0;
+        last = 0;
     }
-    void piece(const char* bytes, size_t count, size_t full) {
-        bool ends_with_lf = last == '\n';
-        size_t content = full - (ends_with_lf ? 1 + (before_last == '\r') : 0);
-        begin_read_line(line_number, bytes, count);
-        piece_is_long = content > PIECE_LINE_LIMIT;
-        if (!ends_with_lf && full == PIECE_MAX) note_read(READ_LINE_SPLIT);
+    void piece(const char* bytes, size_t count, size_t full, bool lf, bool cr_before_lf) {
+        if (read_report_wanted()) {
+            begin_read_line(line_number, bytes, count);
+            piece_is_long = full - (lf ? 1 + cr_before_lf : 0) > PIECE_LINE_LIMIT;
+            if (!lf && full == PIECE_MAX) note_read(READ_LINE_SPLIT);
+        }
         read_settings_piece(bytes, count);
-        if (ends_with_lf) line_number++;
+        line_number += lf;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "settings/read_report.h"
 #include "settings/settings_file.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ TEST_F(ReadReportTest, EachKindOfIgnoredOrChangedLine) {
         {"*0\r\n/N0530\r\n", {{2, READ_PAGE_SIZE_REFUSED}}},
         {"*0\r\n/.150\r\n", {{2, READ_OPTION_VALUE_OUT_OF_RANGE}}},
         {"*0\r\n/[Z\r\n", {{2, READ_DRIVE_OUT_OF_RANGE}}},
+        // Every letter of an option line is heard of, wherever it stands,
+        // and the lines of section 0 keep their numbers.
+        {"*0\r\n/[Z[B\r\n", {{2, READ_DRIVE_OUT_OF_RANGE}}},
+        {"*0\r\n/D\r\n\r\n/.150 N0530 " + std::string(70, 'D') + "\r\n",
+         {{4, READ_OPTION_VALUE_OUT_OF_RANGE}, {4, READ_PAGE_SIZE_REFUSED}}},
+        {"*0\r\n/" + std::string(300, 'D') + "\r\n", {{2, READ_LONG_LINE}}},
         // Lines end at LF alone too, and the last needs no line end.
         {"*0\nx\n*9", {{3, READ_UNKNOWN_SECTION}}},
     };
@@ -96,6 +103,31 @@ TEST_F(ReadReportTest, ALineOfMoreThan1013BytesIsSplitAndNumberedOnce) {
     std::vector<Heard> expected = {{2, READ_LINE_SPLIT}, {2, READ_LONG_LINE}, {2, READ_TEXT_CUT}};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(field(ITEM_TAB_POSITIONS).substr(0, 4), "2345");
+}
+
+// A report changes nothing that is read: the option lines, read letter by
+// letter while one listens, give the form they give without it.
+TEST_F(ReadReportTest, ListeningLeavesTheSameForm) {
+    std::mt19937 random(20261224);
+    const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdjklnqrv!#%(,.:=@[]{_'0123456789 \xB1\xB3\xCA";
+    for (int run = 0; run < 200; run++) {
+        std::string text = "*0\r\n";
+        for (int line = 0; line < 3; line++) {
+            text += '/';
+            for (size_t i = random() % 120; i > 0; i--) text += letters[random() % letters.size()];
+            text += "\r\n";
+        }
+        text += "*1\r\n3 16\r\n";
+        init_form();
+        load_defaults();
+        read_settings_text(text.data(), text.size());
+        state_to_form();
+        char quiet[SETTINGS_TEXT_MAX];
+        const std::string without(quiet, format_settings_file(quiet));
+        read(text);
+        char heard[SETTINGS_TEXT_MAX];
+        ASSERT_EQ(std::string(heard, format_settings_file(heard)), without) << text;
+    }
 }
 
 TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {

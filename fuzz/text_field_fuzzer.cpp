@@ -30,7 +30,6 @@ const int16_t text_items[] = {
     ITEM_LEFT_MARGIN,   ITEM_COPIES,        ITEM_PAGE_LINES,      ITEM_CURSOR_BEEP_COLUMN,
 };
 constexpr int16_t PAGE_SIZE_ITEM = ITEM_NEW_FILE_SIZE;
-constexpr int NUMBER_FIELD_WIDTH = 6;
 
 struct Case {
     int16_t item;

@@ -36,11 +36,12 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs kcfg with the arguments in a UTF-8 locale (or `locale`), with no
-// terminal: input from /dev/null, output and messages into files.
-Outcome kcfg(const std::vector<std::string>& arguments, const std::string& locale = "C.UTF-8") {
+// Runs kcfg with the arguments in a UTF-8 locale (or as `environment`
+// says), with no terminal: input from /dev/null, output and messages into
+// files.
+Outcome kcfg(const std::vector<std::string>& arguments, const std::string& environment = "LC_ALL=C.UTF-8") {
     TempDir scratch;
-    std::string command = "LC_ALL=" + locale + " " + std::string(KCFG_BINARY);
+    std::string command = environment + " " + std::string(KCFG_BINARY);
     for (const std::string& a : arguments) command += " " + quote(a);
     command += " < /dev/null > " + scratch / "out" + " 2> " + scratch / "err";
     int status = std::system(command.c_str());
@@ -273,9 +274,27 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
 
 TEST(Set, TextsAreUtf8InAnyLocaleButShiftJis) {
     TempDir dir;
-    EXPECT_EQ(kcfg({"--set", u8"files.help_file_1=ヘルプ.hlp", dir.path()}, "C").status, 0);
-    EXPECT_EQ(kcfg({"--get", "files.help_file_1", dir.path()}, "C").out, u8"ヘルプ.hlp\n");
+    EXPECT_EQ(kcfg({"--set", u8"files.help_file_1=ヘルプ.hlp", dir.path()}, "LC_ALL=C").status, 0);
+    EXPECT_EQ(kcfg({"--get", "files.help_file_1", dir.path()}, "LC_ALL=C").out, u8"ヘルプ.hlp\n");
     EXPECT_NE(read_file(dir / "KUMO.DEF").find("1     ヘルプ.hlp\r\n"), std::string::npos);
+}
+
+// In a Shift-JIS locale the bytes go in and out as they are.
+TEST(Set, AShiftJisLocaleTakesAndGivesTheBytesAsTheyAre) {
+    TempDir locales;
+    std::string make = "localedef -i ja_JP -f SHIFT_JIS " + locales / "ja_JP.SJIS" + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) < 0 || !std::filesystem::exists(locales / "ja_JP.SJIS/LC_CTYPE"))
+        GTEST_SKIP() << "no Shift-JIS locale: localedef, the ja_JP source or the SHIFT_JIS map is missing";
+    const std::string environment = "LOCPATH=" + locales.path() + " LC_ALL=ja_JP.SJIS";
+    TempDir dir;
+    // The normal literals here are CP932 bytes.
+    Outcome set = kcfg({"--set", "files.help_file_1=ヘルプ.hlp", "--set", "display.data_format=かな", dir.path()},
+                       environment);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(read_file(dir / "KUMO.DEF").find("1     ヘルプ.hlp\r\n"), std::string::npos);
+    EXPECT_EQ(kcfg({"--get", "files.help_file_1", dir.path()}, environment).out, "ヘルプ.hlp\n");
+    EXPECT_EQ(kcfg({"--get", "display.data_format", dir.path()}, environment).out, "1\n");
+    EXPECT_NE(kcfg({"--names"}, environment).out.find("display.data_format  データ表示形式\n"), std::string::npos);
 }
 
 TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {

@@ -190,6 +190,17 @@ TEST(ListAndGet, ControlCharactersReachATerminalAsQuestionMarks) {
     EXPECT_EQ(shown, "red ?[31m text\r\n");
 }
 
+// A byte with no UTF-8 form is shown as "?", and the setting is named.
+TEST(ListAndGet, ABytePastShiftJisIsShownAsAQuestionMarkAndTold) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", "*5\r\n1 help\x80.hlp\r\n");
+    Outcome get = kcfg({"--get", "files.help_file_1", dir.path()});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "help?.hlp\n");
+    EXPECT_EQ(get.err, "kcfg: files.help_file_1: the value holds bytes that UTF-8 cannot show exactly; setting it "
+                       "back gives other bytes\n");
+}
+
 // ---- --set ----
 
 TEST(Set, ValuesAreSavedAsTheFormSavesThem) {

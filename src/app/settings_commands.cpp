@@ -341,7 +341,7 @@ std::string values_of(int index) {
         return choices;
     }
     case SETTING_NUMBER: {
-        if (item == 23) return "CCLL, the columns (10 to 65) and lines (5 to 99) of a new file";
+        if (item == ITEM_NEW_FILE_SIZE) return "CCLL, the columns (10 to 65) and lines (5 to 99) of a new file";
         long low, high;
         setting_number_range(index, &low, &high);
         const char* unit = FormTable[item].texts[1] + FormTable[item].width + 2;
@@ -354,7 +354,8 @@ std::string values_of(int index) {
     }
     unsigned rules = setting_text_rules(index);
     bool numeric = item >= 0 && field_type(static_cast<int16_t>(item)) == TEXT_NUMERIC;
-    std::snprintf(text, sizeof text, "text of at most %d bytes: %s%s%s%s%s", item >= 0 ? FormTable[item].width : 64,
+    std::snprintf(text, sizeof text, "text of at most %d bytes: %s%s%s%s%s",
+                  item >= 0 ? FormTable[item].width : static_cast<int>(QUOTED_TEXT_MAX),
                   numeric ? "digits, blanks and . + -" : "any characters",
                   rules & rule_bit(SET_LEADING_BLANK) && !(rules & rule_bit(SET_BLANK)) ? ", not beginning with a blank"
                                                                                         : "",

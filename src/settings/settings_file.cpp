@@ -294,7 +294,8 @@ void read_print_option_line(const char* line) {
     long n = read_decimal(line);
     if (n < 0 || n > 8) return note_read(READ_NO_SUCH_PRINT_OPTION);
     long v = read_decimal(skip(line + 1, "\t "));
-    if (v < print_option_table[n].lowest || v > print_option_table[n].highest) return note_read(READ_VALUE_OUT_OF_RANGE);
+    if (v < print_option_table[n].lowest || v > print_option_table[n].highest)
+        return note_read(READ_VALUE_OUT_OF_RANGE);
     print_options[n] = static_cast<int16_t>(v);
 }
 
@@ -445,7 +446,8 @@ struct PieceReader {
             if (lf) take = static_cast<size_t>(static_cast<const char*>(lf) - bytes) + 1;
             bool ends = lf || length + take == PIECE_MAX;
             if (ends && length == 0) {
-                piece(bytes, std::min(take, PIECE_LINE_LIMIT), take, lf != nullptr, take >= 2 && bytes[take - 2] == '\r');
+                piece(bytes, std::min(take, PIECE_LINE_LIMIT), take, lf != nullptr,
+                      take >= 2 && bytes[take - 2] == '\r');
             } else {
                 bool cr = (take >= 2 ? bytes[take - 2] : last) == '\r';
                 last = bytes[take - 1];

@@ -215,11 +215,11 @@ TEST(Set, ValuesAreSavedAsTheFormSavesThem) {
 
     // The same changes made on the form, and saved from it.
     written_by_form(read_file(sample));
-    FormTable[6].selection = 1;
-    std::memcpy(item_field(48), " 2", 2);
-    std::memcpy(item_field(34), "検索  ", 6);
-    std::memcpy(item_field(35), "search.exe /a", 13);
-    FormTable[9].selection = 1;
+    FormTable[ITEM_DATA_FORMAT].selection = 1;
+    std::memcpy(item_field(ITEM_COPIES), " 2", 2);
+    std::memcpy(item_field(ITEM_F4_GUIDE), "検索  ", 6);
+    std::memcpy(item_field(ITEM_F4_COMMAND), "search.exe /a", 13);
+    FormTable[ITEM_PAGE_LINE_HANDLING].selection = 1;
     static char expected[SETTINGS_TEXT_MAX];
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
 }
@@ -231,7 +231,7 @@ TEST(Set, ADirectoryWithoutASettingsFileGetsOne) {
     init_form();
     load_defaults();
     state_to_form();
-    std::memcpy(item_field(48), " 3", 2);
+    std::memcpy(item_field(ITEM_COPIES), " 3", 2);
     static char expected[SETTINGS_TEXT_MAX];
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
 }

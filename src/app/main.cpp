@@ -44,37 +44,6 @@ int save_settings(bool overwrite) {
     return result;
 }
 
-// A path for standard error as row 2 shows it: a name's escape sequences
-// must not reach the terminal.
-const char* printable_path(const char* path) {
-    static char shown[SETTINGS_PATH_MAX];
-    printable_text(path, shown, sizeof shown);
-    return shown;
-}
-
-// The settings file the command line names; false, with a message, when
-// the argument names nothing that exists (a mistyped directory must not
-// quietly edit KUMO.DEF one directory up).  The DIRECTORY is the path as it
-// is, whatever it begins with ("--" may have come before it); without one,
-// only the program's own path is looked at.
-bool find_settings_file(const CommandLine& command, char** argv) {
-    PathResult result =
-        command.directory ? set_settings_path(command.directory, PATH_RULE_HOST) : locate_settings_file(1, argv);
-    if (result == PATH_FOUND) return true;
-    const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
-    return false;
-}
-
-// Reads the settings file; false, with a message, when it is there but
-// cannot be read: the defaults are not the user's settings, and a save would
-// put them in place of the file.
-bool read_settings() {
-    if (read_located_settings_file()) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", printable_path(settings_file_on_disk()), read_error_text());
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,14 +57,11 @@ int main(int argc, char** argv) {
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
     std::setlocale(LC_CTYPE, "");
 
-    // The one argument that is no option names the settings file's
-    // directory; without one, the path choice has the program's own path.
-    const char* path_argument = command.directory ? command.directory : choose_path_argument(1, argv, PATH_RULE_HOST);
-    if (command.command != COMMAND_EDIT) return run_settings_command(command, path_argument);
+    if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
 
     init_form();
     load_defaults();
-    if (!find_settings_file(command, argv) || !read_settings()) return EXIT_BAD_USE;
+    if (!find_settings_file(command, argv) || !read_found_settings_file()) return EXIT_BAD_USE;
     state_to_form();
 
     int started = terminal_start(0, 1);

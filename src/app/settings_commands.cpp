@@ -7,7 +7,6 @@
 #include "form/setting_names.h"
 #include "form/sjis.h"
 #include "settings/bytes.h"
-#include "settings/file_io.h"
 #include "settings/options.h"
 #include "settings/read_report.h"
 #include "settings/settings_file.h"
@@ -15,10 +14,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,13 +33,10 @@ constexpr size_t LOCALE_TEXT_MAX = TEXT_MAX * 4 + 1;
 // as it is, so that what is listed can be set again.  False when the text
 // could not be shown exactly.
 bool put_text(FILE* out, const char* cp932) {
-    char text[LOCALE_TEXT_MAX];
+    char text[LOCALE_TEXT_MAX], shown[LOCALE_TEXT_MAX];
     bool exact = cp932_to_locale(cp932, text, sizeof text);
-    if (isatty(fileno(out))) {
-        for (char* p = text; *p; p++)
-            if (is_control_byte(static_cast<unsigned char>(*p))) *p = '?';
-    }
-    std::fputs(text, out);
+    if (isatty(fileno(out))) printable_text(text, shown, sizeof shown);
+    std::fputs(isatty(fileno(out)) ? shown : text, out);
     return exact;
 }
 
@@ -55,53 +50,22 @@ int finish_output(int status) {
     return status;
 }
 
-// The settings file's path for messages: a control byte in a name is shown
-// as "?", so that no escape sequence of a directory's name takes effect.
-const char* shown_file_path() {
-    static char shown[SETTINGS_PATH_MAX];
-    std::snprintf(shown, sizeof shown, "%s", settings_file_on_disk());
-    for (char* p = shown; *p; p++)
-        if (is_control_byte(static_cast<unsigned char>(*p))) *p = '?';
-    return shown;
-}
+const char* shown_file_path() { return printable_path(settings_file_on_disk()); }
 
 // ---- reading the file ----
 
-// Opens the settings file by its path; a FIFO does not block the open.
-int open_path(const char* path) { return open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
-
-// A settings path that names a FIFO, a device, a socket.
-constexpr int NOT_REGULAR = -1;
-
-// 0 when the settings file can be read, ENOENT when there is none, else why
-// it cannot be (an errno value or NOT_REGULAR).
-int readability(const char* path) {
-    struct stat st;
-    if (stat(path, &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : NOT_REGULAR;
-    int fd = open_path(path);
-    if (fd < 0) return errno;
-    close(fd);
-    return 0;
-}
-
-void tell_unreadable(int why) {
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(),
-                 why == NOT_REGULAR ? "not a regular file" : std::strerror(why));
-}
-
 // Reads the settings as the form does.  A missing file gives the defaults,
-// as on the screen; a file that is there but cannot be read is an error
-// here, where --list would give the defaults as its values and --set would
-// save them over it.
-bool load_settings(const char* path_argument) {
+// as on the screen (unless it must be there); a file that is there but
+// cannot be read is an error here, where --list would give the defaults as
+// its values and --set would save them over it.
+bool load_settings(const CommandLine& command, char** argv, bool must_exist = false) {
     init_form();
     load_defaults();
-    read_settings_file(path_argument);
+    if (!find_settings_file(command, argv) || !read_found_settings_file()) return false;
     state_to_form();
-    int why = readability(settings_file_on_disk());
-    if (why == 0 || why == ENOENT) return true;
-    tell_unreadable(why);
+    size_t kept, length;
+    if (settings_file_as_read(&kept, &length) || !must_exist) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(ENOENT));
     return false;
 }
 
@@ -117,8 +81,8 @@ void put_value(int index) {
                      setting_names[index].name);
 }
 
-int list_settings(const char* path_argument) {
-    if (!load_settings(path_argument)) return EXIT_BAD_USE;
+int list_settings(const CommandLine& command, char** argv) {
+    if (!load_settings(command, argv)) return EXIT_BAD_USE;
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s=", setting_names[i].name);
         put_value(i);
@@ -132,10 +96,10 @@ int unknown_name(const char* name) {
     return EXIT_BAD_USE;
 }
 
-int get_setting(const char* name, const char* path_argument) {
-    int index = find_setting(name);
-    if (index < 0) return unknown_name(name);
-    if (!load_settings(path_argument)) return EXIT_BAD_USE;
+int get_setting(const CommandLine& command, char** argv) {
+    int index = find_setting(command.name);
+    if (index < 0) return unknown_name(command.name);
+    if (!load_settings(command, argv)) return EXIT_BAD_USE;
     put_value(index);
     std::putchar('\n');
     return finish_output(EXIT_DONE);
@@ -214,8 +178,8 @@ bool apply_assignment(const char* assignment) {
     return false;
 }
 
-int set_settings(const CommandLine& command, const char* path_argument) {
-    if (!load_settings(path_argument)) return EXIT_BAD_USE;
+int set_settings(const CommandLine& command, char** argv) {
+    if (!load_settings(command, argv)) return EXIT_BAD_USE;
     bool valid = true;
     for (const char* assignment : command.assignments) valid = apply_assignment(assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
@@ -226,6 +190,9 @@ int set_settings(const CommandLine& command, const char* path_argument) {
             std::fprintf(stderr, "kcfg: %s: a guide text is saved only with its key's command, which is empty\n",
                          name.c_str());
     }
+    if (before_settings_are_saved) before_settings_are_saved();
+    // Only over the file that was read: one that another program has
+    // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file() != SAVE_OK) {
         std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(), save_error_text());
         return EXIT_FAILED;
@@ -235,22 +202,28 @@ int set_settings(const CommandLine& command, const char* path_argument) {
 
 // ---- --check ----
 
-struct CheckReport {
-    const char* path;
-    std::string written;  // the file as it would be written back, "\n" in front
+// What reading told of a line.
+struct HeardLine {
+    long number;
+    ReadNote note;
+    std::string text;  // without its line end
 };
+
+void hear(void* context, long line_number, ReadNote note, const char* text, size_t length) {
+    std::string line(text, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    static_cast<std::vector<HeardLine>*>(context)->push_back({line_number, note, line});
+}
 
 // Prints one note of the reader.  A line that reading ignores but that the
 // file written back holds as well (the header, the comment lines, an empty
 // line) loses nothing and is not told.
-void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
-    const CheckReport& report = *static_cast<const CheckReport*>(context);
-    std::string line(text, length);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (read_note_ignores_line(note) && report.written.find("\n" + line + "\r\n") != std::string::npos) return;
+void print_note(const char* path, const HeardLine& heard, const std::string& written) {
+    if (read_note_ignores_line(heard.note) && written.find("\n" + heard.text + "\r\n") != std::string::npos) return;
+    std::string line = heard.text;
     for (char& c : line)
         if (is_control_byte(static_cast<unsigned char>(c))) c = '?';
-    std::printf("%s:%ld: %s: ", report.path, line_number, read_note_text(note));
+    std::printf("%s:%ld: %s: ", path, heard.number, read_note_text(heard.note));
     put_text(stdout, line.c_str());
     std::putchar('\n');
 }
@@ -265,53 +238,24 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
     return line;
 }
 
-int check_settings(const char* path_argument) {
-    init_form();
-    load_defaults();
-    read_settings_file(path_argument);
-    state_to_form();
+int check_settings(const CommandLine& command, char** argv) {
+    std::vector<HeardLine> heard;
+    set_read_report(hear, &heard);
+    bool loaded = load_settings(command, argv, true);
+    set_read_report(nullptr, nullptr);
+    if (!loaded) return EXIT_BAD_USE;
     static char written[SETTINGS_TEXT_MAX];
     size_t written_length = format_settings_file(written);
 
-    // The file's first bytes, as many as could equal what is written back.
-    const char* path = settings_file_on_disk();
-    int why = readability(path);
-    int fd = why == 0 ? open_path(path) : -1;
-    if (fd < 0) {
-        tell_unreadable(why != 0 ? why : errno);
-        return EXIT_BAD_USE;
-    }
-    static char head[SETTINGS_TEXT_MAX + 1];
-    size_t head_length = 0;
-    struct stat st;
-    bool read_failed = fstat(fd, &st) != 0;
-    while (!read_failed && head_length < sizeof head) {
-        ssize_t n = read(fd, head + head_length, sizeof head - head_length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) read_failed = true;
-        if (n <= 0) break;
-        head_length += static_cast<size_t>(n);
-    }
-    int read_error = errno;
-    close(fd);
-    if (read_failed) {
-        tell_unreadable(read_error);
-        return EXIT_BAD_USE;
-    }
-
-    // The lines, now read again with the report listening.
-    CheckReport report{shown_file_path(), "\n" + std::string(written, written_length)};
-    init_form();
-    load_defaults();
-    set_read_report(print_note, &report);
-    read_settings_file(path_argument);
-    set_read_report(nullptr, nullptr);
-
-    bool same = static_cast<size_t>(st.st_size) == written_length && head_length == written_length &&
-                std::memcmp(head, written, written_length) == 0;
+    const char* path = shown_file_path();
+    const std::string written_text = "\n" + std::string(written, written_length);
+    for (const HeardLine& line : heard) print_note(path, line, written_text);
+    size_t kept, length;
+    const char* file = settings_file_as_read(&kept, &length);
+    bool same = length == written_length && kept == written_length && std::memcmp(file, written, written_length) == 0;
     if (!same)
-        std::printf("%s:%ld: writing the file back changes it from this line on\n", report.path,
-                    first_changed_line(head, head_length, written, written_length));
+        std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
+                    first_changed_line(file, kept, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }
 
@@ -378,12 +322,35 @@ int list_names() {
 
 }  // namespace
 
-int run_settings_command(const CommandLine& command, const char* path_argument) {
+void (*before_settings_are_saved)() = nullptr;
+
+const char* printable_path(const char* path) {
+    static char shown[SETTINGS_PATH_MAX];
+    printable_text(path, shown, sizeof shown);
+    return shown;
+}
+
+bool find_settings_file(const CommandLine& command, char** argv) {
+    PathResult result =
+        command.directory ? set_settings_path(command.directory, PATH_RULE_HOST) : locate_settings_file(1, argv);
+    if (result == PATH_FOUND) return true;
+    const char* argument = command.directory ? command.directory : argv[0];
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
+    return false;
+}
+
+bool read_found_settings_file() {
+    if (read_located_settings_file()) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), read_error_text());
+    return false;
+}
+
+int run_settings_command(const CommandLine& command, char** argv) {
     switch (command.command) {
-    case COMMAND_LIST: return list_settings(path_argument);
-    case COMMAND_GET: return get_setting(command.name, path_argument);
-    case COMMAND_SET: return set_settings(command, path_argument);
-    case COMMAND_CHECK: return check_settings(path_argument);
+    case COMMAND_LIST: return list_settings(command, argv);
+    case COMMAND_GET: return get_setting(command, argv);
+    case COMMAND_SET: return set_settings(command, argv);
+    case COMMAND_CHECK: return check_settings(command, argv);
     case COMMAND_NAMES: return list_names();
     default: return EXIT_BAD_USE;
     }

@@ -1,8 +1,33 @@
-// The commands that read and write the settings by name, without the screen:
-// --list, --get, --set, --check and --names.
+// The commands that read and write the settings by name, without the screen
+// (--list, --get, --set, --check and --names), and the finding and reading
+// of the settings file that they share with the form.
 #pragma once
 #include "app/command_line.h"
 
-// Runs the command on the settings file that the path argument names, as the
+// ---- finding and reading the settings file, for the form and for every
+// command
+
+// A path for standard error as row 2 shows it: a control byte in a name is
+// "?", so that no escape sequence of a directory's name reaches the terminal.
+const char* printable_path(const char* path);
+
+// Finds the settings file that the command line names: the DIRECTORY as it
+// is written, whatever it begins with ("--" may have come before it), by the
+// path rules of this system; without one, beside the program (argv[0]) when
+// a settings file is there, else in the current directory.  False, after a line on standard error, when the
+// argument names nothing that exists or is too long for any path.
+bool find_settings_file(const CommandLine& command, char** argv);
+// Reads the settings file found; false, after a line on standard error,
+// when it is there but cannot be read: the defaults are not the user's
+// settings, and a save would put them in place of the file.
+bool read_found_settings_file();
+
+// ---- the commands
+
+// Runs the command on the settings file that the command line names, as the
 // form would find it; returns the exit status.  Call after setlocale.
-int run_settings_command(const CommandLine& command, const char* path_argument);
+int run_settings_command(const CommandLine& command, char** argv);
+
+// Called by --set after the file has been read and the values applied, just
+// before the save (tests change the file there); null otherwise.
+extern void (*before_settings_are_saved)();

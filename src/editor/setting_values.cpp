@@ -6,6 +6,7 @@
 #include "form/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
+#include "settings/settings_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -94,19 +95,37 @@ SetResult check_length(const char* value, size_t width) {
     return whole_character_prefix(value, width) < width ? SET_CUT_INSIDE_CHARACTER : SET_TOO_LONG;
 }
 
-SetResult check_rules(const char* value, unsigned rules) {
-    if ((rules & rule_bit(SET_LEADING_BLANK)) && is_blank(static_cast<unsigned char>(value[0])))
-        return SET_LEADING_BLANK;
+// The option line's quoted text ends at a single quote or at the line's end.
+SetResult check_quoted_text(const char* value) {
     for (const char* p = value; *p; p++) {
-        if ((rules & rule_bit(SET_BLANK)) && is_blank(static_cast<unsigned char>(*p))) {
-            // Trailing blanks are the field's padding, not part of the name.
-            if (trimmed_length(p) > 0) return SET_BLANK;
-        }
-        if ((rules & rule_bit(SET_DOUBLE_QUOTE)) && *p == '"') return SET_DOUBLE_QUOTE;
-        if ((rules & rule_bit(SET_SINGLE_QUOTE)) && *p == '\'') return SET_SINGLE_QUOTE;
-        if ((rules & rule_bit(SET_LINE_END)) && (*p == '\r' || *p == '\n' || *p == 0x1A)) return SET_LINE_END;
+        if (*p == '\'') return SET_SINGLE_QUOTE;
+        if (*p == '\r' || *p == '\n' || *p == 0x1A) return SET_LINE_END;
     }
     return SET_OK;
+}
+
+// Whether the saved file gives a field's `width` bytes back as they are
+// (the file's readers drop the blanks in front of some texts and pass over
+// some numbers).
+bool given_back_as_is(int item, const char* text, size_t width) {
+    char given[FIELD_MAX_WIDTH + 1];
+    std::memcpy(given, text, width);
+    given[width] = '\0';  // a number is read up to its first other byte
+    as_file_gives_back(item, given, width);
+    return std::memcmp(given, text, width) == 0;
+}
+
+// A number as the editor stores it once the field is left: right-aligned in
+// the field's width.
+void stored_number(int item, long n, char* text) {
+    std::snprintf(text, FIELD_MAX_WIDTH + 1, "%ld", n);
+    format_number(text, FormTable[item].width, false);
+}
+
+bool number_given_back(int item, long n) {
+    char text[FIELD_MAX_WIDTH + 1];
+    stored_number(item, n, text);
+    return given_back_as_is(item, text, static_cast<size_t>(FormTable[item].width));
 }
 
 // A number field's value: blanks, an optional sign, digits and blanks, as
@@ -128,11 +147,9 @@ SetResult set_number(int item, const char* value) {
         setting_number_range(setting_of_item(item), &low, &high);
         if (n < low || n > high) return SET_OUT_OF_RANGE;
     }
-    const int width = FormTable[item].width;
     char text[FIELD_MAX_WIDTH + 1];
-    std::snprintf(text, sizeof text, "%ld", n);
-    format_number(text, width, false);
-    std::memcpy(item_field(item), text, static_cast<size_t>(width));
+    stored_number(item, n, text);
+    std::memcpy(item_field(item), text, static_cast<size_t>(FormTable[item].width));
     return SET_OK;
 }
 
@@ -140,18 +157,25 @@ SetResult set_text(int item, const char* value) {
     const size_t width = static_cast<size_t>(FormTable[item].width);
     SetResult r = check_characters(value, field_type(static_cast<int16_t>(item)));
     if (r == SET_OK) r = check_length(value, width);
-    if (r == SET_OK) r = check_rules(value, setting_text_rules(setting_of_item(item)));
     if (r != SET_OK) return r;
-    char* field = item_field(item);
-    std::memset(field, ' ', width);
-    std::memcpy(field, value, trimmed_length(value));
+    char text[FIELD_MAX_WIDTH + 1];
+    std::memset(text, ' ', width);
+    std::memcpy(text, value, trimmed_length(value));
+    // What reading the saved file would not give back: blanks in front that
+    // it drops, a blank or a double quote where it ends the text.
+    if (!given_back_as_is(item, text, width)) return SET_LEADING_BLANK;
+    if (!file_holds_text(item, value)) {
+        if (value[0] == ' ' && !file_holds_text(item, "1 1")) return SET_LEADING_BLANK;
+        return std::strchr(value, '"') ? SET_DOUBLE_QUOTE : SET_BLANK;
+    }
+    std::memcpy(item_field(item), text, width);
     return SET_OK;
 }
 
 SetResult set_quoted_text(const char* value) {
     // Any byte but the line's end and the closing quote is kept as read.
     SetResult r = check_length(value, QUOTED_TEXT_MAX);
-    if (r == SET_OK) r = check_rules(value, rule_bit(SET_SINGLE_QUOTE) | rule_bit(SET_LINE_END));
+    if (r == SET_OK) r = check_quoted_text(value);
     if (r != SET_OK) return r;
     size_t n = trimmed_length(value);
     std::memcpy(option_state.quoted_text, value, n);
@@ -200,23 +224,17 @@ SetResult set_setting_value(int index, const char* value) {
 }
 
 unsigned setting_text_rules(int index) {
-    switch (item_of(index)) {
-    // The reader skips the blanks in front of the tab positions and of a
-    // command.
-    case ITEM_TAB_POSITIONS:
-    case ITEM_F4_COMMAND:
-    case ITEM_F5_COMMAND: return rule_bit(SET_LEADING_BLANK);
-    // A dictionary or help file name ends at a blank or a double quote.
-    case ITEM_USER_DICTIONARY:
-    case ITEM_HELP_FILE_1:
-    case ITEM_HELP_FILE_2:
-    case ITEM_HELP_FILE_3: return rule_bit(SET_LEADING_BLANK) | rule_bit(SET_BLANK) | rule_bit(SET_DOUBLE_QUOTE);
-    // A guide text is written between double quotes.
-    case ITEM_F4_GUIDE:
-    case ITEM_F5_GUIDE: return rule_bit(SET_DOUBLE_QUOTE);
-    case -1: return rule_bit(SET_SINGLE_QUOTE) | rule_bit(SET_LINE_END);
-    default: return 0;
-    }
+    int item = item_of(index);
+    if (item < 0) return rule_bit(SET_SINGLE_QUOTE) | rule_bit(SET_LINE_END);
+    // Asked of the file's rules with a text of each kind.
+    const size_t width = static_cast<size_t>(FormTable[item].width);
+    char text[FIELD_MAX_WIDTH + 1];
+    std::snprintf(text, sizeof text, "%-*s", static_cast<int>(width), " 1");
+    unsigned rules = 0;
+    if (!given_back_as_is(item, text, width)) rules |= rule_bit(SET_LEADING_BLANK);
+    if (!file_holds_text(item, "1 1")) rules |= rule_bit(SET_BLANK);
+    if (!file_holds_text(item, "\"")) rules |= rule_bit(SET_DOUBLE_QUOTE);
+    return rules;
 }
 
 void setting_number_range(int index, long* low, long* high) {
@@ -226,18 +244,15 @@ void setting_number_range(int index, long* low, long* high) {
         *high = PAGE_SIZE_HIGHEST;
         return;
     }
-    // A print option's number: only what reading the file takes.
-    for (const PrintOption& option : print_option_table) {
-        if (option.item != item) continue;
-        *low = option.lowest;
-        *high = option.highest;
-        return;
-    }
-    // What fits the field: a minus and digits, or digits alone.
+    // What fits the field (a minus and digits, or digits alone), and of that
+    // what the saved file gives back: a print option's number only in the
+    // range its reader takes, a cursor beep column not below 0.
     long power = 1;
     for (int i = 1; i < FormTable[item].width; i++) power *= 10;
     *low = -(power - 1);
     *high = power * 10 - 1;
+    while (*low < *high && !number_given_back(item, *low)) ++*low;
+    while (*high > *low && !number_given_back(item, *high)) --*high;
 }
 
 bool guide_without_command(int index) {

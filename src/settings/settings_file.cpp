@@ -735,11 +735,17 @@ void keep_bytes(const char* bytes, size_t count, size_t& kept) {
     kept += count;
 }
 
+// The file as the last read found it: whether there was one, and its length.
+bool file_was_read = false;
+size_t read_length = 0;
+
 }  // namespace
 
 bool read_located_settings_file() {
     location.read_state = FileState{};
     read_failure = READ_OPENED;
+    file_was_read = false;
+    read_length = 0;
     if (location.dir_fd < 0) return true;
     int fd = -1;
     ReadOpening opening = open_for_reading(location.dir_fd, location.file_name, &location.read_state, &fd);
@@ -749,6 +755,7 @@ bool read_located_settings_file() {
         read_errno = errno;
         return false;
     }
+    file_was_read = true;
     static PieceReader reader;
     static char chunk[65536];
     reader.start();
@@ -773,6 +780,7 @@ bool read_located_settings_file() {
     reader.finish();
     end_option_lines();
     close(fd);
+    read_length = size;
     // The save's check compares with these bytes; a file read only in part,
     // or too large to keep, by its size and times.
     if (whole && size <= KEPT_BYTES_MAX) {
@@ -784,6 +792,12 @@ bool read_located_settings_file() {
 
 const char* read_error_text() {
     return read_failure == READ_NOT_REGULAR ? "not a regular file" : std::strerror(read_errno);
+}
+
+const char* settings_file_as_read(size_t* kept, size_t* length) {
+    *kept = std::min(read_length, KEPT_BYTES_MAX);
+    *length = read_length;
+    return file_was_read ? kept_bytes : nullptr;
 }
 
 PathResult read_settings_file(const char* path_argument) {

@@ -44,6 +44,12 @@ const char* path_error_text();
 bool read_located_settings_file();
 // Why the settings file could not be read ("Permission denied").
 const char* read_error_text();
+// The settings file as the last read_located_settings_file read it: its
+// first bytes (`kept` of them, at most KEPT_BYTES_MAX) and the count of all
+// its bytes in `length`, for a comparison with what writing it back gives
+// (until a save, which keeps its own bytes there); null when there was no
+// file to read.
+const char* settings_file_as_read(size_t* kept, size_t* length);
 // set_settings_path (this system's rule) and, when found, the read.
 PathResult read_settings_file(const char* path_argument);
 // The full path of the settings file from the kept parts.

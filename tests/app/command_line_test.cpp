@@ -1,6 +1,7 @@
 // The command line as Linux tools take theirs: options anywhere, "--" ends
 // them, an unknown option is an error with a hint, never a path.
 #include "app/command_line.h"
+#include "program_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,13 @@ struct Parsed {
 
 // The command keeps pointers into the arguments, which last until the next parse.
 Parsed parse(const std::vector<std::string>& given) {
-    static std::vector<std::string> arguments;
-    arguments = given;
-    arguments.insert(arguments.begin(), "kcfg");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
+    int argc = 0;
+    char** argv = program_arguments(given, argc);
     Parsed p;
     char* text = nullptr;
     size_t length = 0;
     FILE* err = open_memstream(&text, &length);
-    p.status = parse_command_line(static_cast<int>(arguments.size()), argv.data(), p.command, err);
+    p.status = parse_command_line(argc, argv, p.command, err);
     std::fclose(err);
     p.message.assign(text, length);
     std::free(text);

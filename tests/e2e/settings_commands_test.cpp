@@ -2,6 +2,7 @@
 // real program with --list, --get, --set, --check and --names, its output,
 // its messages, its exit status and the file on disk.  Texts the program
 // prints or takes are UTF-8 (u8"..."); the file is compared as CP932 bytes.
+#include "../settings/long_paths.h"
 #include "../settings/temp_dir.h"
 #include "tmux_session.h"
 
@@ -609,12 +610,107 @@ TEST(Arguments, AnUnknownOptionIsAnErrorNotAPath) {
     EXPECT_EQ(kcfg({"-V"}).out, "kcfg 1.60\n");
 }
 
+// A mistyped directory is an error for every command, never the KUMO.DEF
+// of the directory above it; so is an argument longer than any path.
+TEST(Arguments, AnArgumentThatNamesNothingIsStatus2ForEveryCommand) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    const std::vector<std::vector<std::string>> commands = {{"--list"},
+                                                            {"--get", "print.copies"},
+                                                            {"--set", "print.copies=3"},
+                                                            {"--check"}};
+    const struct {
+        std::string argument;
+        std::string why;
+    } arguments[] = {
+        {dir / "zz", "No such file or directory"},
+        {dir / "zz/KUMO.DEF", "No such file or directory"},
+        {dir / std::string(4100, 'x'), "File name too long"},
+    };
+    for (const auto& a : arguments) {
+        for (std::vector<std::string> command : commands) {
+            SCOPED_TRACE(command[0] + " " + a.argument.substr(0, 60));
+            command.push_back(a.argument);
+            Outcome run = kcfg(command);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "kcfg: " + a.argument + ": " + a.why + "\n");
+        }
+    }
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing made";
+}
+
+// A path that exists is taken as it is written: a file stands for its
+// directory; a new KUMO.DEF, in any case, is made in a directory that exists.
+TEST(Arguments, AFileStandsForItsDirectoryAndANewSettingsFileIsMade) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", "*3\r\n5 2\r\n");
+    write_file(dir / "kcfg.exe", "");
+    Outcome get = kcfg({"--get", "print.copies", dir / "kcfg.exe"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "2\n");
+
+    std::filesystem::create_directory(dir / "new");
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir / "new/kumo.def"}).out, "1\n");
+    Outcome check = kcfg({"--check", dir / "new/kumo.def"});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.err, "kcfg: cannot read " + dir / "new/KUMO.DEF" + ": No such file or directory\n");
+    Outcome set = kcfg({"--set", "print.copies=4", dir / "new/kumo.def"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir / "new"}).out, "4\n");
+}
+
+// A directory whose path is longer than the system opens in one piece is
+// read, checked and saved into as on the screen.
+TEST(Arguments, ALongDirectoryIsReadAndSaved) {
+    TempDir base;
+    const std::string deep = make_long_directory(base.path(), 4096);
+    ASSERT_EQ(deep.size(), 4096u);
+    write_at(deep, "KUMO.DEF", "*3\r\n5 2\r\n");
+    EXPECT_EQ(kcfg({"--get", "print.copies", deep}).out, "2\n");
+    EXPECT_EQ(kcfg({"--check", deep}).status, 1);
+    Outcome set = kcfg({"--set", "print.copies=4", deep});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(kcfg({"--get", "print.copies", deep}).out, "4\n");
+    EXPECT_EQ(kcfg({"--check", deep}).status, 0);
+    EXPECT_NE(read_at(deep, "KUMO.DEF").find("\r\n5   4 :"), std::string::npos);
+}
+
+// Without a DIRECTORY the settings file beside the program is used when
+// there is one, else the one in the current directory; the NAME of --get
+// and the NAME=VALUE of --set are never taken for a path.
+TEST(Arguments, WithoutADirectoryBesideTheProgramOrInTheCurrentDirectory) {
+    for (bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the program" : "in the current directory");
+        TempDir dir;
+        std::filesystem::create_directories(dir / "bin");
+        std::filesystem::create_directories(dir / "work");
+        std::filesystem::copy_file(KCFG_BINARY, dir / "bin/kcfg");
+        write_file(dir / "work/KUMO.DEF", "*3\r\n5 2\r\n");
+        if (beside) write_file(dir / "bin/KUMO.DEF", "*3\r\n5 5\r\n");
+        const std::string run = "cd " + quote(dir / "work") + " && " + quote(dir / "bin/kcfg") + " ";
+        std::string out = dir / "out";
+        EXPECT_EQ(WEXITSTATUS(std::system((run + "--get print.copies > " + out).c_str())), 0);
+        EXPECT_EQ(read_file(out), beside ? "5\n" : "2\n");
+        EXPECT_EQ(WEXITSTATUS(std::system((run + "--set print.copies=4 < /dev/null").c_str())), 0);
+        EXPECT_EQ(WEXITSTATUS(std::system((run + "--get print.copies > " + out).c_str())), 0);
+        EXPECT_EQ(read_file(out), "4\n");
+        EXPECT_EQ(std::filesystem::exists(dir / "bin/KUMO.DEF"), beside) << "never a new one beside the program";
+        EXPECT_EQ(read_file(dir / "work/KUMO.DEF") == "*3\r\n5 2\r\n", beside);
+    }
+}
+
 TEST(Arguments, ADirectoryThatBeginsWithADashFollowsTheDoubleDash) {
     TempDir dir;
     std::filesystem::create_directory(dir / "-kumo");
     std::string command = "cd " + dir.path() + " && " + KCFG_BINARY + " --set print.copies=4 -- -kumo < /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "-kumo/KUMO.DEF"));
+    // Never the settings file beside the program instead.
+    command = "cd " + dir.path() + " && " + KCFG_BINARY + " --get print.copies -- -kumo > out";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    EXPECT_EQ(read_file(dir / "out"), "4\n");
 }
 
 }  // namespace

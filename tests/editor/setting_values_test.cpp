@@ -143,7 +143,10 @@ TEST_F(SettingValuesTest, NumberFields) {
         {"print.left_margin", "0", SET_OK, "0"},
         {"print.left_margin", "-1", SET_OUT_OF_RANGE, "10"},
         {"print.page_lines", "1", SET_OK, "1"},
-        {"speech.cursor_beep_column", "-9", SET_OK, "-9"},
+        // A column below 1 is no beep, which the file holds as no letter at
+        // all: only 0 reads back.
+        {"speech.cursor_beep_column", "0", SET_OK, "0"},
+        {"speech.cursor_beep_column", "-1", SET_OUT_OF_RANGE, "0"},
         {"speech.cursor_beep_column", "-10", SET_OUT_OF_RANGE, "0"},
         {"speech.cursor_beep_column", "99", SET_OK, "99"},
         {"files.new_file_size", "2830", SET_OK, "2830"},

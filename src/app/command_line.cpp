@@ -3,7 +3,7 @@
 #include <getopt.h>
 
 const char usage_text[] =
-    "Usage: kcfg [DIRECTORY]                   edit the settings on the screen\n"
+    "Usage: kcfg [--marks] [DIRECTORY]         edit the settings on the screen\n"
     "       kcfg --list [DIRECTORY]            print every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        print the VALUE of one setting\n"
     "       kcfg --set NAME=VALUE... [DIRECTORY]  change settings and save the file\n"
@@ -31,6 +31,11 @@ const char usage_text[] =
     "  --check               every line of the file that reading ignores or\n"
     "                        changes, by its number\n"
     "  --names               every NAME with its label on the form and its values\n"
+    "  --marks               on the screen: frames the selected choice of every\n"
+    "                        item with [ and ] and puts the cursor on the choice\n"
+    "                        itself, for braille displays and screen readers,\n"
+    "                        which read characters, not colours (also\n"
+    "                        KCFG_MARKS=1 in the environment)\n"
     "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
     "                        follows it\n"
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
@@ -77,7 +82,7 @@ const char usage_text[] =
 namespace {
 
 // Codes of the options that have no short form.
-enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES };
+enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES, OPT_MARKS };
 
 const option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -87,6 +92,7 @@ const option long_options[] = {
     {"set", required_argument, nullptr, OPT_SET},
     {"check", no_argument, nullptr, OPT_CHECK},
     {"names", no_argument, nullptr, OPT_NAMES},
+    {"marks", no_argument, nullptr, OPT_MARKS},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -139,6 +145,7 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         case 'V': out.command = COMMAND_VERSION; return -1;
         case ':':
         case '?': return refused_option(code, argv, err);
+        case OPT_MARKS: out.marks = true; continue;  // how the screen looks, with any command
         default: break;
         }
         Command command = command_of(code);

@@ -25,6 +25,7 @@ struct CommandLine {
     const char* name = nullptr;            // --get NAME
     std::vector<const char*> assignments;  // --set NAME=VALUE, in order
     const char* directory = nullptr;       // the one argument that is no option, if any
+    bool marks = false;                    // --marks: the selected choices framed, for braille and speech
 };
 
 // Parses the arguments (getopt_long may reorder argv).  Returns -1 when the

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,14 @@ int print_answer(const char* text) {
         return EXIT_FAILED;
     }
     return EXIT_DONE;
+}
+
+// The marks mode: --marks on the command line, or KCFG_MARKS=1 (any value
+// but empty or "0") in the environment.
+bool marks_requested(const CommandLine& command) {
+    if (command.marks) return true;
+    const char* value = std::getenv("KCFG_MARKS");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
 // Whether a save has failed and none has succeeded since: the exit status
@@ -58,6 +67,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
+    choice_marks = marks_requested(command);
 
     init_form();
     load_defaults();

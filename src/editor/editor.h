@@ -14,6 +14,13 @@ enum TextFieldType : int16_t {
 };
 
 // Page display.  first_item is a page title (page_first_item).
+//
+// With choice_marks set, the selected cell of every choice item shows "[" and
+// "]" in place of its two blanks, and the cursor of the current item stands
+// on the first character of its choice: a braille display or a speech reader,
+// which follow characters and the cursor and not colours, then tell which
+// choice is selected.  Cell widths and columns stay as they are.
+extern bool choice_marks;
 void draw_page(int16_t first_item);
 void mark_current_item();
 void unmark_item(int16_t previous_item, int16_t current);

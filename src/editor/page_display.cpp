@@ -6,6 +6,8 @@
 #include "form/form.h"
 #include "settings/settings_file.h"
 
+bool choice_marks = false;
+
 namespace {
 
 void write_composed(const char* format, const char* text) {
@@ -21,8 +23,10 @@ void write_cell(const char* text) { write_composed(" %s ", text); }
 // the attribute of the selected cell.
 void write_choice_cells(const FormItem& item, void (*highlight)()) {
     for (int j = 1; j < item.text_count; j++) {
-        if (j == item.selection + 1) highlight();
-        write_cell(item.texts[j]);
+        bool selected = j == item.selection + 1;
+        if (selected) highlight();
+        if (selected && choice_marks) write_composed("[%s]", item.texts[j]);
+        else write_cell(item.texts[j]);
         set_normal();
     }
 }
@@ -81,7 +85,10 @@ void mark_current_item() {
         return;
     }
     write_choice_cells(item, set_current_highlight);
-    move_cursor(selected_cell_column(item), item.row);
+    // With the marks, on the choice itself rather than on the "[" before it
+    // (a note label has no choice).
+    bool on_choice = choice_marks && item.width == 0 && item.text_count > 1;
+    move_cursor(static_cast<int16_t>(selected_cell_column(item) + (on_choice ? 1 : 0)), item.row);
 }
 
 void unmark_item(int16_t previous_item, int16_t current) {

@@ -84,6 +84,31 @@ TEST(CommandLineTest, GetAndSetTakeTheirValues) {
     EXPECT_STREQ(p.command.directory, "dir");
 }
 
+// --marks is how the screen looks: it goes with the screen, before or after
+// the directory, and is no command of its own.
+TEST(CommandLineTest, MarksGoWithTheScreen) {
+    const struct {
+        std::vector<std::string> arguments;
+        Command command;
+        bool marks;
+    } cases[] = {
+        {{"dir"}, COMMAND_EDIT, false},
+        {{"--marks"}, COMMAND_EDIT, true},
+        {{"dir", "--marks"}, COMMAND_EDIT, true},
+        {{"--ma", "dir"}, COMMAND_EDIT, true},
+        {{"--marks", "--marks"}, COMMAND_EDIT, true},
+        {{"--marks", "--list", "dir"}, COMMAND_LIST, true},
+        {{"--", "--marks"}, COMMAND_EDIT, false},  // a directory named so
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.arguments);
+        std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(p.status, -1) << shown << p.message;
+        EXPECT_EQ(p.command.command, c.command) << shown;
+        EXPECT_EQ(p.command.marks, c.marks) << shown;
+    }
+}
+
 TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
     const struct {
         std::vector<std::string> arguments;
@@ -97,6 +122,7 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
         {{"dir", "--set"}, "kcfg: --set needs NAME=VALUE\n"},
         {{"--list=x"}, "kcfg: --list takes no value\n"},
         {{"--help=x"}, "kcfg: --help takes no value\n"},
+        {{"--marks=1"}, "kcfg: --marks takes no value\n"},
         {{"a", "b"}, "kcfg: one DIRECTORY at most, not 'a' and 'b'\n"},
         {{"--list", "--check"}, "kcfg: --list and --check cannot be given together\n"},
         {{"--set", "a=1", "--get", "a"}, "kcfg: --set and --get cannot be given together\n"},

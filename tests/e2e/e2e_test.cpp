@@ -2,92 +2,13 @@
 // keys typed with send-keys, the screen read with capture-pane, and the
 // settings file on disk afterwards.  Expected screen texts are UTF-8
 // (u8"..."), as the terminal shows them; the file is compared as CP932 bytes.
-#include "../settings/temp_dir.h"
-#include "tmux_session.h"
+#include "program.h"
 
-#include <gtest/gtest.h>
-
-#include <iconv.h>
 #include <sys/stat.h>
 
+using namespace e2e;
+
 namespace {
-
-const std::string sample = std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF";
-
-std::string to_utf8(const std::string& cp932) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    std::string out(cp932.size() * 3 + 1, '\0');
-    char* in = const_cast<char*>(cp932.data());
-    size_t in_left = cp932.size(), out_left = out.size();
-    char* o = &out[0];
-    iconv(cd, &in, &in_left, &o, &out_left);
-    iconv_close(cd);
-    out.resize(out.size() - out_left);
-    return out;
-}
-
-// The program in tmux on a scratch copy of the sample, run from a shell that
-// records the terminal's modes before and after, its exit status and what it
-// wrote to standard error.
-class Program {
-public:
-    // `runner` goes in front of the program (a limit, valgrind), `redirection`
-    // after its argument.
-    explicit Program(const std::string& settings = read_file(sample), int columns = 80, int rows = 25,
-                     const std::string& runner = "", const std::string& redirection = "") {
-        if (settings == "a directory") std::filesystem::create_directory(dir / "KUMO.DEF");
-        else if (settings == "a link to nowhere") std::filesystem::create_symlink("nowhere/KUMO.DEF", dir / "KUMO.DEF");
-        else if (settings == "a link to an I/O error")
-            std::filesystem::create_symlink("/proc/self/mem", dir / "KUMO.DEF");
-        else if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
-        std::string d = dir.path();
-        std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + d + redirection + " 2> " + d +
-                             "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after.part; mv " + d + "/after.part " + d + "/after";
-        session = std::make_unique<TmuxSession>("sh -c " + TmuxSession::quote(script), columns, rows);
-    }
-    // Types one key and waits until the screen shows `expected`.
-    bool key(const std::string& name, const std::string& expected = "") {
-        std::string before = session->screen();
-        session->keys(name);
-        if (!expected.empty()) return session->wait_for_text(expected);
-        // Without an expectation: wait until the key has been acted on.
-        return session->wait_for([&] { return session->screen() != before; }, 2) || true;
-    }
-    bool ended(int seconds = 10) {
-        return session->wait_for([&] { return std::filesystem::exists(dir / "after"); }, seconds);
-    }
-    // From any item: to the page's last row, its exit choice, Enter, and Y at
-    // the prompt; true when the program then ended.
-    bool save(int seconds = 10) {
-        key("Escape");
-        key("Right");
-        key("Right");  // "終了" is the last choice; one more step stays there
-        if (!key("Enter", u8"作成しますか")) return false;
-        key("y");
-        return ended(seconds);
-    }
-    // From an item of page 0: to its last row, its exit choice, Enter, and Y
-    // at the prompt, for a save that fails; then a key, after which editing
-    // goes on.  True when the message came and went.
-    bool fail_to_save() {
-        key("Escape");
-        key("Right");
-        if (!key("Enter", u8"作成しますか") || !key("y", u8"保存できません")) return false;
-        key("Enter");
-        return session->wait_for([&] { return session->line(24).find(u8"保存できません") == std::string::npos; });
-    }
-    int status() { return std::atoi(read_file(dir / "status").c_str()); }
-    std::string file() { return read_file(dir / "KUMO.DEF"); }
-
-    TempDir dir;
-    std::unique_ptr<TmuxSession> session;
-};
-
-::testing::AssertionResult modes_kept(Program& p) {
-    std::string before = read_file(p.dir / "before"), after = read_file(p.dir / "after");
-    if (!before.empty() && before == after) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "modes before: " << before << " after: " << after;
-}
 
 TEST(EndToEnd, TheFirstPageAsTheUserSeesIt) {
     Program p;
@@ -307,7 +228,7 @@ TEST(EndToEnd, AChangeByAnotherProgramIsNotOverwrittenUnasked) {
 // Standard input closed at the start is the end of the input: the run ends
 // as after Ctrl+C, and nothing is written.
 TEST(EndToEnd, AClosedStandardInputEndsTheRun) {
-    Program p(read_file(sample), 80, 25, "", " <&-");
+    Program p(read_file(sample), 80, 25, "", "", " <&-");
     ASSERT_TRUE(p.ended()) << p.session->screen();
     EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
     EXPECT_EQ(p.file(), read_file(sample));

@@ -185,7 +185,7 @@ namespace {
 TEST(InformationOptions, HelpAndVersionAnswerWithoutTheTerminal) {
     TempDir dir;
     const struct { const char* arguments; const char* shows; } cases[] = {
-        {"--help", "Usage: kcfg [DIRECTORY]"},
+        {"--help", "Usage: kcfg [--marks] [DIRECTORY]"},
         {"--version", "kcfg 1.60\n"},
         {"--version /nonexistent/dir", "kcfg 1.60\n"},
     };

@@ -12,12 +12,16 @@ void EditorTest::SetUp() {
     load_defaults();
     state_to_form();
     EditMode = EDIT_OVERWRITE;
+    choice_marks = false;
     set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
     port.reset();
     set_console_port(&port);
 }
 
-void EditorTest::TearDown() { set_console_port(nullptr); }
+void EditorTest::TearDown() {
+    set_console_port(nullptr);
+    choice_marks = false;
+}
 
 void EditorTest::type(const std::vector<std::string>& bursts) {
     for (const std::string& keys : bursts) port.type(keys);

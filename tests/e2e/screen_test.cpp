@@ -1,0 +1,93 @@
+// How the terminal presents the form, in tmux: the marks for braille and
+// speech, the screen given back at every way out, the colours on any theme,
+// a terminal made too small, the help key.
+#include "program.h"
+
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+
+#include "form/form.h"
+#include "form/sjis.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
+using namespace e2e;
+
+namespace {
+
+const std::string rich = std::string(KCFG_SOURCE_DIR) + "/tests/settings/golden/rich.def";
+
+// The part of a captured row (UTF-8) that stands in terminal columns `from`
+// to `from + count - 1`, as tmux lays it out (wide characters two columns,
+// everything else one).
+std::string columns(const std::string& line, int from, int count) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    std::mbstate_t state{};
+    std::string out;
+    int column = 1;
+    for (size_t i = 0; i < line.size();) {
+        wchar_t wide = 0;
+        size_t length = std::mbrtowc(&wide, line.data() + i, line.size() - i, &state);
+        if (length == 0 || length > line.size() - i) length = 1;
+        int width = wcwidth(wide) > 1 ? 2 : 1;
+        if (column >= from && column < from + count) out += line.substr(i, length);
+        column += width;
+        i += length;
+    }
+    return out;
+}
+
+// The form as kcfg shows it after reading `settings` from `dir`.
+void read_form(const std::string& dir) {
+    init_form();
+    load_defaults();
+    read_settings_file(dir.c_str());
+    state_to_form();
+}
+
+int selected_column(const FormItem& item) {
+    int column = item.value_column;
+    for (int j = 1; j <= item.selection; j++) column += static_cast<int>(std::strlen(item.texts[j])) + 2;
+    return column;
+}
+
+TEST(Screen, MarksShowEverySelectedChoiceInPlainText) {
+    struct Way {
+        const char* runner;
+        const char* arguments;
+    };
+    for (const Way& way : {Way{"", "--marks"}, Way{"env KCFG_MARKS=1 ", ""}}) {
+        Program p(read_file(rich), 80, 25, way.runner, way.arguments);
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+        read_form(p.dir.path());
+        int shown = 0;
+        for (int i = page_first_item[0]; i <= page_navigation_row[0]; i++) {
+            const FormItem& item = FormTable[i];
+            if (item.width != 0 || item.text_count < 2) continue;
+            const char* choice = item.texts[item.selection + 1];
+            int width = static_cast<int>(std::strlen(choice));
+            std::string row = p.session->line(item.row);
+            EXPECT_EQ(columns(row, selected_column(item), width + 2), "[" + to_utf8(choice) + "]")
+                << "item " << i << ": " << row;
+            shown++;
+        }
+        EXPECT_GT(shown, 15);
+        // The cursor on the first character of the current item's choice,
+        // then of the next item's after a move.
+        for (int item_index : {3, 4}) {
+            const FormItem& item = FormTable[item_index];
+            std::pair<int, int> at{selected_column(item) + 1, item.row};
+            ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == at; })) << item_index;
+            const char* choice = item.texts[item.selection + 1];
+            std::string first(choice, is_lead_byte(static_cast<unsigned char>(choice[0])) ? 2 : 1);
+            EXPECT_EQ(columns(p.session->line(item.row), at.first, static_cast<int>(first.size())), to_utf8(first));
+            p.key("Down");
+        }
+        p.key("C-c");
+        ASSERT_TRUE(p.ended());
+        EXPECT_EQ(p.file(), read_file(rich));
+    }
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ void ScreenModel::erase(int row, int from_column, int to_column) {
         cell.lead = ' ';
         cell.trail = 0;
         cell.kind = CELL_SINGLE;
-        cell.attribute = attribute_;
+        cell.attribute = plain_erase_ ? ATTR_NORMAL : attribute_;
     }
 }
 

@@ -33,6 +33,11 @@ public:
 
     ScreenModel() { reset(); }
     void reset();
+    // The console erases in the attribute in force, so an erase after a
+    // highlight leaves highlighted blanks; a terminal's own erase leaves
+    // plain ones.  With plain_erase set, erased cells take the normal
+    // attribute (what the terminal layer shows); off, as the console does.
+    void set_plain_erase(bool plain) { plain_erase_ = plain; }
     void set_report_hook(ReportHook hook, void* context) {
         report_hook_ = hook;
         report_context_ = context;
@@ -78,6 +83,7 @@ private:
     char params_[16];
     int param_length_ = 0;
     bool private_marker_ = false;
+    bool plain_erase_ = false;
     ReportHook report_hook_ = nullptr;
     void* report_context_ = nullptr;
 };

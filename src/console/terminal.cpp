@@ -282,6 +282,7 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     output_tty_ = output_tty;
     codec_ = codec;
     model_.reset();
+    model_.set_plain_erase(true);
     model_.set_report_hook(on_report, this);
     shown_known_ = false;
     cursor_column_ = cursor_row_ = 0;

@@ -90,4 +90,40 @@ TEST(Screen, MarksShowEverySelectedChoiceInPlainText) {
     }
 }
 
+// Row `row` (from 1) of a capture with attributes.
+std::string attribute_line(const TmuxSession& session, int row) {
+    std::string s = session.screen(true);
+    size_t start = 0;
+    for (int r = 1; r < row && start != std::string::npos; r++) {
+        start = s.find('\n', start);
+        if (start != std::string::npos) start++;
+    }
+    return start == std::string::npos ? "" : s.substr(start, s.find('\n', start) - start);
+}
+
+// The insert/overwrite switch leaves the highlight in force; the erase of
+// row 24 that follows must not paint the row with it.
+TEST(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {
+    for (bool switch_at_prompt : {false, true}) {
+        Program p;
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        if (!switch_at_prompt) {
+            ASSERT_TRUE(p.key("IC", u8"☆"));
+        }
+        p.key("Escape");
+        p.key("Right");
+        ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+        if (switch_at_prompt) {
+            ASSERT_TRUE(p.key("IC", u8"☆"));
+        }
+        p.key("n");
+        ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(u8"作成") == std::string::npos; }));
+        EXPECT_EQ(p.session->line(24).find_first_not_of(' '), std::string::npos);
+        std::string row = attribute_line(*p.session, 24);
+        EXPECT_EQ(row.find("\x1b[7m"), std::string::npos) << (switch_at_prompt ? "at the prompt: " : "") << row;
+        p.key("C-c");
+        ASSERT_TRUE(p.ended());
+    }
+}
+
 }  // namespace

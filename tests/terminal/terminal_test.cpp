@@ -298,6 +298,27 @@ TEST_F(TerminalTest, ResizeRepaintsTheScreen) {
     EXPECT_EQ(shown.row(), 10);
 }
 
+// The console erases in the attribute in force; the terminal is left with
+// plain blanks, as its own erase leaves them.
+TEST_F(TerminalTest, AnEraseLeavesPlainBlanksWhateverTheAttributeInForce) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    write_text(port, "\x1B[24;01H\x1B[0;33mprompt\x1B[0;37m");
+    port->flush();
+    write_text(port, "\x1B[7;33m\x1B[24;01H\x1B[K\x1B[23;01H");
+    port->flush();
+    put(pty.slave, "\x01");  // after all the layer sent
+    std::string sent = read_until(pty.master, "\x01");
+    ScreenModel shown;
+    std::string bytes = to_cp932(sent);
+    shown.feed(bytes.data(), bytes.size());
+    for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
+        EXPECT_EQ(shown.cell(column, 24).lead, ' ') << column;
+        EXPECT_EQ(shown.cell(column, 24).attribute & ATTR_REVERSE, 0) << column;
+    }
+}
+
 // Pipes in and out, as when the program is driven by a script.
 struct Pipes {
     Pipes() {
@@ -490,6 +511,7 @@ TEST_F(TerminalTest, WhatIsSentAlwaysShowsWhatWasDrawn) {
         "\x1B[K", "ab", " 点字 ", "★ ", "ﾏｽ目", "→", "[  ]字", "漢字漢字漢字", "   ", "\x07",
     };
     ScreenModel expected;
+    expected.set_plain_erase(true);  // as a terminal erases
     ScreenModel shown;
     std::string utf8;
     unsigned state = 12345;

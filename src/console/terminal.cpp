@@ -220,6 +220,7 @@ bool locale_is_shift_jis() {
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec);
+    void set_colour_style(ColourStyle style) { style_ = style; }
     void write(const char* bytes, size_t count) override;
     void flush() override;
     unsigned char read_byte() override;
@@ -255,6 +256,7 @@ private:
     int out_fd_ = -1;
     bool output_tty_ = false;
     const Cp932Codec* codec_ = nullptr;
+    ColourStyle style_ = COLOURS_ON_BLACK;
     // What the program has drawn, and what the terminal shows of it.  The
     // program redraws whole items where little has changed; only the cells
     // that differ are sent.
@@ -416,7 +418,8 @@ bool is_plain_blank(const ScreenCell& cell) {
 void TerminalPort::clear_terminal() {
     attribute_ = ATTR_NORMAL;
     char sequence[32];
-    size_t n = put_attribute(sequence, ATTR_NORMAL);
+    // Cleared in the form's background, which the terminal's erase takes.
+    size_t n = put_attribute(sequence, ATTR_NORMAL, style_);
     std::memcpy(sequence + n, ESC_ERASE_SCREEN, sizeof ESC_ERASE_SCREEN - 1);
     append(sequence, n + sizeof ESC_ERASE_SCREEN - 1);
     ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
@@ -509,7 +512,7 @@ void TerminalPort::erase_rest_of_row(int row, int from_column) {
     if (cursor_row_ != row || cursor_column_ != from_column) n += put_cursor_position(sequence, row, from_column);
     // The line is erased in the background in force: the normal one.
     if (attribute_ & (ATTR_REVERSE | ATTR_BLINK)) {
-        n += put_attribute_change(sequence + n, attribute_, ATTR_NORMAL);
+        n += put_attribute_change(sequence + n, attribute_, ATTR_NORMAL, style_);
         attribute_ = ATTR_NORMAL;
     }
     std::memcpy(sequence + n, ESC_ERASE_LINE, sizeof ESC_ERASE_LINE - 1);
@@ -528,7 +531,7 @@ void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uin
     reserve(2 * OutputConverter::MAX_OUTPUT + 16);
     bool colour_unseen = is_plain_blank(cell) && (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
     if (cell.attribute != attribute && !colour_unseen) {
-        output_length_ += put_attribute_change(output_ + output_length_, attribute, cell.attribute);
+        output_length_ += put_attribute_change(output_ + output_length_, attribute, cell.attribute, style_);
         attribute = cell.attribute;
     }
     char* out = output_ + output_length_;
@@ -570,6 +573,13 @@ bool TerminalPort::byte_waiting() {
 
 TerminalPort port;
 Cp932Codec codec;
+
+// NO_COLOR (no-color.org): set to anything but the empty text, no colour is
+// sent at all.
+ColourStyle colour_style_asked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && value[0] != '\0' ? NO_COLOUR : COLOURS_ON_BLACK;
+}
 
 void finish_at_exit() { terminal_finish(); }
 
@@ -618,6 +628,7 @@ int terminal_start(int in_fd, int out_fd) {
     saved.wake_read = wake_pipe[0];
     saved.wake_write = wake_pipe[1];
     port.open(in_fd, out_fd, output_tty, erase_byte, converter);
+    port.set_colour_style(colour_style_asked());
     saved.in_use = 1;
     saved.started = 1;
     install_handlers();

@@ -47,28 +47,36 @@ size_t put_cursor_position(char* out, int row, int column) {
     return n;
 }
 
-size_t put_attribute(char* out, uint8_t attribute) {
+uint8_t shown_attribute(uint8_t attribute, ColourStyle style) {
+    return style == NO_COLOUR ? static_cast<uint8_t>(attribute & (ATTR_REVERSE | ATTR_BLINK)) : attribute;
+}
+
+size_t put_attribute(char* out, uint8_t attribute, ColourStyle style) {
     // Starts from 0 so that nothing of the attribute before survives.
-    std::memcpy(out, "\x1B[0;", 4);
-    size_t n = 4;
-    if (attribute & ATTR_REVERSE) {
-        std::memcpy(out + n, "7;", 2);
-        n += 2;
+    std::memcpy(out, "\x1B[0", 3);
+    size_t n = 3;
+    auto add = [&](const char* parameter) {
+        out[n++] = ';';
+        while (*parameter) out[n++] = *parameter++;
+    };
+    if (attribute & ATTR_REVERSE) add("7");
+    if (attribute & ATTR_BLINK) add("5");
+    if (style == COLOURS_ON_BLACK) {
+        const char colour[3] = {'3', static_cast<char>('0' + (attribute & 0x07)), '\0'};
+        add(colour);
+        add("40");
     }
-    if (attribute & ATTR_BLINK) {
-        std::memcpy(out + n, "5;", 2);
-        n += 2;
-    }
-    out[n++] = '3';
-    out[n++] = static_cast<char>('0' + (attribute & 0x07));
     out[n++] = 'm';
     return n;
 }
 
-size_t put_attribute_change(char* out, uint8_t from, uint8_t to) {
+size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle style) {
+    from = shown_attribute(from, style);
+    to = shown_attribute(to, style);
     if (from == to) return 0;
     // Either switch off what goes, on what comes and change the colour, or
-    // start again from 0: whichever is shorter.
+    // start again from 0: whichever is shorter.  Neither leaves the
+    // background to the terminal's theme.
     char partial[24] = "\x1B[";
     size_t n = 2;
     auto add = [&](const char* parameter) {
@@ -85,7 +93,7 @@ size_t put_attribute_change(char* out, uint8_t from, uint8_t to) {
         add(colour);
     }
     partial[n++] = 'm';
-    size_t full = put_attribute(out, to);
+    size_t full = put_attribute(out, to, style);
     if (n >= full) return full;
     std::memcpy(out, partial, n);
     return n;

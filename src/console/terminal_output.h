@@ -18,12 +18,28 @@ bool is_wide_code_point(uint32_t code_point);
 
 // Appends ESC [ row ; column H; returns its length (at most 12).
 size_t put_cursor_position(char* out, int row, int column);
-// Appends the select graphic rendition for a ScreenModel attribute byte;
-// returns its length (at most 16).
-size_t put_attribute(char* out, uint8_t attribute);
+
+// How the program's attributes are shown.
+enum ColourStyle : uint8_t {
+    // The console's look on any terminal theme: every colour on an explicit
+    // black background (in reverse video the black is the text's colour),
+    // so light labels never land on a light background.
+    COLOURS_ON_BLACK = 0,
+    // NO_COLOR: no colour at all, only reverse video and blinking, in the
+    // terminal's own colours.
+    NO_COLOUR = 1,
+};
+// What of an attribute a style shows: all of it, or only reverse video and
+// blinking.
+uint8_t shown_attribute(uint8_t attribute, ColourStyle style);
+// Appends the select graphic rendition for a ScreenModel attribute byte,
+// from nothing (it starts with 0); returns its length (at most 16).
+size_t put_attribute(char* out, uint8_t attribute, ColourStyle style = COLOURS_ON_BLACK);
 // The shortest select graphic rendition from one attribute to another
-// (nothing when they are the same); returns its length (at most 16).
-size_t put_attribute_change(char* out, uint8_t from, uint8_t to);
+// (nothing when they show the same); returns its length (at most 16).  The
+// background set by put_attribute stays: only 0 resets it, and whatever
+// starts with 0 sets it again.
+size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle style = COLOURS_ON_BLACK);
 
 class OutputConverter {
 public:

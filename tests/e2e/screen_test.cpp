@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "form/form.h"
 #include "form/sjis.h"
@@ -90,6 +91,66 @@ TEST(Screen, MarksShowEverySelectedChoiceInPlainText) {
     }
 }
 
+// One character of a capture with attributes, with the colours it is drawn
+// in: -1 is the terminal's default (its theme's colour).
+struct ShownCharacter {
+    std::string text;
+    int row, column;
+    int foreground, background;
+    bool reverse;
+    // What the eye sees: reverse video swaps the two.
+    int text_colour() const { return reverse ? background : foreground; }
+    int back_colour() const { return reverse ? foreground : background; }
+};
+
+// Reads capture-pane -e output: SGR sequences and UTF-8 characters.
+std::vector<ShownCharacter> shown_characters(const std::string& capture) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    std::vector<ShownCharacter> out;
+    int foreground = -1, background = -1, row = 1, column = 1;
+    bool reverse = false;
+    std::mbstate_t state{};
+    for (size_t i = 0; i < capture.size();) {
+        if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+            size_t end = capture.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", i + 2);
+            if (end == std::string::npos) break;
+            if (capture[end] == 'm') {
+                std::string parameters = capture.substr(i + 2, end - i - 2);
+                if (parameters.empty()) parameters = "0";
+                size_t at = 0;
+                while (at <= parameters.size()) {
+                    size_t next = parameters.find(';', at);
+                    if (next == std::string::npos) next = parameters.size();
+                    int n = std::atoi(parameters.substr(at, next - at).c_str());
+                    if (n == 0) foreground = background = -1, reverse = false;
+                    else if (n == 7) reverse = true;
+                    else if (n == 27) reverse = false;
+                    else if (n >= 30 && n <= 37) foreground = n - 30;
+                    else if (n == 39) foreground = -1;
+                    else if (n >= 40 && n <= 47) background = n - 40;
+                    else if (n == 49) background = -1;
+                    at = next + 1;
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        if (capture[i] == '\n') {
+            row++;
+            column = 1;
+            i++;
+            continue;
+        }
+        wchar_t wide = 0;
+        size_t length = std::mbrtowc(&wide, capture.data() + i, capture.size() - i, &state);
+        if (length == 0 || length > capture.size() - i) length = 1;
+        out.push_back({capture.substr(i, length), row, column, foreground, background, reverse});
+        column += wcwidth(wide) > 1 ? 2 : 1;
+        i += length;
+    }
+    return out;
+}
+
 // Row `row` (from 1) of a capture with attributes.
 std::string attribute_line(const TmuxSession& session, int row) {
     std::string s = session.screen(true);
@@ -124,6 +185,60 @@ TEST(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {
         p.key("C-c");
         ASSERT_TRUE(p.ended());
     }
+}
+
+// On a light theme (a white default background, black default text) no
+// character of the form is light on a light background: the form brings its
+// own black.
+TEST(Screen, EveryPageKeepsItsBlackBackgroundOnALightTheme) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.session->option("window-style", "fg=black,bg=white");
+    const char* titles[] = {u8"入力、画面表示関係", u8"ファイル、検索辞書、ヘルプ関係", u8"印刷、ピンディスプレー関係",
+                            u8"音声関係", u8"表示色"};
+    const int white = 7, black = 0;
+    for (int page = 0; page < PAGE_COUNT; page++) {
+        if (page > 0) {
+            p.key("Escape");
+            ASSERT_TRUE(p.key("Enter", titles[page])) << page;
+        }
+        int characters = 0;
+        for (const ShownCharacter& c : shown_characters(p.session->screen(true))) {
+            // The theme's colours where the cell has none of its own.
+            int text = c.text_colour() < 0 ? (c.reverse ? white : black) : c.text_colour();
+            int back = c.back_colour() < 0 ? (c.reverse ? black : white) : c.back_colour();
+            EXPECT_EQ(c.background, black) << "page " << page << " " << c.text << " at " << c.column << "," << c.row;
+            if (c.text == " ") continue;
+            characters++;
+            // Light text on black, or black text on a reverse cell's colour.
+            EXPECT_TRUE((back == black && text != black) || (back != black && text == black))
+                << "page " << page << " " << c.text << " at " << c.column << "," << c.row << ": " << text << " on "
+                << back;
+        }
+        EXPECT_GT(characters, 300) << page;
+    }
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+}
+
+// NO_COLOR: not one colour is sent, yet reverse video still shows the
+// current item's choice and every selected one, and the marks stay.
+TEST(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
+    Program p(read_file(sample), 80, 25, "env NO_COLOR=1 ", "--marks");
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    std::string capture = p.session->screen(true);
+    int reversed = 0;
+    for (const ShownCharacter& c : shown_characters(capture)) {
+        EXPECT_EQ(c.foreground, -1) << c.text << " at " << c.column << "," << c.row;
+        EXPECT_EQ(c.background, -1) << c.text << " at " << c.column << "," << c.row;
+        reversed += c.reverse;
+    }
+    EXPECT_GT(reversed, 100);
+    EXPECT_NE(p.session->line(5).find(u8"[ﾛｰﾏ字]"), std::string::npos);
+    p.key("Down");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().first == 73; }));  // item 4's "1"
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
 }
 
 }  // namespace

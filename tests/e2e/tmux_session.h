@@ -29,6 +29,10 @@ public:
     // Text typed as it stands (UTF-8).
     void text(const std::string& literal) { run("tmux -L " + socket_ + " send-keys -t 0 -l " + quote(literal)); }
 
+    // A window option of the session ("window-style", "fg=black,bg=white").
+    void option(const std::string& name, const std::string& value) {
+        run("tmux -L " + socket_ + " set-option -w -t 0 " + name + " " + quote(value));
+    }
     // The screen as text, or with its attributes as escape sequences.
     std::string screen(bool attributes = false) const {
         return output("tmux -L " + socket_ + " capture-pane -p -N -t 0" + std::string(attributes ? " -e" : ""));

@@ -154,25 +154,59 @@ TEST(OutputConverter, CharactersDrawnStraightAreWideEverywhere) {
 
 struct AttributeCase {
     uint8_t attribute;
+    ColourStyle style;
     const char* expected;
+    uint8_t read_back;  // by the ScreenModel, which knows no background
 };
 
+// On black, every sequence that starts from 0 sets the background again.
 const AttributeCase kAttributeCases[] = {
-    {ATTR_NORMAL, "\x1B[0;37m"},
-    {static_cast<uint8_t>(ATTR_REVERSE | 3), "\x1B[0;7;33m"},
-    {static_cast<uint8_t>(ATTR_REVERSE | ATTR_BLINK | 6), "\x1B[0;7;5;36m"},
-    {2, "\x1B[0;32m"},
+    {ATTR_NORMAL, COLOURS_ON_BLACK, "\x1B[0;37;40m", ATTR_NORMAL},
+    {static_cast<uint8_t>(ATTR_REVERSE | 3), COLOURS_ON_BLACK, "\x1B[0;7;33;40m", ATTR_REVERSE | 3},
+    {static_cast<uint8_t>(ATTR_REVERSE | ATTR_BLINK | 6), COLOURS_ON_BLACK, "\x1B[0;7;5;36;40m",
+     ATTR_REVERSE | ATTR_BLINK | 6},
+    {2, COLOURS_ON_BLACK, "\x1B[0;32;40m", 2},
+    {ATTR_NORMAL, NO_COLOUR, "\x1B[0m", ATTR_NORMAL},
+    {static_cast<uint8_t>(ATTR_REVERSE | 3), NO_COLOUR, "\x1B[0;7m", ATTR_REVERSE | ATTR_NORMAL},
+    {2, NO_COLOUR, "\x1B[0m", ATTR_NORMAL},
 };
 
 // The attribute the ScreenModel reads back from what put_attribute writes.
 TEST(OutputConverter, AttributeSequencesReadBack) {
     for (const AttributeCase& c : kAttributeCases) {
         char out[16];
-        size_t n = put_attribute(out, c.attribute);
+        size_t n = put_attribute(out, c.attribute, c.style);
         EXPECT_EQ(std::string(out, n), c.expected);
         ScreenModel model;
         model.feed(out, n);
-        EXPECT_EQ(model.attribute(), c.attribute);
+        EXPECT_EQ(model.attribute(), c.read_back) << c.expected;
+    }
+}
+
+struct ChangeCase {
+    uint8_t from, to;
+    ColourStyle style;
+    const char* expected;
+};
+
+// Changes keep the background: never a bare 0.
+const ChangeCase kChangeCases[] = {
+    {ATTR_NORMAL, ATTR_REVERSE | 6, COLOURS_ON_BLACK, "\x1B[7;36m"},
+    {ATTR_REVERSE | 3, 2, COLOURS_ON_BLACK, "\x1B[27;32m"},
+    {ATTR_REVERSE | 3, ATTR_REVERSE | 6, COLOURS_ON_BLACK, "\x1B[36m"},
+    {2, ATTR_NORMAL, COLOURS_ON_BLACK, "\x1B[37m"},
+    {ATTR_REVERSE | ATTR_BLINK | 3, 2, COLOURS_ON_BLACK, "\x1B[0;32;40m"},
+    {ATTR_NORMAL, 2, NO_COLOUR, ""},  // the colour alone: nothing to show
+    {ATTR_REVERSE | 3, ATTR_REVERSE | 6, NO_COLOUR, ""},
+    {ATTR_NORMAL, ATTR_REVERSE | 6, NO_COLOUR, "\x1B[7m"},
+    {ATTR_REVERSE | 3, 2, NO_COLOUR, "\x1B[0m"},
+};
+
+TEST(OutputConverter, AttributeChangesAreTheShortestAndKeepTheBackground) {
+    for (const ChangeCase& c : kChangeCases) {
+        char out[16];
+        size_t n = put_attribute_change(out, c.from, c.to, c.style);
+        EXPECT_EQ(std::string(out, n), c.expected) << int(c.from) << " to " << int(c.to);
     }
 }
 

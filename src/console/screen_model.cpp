@@ -131,6 +131,8 @@ void ScreenModel::run_csi(unsigned char final_byte) {
     case 'B': row_ = clamp(row_ + parse_number(p, end, 1), 1, ROWS); break;
     case 'C': column_ = clamp(column_ + parse_number(p, end, 1), 1, COLUMNS); break;
     case 'D': column_ = clamp(column_ - parse_number(p, end, 1), 1, COLUMNS); break;
+    case 'G': column_ = clamp(parse_number(p, end, 1), 1, COLUMNS); break;
+    case 'd': row_ = clamp(parse_number(p, end, 1), 1, ROWS); break;
     default: break;
     }
 }

@@ -1,5 +1,6 @@
 // A copy of the 80x25 screen, kept by following the bytes the program writes
-// (CP932 text, the escape sequences it uses, BEL).  It knows where the cursor
+// (CP932 text, the escape sequences it uses, BEL; also the cursor moves the
+// terminal layer sends, so that tests can follow a terminal).  It knows where the cursor
 // is, so cursor position requests can be answered without asking the
 // terminal, and what each cell shows, so the screen can be repainted after a
 // suspend or a resize and checked by tests.

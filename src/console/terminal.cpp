@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/escapes.h"
 #include "console/screen_model.h"
+#include "console/screen_painter.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_output.h"
@@ -219,8 +220,8 @@ bool locale_is_shift_jis() {
 
 class TerminalPort final : public ConsolePort {
 public:
-    void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec);
-    void set_colour_style(ColourStyle style) { style_ = style; }
+    void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
+              ColourStyle style);
     void write(const char* bytes, size_t count) override;
     void flush() override;
     unsigned char read_byte() override;
@@ -243,11 +244,7 @@ private:
     void repaint();
     void read_size();
     void update_screen();
-    void update_row(OutputConverter& painter, int row);
-    bool fill_gap(int row, int column);
-    void erase_rest_of_row(int row, int from_column);
-    void clear_terminal();
-    void paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute);
+    static void on_painted(void* context, const char* bytes, size_t count);
     void send();
     void reserve(size_t count);
     void append(const char* bytes, size_t count);
@@ -255,19 +252,12 @@ private:
     int in_fd_ = -1;
     int out_fd_ = -1;
     bool output_tty_ = false;
-    const Cp932Codec* codec_ = nullptr;
-    ColourStyle style_ = COLOURS_ON_BLACK;
     // What the program has drawn, and what the terminal shows of it.  The
     // program redraws whole items where little has changed; only the cells
     // that differ are sent.
     ScreenModel model_;
-    ScreenCell shown_[ScreenModel::ROWS][ScreenModel::COLUMNS];
-    bool shown_known_ = false;
-    int cursor_column_ = 0;  // where the terminal's cursor stands; 0: not known
-    int cursor_row_ = 0;
-    uint8_t attribute_ = ATTR_NORMAL;  // the terminal's attribute in force
+    ScreenPainter painter_;
     int bells_sent_ = 0;
-    int rows_ = ScreenModel::ROWS;  // the terminal's rows, when it has fewer
     KeyDecoder decoder_;
     bool closed_ = false;
     char output_[OUTPUT_SIZE];
@@ -278,16 +268,15 @@ private:
     size_t reply_next_ = 0;
 };
 
-void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec) {
+void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
+                        ColourStyle style) {
     in_fd_ = in_fd;
     out_fd_ = out_fd;
     output_tty_ = output_tty;
-    codec_ = codec;
     model_.reset();
     model_.set_plain_erase(true);
     model_.set_report_hook(on_report, this);
-    shown_known_ = false;
-    cursor_column_ = cursor_row_ = 0;
+    painter_.open(codec, style, on_painted, this);
     bells_sent_ = 0;
     read_size();
     decoder_ = KeyDecoder(erase_byte, codec);
@@ -390,159 +379,29 @@ void TerminalPort::take_wakeups() {
 }
 
 void TerminalPort::read_size() {
-    rows_ = ScreenModel::ROWS;
+    int rows = ScreenModel::ROWS;
     struct winsize size;
-    if (output_tty_ && ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_row < rows_)
-        rows_ = size.ws_row;
+    if (output_tty_ && ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_row < rows)
+        rows = size.ws_row;
+    painter_.set_rows(rows);
 }
 
 // Whatever the terminal shows now (after a suspend, after a resize), the
 // ScreenModel knows what belongs there: all of it is drawn again.
 void TerminalPort::repaint() {
     read_size();
-    shown_known_ = false;
+    painter_.forget();
     flush();
 }
 
-// A blank shows nothing of its foreground colour.
-bool looks_the_same(const ScreenCell& a, const ScreenCell& b) {
-    if (a.kind != b.kind || a.lead != b.lead || (a.kind != CELL_SINGLE && a.trail != b.trail)) return false;
-    if (a.attribute == b.attribute) return true;
-    return a.kind == CELL_SINGLE && a.lead == ' ' && ((a.attribute | b.attribute) & (ATTR_REVERSE | ATTR_BLINK)) == 0;
-}
-
-bool is_plain_blank(const ScreenCell& cell) {
-    return cell.kind == CELL_SINGLE && cell.lead == ' ' && (cell.attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
-}
-
-void TerminalPort::clear_terminal() {
-    attribute_ = ATTR_NORMAL;
-    char sequence[32];
-    // Cleared in the form's background, which the terminal's erase takes.
-    size_t n = put_attribute(sequence, ATTR_NORMAL, style_);
-    std::memcpy(sequence + n, ESC_ERASE_SCREEN, sizeof ESC_ERASE_SCREEN - 1);
-    append(sequence, n + sizeof ESC_ERASE_SCREEN - 1);
-    ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
-    for (auto& row : shown_)
-        for (auto& cell : row) cell = blank;
-    shown_known_ = true;
-    cursor_column_ = cursor_row_ = 0;
+void TerminalPort::on_painted(void* context, const char* bytes, size_t count) {
+    static_cast<TerminalPort*>(context)->append(bytes, count);
 }
 
 void TerminalPort::update_screen() {
     for (; bells_sent_ < model_.bells(); bells_sent_++) append(BEL, 1);
     // Only rows the program wrote to can differ; most keys touch two.
-    uint32_t changed = model_.take_changed_rows();
-    if (!shown_known_) {
-        clear_terminal();
-        changed = (1u << ScreenModel::ROWS) - 1;
-    }
-    OutputConverter painter(codec_);
-    painter.leave_cursor_uncertain();
-    for (int row = 1; row <= rows_; row++)
-        if (changed & (1u << (row - 1))) update_row(painter, row);
-    int column = model_.column() > ScreenModel::COLUMNS ? ScreenModel::COLUMNS : model_.column();
-    if (cursor_row_ != model_.row() || cursor_column_ != column) {
-        char move[16];
-        append(move, put_cursor_position(move, model_.row(), column));
-        cursor_row_ = model_.row();
-        cursor_column_ = column;
-    }
-}
-
-// Sends the cells of one row that differ from what the terminal shows.
-void TerminalPort::update_row(OutputConverter& painter, int row) {
-    // Where the row's blank end begins: erasing it at once is shorter than
-    // blanking cell by cell when much of it was filled before.
-    int blank_from = ScreenModel::COLUMNS + 1;
-    while (blank_from > 1 && is_plain_blank(model_.cell(blank_from - 1, row))) blank_from--;
-    int stale = 0;
-    for (int column = blank_from; column <= ScreenModel::COLUMNS; column++)
-        stale += !is_plain_blank(shown_[row - 1][column - 1]);
-    int last = stale >= 4 ? blank_from - 1 : ScreenModel::COLUMNS;
-    char move[16];
-    for (int column = 1; column <= last; column++) {
-        const ScreenCell& cell = model_.cell(column, row);
-        bool pair = cell.kind == CELL_LEAD_HALF && column < ScreenModel::COLUMNS &&
-                    model_.cell(column + 1, row).kind == CELL_TRAIL_HALF;
-        if (cell.kind == CELL_TRAIL_HALF && column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF)
-            continue;  // drawn with its first half
-        int width = pair ? 2 : 1;
-        bool same = looks_the_same(cell, shown_[row - 1][column - 1]) &&
-                    (!pair || looks_the_same(model_.cell(column + 1, row), shown_[row - 1][column]));
-        if (same) continue;
-        if ((cursor_row_ != row || cursor_column_ != column) && !fill_gap(row, column))
-            append(move, put_cursor_position(move, row, column));
-        paint_cell(painter, column, row, attribute_);
-        for (int i = 0; i < width; i++) shown_[row - 1][column - 1 + i] = model_.cell(column + i, row);
-        cursor_row_ = row;
-        // Past the last column the terminal waits at the edge, and after a
-        // character of uncertain width it stands where that terminal put it.
-        bool known = column + width <= ScreenModel::COLUMNS && !painter.take_uncertain();
-        cursor_column_ = known ? column + width : 0;
-        column += width - 1;
-    }
-    if (last < ScreenModel::COLUMNS) erase_rest_of_row(row, last + 1);
-}
-
-// Gets the cursor across a few unchanged cells by writing them again, when
-// that is shorter than a move: plain characters in the attribute in force.
-bool TerminalPort::fill_gap(int row, int column) {
-    constexpr int GAP_MAX = 5;
-    if (cursor_row_ != row || cursor_column_ == 0 || cursor_column_ > column || column - cursor_column_ > GAP_MAX)
-        return false;
-    for (int c = cursor_column_; c < column; c++) {
-        const ScreenCell& cell = model_.cell(c, row);
-        bool plain = cell.kind == CELL_SINGLE && cell.lead >= 0x20 && cell.lead <= 0x7E;
-        bool looks_alike = cell.attribute == attribute_ ||
-                           (is_plain_blank(cell) && (attribute_ & (ATTR_REVERSE | ATTR_BLINK)) == 0);
-        if (!plain || !looks_alike) return false;
-    }
-    for (int c = cursor_column_; c < column; c++) {
-        char byte = static_cast<char>(model_.cell(c, row).lead);
-        append(&byte, 1);
-    }
-    cursor_column_ = column;
-    return true;
-}
-
-void TerminalPort::erase_rest_of_row(int row, int from_column) {
-    char sequence[32];
-    size_t n = 0;
-    if (cursor_row_ != row || cursor_column_ != from_column) n += put_cursor_position(sequence, row, from_column);
-    // The line is erased in the background in force: the normal one.
-    if (attribute_ & (ATTR_REVERSE | ATTR_BLINK)) {
-        n += put_attribute_change(sequence + n, attribute_, ATTR_NORMAL, style_);
-        attribute_ = ATTR_NORMAL;
-    }
-    std::memcpy(sequence + n, ESC_ERASE_LINE, sizeof ESC_ERASE_LINE - 1);
-    append(sequence, n + sizeof ESC_ERASE_LINE - 1);
-    for (int column = from_column; column <= ScreenModel::COLUMNS; column++)
-        shown_[row - 1][column - 1] = model_.cell(column, row);
-    cursor_row_ = row;
-    cursor_column_ = from_column;
-}
-
-void TerminalPort::paint_cell(OutputConverter& painter, int column, int row, uint8_t& attribute) {
-    const ScreenCell& cell = model_.cell(column, row);
-    bool pair_right = column < ScreenModel::COLUMNS && model_.cell(column + 1, row).kind == CELL_TRAIL_HALF;
-    bool pair_left = column > 1 && model_.cell(column - 1, row).kind == CELL_LEAD_HALF;
-    if (cell.kind == CELL_TRAIL_HALF && pair_left) return;  // drawn with its lead half
-    reserve(2 * OutputConverter::MAX_OUTPUT + 16);
-    bool colour_unseen = is_plain_blank(cell) && (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
-    if (cell.attribute != attribute && !colour_unseen) {
-        output_length_ += put_attribute_change(output_ + output_length_, attribute, cell.attribute, style_);
-        attribute = cell.attribute;
-    }
-    char* out = output_ + output_length_;
-    if (cell.kind == CELL_LEAD_HALF && pair_right) {
-        size_t n = painter.convert(cell.lead, column, row, out);
-        output_length_ += n + painter.convert(cell.trail, column + 2, row, out + n);
-    } else {
-        // A half whose other half was erased or overwritten shows a blank.
-        unsigned char byte = cell.kind == CELL_SINGLE ? cell.lead : ' ';
-        output_length_ += painter.convert(byte, column + 1, row, out);
-    }
+    painter_.paint(model_, model_.take_changed_rows());
 }
 
 unsigned char TerminalPort::read_byte() {
@@ -627,8 +486,7 @@ int terminal_start(int in_fd, int out_fd) {
     saved.out_fd = out_fd;
     saved.wake_read = wake_pipe[0];
     saved.wake_write = wake_pipe[1];
-    port.open(in_fd, out_fd, output_tty, erase_byte, converter);
-    port.set_colour_style(colour_style_asked());
+    port.open(in_fd, out_fd, output_tty, erase_byte, converter, colour_style_asked());
     saved.in_use = 1;
     saved.started = 1;
     install_handlers();

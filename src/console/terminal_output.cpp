@@ -24,15 +24,16 @@ bool is_wide_code_point(uint32_t code_point) {
     return false;
 }
 
-static size_t put_number(char* out, int value) {
-    char digits[12];
-    size_t count = 0;
+size_t decimal_digits(int value) {
+    size_t count = 1;
+    for (unsigned v = value < 0 ? 0u : static_cast<unsigned>(value); v >= 10; v /= 10) count++;
+    return count;
+}
+
+size_t put_decimal(char* out, int value) {
+    size_t count = decimal_digits(value);
     unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    for (size_t i = 0; i < count; i++) out[i] = digits[count - 1 - i];
+    for (size_t i = count; i > 0; i--, v /= 10) out[i - 1] = static_cast<char>('0' + v % 10);
     return count;
 }
 
@@ -40,9 +41,9 @@ size_t put_cursor_position(char* out, int row, int column) {
     size_t n = 0;
     out[n++] = static_cast<char>(ESC_BYTE);
     out[n++] = static_cast<char>(CSI_INTRODUCER);
-    n += put_number(out + n, row);
+    n += put_decimal(out + n, row);
     out[n++] = ';';
-    n += put_number(out + n, column);
+    n += put_decimal(out + n, column);
     out[n++] = 'H';
     return n;
 }
@@ -193,30 +194,40 @@ size_t OutputConverter::single(unsigned char byte, char* out) const {
     return 1;
 }
 
+size_t OutputConverter::glyph(unsigned char lead, unsigned char trail, bool pair, char* out, bool& uncertain) const {
+    uncertain = false;
+    if (!pair) return single(lead, out);
+    const unsigned char bytes[2] = {lead, trail};
+    unsigned char utf8[4];
+    size_t length = 0;
+    if (is_trail_byte(trail)) {
+        if (!codec_) {
+            out[0] = static_cast<char>(lead);
+            out[1] = static_cast<char>(trail);
+            return 2;
+        }
+        length = codec_->to_utf8(bytes, 2, utf8);
+    }
+    if (length == 0) {  // not a CP932 character: a replacement two columns wide
+        out[0] = out[1] = '?';
+        return 2;
+    }
+    uncertain = !is_wide_code_point(utf8_code_point(utf8, length));
+    std::memcpy(out, utf8, length);
+    return length;
+}
+
 size_t OutputConverter::double_byte(unsigned char lead, unsigned char trail, int column, int row, char* out) const {
     const int start = column - 2;
     size_t n = 0;
     // The ScreenModel has moved the character to the next row, as it did not
     // fit at the end of this one: the terminal goes there too.
     if (lead_column_ != start || lead_row_ != row) n += put_cursor_position(out, row, start);
-    const unsigned char pair[2] = {lead, trail};
-    unsigned char utf8[4];
-    size_t length = 0;
-    if (is_trail_byte(trail)) {
-        if (!codec_) {
-            out[n++] = static_cast<char>(lead);
-            out[n++] = static_cast<char>(trail);
-            return n;
-        }
-        length = codec_->to_utf8(pair, 2, utf8);
-    }
-    if (length == 0) {  // not a CP932 character: a replacement two columns wide
-        out[n++] = '?';
-        out[n++] = '?';
-        return n;
-    }
-    if (is_wide_code_point(utf8_code_point(utf8, length))) {
-        std::memcpy(out + n, utf8, length);
+    char bytes[4];
+    bool uncertain = false;
+    size_t length = glyph(lead, trail, true, bytes, uncertain);
+    if (!uncertain) {
+        std::memcpy(out + n, bytes, length);
         return n + length;
     }
     // Drawn in one column or in two depending on the terminal: paint both
@@ -225,7 +236,7 @@ size_t OutputConverter::double_byte(unsigned char lead, unsigned char trail, int
     out[n++] = ' ';
     out[n++] = ' ';
     n += put_cursor_position(out + n, row, start);
-    std::memcpy(out + n, utf8, length);
+    std::memcpy(out + n, bytes, length);
     n += length;
     if (leave_uncertain_) {
         // The caller moves the cursor itself before it writes anything else.

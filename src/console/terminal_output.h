@@ -16,6 +16,10 @@ class Cp932Codec;
 // the stars and arrows first of all, may take one column or two.
 bool is_wide_code_point(uint32_t code_point);
 
+// The digits of a number that is not negative (a negative one is taken as 0),
+// and the number appended in them; put_decimal returns their count.
+size_t decimal_digits(int value);
+size_t put_decimal(char* out, int value);
 // Appends ESC [ row ; column H; returns its length (at most 12).
 size_t put_cursor_position(char* out, int row, int column);
 
@@ -55,6 +59,12 @@ public:
     // (column, row).  Writes the terminal's bytes to `out` (room for
     // MAX_OUTPUT) and returns their count.
     size_t convert(unsigned char byte, int column, int row, char* out);
+
+    // One character of the screen as the terminal is sent it, with no cursor
+    // move: a single byte (`pair` false) or a double-byte character.
+    // `uncertain` tells a character that terminals draw one column wide or
+    // two.  Writes at most 4 bytes and returns their count.
+    size_t glyph(unsigned char lead, unsigned char trail, bool pair, char* out, bool& uncertain) const;
 
     // A character whose width differs between terminals is followed by a
     // move to its end; a caller that moves the cursor itself next can do

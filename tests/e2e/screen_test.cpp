@@ -241,4 +241,52 @@ TEST(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
     ASSERT_TRUE(p.ended());
 }
 
+// The bytes the terminal receives for the keys the benchmark measures, on
+// the sample: a move from item 5 to 6 takes at most 84 bytes, and the
+// choice step, the page change and the first frame no more than before
+// (37, 1271 and 2052 bytes, with a longer path on row 2).
+TEST(Screen, BytesSentForSingleKeys) {
+    TempDir scratch;
+    std::string sent = scratch / "sent", go = scratch / "go";
+    // The program starts once its output is recorded.
+    Program p(read_file(sample), 80, 25, "while [ ! -e " + go + " ]; do sleep 0.02; done; ");
+    p.session->record_output(sent);
+    write_file(go, "");
+    auto settled = [&](std::pair<int, int> cursor) {
+        EXPECT_TRUE(p.session->wait_for([&] { return p.session->cursor() == cursor; })) << cursor.first;
+        size_t size = 0;
+        int same = 0;
+        p.session->wait_for([&] {
+            size_t now = read_file(sent).size();
+            same = now == size ? same + 1 : 0;
+            size = now;
+            return same >= 3;
+        });
+        return size;
+    };
+    size_t total = settled({50, 5});
+    EXPECT_LE(total, 2052u) << "first frame";
+    p.session->keys("Down");
+    size_t before = total;
+    total = settled({72, 5});
+    p.session->keys("Down");
+    total = settled({55, 6});
+    p.session->keys("Down");
+    before = total;
+    total = settled({36, 8});
+    EXPECT_LE(total - before, 84u) << "move from item 5 to item 6";
+    p.session->keys("Right");
+    before = total;
+    total = settled({42, 8});
+    EXPECT_LE(total - before, 37u) << "choice step";
+    p.key("Escape");
+    before = settled({30, 21});
+    p.session->keys("Enter");
+    ASSERT_TRUE(p.session->wait_for_text(u8"ファイル、検索辞書、ヘルプ関係"));
+    total = settled({32, 5});  // in the field of item 23
+    EXPECT_LE(total - before, 1271u) << "page change";
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+}
+
 }  // namespace

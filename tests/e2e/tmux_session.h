@@ -33,6 +33,11 @@ public:
     void option(const std::string& name, const std::string& value) {
         run("tmux -L " + socket_ + " set-option -w -t 0 " + name + " " + quote(value));
     }
+    // Everything the program sends to the terminal from now on is appended
+    // to `file` as well.
+    void record_output(const std::string& file) {
+        run("tmux -L " + socket_ + " pipe-pane -O -t 0 " + quote("cat >> " + quote(file)));
+    }
     // The screen as text, or with its attributes as escape sequences.
     std::string screen(bool attributes = false) const {
         return output("tmux -L " + socket_ + " capture-pane -p -N -t 0" + std::string(attributes ? " -e" : ""));

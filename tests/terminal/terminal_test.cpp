@@ -238,7 +238,8 @@ TEST_F(TerminalTest, CharacterSplitAcrossWritesConvertedWhole) {
     write_text(port, "漢");
     port->flush();
     std::string sent = read_until(pty.master, u8"漢");
-    const std::string tail = u8"  \x1B[1;1H★\x1B[1;3H漢";
+    // The star takes one column or two: the cursor is put after it.
+    const std::string tail = u8"\x1B[H★\x1B[3G漢";
     ASSERT_GE(sent.size(), tail.size());
     EXPECT_EQ(sent.substr(sent.size() - tail.size()), tail);
 }
@@ -350,8 +351,8 @@ TEST_F(TerminalTest, ScriptOnPipes) {
         EXPECT_FALSE(wait_readable(pipes.out[0], 0)) << "written before a flush";
         const unsigned char expected[] = {'a', 30, 'b', 27, 'd', 0x82, 0xA0, 27};
         for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key) << locale;
-        std::string sent = read_until(pipes.out[0], u8"\x1B[1;3H");
-        const std::string tail = u8"  \x1B[1;1H★\x1B[1;3H";
+        std::string sent = read_until(pipes.out[0], u8"\x1B[3G");
+        const std::string tail = u8"\x1B[H★\x1B[3G";
         ASSERT_GE(sent.size(), tail.size());
         EXPECT_EQ(sent.substr(sent.size() - tail.size()), tail) << locale;
 

@@ -167,16 +167,26 @@ void reading_figure(const std::string& data, const std::string& reader) {
 
 // ---- 2: bytes written for single keys ----
 
-void key_rows(const std::string& name, const KeyFigure& k, bool geometry, bool targeted) {
-    ByteCount least = geometry ? k.geometry_least : k.least;
+// "least" where every order of the runs was tried, "lower bound" where the
+// screen change has too many runs for that.
+std::string least_text(size_t bytes, bool exact) {
+    return format("%s %zu B", exact ? "least" : "lower bound", bytes);
+}
+
+// `limit`: the most bytes the terminal may be sent, 0 for none.
+void key_rows(const std::string& name, const KeyFigure& k, size_t limit) {
+    const ByteCount& least = k.least;
     size_t terminal = k.terminal.size();
     double r8 = static_cast<double>(k.written_cp932) / static_cast<double>(least.cp932);
     double ru = static_cast<double>(terminal) / static_cast<double>(least.utf8);
     // The program's own stream draws whole items; the target is on what the
     // terminal receives.
-    add_row("2 " + name + ", CP932", format("%zu B (least %zu B)", k.written_cp932, least.cp932), "", r8, -1);
-    add_row("2 " + name + ", UTF-8 terminal", format("%zu B (least %zu B)", terminal, least.utf8),
-            targeted ? "<= 1.2x least" : "", ru, targeted ? ru <= 1.2 : -1);
+    add_row("2 " + name + ", CP932",
+            format("%zu B (%s)", k.written_cp932, least_text(least.cp932, k.least_kind.cp932_exact).c_str()), "", r8,
+            -1);
+    add_row("2 " + name + ", UTF-8 terminal",
+            format("%zu B (%s)", terminal, least_text(least.utf8, k.least_kind.utf8_exact).c_str()),
+            limit ? format("<= %zu B", limit) : "", ru, limit ? terminal <= limit : -1);
 }
 
 std::string parts_text(const OutputParts& p) {
@@ -192,6 +202,12 @@ std::string parts_text(const OutputParts& p) {
 void parts_note(const std::string& name, const KeyFigure& k) {
     notes.push_back(format("2: %s, CP932 %zu B = %s; least from the screens %zu B CP932 / %zu B UTF-8", name.c_str(),
                            k.written_cp932, parts_text(k.parts).c_str(), k.least.cp932, k.least.utf8));
+    // The terminal layer's streams are streams of the cost model: one
+    // shorter than the least would show the least counted wrong.
+    if (k.terminal.size() < k.least.utf8)
+        notes.push_back(format("2: %s: the terminal was sent %zu B, FEWER than the least of %zu B: the least is no "
+                               "lower bound",
+                               name.c_str(), k.terminal.size(), k.least.utf8));
     notes.push_back(format("2: %s, terminal %zu B = %s; characters sent over cells the key leaves as they were %zu, "
                            "over characters already sent for the key %zu, over blanks of their own (uncertain "
                            "width) %zu; the screen it leaves is %s",
@@ -206,10 +222,10 @@ void screen_figures(const std::string& kcfg, const std::string& session_dir) {
         notes.push_back("2: " + f.error);
         return;
     }
-    key_rows(format("move item %d to %d", f.move_from, f.move_to), f.move, true, true);
-    key_rows(format("choice step (Right, item %d)", f.step_item), f.step, true, false);
-    key_rows("page change (page 0 to 1)", f.page_change, false, false);
-    key_rows("first frame", f.first_frame, false, false);
+    key_rows(format("move item %d to %d", f.move_from, f.move_to), f.move, 84);
+    key_rows(format("choice step (Right, item %d)", f.step_item), f.step, 0);
+    key_rows("page change (page 0 to 1)", f.page_change, 0);
+    key_rows("first frame", f.first_frame, 0);
     parts_note("move", f.move);
     parts_note("choice step", f.step);
     parts_note("page change", f.page_change);
@@ -218,10 +234,6 @@ void screen_figures(const std::string& kcfg, const std::string& session_dir) {
                            "time (the last Ctrl+C), each key's output read until 100 ms without a byte; %zu B in "
                            "all, %zu B after Ctrl+C; exit status %d; %zu of %zu screens differ from the program's",
                            f.keys, f.terminal_bytes, f.closing_bytes, f.exit_status, f.wrong_screens, f.screens));
-    if (f.move.least.cp932 != f.move.geometry_least.cp932 || f.step.least.cp932 != f.step.geometry_least.cp932)
-        notes.push_back(format("2: least from the geometry / from the screens: move %zu / %zu B, step %zu / %zu B",
-                               f.move.geometry_least.cp932, f.move.least.cp932, f.step.geometry_least.cp932,
-                               f.step.least.cp932));
 }
 
 // ---- 3, 4: a whole session, against a program that only writes its bytes ----

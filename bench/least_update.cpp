@@ -2,68 +2,76 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 #include "console/terminal_charset.h"
+#include "console/terminal_output.h"
 #include "form/sjis.h"
 
 namespace bench {
 
 namespace {
 
-// The attributes the form is drawn in, as ScreenModel attribute bytes.
-constexpr uint8_t NORMAL = ATTR_NORMAL;            // 0;37
-constexpr uint8_t GREEN = 0x02;                    // 0;32, the mode indicator
-constexpr uint8_t CURRENT = ATTR_REVERSE | 0x03;   // 7;33, the current item's choice
-constexpr uint8_t SELECTED = ATTR_REVERSE | 0x06;  // 7;36, every other item's choice
-constexpr uint8_t UNKNOWN = 0xFF;                  // whatever the terminal had
+constexpr int COLUMNS = ScreenModel::COLUMNS;
+constexpr int ROWS = ScreenModel::ROWS;
+constexpr size_t NONE = SIZE_MAX / 4;  // no way there
+// The most runs whose every order is tried, and the most rows whose blank
+// end may be erased or written.
+constexpr int EXACT_RUNS = 8;
+constexpr int EXACT_ERASE_CHOICES = 4;
 
-size_t digits(int n) {
-    size_t d = 1;
-    while (n >= 10) {
-        n /= 10;
-        d++;
-    }
-    return d;
-}
+bool plain(uint8_t attribute) { return (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0; }
 
-ByteCount operator+(ByteCount a, ByteCount b) { return {a.cp932 + b.cp932, a.utf8 + b.utf8}; }
-ByteCount same(size_t n) { return {n, n}; }  // escape sequences: the same bytes either way
-ByteCount least(ByteCount a, ByteCount b) { return {std::min(a.cp932, b.cp932), std::min(a.utf8, b.utf8)}; }
+// The shortest form of ESC [ n final: nothing for n = 1.
+size_t sequence_bytes(int n) { return 3 + (n != 1 ? decimal_digits(n) : 0); }
 
 // ---- cells ----
 
-// One character on the screen: a single cell, or both halves of a
-// double-byte character.
+// One character to write: a single cell, or both halves of a double-byte
+// character, with its bytes in one encoding.
 struct Glyph {
     int column;
     int width;
-    ByteCount bytes;
+    size_t bytes;
     uint8_t attribute;
-    bool blank;
+    bool any_plain;  // a blank: any attribute without reverse video or blinking shows it
+    bool uncertain;  // one column wide on some terminals, two on others
+    bool filler;     // uncertain over a cell that does not show its blank half: two blanks first
 };
 
-Glyph glyph_at(const ScreenModel& screen, int column, int row, const Cp932Codec& codec) {
-    const ScreenCell& cell = screen.cell(column, row);
-    Glyph g{column, 1, {1, 1}, cell.attribute, false};
-    bool pair = cell.kind == CELL_LEAD_HALF && column < ScreenModel::COLUMNS &&
-                screen.cell(column + 1, row).kind == CELL_TRAIL_HALF;
+struct Encoding {
+    const Cp932Codec& codec;
+    bool utf8;
+};
+
+Glyph glyph_at(const ScreenModel& before, const ScreenModel& after, int column, int row, const Encoding& e) {
+    const ScreenCell& cell = after.cell(column, row);
+    bool pair = cell.kind == CELL_LEAD_HALF && column < COLUMNS && after.cell(column + 1, row).kind == CELL_TRAIL_HALF;
+    Glyph g{column, pair ? 2 : 1, 1, cell.attribute, false, false, false};
     if (pair) {
-        g.width = 2;
         char bytes[2] = {static_cast<char>(cell.lead), static_cast<char>(cell.trail)};
-        g.bytes = {2, utf8_length(codec, bytes, 2)};
+        g.bytes = e.utf8 ? utf8_length(e.codec, bytes, 2) : 2;
+        const unsigned char cp932[2] = {cell.lead, cell.trail};
+        unsigned char utf8[4];
+        size_t n = e.utf8 && is_trail_byte(cell.trail) ? e.codec.to_utf8(cp932, 2, utf8) : 0;
+        g.uncertain = n > 0 && !is_wide_code_point(utf8_code_point(utf8, n));
+        if (g.uncertain) {
+            const ScreenCell& behind = before.cell(column + 1, row);
+            bool blank = behind.kind == CELL_SINGLE && behind.lead == ' ';
+            g.filler = !(blank && (behind.attribute == cell.attribute || (plain(behind.attribute) && plain(cell.attribute))));
+        }
         return g;
     }
     // A half left alone shows a blank, as the terminal layer draws it.
     unsigned char byte = cell.kind == CELL_SINGLE ? cell.lead : ' ';
-    g.blank = byte == ' ';
-    if (byte >= 0x80) {
+    g.any_plain = byte == ' ' && plain(cell.attribute);
+    if (byte >= 0x80 && e.utf8) {
         char c = static_cast<char>(byte);
-        g.bytes = {1, utf8_length(codec, &c, 1)};
+        g.bytes = utf8_length(e.codec, &c, 1);
     }
     return g;
 }
-
 
 bool glyph_changed(const ScreenModel& before, const ScreenModel& after, const Glyph& g, int row) {
     for (int c = g.column; c < g.column + g.width; c++)
@@ -71,135 +79,325 @@ bool glyph_changed(const ScreenModel& before, const ScreenModel& after, const Gl
     return false;
 }
 
-bool blank_in_normal(const Glyph& g) { return g.blank && (g.attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0; }
+// ---- attributes ----
 
-// ---- the writer ----
+// The attributes a least may pass through: those on the screen and the one
+// in force at the start, each also without reverse video and blinking.
+struct Attributes {
+    std::vector<uint8_t> values;
+    std::vector<std::vector<size_t>> change;  // change[a][b]: bytes from a to b
 
-// Where the terminal's cursor is and which attribute is in force, and what
-// it has cost to get there.
-struct Writer {
-    int column;
-    int row;
-    uint8_t attribute;
-    ByteCount spent;
-
-    void move_to(int c, int r) {
-        if (c == column && r == row) return;
-        spent = spent + same(cursor_move_bytes(r, c));
-        column = c;
-        row = r;
+    int index(uint8_t attribute) const {
+        for (size_t i = 0; i < values.size(); i++)
+            if (values[i] == attribute) return static_cast<int>(i);
+        return -1;
     }
-    void set_attribute(uint8_t a) {
-        spent = spent + same(attribute_change_bytes(attribute, a));
-        attribute = a;
+    void add(uint8_t attribute) {
+        for (uint8_t a : {attribute, static_cast<uint8_t>(attribute & ~(ATTR_REVERSE | ATTR_BLINK))})
+            if (index(a) < 0) values.push_back(a);
     }
-    // Writes a glyph at the cursor; a blank takes whatever attribute is in
-    // force when that looks the same.
-    void put(const Glyph& g) {
-        bool any_normal_blank = blank_in_normal(g) && (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0;
-        if (!any_normal_blank) set_attribute(g.attribute);
-        spent = spent + g.bytes;
-        column += g.width;
+    void finish() {
+        size_t n = values.size();
+        change.assign(n, std::vector<size_t>(n, 0));
+        for (size_t a = 0; a < n; a++)
+            for (size_t b = 0; b < n; b++) change[a][b] = attribute_change_bytes(values[a], values[b]);
     }
+    size_t size() const { return values.size(); }
 };
 
-// The glyphs of a row, left to right.
-int row_glyphs(const ScreenModel& screen, int row, const Cp932Codec& codec, Glyph (&out)[ScreenModel::COLUMNS]) {
-    int n = 0;
-    for (int c = 1; c <= ScreenModel::COLUMNS;) {
-        out[n] = glyph_at(screen, c, row, codec);
-        c += out[n].width;
-        n++;
+using Matrix = std::vector<std::vector<size_t>>;  // [attribute in force before][after]
+
+Matrix none_matrix(size_t n) { return Matrix(n, std::vector<size_t>(n, NONE)); }
+
+// What writing glyphs in a row costs from each attribute to each: their
+// bytes, the attribute changes, a filler and its move back, a move after a
+// character of uncertain width.
+Matrix write_cost(const std::vector<Glyph>& glyphs, int row, const Attributes& at) {
+    size_t n = at.size();
+    Matrix m = none_matrix(n);
+    for (size_t start = 0; start < n; start++) {
+        std::vector<size_t> cost(n, NONE);
+        cost[start] = 0;
+        for (size_t i = 0; i < glyphs.size(); i++) {
+            const Glyph& g = glyphs[i];
+            size_t extra = g.bytes;
+            if (g.filler) {
+                int after_blanks = g.column + 2 <= COLUMNS ? g.column + 2 : 0;
+                extra += 2 + cursor_move_bytes(after_blanks, row, g.column, row);
+            }
+            if (i > 0 && glyphs[i - 1].uncertain) extra += cursor_move_bytes(0, row, g.column, row);
+            std::vector<size_t> next(n, NONE);
+            int exact = g.any_plain ? -1 : at.index(g.attribute);
+            for (size_t x = 0; x < n; x++) {
+                if (cost[x] == NONE) continue;
+                for (size_t y = 0; y < n; y++) {
+                    bool fits = exact >= 0 ? static_cast<int>(y) == exact : plain(at.values[y]);
+                    if (fits) next[y] = std::min(next[y], cost[x] + at.change[x][y] + extra);
+                }
+            }
+            cost = next;
+        }
+        m[start] = cost;
     }
-    return n;
+    return m;
 }
 
-// Writes the changed glyphs of a row from glyph `from` on.  With `allow_erase`
-// the rest of a row that is all blanks is erased with ESC [ K when that is
-// cheaper.  Between two changed glyphs the unchanged ones are written again
-// when that costs less than a cursor move.
-Writer write_row(Writer w, const Glyph* glyphs, const bool* changed, int count, int from, int row, bool allow_erase) {
-    for (int i = from; i < count; i++) {
-        if (!changed[i]) continue;
-        if (allow_erase) {
-            bool rest_blank = true;
-            for (int j = i; j < count && rest_blank; j++) rest_blank = blank_in_normal(glyphs[j]);
-            if (rest_blank) {
-                Writer erase = w;
-                erase.move_to(glyphs[i].column, row);
-                if (erase.attribute & (ATTR_REVERSE | ATTR_BLINK)) erase.set_attribute(NORMAL);
-                erase.spent = erase.spent + same(3);  // ESC [ K
-                Writer write = write_row(w, glyphs, changed, count, i, row, false);
-                return erase.spent.cp932 <= write.spent.cp932 ? erase : write;
+// ESC [ K from a plain attribute.
+Matrix erase_cost(const Attributes& at) {
+    size_t n = at.size();
+    Matrix m = none_matrix(n);
+    for (size_t x = 0; x < n; x++)
+        for (size_t y = 0; y < n; y++)
+            if (plain(at.values[y]) && (plain(at.values[x]) ? x == y : true)) m[x][y] = at.change[x][y] + 3;
+    return m;
+}
+
+// First `a` then `b`.
+Matrix then(const Matrix& a, const Matrix& b) {
+    size_t n = a.size();
+    Matrix m = none_matrix(n);
+    for (size_t x = 0; x < n; x++)
+        for (size_t c = 0; c < n; c++)
+            if (a[x][c] != NONE)
+                for (size_t y = 0; y < n; y++)
+                    if (b[c][y] != NONE) m[x][y] = std::min(m[x][y], a[x][c] + b[c][y]);
+    return m;
+}
+
+// ---- runs ----
+
+// Changed glyphs of one row written in one go, or the erase of the row's
+// blank end (from its first changed cell).
+struct Run {
+    int row;
+    int column;
+    int end_column;  // where the cursor is after it; 0 not known
+    Matrix cost;
+    // Reached from the run before it on its row by writing the unchanged
+    // glyphs between them again: the cost of those, or empty.
+    int walk_from = -1;
+    Matrix walk;
+};
+
+// The ways one row can be brought up to date: its runs, and with its blank
+// end erased when that changed.
+struct RowChoice {
+    std::vector<Run> runs[2];
+    int count = 1;
+};
+
+void add_runs(const std::vector<Glyph>& glyphs, const std::vector<bool>& changed, size_t end, int row,
+              const Attributes& at, std::vector<Run>& runs) {
+    size_t i = 0;
+    int previous = -1;
+    size_t gap_start = 0;
+    while (i < end) {
+        if (!changed[i]) {
+            i++;
+            continue;
+        }
+        size_t j = i;
+        while (j < end && changed[j]) j++;
+        std::vector<Glyph> run_glyphs(glyphs.begin() + static_cast<long>(i), glyphs.begin() + static_cast<long>(j));
+        const Glyph& last = run_glyphs.back();
+        int end_column = !last.uncertain && last.column + last.width <= COLUMNS ? last.column + last.width : 0;
+        Run run{row, glyphs[i].column, end_column, write_cost(run_glyphs, row, at), -1, {}};
+        if (previous >= 0 && runs[static_cast<size_t>(previous)].end_column != 0) {
+            std::vector<Glyph> gap(glyphs.begin() + static_cast<long>(gap_start), glyphs.begin() + static_cast<long>(i));
+            bool certain = std::none_of(gap.begin(), gap.end(), [](const Glyph& g) { return g.uncertain; });
+            if (certain) {
+                run.walk_from = previous;
+                run.walk = then(write_cost(gap, row, at), run.cost);
             }
         }
-        // Reach the glyph: a cursor move, or the glyphs in between again.
-        Writer jump = w;
-        jump.move_to(glyphs[i].column, row);
-        if (w.row == row && w.column < glyphs[i].column) {
-            Writer walk = w;
-            int j = i - 1;
-            while (j >= 0 && glyphs[j].column > w.column) j--;
-            bool aligned = j >= 0 && glyphs[j].column == w.column;
-            if (aligned) {
-                for (int k = j; k < i; k++) walk.put(glyphs[k]);
-                Writer a = jump, b = walk;
-                a.put(glyphs[i]);
-                b.put(glyphs[i]);
-                w = b.spent.cp932 < a.spent.cp932 ? b : a;
-                continue;
+        runs.push_back(run);
+        previous = static_cast<int>(runs.size() - 1);
+        gap_start = j;
+        i = j;
+    }
+}
+
+RowChoice row_choice(const ScreenModel& before, const ScreenModel& after, int row, const Encoding& e,
+                     const Attributes& at) {
+    std::vector<Glyph> glyphs;
+    std::vector<bool> changed;
+    for (int column = 1; column <= COLUMNS;) {
+        Glyph g = glyph_at(before, after, column, row, e);
+        glyphs.push_back(g);
+        changed.push_back(glyph_changed(before, after, g, row));
+        column += g.width;
+    }
+    RowChoice choice;
+    add_runs(glyphs, changed, glyphs.size(), row, at, choice.runs[0]);
+    // The blank end: from there on the row shows only plain blanks.
+    size_t tail = glyphs.size();
+    while (tail > 0 && glyphs[tail - 1].any_plain) tail--;
+    size_t first = tail;
+    while (first < glyphs.size() && !changed[first]) first++;
+    if (first < glyphs.size()) {
+        choice.count = 2;
+        add_runs(glyphs, changed, tail, row, at, choice.runs[1]);
+        choice.runs[1].push_back({row, glyphs[first].column, glyphs[first].column, erase_cost(at), -1, {}});
+    }
+    return choice;
+}
+
+// ---- the cheapest order ----
+
+// Every order of the runs (held as a set of runs done, the last run and the
+// attribute in force), from the start to the cursor at the end.
+size_t exact_least(const std::vector<const Run*>& runs, const TerminalState& start, int start_attribute,
+                   const ScreenModel& after, const Attributes& at) {
+    size_t n = runs.size(), attributes = at.size();
+    int column = std::min(after.column(), COLUMNS);
+    if (n == 0) return cursor_move_bytes(start.column, start.row, column, after.row());
+    std::vector<size_t> cost((size_t{1} << n) * n * attributes, NONE);
+    auto slot = [&](size_t mask, size_t last, size_t attribute) -> size_t& {
+        return cost[(mask * n + last) * attributes + attribute];
+    };
+    for (size_t s = 0; s < n; s++) {
+        size_t move = cursor_move_bytes(start.column, start.row, runs[s]->column, runs[s]->row);
+        for (size_t b = 0; b < attributes; b++) {
+            size_t c = runs[s]->cost[static_cast<size_t>(start_attribute)][b];
+            if (c != NONE) slot(size_t{1} << s, s, b) = move + c;
+        }
+    }
+    for (size_t mask = 1; mask < (size_t{1} << n); mask++) {
+        for (size_t last = 0; last < n; last++) {
+            if (!(mask & (size_t{1} << last))) continue;
+            const Run& p = *runs[last];
+            for (size_t a = 0; a < attributes; a++) {
+                size_t v = slot(mask, last, a);
+                if (v == NONE) continue;
+                for (size_t s = 0; s < n; s++) {
+                    if (mask & (size_t{1} << s)) continue;
+                    const Run& r = *runs[s];
+                    size_t move = cursor_move_bytes(p.end_column, p.row, r.column, r.row);
+                    bool walk = r.walk_from >= 0 && runs[static_cast<size_t>(r.walk_from)] == &p;
+                    for (size_t b = 0; b < attributes; b++) {
+                        size_t best = r.cost[a][b] == NONE ? NONE : move + r.cost[a][b];
+                        if (walk) best = std::min(best, r.walk[a][b]);
+                        size_t& to = slot(mask | (size_t{1} << s), s, b);
+                        if (best != NONE) to = std::min(to, v + best);
+                    }
+                }
             }
         }
-        jump.put(glyphs[i]);
-        w = jump;
     }
-    return w;
+    size_t full = (size_t{1} << n) - 1, least = NONE;
+    for (size_t last = 0; last < n; last++)
+        for (size_t a = 0; a < attributes; a++) {
+            size_t v = slot(full, last, a);
+            if (v != NONE)
+                least = std::min(least, v + cursor_move_bytes(runs[last]->end_column, runs[last]->row, column, after.row()));
+        }
+    return least;
 }
 
-Writer write_changes(Writer w, const ScreenModel& before, const ScreenModel& after, const Cp932Codec& codec) {
-    for (int row = 1; row <= ScreenModel::ROWS; row++) {
-        Glyph glyphs[ScreenModel::COLUMNS];
-        bool changed[ScreenModel::COLUMNS];
-        int count = row_glyphs(after, row, codec, glyphs);
-        bool any = false;
-        for (int i = 0; i < count; i++) any |= changed[i] = glyph_changed(before, after, glyphs[i], row);
-        if (any) w = write_row(w, glyphs, changed, count, 0, row, true);
-    }
-    int column = std::min(after.column(), static_cast<int>(ScreenModel::COLUMNS));
-    w.move_to(column, after.row());
-    return w;
+size_t matrix_least(const Matrix& m, const std::vector<bool>& from) {
+    size_t least = NONE;
+    for (size_t a = 0; a < m.size(); a++)
+        if (from[a])
+            for (size_t c : m[a]) least = std::min(least, c);
+    return least;
 }
 
-ByteCount bells(const ScreenModel& before, const ScreenModel& after) {
+// A lower bound for any order: each run reached in the cheapest way from
+// whichever run (or the start) suits it best, entered in the best attribute
+// any other run can leave, and each row with its cheaper choice.
+size_t relaxed_least(const std::vector<RowChoice>& rows, const TerminalState& start, int start_attribute,
+                     const ScreenModel& after, const Attributes& at) {
+    std::vector<const Run*> all;
+    for (const RowChoice& row : rows)
+        for (int v = 0; v < row.count; v++)
+            for (const Run& run : row.runs[v]) all.push_back(&run);
+    size_t n = at.size();
+    // What each run can leave in force.
+    std::vector<std::vector<bool>> leaves(all.size(), std::vector<bool>(n, false));
+    for (size_t p = 0; p < all.size(); p++)
+        for (size_t a = 0; a < n; a++)
+            for (size_t b = 0; b < n; b++) leaves[p][b] = leaves[p][b] || all[p]->cost[a][b] != NONE;
+    auto run_least = [&](const Run& s) {
+        size_t arrive = cursor_move_bytes(start.column, start.row, s.column, s.row);
+        std::vector<bool> entry(n, false);
+        entry[static_cast<size_t>(start_attribute)] = true;
+        for (size_t p = 0; p < all.size(); p++) {
+            if (all[p] == &s) continue;
+            arrive = std::min(arrive, cursor_move_bytes(all[p]->end_column, all[p]->row, s.column, s.row));
+            for (size_t b = 0; b < n; b++) entry[b] = entry[b] || leaves[p][b];
+        }
+        size_t moved = arrive + matrix_least(s.cost, entry);
+        // Or reached over the unchanged glyphs in front of it, from any
+        // attribute.
+        if (s.walk_from < 0) return moved;
+        return std::min(moved, matrix_least(s.walk, std::vector<bool>(n, true)));
+    };
+    size_t total = 0;
+    for (const RowChoice& row : rows) {
+        size_t best = NONE;
+        for (int v = 0; v < row.count; v++) {
+            size_t sum = 0;
+            for (const Run& run : row.runs[v]) sum += run_least(run);
+            best = std::min(best, sum);
+        }
+        total += best;
+    }
+    int column = std::min(after.column(), COLUMNS);
+    size_t end = all.empty() ? cursor_move_bytes(start.column, start.row, column, after.row()) : NONE;
+    for (const Run* p : all) end = std::min(end, cursor_move_bytes(p->end_column, p->row, column, after.row()));
+    return total + end;
+}
+
+// The least from `before` (what the terminal shows) to `after` in one
+// encoding, from `start`.
+size_t least_in(const ScreenModel& before, const ScreenModel& after, const Encoding& e, const TerminalState& start,
+                bool& exact) {
+    Attributes at;
+    at.add(ATTR_NORMAL);
+    at.add(start.attribute);
+    for (int row = 1; row <= ROWS; row++)
+        for (int column = 1; column <= COLUMNS; column++) at.add(after.cell(column, row).attribute);
+    at.finish();
+    std::vector<RowChoice> rows;
+    size_t runs = 0;
+    int choices = 0;
+    for (int row = 1; row <= ROWS; row++) {
+        RowChoice choice = row_choice(before, after, row, e, at);
+        runs += std::max(choice.runs[0].size(), choice.runs[choice.count - 1].size());
+        if (choice.count == 2) choices++;
+        if (choice.runs[0].empty() && choice.count == 1) continue;
+        rows.push_back(std::move(choice));
+    }
+    int start_attribute = at.index(start.attribute);
+    exact = runs <= EXACT_RUNS && choices <= EXACT_ERASE_CHOICES;
+    if (!exact) return relaxed_least(rows, start, start_attribute, after, at);
+    size_t least = NONE;
+    for (int pick = 0; pick < (1 << choices); pick++) {
+        std::vector<const Run*> chosen;
+        int k = 0;
+        for (const RowChoice& row : rows) {
+            int v = row.count == 2 ? (pick >> k++) & 1 : 0;
+            for (const Run& run : row.runs[v]) chosen.push_back(&run);
+        }
+        least = std::min(least, exact_least(chosen, start, start_attribute, after, at));
+    }
+    return least;
+}
+
+size_t bells(const ScreenModel& before, const ScreenModel& after) {
     int rung = after.bells() - before.bells();
-    return same(rung > 0 ? static_cast<size_t>(rung) : 0);
+    return rung > 0 ? static_cast<size_t>(rung) : 0;
 }
 
-// ---- the form's geometry ----
-
-size_t text_length(const char* text) { return std::strlen(text); }
-
-ByteCount text_bytes(const Cp932Codec& codec, const char* text) {
-    size_t n = text_length(text);
-    return {n, utf8_length(codec, text, n)};
-}
-
-// A choice cell: a blank, the choice, a blank.
-ByteCount cell_bytes(const FormItem& item, int selection, const Cp932Codec& codec) {
-    return text_bytes(codec, item.texts[selection + 1]) + same(2);
-}
-
-int cell_column(const FormItem& item, int selection) {
-    int column = item.value_column;
-    for (int j = 1; j <= selection; j++) column += static_cast<int>(text_length(item.texts[j])) + 2;
-    return column;
-}
-
-// The unselected cells in front of the selected one, as bytes.
-ByteCount cells_before(const FormItem& item, int selection, const Cp932Codec& codec) {
-    ByteCount total;
-    for (int j = 0; j < selection; j++) total = total + cell_bytes(item, j, codec);
-    return total;
+// The screen cleared (in the normal attribute, from the attribute in force)
+// and everything that is not a blank written.
+size_t least_after_clear(const ScreenModel& after, const Encoding& e, const TerminalState& start, bool& exact) {
+    size_t clear = attribute_change_bytes(start.attribute, ATTR_NORMAL, start.attribute_known) + 4;  // ESC [ 2 J
+    TerminalState cleared = start;
+    cleared.attribute = ATTR_NORMAL;
+    cleared.attribute_known = true;
+    ScreenModel blank;
+    return clear + least_in(blank, after, e, cleared, exact);
 }
 
 }  // namespace
@@ -216,13 +414,40 @@ bool looks_same(const ScreenCell& a, const ScreenCell& b) {
     return a.attribute == b.attribute;
 }
 
-size_t cursor_move_bytes(int row, int column) { return 4 + digits(row) + digits(column); }
+TerminalState state_of(const ScreenModel& screen) {
+    TerminalState state;
+    state.column = screen.column() <= COLUMNS ? screen.column() : 0;
+    state.row = screen.row();
+    state.attribute = screen.attribute();
+    state.attribute_known = true;
+    return state;
+}
 
-size_t attribute_change_bytes(uint8_t from, uint8_t to) {
-    if (from == to) return 0;
-    // From the start: ESC [ 0 ; (7 ;) (5 ;) 3 c m.
-    size_t reset = 4 + (to & ATTR_REVERSE ? 2 : 0) + (to & ATTR_BLINK ? 2 : 0) + 3;
-    if (from == UNKNOWN) return reset;
+// ESC [ r ; c H from anywhere; from a known row, a move up or down (ESC [ n A,
+// ESC [ n B, ESC [ r d, line feeds) and one along the row (ESC [ n C, ESC [ n
+// D, ESC [ c G, carriage return, backspaces), the column of the cursor
+// needed for the relative ones.
+size_t cursor_move_bytes(int from_column, int from_row, int column, int row) {
+    if (from_row == row && from_column == column && column != 0) return 0;
+    size_t position = 3 + (row != 1 ? decimal_digits(row) : 0) + (column != 1 ? 1 + decimal_digits(column) : 0);
+    if (from_row == 0) return position;
+    size_t vertical = 0;
+    if (row > from_row) vertical = std::min({static_cast<size_t>(row - from_row), sequence_bytes(row - from_row), sequence_bytes(row)});
+    else if (row < from_row) vertical = std::min(sequence_bytes(from_row - row), sequence_bytes(row));
+    size_t horizontal = sequence_bytes(column);  // ESC [ c G
+    if (column == 1) horizontal = 1;           // CR
+    if (from_column != 0 && column > from_column) horizontal = std::min(horizontal, sequence_bytes(column - from_column));
+    if (from_column != 0 && column < from_column)
+        horizontal = std::min({horizontal, static_cast<size_t>(from_column - column), sequence_bytes(from_column - column)});
+    if (from_column == column && column != 0) horizontal = 0;
+    return std::min(position, vertical + horizontal);
+}
+
+size_t attribute_change_bytes(uint8_t from, uint8_t to, bool known) {
+    if (known && from == to) return 0;
+    // From the start: ESC [ 0 (; 7) (; 5) ; 3 c ; 4 0 m, the background set again.
+    size_t reset = 3 + (to & ATTR_REVERSE ? 2 : 0) + (to & ATTR_BLINK ? 2 : 0) + 3 + 3 + 1;
+    if (!known) return reset;
     // Only what differs: 7 or 27, 5 or 25, 3c, joined by ";".
     size_t params = 0, length = 0;
     if ((from ^ to) & ATTR_REVERSE) {
@@ -258,83 +483,37 @@ size_t utf8_length(const Cp932Codec& codec, const char* cp932, size_t count) {
     return total;
 }
 
-ByteCount least_update(const ScreenModel& before, const ScreenModel& after, const Cp932Codec& codec) {
-    Writer start{before.column(), before.row(), before.attribute(), {}};
-    Writer diff = write_changes(start, before, after, codec);
-    // Or clear the screen in the normal attribute and draw what is not blank.
-    Writer clear = start;
-    clear.set_attribute(NORMAL);
-    clear.spent = clear.spent + same(4);  // ESC [ 2 J
-    ScreenModel blank;
-    clear = write_changes(clear, blank, after, codec);
-    return least(diff.spent, clear.spent) + bells(before, after);
-}
-
-ByteCount least_first_frame(const ScreenModel& after, const Cp932Codec& codec) {
-    Writer w{0, 0, UNKNOWN, {}};
-    w.set_attribute(NORMAL);
-    w.spent = w.spent + same(4);  // ESC [ 2 J
-    ScreenModel blank;
-    w = write_changes(w, blank, after, codec);
-    ScreenModel none;
-    return w.spent + bells(none, after);
-}
-
-ByteCount least_move(int from_item, int to_item, const Cp932Codec& codec) {
-    const FormItem& from = FormTable[from_item];
-    const FormItem& to = FormTable[to_item];
-    // The key before left the normal attribute in force and the cursor on
-    // the leading blank of the selected cell of `from`.
+ByteCount least_update(const ScreenModel& before, const ScreenModel& after, const Cp932Codec& codec,
+                       const TerminalState& cp932_start, const TerminalState& utf8_start, LeastKind* kind) {
     ByteCount total;
-    // The indicator of `from` goes: its two columns become blanks; the blank
-    // after it shows no change.
-    total = total + same(cursor_move_bytes(from.row, from.value_column - 3)) + same(2);
-    // On to the selected cell of `from`, which turns from the current-item to
-    // the selected-choice highlight: over the blank and the cells in front of
-    // it, or with a cursor move.
-    ByteCount walk = same(1) + cells_before(from, from.selection, codec);
-    total = total + least(walk, same(cursor_move_bytes(from.row, cell_column(from, from.selection))));
-    total = total + same(attribute_change_bytes(NORMAL, SELECTED)) + cell_bytes(from, from.selection, codec);
-    // The indicator of `to`, in green.
-    total = total + same(cursor_move_bytes(to.row, to.value_column - 3));
-    total = total + same(attribute_change_bytes(SELECTED, GREEN)) + text_bytes(codec, mode_indicator[EditMode]);
-    // Its selected cell in the current-item highlight.
-    uint8_t in_force = GREEN;
-    ByteCount reach = same(1);  // the blank after the indicator
-    if (to.selection > 0) {
-        ByteCount over = reach + same(attribute_change_bytes(GREEN, NORMAL)) + cells_before(to, to.selection, codec);
-        ByteCount jump = same(cursor_move_bytes(to.row, cell_column(to, to.selection)));
-        reach = least(over, jump);
-        in_force = over.cp932 < jump.cp932 ? NORMAL : GREEN;
+    bool exact[4];
+    for (bool utf8 : {false, true}) {
+        Encoding e{codec, utf8};
+        const TerminalState& start = utf8 ? utf8_start : cp932_start;
+        bool& diff_exact = exact[utf8 ? 1 : 0];
+        bool& clear_exact = exact[utf8 ? 3 : 2];
+        size_t diff = least_in(before, after, e, start, diff_exact);
+        size_t clear = least_after_clear(after, e, start, clear_exact);
+        size_t least = std::min(diff, clear) + bells(before, after);
+        // A lower bound above the other, exact, figure does not make it less exact.
+        bool is_exact = diff <= clear ? diff_exact : clear_exact;
+        (utf8 ? total.utf8 : total.cp932) = least;
+        if (kind) (utf8 ? kind->utf8_exact : kind->cp932_exact) = is_exact;
     }
-    total = total + reach + same(attribute_change_bytes(in_force, CURRENT)) + cell_bytes(to, to.selection, codec);
-    // The cursor back on the cell's leading blank.
-    total = total + same(cursor_move_bytes(to.row, cell_column(to, to.selection)));
-    if (is_navigation_row(to_item)) total = total + same(1);  // the bell
     return total;
 }
 
-ByteCount least_choice_step(int item_index, int from_selection, int to_selection, const Cp932Codec& codec) {
-    const FormItem& item = FormTable[item_index];
-    if (from_selection == to_selection) return {};
-    // The cursor is on the leading blank of the old choice, the normal
-    // attribute in force.  Old cell to normal, new cell to the current-item
-    // highlight, cursor on the new cell: in either order, the cheaper one.
-    int old_column = cell_column(item, from_selection);
-    int new_column = cell_column(item, to_selection);
-    ByteCount old_cell = cell_bytes(item, from_selection, codec);
-    ByteCount new_cell = cell_bytes(item, to_selection, codec);
-    ByteCount to_new = same(cursor_move_bytes(item.row, new_column));
-    ByteCount to_old = same(cursor_move_bytes(item.row, old_column));
-    // Old first: no move to it; the new cell follows at once when it is the next.
-    ByteCount old_first = old_cell +
-                          (new_column == old_column + static_cast<int>(old_cell.cp932) ? ByteCount{} : to_new) +
-                          same(attribute_change_bytes(NORMAL, CURRENT)) + new_cell + to_new;
-    // New first: then back to the old one (unless it follows), then to the new.
-    ByteCount new_first = to_new + same(attribute_change_bytes(NORMAL, CURRENT)) + new_cell +
-                          (old_column == new_column + static_cast<int>(new_cell.cp932) ? ByteCount{} : to_old) +
-                          same(attribute_change_bytes(CURRENT, NORMAL)) + old_cell + to_new;
-    return least(old_first, new_first);
+ByteCount least_first_frame(const ScreenModel& after, const Cp932Codec& codec, LeastKind* kind) {
+    ByteCount total;
+    ScreenModel none;
+    for (bool utf8 : {false, true}) {
+        Encoding e{codec, utf8};
+        bool exact = false;
+        size_t least = least_after_clear(after, e, TerminalState{}, exact) + bells(none, after);
+        (utf8 ? total.utf8 : total.cp932) = least;
+        if (kind) (utf8 ? kind->utf8_exact : kind->cp932_exact) = exact;
+    }
+    return total;
 }
 
 }  // namespace bench

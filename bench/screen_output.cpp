@@ -64,7 +64,7 @@ OutputParts split_output(const std::string& bytes) {
             while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) j++;
             size_t length = j + 1 - i;
             char final_byte = j < bytes.size() ? bytes[j] : 0;
-            if (final_byte == 'H') {
+            if (final_byte != 0 && std::strchr("HGdABCD", final_byte) != nullptr) {
                 parts.cursor_moves++;
                 parts.cursor_move_bytes += length;
                 if (last_move != 0) {
@@ -84,6 +84,19 @@ OutputParts split_output(const std::string& bytes) {
         } else if (bytes[i] == '\x07') {
             parts.other_sequence_bytes++;
             i++;
+        } else if (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\b') {
+            // Line feeds, carriage returns and backspaces in a row: one move.
+            size_t j = i;
+            while (j < bytes.size() && (bytes[j] == '\n' || bytes[j] == '\r' || bytes[j] == '\b')) j++;
+            parts.cursor_moves++;
+            parts.cursor_move_bytes += j - i;
+            if (last_move != 0) {
+                parts.moves_moved_again++;
+                parts.moves_moved_again_bytes += last_move;
+            }
+            last_move = j - i;
+            i = j;
+            continue;
         } else {
             parts.text_bytes++;
             i++;
@@ -190,7 +203,7 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     }
     ScreenScript script = screen_script();
 
-    // The form as the run finds it, for the least counts from its geometry.
+    // The form as the run finds it, for the names of the keys measured.
     init_form();
     load_defaults();
     read_settings_file(settings_dir.c_str());
@@ -202,8 +215,6 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     const FormItem& step_item = FormTable[ITEM_DATA_FORMAT];
     f.step_from = step_item.selection;
     f.step_to = f.step_from < step_item.text_count - 2 ? f.step_from + 1 : f.step_from;
-    f.move.geometry_least = least_move(f.move_from, f.move_to, codec);
-    f.step.geometry_least = least_choice_step(f.step_item, f.step_from, f.step_to, codec);
 
     // The program's own bytes, and the screens it composes, in-process.
     EditorRun run = run_editor(settings_dir, script.keys);
@@ -228,8 +239,10 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     GridTerminal terminal(codec);
     std::vector<GridTerminal::Waste> waste;
     std::vector<bool> right;
+    std::vector<TerminalState> terminal_before;  // the cursor and attribute the terminal is really in
     for (size_t k = 0; k <= script.keys.size(); k++) {
         const std::string& bytes = k == 0 ? session.first_frame : session.key_output[k - 1];
+        terminal_before.push_back(state_of(terminal.screen()));
         ScreenModel after = screen_at(run.output, run.marks[k]);
         waste.push_back(terminal.feed(bytes, after));
         right.push_back(same_screen(terminal.screen(), after));
@@ -241,7 +254,9 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
         size_t from = run.marks[key], to = run.marks[key + 1];
         figure.written_cp932 = to - from;
         figure.terminal = session.key_output[key];
-        figure.least = least_update(screen_at(run.output, from), screen_at(run.output, to), codec);
+        ScreenModel before = screen_at(run.output, from);
+        figure.least = least_update(before, screen_at(run.output, to), codec, state_of(before),
+                                    terminal_before[key + 1], &figure.least_kind);
         figure.parts = split_output(run.output.substr(from, to - from));
         figure.terminal_parts = split_output(figure.terminal);
         figure.terminal_screen_right = right[key + 1];
@@ -251,7 +266,7 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     };
     f.first_frame.written_cp932 = run.marks[0];
     f.first_frame.terminal = session.first_frame;
-    f.first_frame.least = least_first_frame(screen_at(run.output, run.marks[0]), codec);
+    f.first_frame.least = least_first_frame(screen_at(run.output, run.marks[0]), codec, &f.first_frame.least_kind);
     f.first_frame.parts = split_output(run.output.substr(0, run.marks[0]));
     f.first_frame.terminal_parts = split_output(session.first_frame);
     f.first_frame.terminal_screen_right = right[0];

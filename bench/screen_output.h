@@ -11,7 +11,7 @@ namespace bench {
 
 // How the bytes of one key's output divide up.
 struct OutputParts {
-    size_t cursor_moves = 0, cursor_move_bytes = 0;
+    size_t cursor_moves = 0, cursor_move_bytes = 0;  // CSI H, G, d, A to D; line feeds, returns, backspaces
     // Cursor moves followed straight by another cursor move.
     size_t moves_moved_again = 0, moves_moved_again_bytes = 0;
     size_t attribute_sets = 0, attribute_bytes = 0;
@@ -23,7 +23,7 @@ struct KeyFigure {
     size_t written_cp932 = 0;  // in-process: what the program composes
     std::string terminal;      // what the pseudo-terminal received (UTF-8)
     ByteCount least;           // from the screens before and after
-    ByteCount geometry_least;  // from the form's geometry (moves and steps only)
+    LeastKind least_kind;      // exact, or a lower bound
     OutputParts parts;         // of the CP932 bytes
     OutputParts terminal_parts;
     // The terminal's bytes, followed by a terminal, left the screen the

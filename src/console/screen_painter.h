@@ -31,7 +31,7 @@ public:
     using Sink = void (*)(void* context, const char* bytes, size_t count);
     // The most runs whose order is chosen by trying every order; more (a
     // page drawn) go top to bottom, left to right.
-    static constexpr int ORDERED_RUNS = 7;
+    static constexpr int ORDERED_RUNS = 6;
 
     // `codec`: CP932 to UTF-8, nullptr for a terminal that shows Shift-JIS.
     void open(const Cp932Codec* codec, ColourStyle style, Sink sink, void* context);

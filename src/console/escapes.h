@@ -27,6 +27,8 @@
 //   ESC [ 0 ; 7 ; 5 ; 3c m    attributes off, then reverse, blinking, colour c (put_attribute)
 //   ESC [ 27 ; 25 ; 7 ; 5 ; 3c m  only what changes, when shorter (put_attribute_change)
 #define ESC_TERMINAL_CLOSING "\x1B[0m\x1B[?25h"  // the terminal's default attributes, a visible cursor: at the end
+#define ESC_ALTERNATE_SCREEN "\x1B[?1049h"  // the alternate screen, the cursor saved: before the form, after a suspend
+#define ESC_USER_SCREEN "\x1B[?1049l"       // the user's screen back, the cursor where it was: at every way out
 
 // The bytes of a control sequence (ECMA-48), for the readers of the streams.
 constexpr unsigned char ESC_BYTE = 0x1B;

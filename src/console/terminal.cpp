@@ -33,6 +33,7 @@ struct SavedTerminal {
     volatile sig_atomic_t have_original = 0;  // the input is a terminal and `original` holds its modes
     volatile sig_atomic_t started = 0;        // between terminal_start and terminal_finish
     volatile sig_atomic_t in_use = 0;         // the program has the terminal (raw, on a terminal); closing due
+    volatile sig_atomic_t alternate = 0;      // the form is on the terminal's alternate screen
     int in_fd = -1;
     int out_fd = -1;
     int wake_read = -1;  // the self-pipe: handlers write a byte, the key wait sees it
@@ -44,6 +45,23 @@ SavedTerminal saved;
 // in the terminal after the program.
 const char kClosing[] = ESC_TERMINAL_CLOSING;
 
+// The form is drawn on the alternate screen, where the terminal has one
+// (xterm's mode 1049: the cursor saved, the screen switched and cleared), so
+// that the user's screen, and the cursor where it stood, come back at the end
+// instead of a form with the shell's prompt in the middle of it.  A terminal
+// without one ignores the mode.
+const char kEnterAlternate[] = ESC_ALTERNATE_SCREEN;
+const char kLeaveAlternate[] = ESC_USER_SCREEN;
+
+// Async-signal-safe and idempotent, like leave_terminal, which calls it.
+void leave_alternate_screen() {
+    if (!saved.alternate) return;
+    saved.alternate = 0;
+    if (write(saved.out_fd, kLeaveAlternate, sizeof(kLeaveAlternate) - 1) < 0) {
+        // nothing more can be done on the way out
+    }
+}
+
 // Gives the terminal back.  Async-signal-safe and idempotent.
 void leave_terminal() {
     if (!saved.in_use) return;
@@ -51,6 +69,7 @@ void leave_terminal() {
     if (write(saved.out_fd, kClosing, sizeof(kClosing) - 1) < 0) {
         // nothing more can be done on the way out
     }
+    leave_alternate_screen();
     if (saved.have_original) tcsetattr(saved.in_fd, TCSANOW, &saved.original);
 }
 
@@ -218,6 +237,14 @@ bool locale_is_shift_jis() {
     return shift_jis;
 }
 
+// Ctrl+Z, the terminal's suspend key, which raw mode leaves to the program
+// (the key readers take it for nothing).  It stops the program's process
+// group as the terminal's own suspend would; where job control is off
+// (SIGTSTP found ignored at the start) it stays ignored.
+constexpr unsigned char SUSPEND_KEY = 26;
+
+void suspend_program() { kill(0, SIGTSTP); }
+
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
@@ -244,6 +271,7 @@ private:
     void repaint();
     void read_size();
     void update_screen();
+    void enter_alternate_screen();
     static void on_painted(void* context, const char* bytes, size_t count);
     void send();
     void reserve(size_t count);
@@ -398,7 +426,22 @@ void TerminalPort::on_painted(void* context, const char* bytes, size_t count) {
     static_cast<TerminalPort*>(context)->append(bytes, count);
 }
 
+// On a terminal, before the first paint and after every suspend.  Written at
+// once, with the signals that leave the terminal held off, so that a handler
+// never sees the screen switched but not marked, or marked but not switched.
+void TerminalPort::enter_alternate_screen() {
+    if (!output_tty_ || saved.alternate) return;
+    send();
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    if (::write(out_fd_, kEnterAlternate, sizeof(kEnterAlternate) - 1) > 0) saved.alternate = 1;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    painter_.forget();
+}
+
 void TerminalPort::update_screen() {
+    enter_alternate_screen();
     for (; bells_sent_ < model_.bells(); bells_sent_++) append(BEL, 1);
     // Only rows the program wrote to can differ; most keys touch two.
     painter_.paint(model_, model_.take_changed_rows());
@@ -407,7 +450,14 @@ void TerminalPort::update_screen() {
 unsigned char TerminalPort::read_byte() {
     for (;;) {
         if (reply_next_ < reply_length_) return static_cast<unsigned char>(reply_[reply_next_++]);
-        if (decoder_.has_key()) return decoder_.next_key();
+        if (decoder_.has_key()) {
+            unsigned char key = decoder_.next_key();
+            if (key == SUSPEND_KEY && saved.have_original) {
+                suspend_program();
+                continue;
+            }
+            return key;
+        }
         if (closed_) return KEY_BREAK;  // the end of a script: the program ends as after break
         flush();
         wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);

@@ -4,11 +4,13 @@
 // On a terminal the layer puts the input in raw mode, converts between the
 // program's CP932 and a UTF-8 terminal, turns key sequences into the bytes
 // the key readers expect, answers cursor position requests itself and keeps
-// the column grid of the original 80 x 25 console.  The terminal's modes,
-// attributes and cursor are given back on every way out: terminal_finish,
-// exit, SIGTERM, SIGHUP, SIGINT, SIGQUIT, every other signal that ends a
-// program by default (SIGUSR1, SIGALRM, SIGXCPU ...), a crash, and while
-// suspended.  SIGPIPE is ignored while the layer runs.
+// the column grid of the original 80 x 25 console.  The form is drawn on the
+// terminal's alternate screen; the terminal's modes, attributes, cursor and
+// screen are given back on every way out: terminal_finish, exit, SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, every other signal that ends a program by default
+// (SIGUSR1, SIGALRM, SIGXCPU ...), a crash, and while suspended (by SIGTSTP
+// or by Ctrl+Z, which raw mode hands to the program).  SIGPIPE is ignored
+// while the layer runs.
 //
 // Use:
 //     int code = terminal_start(STDIN_FILENO, STDOUT_FILENO);

@@ -40,8 +40,11 @@ public:
             std::filesystem::create_symlink("/proc/self/mem", dir / "KUMO.DEF");
         else if (!settings.empty()) write_file(dir / "KUMO.DEF", settings);
         std::string d = dir.path();
-        std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + arguments + " " + d + redirection + " 2> " + d +
-                             "/stderr; echo $? > " + d + "/status; stty -g > " + d + "/after.part; mv " + d + "/after.part " + d + "/after";
+        // The shell stays after the run, so that the screen the user is given
+        // back can be read.
+        std::string script = "stty -g > " + d + "/before; " + runner + KCFG_BINARY + " " + arguments + " " + d +
+                             redirection + " 2> " + d + "/stderr; echo $? > " + d + "/status; stty -g > " + d +
+                             "/after.part; mv " + d + "/after.part " + d + "/after; exec sleep 600";
         session = std::make_unique<TmuxSession>("sh -c " + TmuxSession::quote(script), columns, rows);
     }
     // Types one key and waits until the screen shows `expected`.

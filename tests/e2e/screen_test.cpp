@@ -4,6 +4,7 @@
 #include "program.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -151,6 +152,18 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
     return out;
 }
 
+// Every character but the blanks with its place and colours, one a line: what
+// two captures must share to look the same.
+std::string visible_colours(const std::string& capture) {
+    std::string out;
+    for (const ShownCharacter& c : shown_characters(capture)) {
+        if (c.text == " ") continue;
+        out += c.text + " " + std::to_string(c.column) + "," + std::to_string(c.row) + " " +
+               std::to_string(c.foreground) + "/" + std::to_string(c.background) + (c.reverse ? " reverse\n" : "\n");
+    }
+    return out;
+}
+
 // Row `row` (from 1) of a capture with attributes.
 std::string attribute_line(const TmuxSession& session, int row) {
     std::string s = session.screen(true);
@@ -160,6 +173,79 @@ std::string attribute_line(const TmuxSession& session, int row) {
         if (start != std::string::npos) start++;
     }
     return start == std::string::npos ? "" : s.substr(start, s.find('\n', start) - start);
+}
+
+// However the program ends, the user's screen comes back as it was, with
+// the cursor where it stood: the form was on the alternate screen.
+TEST(Screen, TheShellsScreenComesBackAtEveryWayOut) {
+    struct Way {
+        const char* name;
+        const char* settings;  // "a link to nowhere": saving fails
+        const char* keys;      // then, if not empty, the signal
+        const char* signal;
+        int status;
+    };
+    const Way ways[] = {
+        {"saved", "", "Escape Right Enter y", "", 0},
+        {"left without saving", "", "Escape Right Enter q", "", 0},
+        {"Ctrl+C", "", "C-c", "", 0},
+        // The message, a key back to editing, the prompt again, and Q.
+        {"left after a failed save", "a link to nowhere", "Escape Right Enter y Enter Enter q", "", 1},
+        {"SIGTERM", "", "", "TERM", 128 + SIGTERM},
+        {"SIGSEGV", "", "", "SEGV", 128 + SIGSEGV},
+        // A signal the program has no use for, which ends it all the same.
+        {"SIGUSR1", "", "", "USR1", 128 + SIGUSR1},
+        {"SIGRTMIN", "", "", "RTMIN", 128 + SIGRTMIN},
+    };
+    for (const Way& way : ways) {
+        std::string settings = std::string(way.settings).empty() ? read_file(sample) : way.settings;
+        TempDir scratch;
+        std::string pid = scratch / "pid";
+        Program p(settings, 80, 25,
+                  "echo the shell before kcfg; sh -c 'echo $$ > " + pid + "; exec \"$0\" \"$@\"' ");
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << way.name;
+        if (way.keys[0] != '\0') p.session->keys(way.keys);
+        if (way.signal[0] != '\0') {
+            std::string command = std::string("kill -") + way.signal + " " + read_file(pid);
+            ASSERT_EQ(std::system(command.c_str()), 0) << way.name;
+        }
+        ASSERT_TRUE(p.ended()) << way.name << ": " << p.session->screen();
+        EXPECT_EQ(p.status(), way.status) << way.name;
+        EXPECT_EQ(p.session->line(1), "the shell before kcfg") << way.name;
+        std::string screen = p.session->screen();
+        EXPECT_EQ(screen.find_first_not_of(" \n", screen.find('\n')), std::string::npos) << way.name << ": " << screen;
+        EXPECT_EQ(p.session->cursor(), std::make_pair(1, 2)) << way.name;
+        EXPECT_TRUE(modes_kept(p)) << way.name;
+    }
+}
+
+// Ctrl+Z in a shell with job control: the shell's screen while the program
+// is stopped, the form as it was after fg.
+TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
+    if (std::system("command -v bash > /dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for job control";
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    TmuxSession shell("env PS1='$ ' bash --norc --noprofile -i");
+    ASSERT_TRUE(shell.wait_for_text("$ "));
+    shell.text(std::string(KCFG_BINARY) + " " + dir.path());
+    shell.keys("Enter");
+    ASSERT_TRUE(shell.wait_for_text(u8"入力、画面表示関係"));
+    shell.keys("Down");
+    ASSERT_TRUE(shell.wait_for([&] { return shell.cursor() == std::make_pair(72, 5); }));
+    std::string form = shell.screen();
+    std::string colours = visible_colours(shell.screen(true));
+    shell.keys("C-z");
+    ASSERT_TRUE(shell.wait_for_text("Stopped")) << shell.screen();
+    EXPECT_EQ(shell.screen().find(u8"入力、画面表示関係"), std::string::npos);
+    EXPECT_NE(shell.line(1).find(KCFG_BINARY), std::string::npos);  // the command line typed
+    shell.text("fg");
+    shell.keys("Enter");
+    ASSERT_TRUE(shell.wait_for([&] { return shell.screen() == form; })) << shell.screen();
+    EXPECT_EQ(visible_colours(shell.screen(true)), colours);
+    EXPECT_EQ(shell.cursor(), std::make_pair(72, 5));
+    shell.keys("C-c");
+    ASSERT_TRUE(shell.wait_for([&] { return shell.screen().find(u8"入力、画面表示関係") == std::string::npos; }));
+    EXPECT_NE(shell.screen().find("Stopped"), std::string::npos);  // the shell's screen, as it was
 }
 
 // The insert/overwrite switch leaves the highlight in force; the erase of

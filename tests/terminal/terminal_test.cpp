@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kDeadlineMs = 5000;
 const char kClosing[] = "\x1B[0m\x1B[?25h";
+const char kEnterAlternate[] = "\x1B[?1049h";
+const char kLeaveAlternate[] = "\x1B[?1049l";
 
 int64_t now_ms() {
     struct timespec ts;
@@ -395,6 +397,7 @@ pid_t start_child(const Pty& pty, int signal_number) {
         setrlimit(RLIMIT_CORE, &no_core);
         if (signal_number > 0) signal(signal_number, SIG_DFL);
         if (terminal_start(pty.slave, pty.slave) != TERMINAL_READY) _exit(10);
+        terminal_port()->flush();  // the form's screen taken
         if (write(ready[1], "r", 1) != 1) _exit(11);
         if (signal_number == 0) exit(3);
         for (;;) terminal_port()->read_byte();
@@ -425,7 +428,12 @@ TEST_F(TerminalTest, ModesRestoredOnEveryWayOut) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.name << " " << status;
         }
         EXPECT_TRUE(same_modes(pty.modes(), pty.original)) << c.name;
-        EXPECT_NE(read_until(pty.master, kClosing).find(kClosing), std::string::npos) << c.name;
+        // The user's own screen back after the form's.
+        std::string sent = read_until(pty.master, kLeaveAlternate);
+        size_t entered = sent.find(kEnterAlternate);
+        EXPECT_NE(entered, std::string::npos) << c.name;
+        EXPECT_NE(sent.find(kClosing, entered), std::string::npos) << c.name;
+        EXPECT_NE(sent.find(kLeaveAlternate, entered), std::string::npos) << c.name;
     }
 }
 
@@ -460,21 +468,30 @@ bool wait_stopped(pid_t child) {
     return false;
 }
 
+// Suspended by the signal, or by Ctrl+Z, which raw mode hands to the program.
 TEST_F(TerminalTest, SuspendGivesTheTerminalBack) {
-    Pty pty(80, 25);
-    ASSERT_GE(pty.master, 0);
-    pid_t child = start_child(pty, -1);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(is_raw(pty.modes()));
-    kill(child, SIGTSTP);
-    EXPECT_TRUE(wait_stopped(child));
-    EXPECT_TRUE(same_modes(pty.modes(), pty.original));
-    EXPECT_NE(read_until(pty.master, kClosing).find(kClosing), std::string::npos);
-    kill(child, SIGCONT);
-    EXPECT_NE(read_until(pty.master, "\x1B[2J").find("\x1B[2J"), std::string::npos);  // repainted
-    EXPECT_TRUE(is_raw(pty.modes()));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    for (bool by_key : {false, true}) {
+        Pty pty(80, 25);
+        ASSERT_GE(pty.master, 0);
+        pid_t child = start_child(pty, -1);
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(is_raw(pty.modes()));
+        read_until(pty.master, "\x1B[2J");  // the first frame
+        if (by_key) put(pty.master, "\x1A");
+        else kill(child, SIGTSTP);
+        EXPECT_TRUE(wait_stopped(child)) << by_key;
+        EXPECT_TRUE(same_modes(pty.modes(), pty.original));
+        std::string left = read_until(pty.master, kLeaveAlternate);
+        EXPECT_NE(left.find(kClosing), std::string::npos);
+        EXPECT_NE(left.find(kLeaveAlternate), std::string::npos);  // the shell's screen shown
+        kill(child, SIGCONT);
+        std::string back = read_until(pty.master, "\x1B[2J");
+        EXPECT_NE(back.find(kEnterAlternate), std::string::npos);
+        EXPECT_NE(back.find("\x1B[2J"), std::string::npos);  // repainted
+        EXPECT_TRUE(is_raw(pty.modes()));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
 }
 
 }  // namespace

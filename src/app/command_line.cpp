@@ -82,7 +82,9 @@ const char usage_text[] =
     "settings file that is there but cannot be read (no read permission, an\n"
     "I/O error, a directory: it is left as it is), or a terminal that cannot\n"
     "be used (smaller than 80 columns by 24 rows, or no conversion of\n"
-    "Shift-JIS text); on the screen, before anything is drawn.\n";
+    "Shift-JIS text); on the screen, before anything is drawn.  Made smaller\n"
+    "than that while running, the terminal says so until it is large enough\n"
+    "again; keys typed meanwhile wait.\n";
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -270,6 +271,8 @@ private:
     void take_wakeups();
     void repaint();
     void read_size();
+    void show_too_small();
+    void wait_for_size();
     void update_screen();
     void enter_alternate_screen();
     static void on_painted(void* context, const char* bytes, size_t count);
@@ -286,6 +289,11 @@ private:
     ScreenModel model_;
     ScreenPainter painter_;
     int bells_sent_ = 0;
+    // Made smaller than the form while running: a message instead of the
+    // form, and the keys left waiting, until it is large enough again.
+    bool too_small_ = false;
+    bool message_shown_ = false;
+    int columns_ = 0, rows_ = 0;  // the terminal's size, 0 when it reports none
     KeyDecoder decoder_;
     bool closed_ = false;
     char output_[OUTPUT_SIZE];
@@ -407,17 +415,45 @@ void TerminalPort::take_wakeups() {
 }
 
 void TerminalPort::read_size() {
-    int rows = ScreenModel::ROWS;
+    columns_ = rows_ = 0;
     struct winsize size;
-    if (output_tty_ && ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_row < rows)
-        rows = size.ws_row;
-    painter_.set_rows(rows);
+    if (output_tty_ && ioctl(out_fd_, TIOCGWINSZ, &size) == 0) {
+        columns_ = size.ws_col;
+        rows_ = size.ws_row;
+    }
+    // A terminal that reports no size (0 x 0) is given the benefit of the doubt.
+    too_small_ = columns_ > 0 && rows_ > 0 && (columns_ < TERMINAL_MIN_COLUMNS || rows_ < TERMINAL_MIN_ROWS);
+    painter_.set_rows(rows_ > 0 && rows_ < ScreenModel::ROWS ? rows_ : ScreenModel::ROWS);
+}
+
+// One short line in the terminal's top left corner, cut to its width.
+void TerminalPort::show_too_small() {
+    char text[96];
+    std::snprintf(text, sizeof text, "画面は %dx%d 以上が必要です (今 %dx%d)", TERMINAL_MIN_COLUMNS, TERMINAL_MIN_ROWS,
+                  columns_, rows_);
+    size_t fit = 0;  // a CP932 text's bytes are its columns
+    while (text[fit] != '\0' && static_cast<int>(fit) < columns_) {
+        size_t step = is_lead_byte(static_cast<unsigned char>(text[fit])) ? 2 : 1;
+        if (static_cast<int>(fit + step) > columns_) break;
+        fit += step;
+    }
+    text[fit] = '\0';
+    painter_.show_message(text);
+}
+
+// Until a signal comes (a resize above all): the keys are not read meanwhile.
+void TerminalPort::wait_for_size() {
+    struct pollfd wake = {saved.wake_read, POLLIN, 0};
+    int ready = poll(&wake, 1, -1);
+    if (ready < 0 && errno != EINTR) too_small_ = false;  // nothing to wait on: show the form rather than hang
+    else if (ready > 0) take_wakeups();
 }
 
 // Whatever the terminal shows now (after a suspend, after a resize), the
 // ScreenModel knows what belongs there: all of it is drawn again.
 void TerminalPort::repaint() {
     read_size();
+    message_shown_ = false;
     painter_.forget();
     flush();
 }
@@ -443,6 +479,13 @@ void TerminalPort::enter_alternate_screen() {
 void TerminalPort::update_screen() {
     enter_alternate_screen();
     for (; bells_sent_ < model_.bells(); bells_sent_++) append(BEL, 1);
+    if (too_small_) {
+        // Once, and the whole form again once it fits.
+        if (!message_shown_) show_too_small();
+        message_shown_ = true;
+        return;
+    }
+    message_shown_ = false;
     // Only rows the program wrote to can differ; most keys touch two.
     painter_.paint(model_, model_.take_changed_rows());
 }
@@ -450,6 +493,12 @@ void TerminalPort::update_screen() {
 unsigned char TerminalPort::read_byte() {
     for (;;) {
         if (reply_next_ < reply_length_) return static_cast<unsigned char>(reply_[reply_next_++]);
+        if (too_small_) {
+            // Keys typed meanwhile wait, unread, for the form to be seen.
+            flush();
+            wait_for_size();
+            continue;
+        }
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
             if (key == SUSPEND_KEY && saved.have_original) {

@@ -248,6 +248,37 @@ TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
     EXPECT_NE(shell.screen().find("Stopped"), std::string::npos);  // the shell's screen, as it was
 }
 
+// Made smaller than 80x24 while running: one line saying so instead of a
+// wrapped form; large enough again, the form exactly as it was, and the keys
+// typed meanwhile acted on only then.
+TEST(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    std::string form = p.session->screen();
+    std::string colours = visible_colours(p.session->screen(true));
+    std::pair<int, int> cursor = p.session->cursor();
+
+    p.session->resize(60, 20);
+    ASSERT_TRUE(p.session->wait_for_text(u8"画面は 80x24 以上が必要です (今 60x20)")) << p.session->screen();
+    EXPECT_EQ(p.session->screen().find(u8"入力、画面表示関係"), std::string::npos);
+    p.session->resize(80, 25);
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->screen() == form; })) << p.session->screen();
+    EXPECT_EQ(visible_colours(p.session->screen(true)), colours);
+    EXPECT_EQ(p.session->cursor(), cursor);
+
+    p.session->resize(79, 30);
+    ASSERT_TRUE(p.session->wait_for_text(u8"(今 79x30)"));
+    p.session->keys("Down Down");  // from item 3 to item 5
+    EXPECT_TRUE(p.session->wait_for_text(u8"(今 79x30)"));
+    p.session->resize(80, 25);
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(55, 6); }))
+        << p.session->screen();
+    EXPECT_NE(p.session->screen().find(u8"入力、画面表示関係"), std::string::npos);
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 0);
+}
+
 // The insert/overwrite switch leaves the highlight in force; the erase of
 // row 24 that follows must not paint the row with it.
 TEST(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {

@@ -33,6 +33,10 @@ public:
     void option(const std::string& name, const std::string& value) {
         run("tmux -L " + socket_ + " set-option -w -t 0 " + name + " " + quote(value));
     }
+    // The window made another size, as a user drags a terminal's corner.
+    void resize(int columns, int rows) {
+        run("tmux -L " + socket_ + " resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    }
     // Everything the program sends to the terminal from now on is appended
     // to `file` as well.
     void record_output(const std::string& file) {

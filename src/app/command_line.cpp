@@ -61,6 +61,8 @@ const char usage_text[] =
     "  Insert, Ctrl+V, Alt+P         overwrite or insert entry in text fields\n"
     "  Ctrl+C                        end without saving\n"
     "  Ctrl+Z                        suspend (the shell's fg brings it back)\n"
+    "  F1                            help: the keys of where the cursor is (the\n"
+    "                                next key closes it and is not acted on)\n"
     "On a choice: Right, Ctrl+D, Ctrl+L next choice; Left, Ctrl+S, Ctrl+H\n"
     "previous choice (also the letters E X S D and the digits 8 2 4 6).\n"
     "In a text field: Left and Right move; Backspace deletes before the cursor,\n"

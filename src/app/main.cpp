@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         return EXIT_BAD_USE;
     }
     set_console_port(terminal_port());
+    terminal_set_help(help_text);
 
     edit_form(save_settings);
     move_cursor(1, 24);

@@ -246,6 +246,43 @@ constexpr unsigned char SUSPEND_KEY = 26;
 
 void suspend_program() { kill(0, SIGTSTP); }
 
+HelpText help_source = nullptr;
+
+// Where the help stands over the form: whole rows, so that a braille display
+// or a speech reader meets nothing of the form beside it, from row 5 on, one
+// blank row above and below its lines, which are indented by four columns.
+constexpr int HELP_TOP = 5;
+constexpr int HELP_INDENT = 4;
+constexpr int HELP_LINES_MAX = 15;
+
+// The help drawn on `screen` in the form's colours: the title in yellow as
+// the form's title line, the keys in the normal attribute, how it closes in
+// green as the form's help line; the cursor on the title, where a reader
+// starts.
+void draw_help(ScreenModel& screen, const char* text) {
+    constexpr int WIDTH = ScreenModel::COLUMNS - HELP_INDENT;
+    char row_text[256];
+    int row = HELP_TOP;
+    auto write_row = [&](const char* colour, const char* line, size_t length) {
+        std::snprintf(row_text, sizeof row_text, "\x1B[%d;1H%s%*s%-*.*s", row++, colour, HELP_INDENT, "", WIDTH,
+                      static_cast<int>(length), line);
+        screen.feed(row_text, std::strlen(row_text));
+    };
+    write_row("\x1B[0;37m", "", 0);
+    int lines = 0;
+    for (const char* p = text; *p && lines < HELP_LINES_MAX; lines++) {
+        const char* end = std::strchr(p, '\n');
+        size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (length > WIDTH) length = WIDTH;
+        bool last = !end || end[1] == '\0';
+        write_row(lines == 0 ? "\x1B[0;33m" : (last ? "\x1B[0;32m" : "\x1B[0;37m"), p, length);
+        p = end ? end + 1 : p + length;
+    }
+    write_row("\x1B[0;37m", "", 0);
+    std::snprintf(row_text, sizeof row_text, "\x1B[%d;%dH", HELP_TOP + 1, HELP_INDENT + 1);
+    screen.feed(row_text, std::strlen(row_text));
+}
+
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
@@ -273,6 +310,8 @@ private:
     void read_size();
     void show_too_small();
     void wait_for_size();
+    void open_help();
+    void close_help();
     void update_screen();
     void enter_alternate_screen();
     static void on_painted(void* context, const char* bytes, size_t count);
@@ -293,6 +332,13 @@ private:
     // form, and the keys left waiting, until it is large enough again.
     bool too_small_ = false;
     bool message_shown_ = false;
+    // The help over the form: the form with the help drawn on it, the rows
+    // it covers, and those still to be painted.
+    ScreenModel help_screen_;
+    bool help_shown_ = false;
+    uint32_t help_rows_ = 0;
+    uint32_t help_due_ = 0;
+    uint32_t restore_due_ = 0;  // rows of the form to paint again after the help
     int columns_ = 0, rows_ = 0;  // the terminal's size, 0 when it reports none
     KeyDecoder decoder_;
     bool closed_ = false;
@@ -314,6 +360,8 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     model_.set_report_hook(on_report, this);
     painter_.open(codec, style, on_painted, this);
     bells_sent_ = 0;
+    message_shown_ = help_shown_ = false;
+    help_due_ = restore_due_ = 0;
     read_size();
     decoder_ = KeyDecoder(erase_byte, codec);
     closed_ = false;
@@ -486,8 +534,34 @@ void TerminalPort::update_screen() {
         return;
     }
     message_shown_ = false;
+    if (help_shown_) {
+        painter_.paint(help_screen_, help_due_);
+        help_due_ = 0;
+        return;
+    }
     // Only rows the program wrote to can differ; most keys touch two.
-    painter_.paint(model_, model_.take_changed_rows());
+    painter_.paint(model_, model_.take_changed_rows() | restore_due_);
+    restore_due_ = 0;
+}
+
+// F1: the help for where the user is, over the form as it is now.
+void TerminalPort::open_help() {
+    const char* text = help_source ? help_source() : nullptr;
+    if (!text) return;  // swallowed, as every other function key
+    uint32_t unpainted = model_.take_changed_rows();
+    help_screen_ = model_;
+    help_screen_.set_report_hook(nullptr, nullptr);
+    draw_help(help_screen_, text);
+    help_rows_ = help_screen_.take_changed_rows();
+    help_due_ = help_rows_ | unpainted;
+    restore_due_ |= unpainted;
+    help_shown_ = true;
+}
+
+// The key after F1: the form again, as it was; the key is not acted on.
+void TerminalPort::close_help() {
+    help_shown_ = false;
+    restore_due_ |= help_rows_;
 }
 
 unsigned char TerminalPort::read_byte() {
@@ -501,6 +575,15 @@ unsigned char TerminalPort::read_byte() {
         }
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
+            bool help = decoder_.take_help();
+            if (help_shown_) {
+                close_help();
+                continue;
+            }
+            if (help) {
+                open_help();
+                continue;
+            }
             if (key == SUSPEND_KEY && saved.have_original) {
                 suspend_program();
                 continue;
@@ -610,6 +693,8 @@ void terminal_finish() {
     codec.close();
     saved.have_original = 0;
 }
+
+void terminal_set_help(HelpText help) { help_source = help; }
 
 bool terminal_input_is_tty() { return saved.started && saved.have_original; }
 

@@ -29,6 +29,7 @@ void KeyDecoder::reset() {
     intermediate_ = false;
     mouse_bytes_left_ = 0;
     last_alone_ = false;
+    last_help_ = false;
     char_length_ = 0;
     char_needed_ = 0;
     drop_character_ = false;
@@ -36,17 +37,19 @@ void KeyDecoder::reset() {
     count_ = 0;
 }
 
-void KeyDecoder::push(unsigned char byte, bool alone) {
+void KeyDecoder::push(unsigned char byte, bool alone, bool help) {
     if (count_ == QUEUE_SIZE) return;  // the caller reads far less than this at a time
     size_t at = (head_ + count_) % QUEUE_SIZE;
     queue_[at] = byte;
     alone_[at] = alone;
+    help_[at] = help;
     count_++;
 }
 
 unsigned char KeyDecoder::next_key() {
     unsigned char byte = queue_[head_];
     last_alone_ = alone_[head_];
+    last_help_ = help_[head_];
     head_ = (head_ + 1) % QUEUE_SIZE;
     count_--;
     return byte;
@@ -57,6 +60,16 @@ bool KeyDecoder::take_alone() {
     last_alone_ = false;
     return alone;
 }
+
+bool KeyDecoder::take_help() {
+    bool help = last_help_;
+    last_help_ = false;
+    return help;
+}
+
+// F1, the help key: ESC O P (xterm and most of today's terminals), ESC [ 1 1 ~
+// (rxvt), ESC [ [ A (the Linux console), with or without modifiers.
+void KeyDecoder::push_help() { push(KEY_NONE, false, true); }
 
 void KeyDecoder::feed(const unsigned char* bytes, size_t count, int64_t now) {
     for (size_t i = 0; i < count; i++) feed_byte(bytes[i], now);
@@ -70,8 +83,12 @@ void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
     case SS3: sequence(byte, now); break;
     case LINUX_FKEY:
         // The Linux console's F1 to F5: ESC [ [ and one letter.
-        if (is_csi_final_byte(byte)) state_ = GROUND;
-        else abandon_sequence(byte, now);
+        if (is_csi_final_byte(byte)) {
+            state_ = GROUND;
+            if (byte == 'A') push_help();
+        } else {
+            abandon_sequence(byte, now);
+        }
         break;
     case MOUSE:
         if (--mouse_bytes_left_ == 0) state_ = GROUND;
@@ -293,22 +310,29 @@ void KeyDecoder::csi_final(unsigned char final_byte) {
         push(arrow);
         return;
     }
+    if (final_byte == 'P') {  // F1 with modifiers, ESC [ 1 ; 2 P
+        push_help();
+        return;
+    }
     // Editing keys: '~' in xterm, the Linux console and tmux; rxvt marks Ctrl
     // with '^', Shift with '$' and both with '@'.  The parameter is the
     // VT220's key number; Home (1, 7), End (4, 8) and the rest mean nothing
     // here.
     constexpr int VT_INSERT = 2;
     constexpr int VT_DELETE = 3;
+    constexpr int VT_F1 = 11;  // rxvt's F1
     if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
         int key = first_parameter();
         if (key == VT_INSERT) push(KEY_MODE_SWITCH);
         else if (key == VT_DELETE) push(KEY_DELETE);
+        else if (key == VT_F1) push_help();
     }
 }
 
 void KeyDecoder::ss3_final(unsigned char final_byte) {
     state_ = GROUND;
-    // Cursor keys in the terminal's application mode; the keypad and F1-F4
-    // mean nothing here.
+    // Cursor keys in the terminal's application mode, and F1; the keypad
+    // and F2-F4 mean nothing here.
     if (unsigned char arrow = arrow_key(final_byte)) push(arrow);
+    else if (final_byte == 'P') push_help();
 }

@@ -1,10 +1,10 @@
 // Turns the bytes a terminal sends for keys into the bytes the key readers
 // expect (console.h): cursor keys become the direct cursor codes KEY_RIGHT to
 // KEY_DOWN, Delete KEY_DELETE, Insert KEY_MODE_SWITCH, the erase key
-// KEY_BACKSPACE, typed UTF-8 its CP932 bytes; every other escape sequence is
-// swallowed whole, and so is an operating system command string (ESC ] ...
-// BEL or ESC \), the form of a terminal's replies about its colours and
-// title.
+// KEY_BACKSPACE, typed UTF-8 its CP932 bytes, F1 a KEY_NONE marked as the help
+// key (take_help); every other escape sequence is swallowed whole, and so is
+// an operating system command string (ESC ] ... BEL or ESC \), the form of a
+// terminal's replies about its colours and title.
 //
 // A pure object: it is fed bytes and the time they were read, and keeps no
 // descriptor, so the rules (the lone Escape above all) can be checked without
@@ -52,6 +52,9 @@ public:
     // readers would take an Escape and a quick arrow key as one pair and drop
     // both.
     bool take_alone();
+    // True once after next_key() gave the help key (F1), whose byte is
+    // KEY_NONE, the code the readers take for no key at all.
+    bool take_help();
     // An Escape is held back until escape_deadline() or the next byte.
     bool holds_escape() const { return state_ == ESCAPE || state_ == OSC_ESCAPE; }
     int64_t escape_deadline() const { return deadline_; }
@@ -68,7 +71,8 @@ private:
     bool character_byte(unsigned char byte);
     void character_complete();
     int first_parameter() const;
-    void push(unsigned char byte, bool alone = false);
+    void push(unsigned char byte, bool alone = false, bool help = false);
+    void push_help();
 
     unsigned char erase_byte_;
     const Cp932Codec* codec_;
@@ -89,7 +93,9 @@ private:
     // Decoded bytes waiting to be read.
     unsigned char queue_[QUEUE_SIZE];
     bool alone_[QUEUE_SIZE];
+    bool help_[QUEUE_SIZE];
     bool last_alone_ = false;
+    bool last_help_ = false;
     size_t head_ = 0;
     size_t count_ = 0;
 };

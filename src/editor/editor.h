@@ -58,6 +58,25 @@ int confirm_save();
 // on editing).
 int confirm_overwrite();
 
+// What waits for a key on row 24, if anything: the save prompt, the
+// question before overwriting another program's change, the message of a
+// failed save.  QuestionScope sets it for as long as it lives.
+enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
+extern RowQuestion question_shown;
+class QuestionScope {
+public:
+    explicit QuestionScope(RowQuestion question) { question_shown = question; }
+    ~QuestionScope() { question_shown = NO_QUESTION; }
+    QuestionScope(const QuestionScope&) = delete;
+    QuestionScope& operator=(const QuestionScope&) = delete;
+};
+
+// The keys of where the user is, for the help key (F1): of what waits on
+// row 24 (question_shown), else of the current item's kind (a choice, a text
+// or a number field, a page's last row).  Lines end with "\n": a title
+// first, last how the help closes.
+const char* help_text();
+
 // Text fields.
 TextFieldType field_type(int16_t item);
 // Fields narrower than this hold one number, which is stored right-aligned.

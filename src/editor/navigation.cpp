@@ -85,8 +85,10 @@ KeyCode next_key(KeyCode last_key) {
 constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
 
 // The answer to a question on row 24, already written: Y or Enter, N or
-// Escape (row 24 is blank again), Q or break.
-int read_answer() {
+// Escape (row 24 is blank again), Q or break.  Meanwhile the help key shows
+// the question's keys.
+int read_answer(RowQuestion question) {
+    QuestionScope shown(question);
     for (;;) {
         switch (choice_key()) {
         case KEY_BREAK:
@@ -217,7 +219,7 @@ int confirm_save() {
     console_write(print_buffer);
     ring_bell();
     set_normal();
-    return read_answer();
+    return read_answer(SAVE_QUESTION);
 }
 
 int confirm_overwrite() {
@@ -228,5 +230,5 @@ int confirm_overwrite() {
     ring_bell();
     erase_line_end();  // what is left of the longer save prompt
     set_normal();
-    return read_answer();
+    return read_answer(OVERWRITE_QUESTION);
 }

@@ -35,7 +35,10 @@ void report_save_failure() {
     char reason[256];
     locale_text_to_cp932(save_error_text(), reason, sizeof reason);
     show_save_failure_message(build_settings_path(), reason);
-    choice_key();
+    {
+        QuestionScope shown(SAVE_FAILURE_SHOWN);
+        choice_key();
+    }
     move_cursor(1, 24);
     erase_line_end();
 }

@@ -152,6 +152,22 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
     return out;
 }
 
+// A capture without the blanks at the ends of its rows: a terminal may keep
+// a row's erased end as blanks or as nothing, which looks the same.
+std::string trimmed(const std::string& screen) {
+    std::string out;
+    size_t start = 0;
+    while (start < screen.size()) {
+        size_t end = screen.find('\n', start);
+        if (end == std::string::npos) end = screen.size();
+        std::string line = screen.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 // Every character but the blanks with its place and colours, one a line: what
 // two captures must share to look the same.
 std::string visible_colours(const std::string& capture) {
@@ -173,6 +189,18 @@ std::string attribute_line(const TmuxSession& session, int row) {
         if (start != std::string::npos) start++;
     }
     return start == std::string::npos ? "" : s.substr(start, s.find('\n', start) - start);
+}
+
+// The screen once what the keys sent has been painted: two captures alike.
+std::string settled_screen(TmuxSession& session) {
+    std::string before;
+    session.wait_for([&] {
+        std::string now = trimmed(session.screen());
+        bool same = now == before;
+        before = now;
+        return same;
+    });
+    return before;
 }
 
 // However the program ends, the user's screen comes back as it was, with
@@ -201,8 +229,7 @@ TEST(Screen, TheShellsScreenComesBackAtEveryWayOut) {
         std::string settings = std::string(way.settings).empty() ? read_file(sample) : way.settings;
         TempDir scratch;
         std::string pid = scratch / "pid";
-        Program p(settings, 80, 25,
-                  "echo the shell before kcfg; sh -c 'echo $$ > " + pid + "; exec \"$0\" \"$@\"' ");
+        Program p(settings, 80, 25, "echo the shell before kcfg; sh -c 'echo $$ > " + pid + "; exec \"$0\" \"$@\"' ");
         ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << way.name;
         if (way.keys[0] != '\0') p.session->keys(way.keys);
         if (way.signal[0] != '\0') {
@@ -232,7 +259,7 @@ TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
     ASSERT_TRUE(shell.wait_for_text(u8"入力、画面表示関係"));
     shell.keys("Down");
     ASSERT_TRUE(shell.wait_for([&] { return shell.cursor() == std::make_pair(72, 5); }));
-    std::string form = shell.screen();
+    std::string form = trimmed(shell.screen());
     std::string colours = visible_colours(shell.screen(true));
     shell.keys("C-z");
     ASSERT_TRUE(shell.wait_for_text("Stopped")) << shell.screen();
@@ -240,7 +267,7 @@ TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
     EXPECT_NE(shell.line(1).find(KCFG_BINARY), std::string::npos);  // the command line typed
     shell.text("fg");
     shell.keys("Enter");
-    ASSERT_TRUE(shell.wait_for([&] { return shell.screen() == form; })) << shell.screen();
+    ASSERT_TRUE(shell.wait_for([&] { return trimmed(shell.screen()) == form; })) << shell.screen();
     EXPECT_EQ(visible_colours(shell.screen(true)), colours);
     EXPECT_EQ(shell.cursor(), std::make_pair(72, 5));
     shell.keys("C-c");
@@ -254,7 +281,7 @@ TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
 TEST(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
-    std::string form = p.session->screen();
+    std::string form = trimmed(p.session->screen());
     std::string colours = visible_colours(p.session->screen(true));
     std::pair<int, int> cursor = p.session->cursor();
 
@@ -262,7 +289,7 @@ TEST(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
     ASSERT_TRUE(p.session->wait_for_text(u8"画面は 80x24 以上が必要です (今 60x20)")) << p.session->screen();
     EXPECT_EQ(p.session->screen().find(u8"入力、画面表示関係"), std::string::npos);
     p.session->resize(80, 25);
-    ASSERT_TRUE(p.session->wait_for([&] { return p.session->screen() == form; })) << p.session->screen();
+    ASSERT_TRUE(p.session->wait_for([&] { return trimmed(p.session->screen()) == form; })) << p.session->screen();
     EXPECT_EQ(visible_colours(p.session->screen(true)), colours);
     EXPECT_EQ(p.session->cursor(), cursor);
 
@@ -277,6 +304,90 @@ TEST(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
     p.key("C-c");
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 0);
+}
+
+// F1 shows the keys of where the cursor is, over the form; the next key
+// closes it without being acted on, and the form is as it was.
+TEST(Screen, HelpKeyShowsTheKeysOfWhereTheCursorIs) {
+    struct Place {
+        const char* name;
+        std::vector<const char*> keys;  // from the start, to get there, one at a time
+        const char* ready;              // shown once there
+        const char* title;              // of the help
+        const char* a_line;             // one line of it
+        const char* closing;            // the key that closes it, not acted on
+        // Where row 24 waits after a save: "changed" writes the file anew
+        // before the keys (the question before overwriting), "a link to
+        // nowhere" makes the save fail (its message).
+        const char* settings = "";
+        std::vector<const char*> leave = {"C-c"};
+    };
+    const Place places[] = {
+        {"a choice item",
+         {},
+         u8"入力、画面表示関係",
+         u8"選択項目のキー",
+         u8"Right, Ctrl+D, Ctrl+L      次の選択肢",
+         "Down"},
+        {"a number field", {"Escape", "Enter"}, u8"新規ファイル桁行", u8"数値入力欄のキー", u8"0-9 . + - Space", "5"},
+        {"a text field",
+         {"Escape", "Enter", "Down", "Down", "Down", "Down", "Down", "Down", "Down"},
+         u8"ファイル、検索辞書",
+         u8"文字入力欄のキー",
+         u8"Backspace                  前の文字を削除",
+         "x"},
+        {"the last row", {"Escape"}, u8"入力、画面表示関係", u8"最終行のキー", u8"次頁・前頁・終了を選ぶ", "Enter"},
+        {"the prompt",
+         {"Escape", "Right", "Enter"},
+         u8"作成しますか",
+         u8"保存の確認のキー",
+         u8"N, Escape                  入力に戻る",
+         "y"},
+        {"the question before overwriting",
+         {"Escape", "Right", "Enter", "y"},
+         u8"読込後に変更されています",
+         u8"上書きの確認のキー",
+         u8"Y, Enter                   上書きして終了",
+         "y",
+         "changed"},
+        {"a failed save's message",
+         {"Escape", "Right", "Enter", "y"},
+         u8"保存できません",
+         u8"保存できなかったときのキー",
+         u8"入力に戻る (入力した内容はそのまま)",
+         "Enter",
+         "a link to nowhere",
+         {"Enter", "C-c"}},  // the message closes, then the run ends
+    };
+    for (const Place& place : places) {
+        std::string settings = place.settings;
+        Program p(settings == "a link to nowhere" ? settings : read_file(sample));
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        if (settings == "changed") write_file(p.dir / "KUMO.DEF", read_file(sample) + "*9\r\n");
+        const std::string on_disk = p.file();
+        for (const char* key : place.keys) p.key(key);
+        ASSERT_TRUE(p.session->wait_for_text(place.ready)) << place.name;
+        std::string before = settled_screen(*p.session);
+        std::string colours = visible_colours(p.session->screen(true));
+        std::pair<int, int> cursor = p.session->cursor();
+
+        p.session->keys("F1");
+        ASSERT_TRUE(p.session->wait_for_text(place.title)) << place.name << ": " << p.session->screen();
+        EXPECT_NE(p.session->screen().find(place.a_line), std::string::npos) << place.name;
+        EXPECT_NE(p.session->screen().find(u8"どれかキーを押すとヘルプを閉じます"), std::string::npos);
+        EXPECT_EQ(p.session->cursor(), std::make_pair(5, 6)) << place.name;  // on the title
+        for (const ShownCharacter& c : shown_characters(p.session->screen(true)))
+            EXPECT_EQ(c.background, 0) << place.name << ": " << c.text;  // in the form's colours
+
+        p.session->keys(place.closing);
+        ASSERT_TRUE(p.session->wait_for([&] { return trimmed(p.session->screen()) == before; }))
+            << place.name << ": " << p.session->screen();
+        EXPECT_EQ(visible_colours(p.session->screen(true)), colours) << place.name;
+        EXPECT_EQ(p.session->cursor(), cursor) << place.name;
+        for (const char* key : place.leave) p.key(key);
+        ASSERT_TRUE(p.ended()) << place.name << ": " << p.session->screen();
+        EXPECT_EQ(p.file(), on_disk) << place.name;  // "y" at the prompt or the question did not save
+    }
 }
 
 // The insert/overwrite switch leaves the highlight in force; the erase of

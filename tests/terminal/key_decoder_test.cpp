@@ -58,10 +58,14 @@ const KeyCase kKeyCases[] = {
     {"End, rxvt", "\x1B[8~x", "x"},
     {"Page Up", "\x1B[5~x", "x"},
     {"Page Down", "\x1B[6~x", "x"},
-    {"F1", "\x1BOPx", "x"},
+    {"F1, the help key", "\x1BOPx", "\x0Fx"},
+    {"F1, rxvt", "\x1B[11~x", "\x0Fx"},
+    {"Shift+F1", "\x1B[1;2Px", "\x0Fx"},
+    {"Shift+F1, old xterm", "\x1BO2Px", "\x0Fx"},
+    {"F1, Linux console", "\x1B[[Ax", "\x0Fx"},
+    {"F2", "\x1BOQx", "x"},
     {"F5", "\x1B[15~x", "x"},
     {"Ctrl+F12", "\x1B[24;5~x", "x"},
-    {"F1, Linux console", "\x1B[[Ax", "x"},
     {"F5, Linux console", "\x1B[[Ex", "x"},
     {"SGR mouse report", "\x1B[<0;12;5Mx", "x"},
     {"X10 mouse report", "\x1B[M !!x", "x"},
@@ -167,6 +171,50 @@ TEST_F(KeyDecoderTest, EscapeBeforeASequenceStandsAlone) {
     feed(decoder, "\x1BP", 200);  // Alt+P: the letter is the Escape's partner
     EXPECT_EQ(decoder.next_key(), 0x1B);
     EXPECT_FALSE(decoder.take_alone());
+}
+
+// F1 comes as KEY_NONE, which the readers take for no key, marked as the
+// help key once; a typed Ctrl+O, the same byte, is not.
+TEST_F(KeyDecoderTest, TheHelpKeyIsMarked) {
+    KeyDecoder decoder(0x7F, &codec);
+    feed(decoder, "\x0F\x1BOPa", 0);
+    EXPECT_EQ(decoder.next_key(), 0x0F);
+    EXPECT_FALSE(decoder.take_help());
+    EXPECT_EQ(decoder.next_key(), 0x0F);
+    EXPECT_TRUE(decoder.take_help());
+    EXPECT_FALSE(decoder.take_help());  // once only
+    EXPECT_EQ(decoder.next_key(), 'a');
+    EXPECT_FALSE(decoder.take_help());
+}
+
+// The help key next to a terminal's string, or cutting one short, is the
+// help key still; the letters of its sequences inside a string are text.
+TEST_F(KeyDecoderTest, TheHelpKeyAndTheTerminalsStrings) {
+    struct HelpCase {
+        const char* name;
+        std::string input;
+        bool help;  // F1 then "x", or "x" alone
+    };
+    const HelpCase cases[] = {
+        {"F1 after a reply ended by ST", "\x1B]11;rgb:0000/0000/0000\x1B\\\x1BOPx", true},
+        {"F1 (rxvt) after a reply ended by BEL", "\x1B]10;rgb:ffff/ffff/ffff\x07\x1B[11~x", true},
+        {"F1 cutting a reply short", "\x1B]11;rgb:00\x1BOPx", true},
+        {"F1 (Linux console) cutting a reply short", "\x1B]11;rgb:00\x1B[[Ax", true},
+        {"F1 (rxvt) cutting a title short", "\x1B]l kcfg\x1B[11~x", true},
+        {"F1's letters in a title", "\x1B]lOP[11~[[A\x1B\\x", false},
+    };
+    for (const HelpCase& c : cases) {
+        KeyDecoder decoder(0x7F, &codec);
+        feed(decoder, c.input, 1000);
+        if (c.help) {
+            ASSERT_TRUE(decoder.has_key()) << c.name;
+            EXPECT_EQ(decoder.next_key(), 0x0F) << c.name;
+            EXPECT_TRUE(decoder.take_help()) << c.name;
+        }
+        EXPECT_EQ(take_keys(decoder), "x") << c.name;
+        EXPECT_FALSE(decoder.take_help()) << c.name;
+        EXPECT_FALSE(decoder.holds_escape()) << c.name;
+    }
 }
 
 // A parameter of many digits is no key: neither an overflow nor a value

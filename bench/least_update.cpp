@@ -509,7 +509,9 @@ ByteCount least_first_frame(const ScreenModel& after, const Cp932Codec& codec, L
     for (bool utf8 : {false, true}) {
         Encoding e{codec, utf8};
         bool exact = false;
-        size_t least = least_after_clear(after, e, TerminalState{}, exact) + bells(none, after);
+        // The terminal's alternate screen first, which the form is drawn on.
+        size_t alternate = utf8 ? std::strlen("\x1B[?1049h") : 0;
+        size_t least = alternate + least_after_clear(after, e, TerminalState{}, exact) + bells(none, after);
         (utf8 ? total.utf8 : total.cp932) = least;
         if (kind) (utf8 ? kind->utf8_exact : kind->cp932_exact) = exact;
     }

@@ -60,7 +60,8 @@ ByteCount least_update(const ScreenModel& before, const ScreenModel& after, cons
                        const TerminalState& cp932_start, const TerminalState& utf8_start, LeastKind* kind = nullptr);
 // The least first frame: the terminal's contents, attribute and cursor are
 // not known, so the screen is cleared in the normal attribute and every cell
-// that is not a blank is written.
+// that is not a blank is written; on the terminal, the alternate screen is
+// taken first.
 ByteCount least_first_frame(const ScreenModel& after, const Cp932Codec& codec, LeastKind* kind = nullptr);
 
 }  // namespace bench

@@ -193,7 +193,8 @@ Key next_key(Bytes& in, unsigned char erase, bool utf8) {
 }
 
 bool sequence_code(unsigned char b) {
-    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == KEY_MODE_SWITCH;
+    // KEY_NONE: the help key (F1)
+    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == KEY_MODE_SWITCH || b == KEY_NONE;
 }
 
 void run_keys(KeyDecoder& decoder, Bytes& in, unsigned char erase, bool utf8) {

@@ -195,28 +195,38 @@ void ScreenPainter::collect_row(const ScreenModel& screen, int row) {
     }
     int last = stale >= 4 ? blank_from - 1 : COLUMNS;
 
+    // A gap of more glyphs than this costs at least the move over it.
+    constexpr int GAP_GLYPHS_MAX = 4;
     int run = -1;       // the run being built, or -1
     int gap_first = 0;  // unchanged glyphs since its last changed one
     int gap_count = 0, gap_columns = 0;
+    int gap_made = 0;  // those of them made, which are in glyphs_ from gap_first
     for (int column = 1; column <= last; column++) {
         const ScreenCell& cell = screen.cell(column, row);
         if (cell.kind == CELL_TRAIL_HALF && column > 1 && screen.cell(column - 1, row).kind == CELL_LEAD_HALF)
             continue;  // drawn with its first half
-        bool pair = false;
-        Glyph g = make_glyph(screen, column, row, pair);
+        bool pair = cell.kind == CELL_LEAD_HALF && column < COLUMNS && screen.cell(column + 1, row).kind == CELL_TRAIL_HALF;
         bool changed = !looks_the_same(shown_[row - 1][column - 1], cell) ||
                        (pair && !looks_the_same(shown_[row - 1][column], screen.cell(column + 1, row)));
-        if (pair) column++;
         if (!changed) {
-            if (run < 0) continue;
-            if (gap_count == 0) gap_first = glyph_count_;
-            glyphs_[glyph_count_++] = g;
-            gap_count++;
-            gap_columns += g.width;
+            // Only a gap that may be written again needs its glyphs made.
+            if (run >= 0) {
+                if (gap_count == 0) gap_first = glyph_count_;
+                if (gap_made == gap_count && gap_made < GAP_GLYPHS_MAX) {
+                    glyphs_[glyph_count_++] = make_glyph(screen, column, row, pair);
+                    gap_made++;
+                }
+                gap_count++;
+                gap_columns += pair ? 2 : 1;
+            }
+            if (pair) column++;
             continue;
         }
-        if (run >= 0 && gap_count > 0 && !gap_is_cheap(runs_[run], gap_first, gap_count, gap_columns)) {
-            glyph_count_ -= gap_count;  // not written: the run ends before the gap
+        Glyph g = make_glyph(screen, column, row, pair);
+        if (pair) column++;
+        if (run >= 0 && gap_count > 0 &&
+            (gap_made < gap_count || !gap_is_cheap(runs_[run], gap_first, gap_count, gap_columns))) {
+            glyph_count_ -= gap_made;  // not written: the run ends before the gap
             run = -1;
         }
         if (run < 0) {
@@ -225,9 +235,9 @@ void ScreenPainter::collect_row(const ScreenModel& screen, int row) {
         }
         glyphs_[glyph_count_++] = g;
         runs_[run].count = static_cast<uint16_t>(glyph_count_ - runs_[run].first);
-        gap_count = gap_columns = 0;
+        gap_count = gap_columns = gap_made = 0;
     }
-    glyph_count_ -= gap_count;  // unchanged glyphs after the last change
+    glyph_count_ -= gap_made;  // unchanged glyphs after the last change
     if (last < COLUMNS) add_run(row, std::max(first_stale, last + 1), true, glyph_count_, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "console/port.h"
 #include "console/screen_model.h"
 #include "console/terminal_charset.h"
+#include "console/screen_painter.h"
 #include "console/terminal_output.h"
 #include "editor/editor.h"
 #include "form/form.h"
@@ -155,6 +156,47 @@ void BM_ConvertPageToUtf8(benchmark::State& state) {
     state.counters["utf8_bytes"] = static_cast<double>(out_bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ConvertPageToUtf8);
+
+// What the terminal layer does for one key: a move from item 5 to item 6 and
+// back, painted from the screens before and after it (the cheapest order of
+// the changed runs tried).
+void BM_PaintMove(benchmark::State& state) {
+    fresh_form();
+    state_to_form();
+    class Collect : public CountingPort {
+    public:
+        void write(const char* b, size_t n) override { text.append(b, n); }
+        std::string text;
+    } port;
+    set_console_port(&port);
+    draw_page(page_first_item[0]);
+    current_item = 5;
+    mark_current_item();
+    ScreenModel at_5, at_6;
+    at_5.feed(port.text.data(), port.text.size());
+    current_item = 6;
+    unmark_item(5, 6);
+    mark_current_item();
+    at_6.feed(port.text.data(), port.text.size());
+    set_console_port(nullptr);
+    Cp932Codec codec;
+    if (!codec.open()) {
+        state.SkipWithError("no CP932 conversion");
+        return;
+    }
+    size_t sent = 0;
+    ScreenPainter painter;
+    painter.open(&codec, COLOURS_ON_BLACK, [](void* context, const char*, size_t n) { *static_cast<size_t*>(context) += n; },
+                 &sent);
+    painter.paint(at_5, ~0u);
+    sent = 0;
+    for (auto _ : state) {
+        painter.paint(at_6, at_5.take_changed_rows() | (1u << 5) | (1u << 7));
+        painter.paint(at_5, (1u << 5) | (1u << 7));
+    }
+    state.counters["bytes_per_move"] = static_cast<double>(sent) / (2.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PaintMove);
 
 }  // namespace
 

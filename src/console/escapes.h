@@ -21,10 +21,16 @@
 #define ESC_CURSOR_REQUEST "\x1B[6n"           // asks where the cursor is; ESC [ row ; column R comes as input
 #define BEL "\x07"                             // not a sequence: rings the bell
 
-// To a Linux terminal (terminal.cpp, terminal_output.cpp), besides
-// ESC_ERASE_SCREEN and ESC_ERASE_LINE:
-//   ESC [ row ; column H      cursor to row, column, unpadded (put_cursor_position)
-//   ESC [ 0 ; 7 ; 5 ; 3c m    attributes off, then reverse, blinking, colour c (put_attribute)
+// To a Linux terminal (terminal.cpp, screen_painter.cpp, terminal_output.cpp),
+// besides ESC_ERASE_SCREEN and ESC_ERASE_LINE:
+//   ESC [ row ; column H      cursor to row, column, unpadded, a parameter 1 left out
+//   ESC [ n A, ESC [ n B      cursor up, down n rows (n = 1 left out)
+//   ESC [ n C, ESC [ n D      cursor right, left n columns
+//   ESC [ column G            cursor to that column of its row
+//   ESC [ row d               cursor to that row, in its column
+//   LF, CR, BS                down a row, to column 1, left a column (the output is raw)
+//   ESC [ 0 ; 7 ; 5 ; 3c ; 40 m   attributes off, then reverse, blinking, colour c
+//                             on black (put_attribute); without colours under NO_COLOR
 //   ESC [ 27 ; 25 ; 7 ; 5 ; 3c m  only what changes, when shorter (put_attribute_change)
 #define ESC_TERMINAL_CLOSING "\x1B[0m\x1B[?25h"  // the terminal's default attributes, a visible cursor: at the end
 #define ESC_ALTERNATE_SCREEN "\x1B[?1049h"  // the alternate screen, the cursor saved: before the form, after a suspend

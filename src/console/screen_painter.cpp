@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/escapes.h"
 #include "form/sjis.h"
 
 namespace {
@@ -13,8 +14,8 @@ constexpr uint8_t UNKNOWN_KIND = 0xFF;  // a shown cell the terminal may show an
 // ESC [ n final, with n left out when it is 1 (every cursor sequence's default).
 size_t put_sequence(char* out, int n, char final_byte) {
     size_t length = 0;
-    out[length++] = '\x1B';
-    out[length++] = '[';
+    out[length++] = static_cast<char>(ESC_BYTE);
+    out[length++] = static_cast<char>(CSI_INTRODUCER);
     if (n != 1) length += put_decimal(out + length, n);
     out[length++] = final_byte;
     return length;
@@ -69,8 +70,8 @@ size_t put_vertical(char* out, int from, int to) {
 // ESC [ row ; column H with the parameters that are 1 left out.
 size_t put_position(char* out, int column, int row) {
     size_t n = 0;
-    out[n++] = '\x1B';
-    out[n++] = '[';
+    out[n++] = static_cast<char>(ESC_BYTE);
+    out[n++] = static_cast<char>(CSI_INTRODUCER);
     if (row != 1) n += put_decimal(out + n, row);
     if (column != 1) {
         out[n++] = ';';
@@ -125,8 +126,8 @@ void ScreenPainter::clear() {
     char sequence[32];
     // Erased in the form's background, which the terminal's erase takes.
     size_t n = put_attribute(sequence, ATTR_NORMAL, style_);
-    std::memcpy(sequence + n, "\x1B[2J", 4);
-    emit(sequence, n + 4, true);
+    std::memcpy(sequence + n, ESC_ERASE_SCREEN, sizeof ESC_ERASE_SCREEN - 1);
+    emit(sequence, n + sizeof ESC_ERASE_SCREEN - 1, true);
     cursor_.attribute = ATTR_NORMAL;
     cursor_.attribute_known = true;
     const ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
@@ -314,8 +315,8 @@ size_t ScreenPainter::walk(const uint16_t* order, int count, const ScreenModel& 
         if (run.erase) {
             if (!at.attribute_known || !is_plain(at.attribute))
                 total += change_attribute(at, plain_attribute(at, order, count, k, -1), send);
-            emit("\x1B[K", 3, send);
-            total += 3;
+            emit(ESC_ERASE_LINE, sizeof ESC_ERASE_LINE - 1, send);
+            total += sizeof ESC_ERASE_LINE - 1;
             if (send)
                 for (int column = run.column; column <= COLUMNS; column++)
                     shown_[run.row - 1][column - 1] = screen.cell(column, run.row);

@@ -242,7 +242,7 @@ bool locale_is_shift_jis() {
 // (the key readers take it for nothing).  It stops the program's process
 // group as the terminal's own suspend would; where job control is off
 // (SIGTSTP found ignored at the start) it stays ignored.
-constexpr unsigned char SUSPEND_KEY = 26;
+constexpr unsigned char SUSPEND_KEY = ctrl_key('Z');
 
 void suspend_program() { kill(0, SIGTSTP); }
 
@@ -264,22 +264,22 @@ void draw_help(ScreenModel& screen, const char* text) {
     char row_text[256];
     int row = HELP_TOP;
     auto write_row = [&](const char* colour, const char* line, size_t length) {
-        std::snprintf(row_text, sizeof row_text, "\x1B[%d;1H%s%*s%-*.*s", row++, colour, HELP_INDENT, "", WIDTH,
+        std::snprintf(row_text, sizeof row_text, ESC_CURSOR_POSITION "%s%*s%-*.*s", row++, 1, colour, HELP_INDENT, "", WIDTH,
                       static_cast<int>(length), line);
         screen.feed(row_text, std::strlen(row_text));
     };
-    write_row("\x1B[0;37m", "", 0);
+    write_row(ESC_NORMAL, "", 0);
     int lines = 0;
     for (const char* p = text; *p && lines < HELP_LINES_MAX; lines++) {
         const char* end = std::strchr(p, '\n');
         size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
         if (length > WIDTH) length = WIDTH;
         bool last = !end || end[1] == '\0';
-        write_row(lines == 0 ? "\x1B[0;33m" : (last ? "\x1B[0;32m" : "\x1B[0;37m"), p, length);
+        write_row(lines == 0 ? ESC_YELLOW : (last ? ESC_GREEN : ESC_NORMAL), p, length);
         p = end ? end + 1 : p + length;
     }
-    write_row("\x1B[0;37m", "", 0);
-    std::snprintf(row_text, sizeof row_text, "\x1B[%d;%dH", HELP_TOP + 1, HELP_INDENT + 1);
+    write_row(ESC_NORMAL, "", 0);
+    std::snprintf(row_text, sizeof row_text, ESC_CURSOR_POSITION, HELP_TOP + 1, HELP_INDENT + 1);
     screen.feed(row_text, std::strlen(row_text));
 }
 

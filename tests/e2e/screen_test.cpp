@@ -77,7 +77,7 @@ TEST(Screen, MarksShowEverySelectedChoiceInPlainText) {
         EXPECT_GT(shown, 15);
         // The cursor on the first character of the current item's choice,
         // then of the next item's after a move.
-        for (int item_index : {3, 4}) {
+        for (int item_index : {ITEM_KEY_INPUT_METHOD, ITEM_FOLLOW_LEVEL}) {
             const FormItem& item = FormTable[item_index];
             std::pair<int, int> at{selected_column(item) + 1, item.row};
             ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == at; })) << item_index;

@@ -116,13 +116,13 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 // With the marks every selected choice reads as "[choice]" in plain text, in
 // the cell its blanks took; the rest of the row does not move.
 TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
-    FormTable[3].selection = 2;
-    FormTable[6].selection = 0;
-    draw_page(2);
+    FormTable[ITEM_KEY_INPUT_METHOD].selection = 2;
+    FormTable[ITEM_DATA_FORMAT].selection = 0;
+    draw_page(page_first_item[0]);
     std::string row5 = row_text(5), row8 = row_text(8);
     port.reset();
     choice_marks = true;
-    draw_page(2);
+    draw_page(page_first_item[0]);
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ [ﾛｰﾏ字] 6点(ｶﾅ) ");
     for (int column = 50; column <= 56; column++)
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // still reverse cyan
@@ -136,23 +136,23 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     EXPECT_EQ(row_part(8, 30, 6), "[点字]");
 
     // The current item: the cursor on the choice's first character.
-    current_item = 3;
+    current_item = ITEM_KEY_INPUT_METHOD;
     mark_current_item();
     EXPECT_EQ(port.screen().column(), 51);
     EXPECT_EQ(port.screen().row(), 5);
     EXPECT_EQ(row_part(5, 50, 7), "[ﾛｰﾏ字]");
     EXPECT_EQ(port.screen().cell(51, 5).attribute, ATTR_REVERSE | 3);  // yellow
     // Left: the mark goes back to blanks, the next cell gets it.
-    unmark_item(3, 3);
-    FormTable[3].selection = 1;
+    unmark_item(ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
+    FormTable[ITEM_KEY_INPUT_METHOD].selection = 1;
     mark_current_item();
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ) [英数ｶﾅ] ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().column(), 43);
     // A note label has no choice: the cursor stays at its value column.
-    current_item = 44;
-    draw_page(39);
+    current_item = ITEM_LEFT_MARGIN_NOTE;
+    draw_page(page_first_item[2]);
     mark_current_item();
-    EXPECT_EQ(port.screen().column(), FormTable[44].value_column);
+    EXPECT_EQ(port.screen().column(), FormTable[ITEM_LEFT_MARGIN_NOTE].value_column);
 }
 
 TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {

@@ -87,6 +87,13 @@ public:
     size_t bytes = 0;
 };
 
+// A console that keeps what it is given.
+class CollectingPort : public CountingPort {
+public:
+    void write(const char* b, size_t n) override { text.append(b, n); }
+    std::string text;
+};
+
 void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
     state_to_form();
@@ -127,11 +134,7 @@ BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 void BM_ConvertPageToUtf8(benchmark::State& state) {
     fresh_form();
     state_to_form();
-    class Collect : public CountingPort {
-    public:
-        void write(const char* b, size_t n) override { text.append(b, n); }
-        std::string text;
-    } port;
+    CollectingPort port;
     set_console_port(&port);
     draw_page(page_first_item[0]);
     set_console_port(nullptr);
@@ -163,11 +166,7 @@ BENCHMARK(BM_ConvertPageToUtf8);
 void BM_PaintMove(benchmark::State& state) {
     fresh_form();
     state_to_form();
-    class Collect : public CountingPort {
-    public:
-        void write(const char* b, size_t n) override { text.append(b, n); }
-        std::string text;
-    } port;
+    CollectingPort port;
     set_console_port(&port);
     draw_page(page_first_item[0]);
     current_item = 5;

@@ -28,7 +28,7 @@
 //   ESC [ n C, ESC [ n D      cursor right, left n columns
 //   ESC [ column G            cursor to that column of its row
 //   ESC [ row d               cursor to that row, in its column
-//   LF, CR, BS                down a row, to column 1, left a column (the output is raw)
+//   LF, CR, BS                down a row (where the output is raw), to column 1, left a column
 //   ESC [ 0 ; 7 ; 5 ; 3c ; 40 m   attributes off, then reverse, blinking, colour c
 //                             on black (put_attribute); without colours under NO_COLOR
 //   ESC [ 27 ; 25 ; 7 ; 5 ; 3c m  only what changes, when shorter (put_attribute_change)

@@ -54,14 +54,15 @@ size_t put_horizontal(char* out, int from, int to) {
     return best.put(out);
 }
 
-// The shortest way up or down a column from row `from` (known) to `to`.
-size_t put_vertical(char* out, int from, int to) {
+// The shortest way up or down a column from row `from` (known) to `to`;
+// line feeds only where they keep the column.
+size_t put_vertical(char* out, int from, int to, bool line_feeds) {
     if (from == to) return 0;
     Shortest best;
     char candidate[16];
     best.offer(candidate, put_sequence(candidate, to, 'd'));
     // A line feed never scrolls here: the terminal has every row drawn to.
-    if (to > from && to - from <= 4) best.offer(candidate, put_repeated(candidate, '\n', to - from));
+    if (line_feeds && to > from && to - from <= 4) best.offer(candidate, put_repeated(candidate, '\n', to - from));
     if (to > from) best.offer(candidate, put_sequence(candidate, to - from, 'B'));
     if (to < from) best.offer(candidate, put_sequence(candidate, from - to, 'A'));
     return best.put(out);
@@ -90,6 +91,7 @@ void ScreenPainter::open(const Cp932Codec* codec, ColourStyle style, Sink sink, 
     context_ = context;
     converter_ = OutputConverter(codec);
     rows_ = ScreenModel::ROWS;
+    line_feeds_ = true;
     forget();
 }
 
@@ -293,7 +295,7 @@ size_t ScreenPainter::move(Cursor& at, int column, int row, bool send) {
     size_t best_length = put_position(best, column, row);
     if (at.row != 0) {
         char relative[32];
-        size_t n = put_vertical(relative, at.row, row);
+        size_t n = put_vertical(relative, at.row, row, line_feeds_);
         n += put_horizontal(relative + n, at.column, column);
         if (n < best_length) {
             std::memcpy(best, relative, n);

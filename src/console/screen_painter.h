@@ -38,6 +38,10 @@ public:
     // The terminal's rows, when it has fewer than the screen (24): the rows
     // below are not drawn.
     void set_rows(int rows);
+    // Whether a line feed only moves down (a terminal in raw mode, or no
+    // terminal at all); where the terminal adds a carriage return to it, a
+    // move down is ESC [ B instead.
+    void set_line_feeds(bool keep_column) { line_feeds_ = keep_column; }
     // The terminal shows something else now (after a suspend, a resize, a
     // message): the next paint clears it and draws everything.
     void forget();
@@ -102,6 +106,7 @@ private:
     void* context_ = nullptr;
     OutputConverter converter_;
     int rows_ = ScreenModel::ROWS;
+    bool line_feeds_ = true;
     ScreenCell shown_[ScreenModel::ROWS][ScreenModel::COLUMNS];
     bool known_ = false;
     uint32_t forgotten_rows_ = 0;

@@ -246,6 +246,15 @@ constexpr unsigned char SUSPEND_KEY = ctrl_key('Z');
 
 void suspend_program() { kill(0, SIGTSTP); }
 
+// A terminal whose input was put in raw mode has its output raw too; one that
+// is only written to (keys from a pipe) may turn a line feed into a carriage
+// return and a line feed.  Asked once the modes are set.
+bool line_feed_keeps_column(int out_fd, bool output_tty) {
+    struct termios modes;
+    if (!output_tty || tcgetattr(out_fd, &modes) != 0) return !output_tty;
+    return !(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR);
+}
+
 HelpText help_source = nullptr;
 
 // Where the help stands over the form: whole rows, so that a braille display
@@ -359,6 +368,7 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     model_.set_plain_erase(true);
     model_.set_report_hook(on_report, this);
     painter_.open(codec, style, on_painted, this);
+    painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
     message_shown_ = help_shown_ = false;
     help_due_ = restore_due_ = 0;

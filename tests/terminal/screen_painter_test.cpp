@@ -301,4 +301,20 @@ TEST_F(ScreenPainterTest, FewBytesForSmallChanges) {
     }
 }
 
+// Where the terminal adds a carriage return to a line feed, a move down
+// keeps its column another way.
+TEST_F(ScreenPainterTest, NoLineFeedWhereItReturnsTheCarriage) {
+    std::string sent;
+    ScreenPainter painter;
+    painter.open(&codec, COLOURS_ON_BLACK, collect, &sent);
+    painter.set_line_feeds(false);
+    ScreenModel screen;
+    screen.feed("\x1B[05;10HA", 10);
+    painter.paint(screen, screen.take_changed_rows());
+    sent.clear();
+    screen.feed("\x1B[07;11HB", 10);
+    painter.paint(screen, screen.take_changed_rows());
+    EXPECT_EQ(sent, "\x1B[7dB");  // ESC [ 2 B as long; "\n\n" would do on a raw terminal
+}
+
 }  // namespace

@@ -368,6 +368,26 @@ TEST_F(TerminalTest, ScriptOnPipes) {
     }
 }
 
+// Keys from a pipe, the screen on a terminal whose modes stay as they are:
+// there a line feed also returns the carriage, so it moves nothing down.
+TEST_F(TerminalTest, NoLineFeedToATerminalLeftInItsOwnModes) {
+    Pty pty(80, 25);
+    ASSERT_GE(pty.master, 0);
+    ASSERT_TRUE(pty.original.c_oflag & ONLCR) << "the pty adds carriage returns";
+    Pipes pipes;
+    ASSERT_GE(pipes.in[0], 0);
+    ASSERT_EQ(terminal_start(pipes.in[0], pty.slave), TERMINAL_READY);
+    ConsolePort* port = terminal_port();
+    write_text(port, "\x1B[05;10HA");
+    port->flush();
+    read_until(pty.master, "A");
+    write_text(port, "\x1B[06;11HB");
+    port->flush();
+    std::string sent = read_until(pty.master, "B");
+    EXPECT_EQ(sent.find('\n'), std::string::npos) << sent;
+    EXPECT_NE(sent.find("\x1B[BB"), std::string::npos) << sent;
+}
+
 // Ways out of the program, each in a child that runs the layer on the pty.
 struct ExitCase {
     const char* name;

@@ -390,6 +390,35 @@ TEST(Screen, HelpKeyShowsTheKeysOfWhereTheCursorIs) {
     }
 }
 
+// A save that fails (a file size limit) with the marks on: once the message
+// is gone, editing goes on in the form exactly as it was before the prompt,
+// the marks, the colours and the cursor included.
+TEST(Screen, AfterAFailedSaveTheFormIsAsItWas) {
+    Program p(read_file(rich), 80, 25, "ulimit -f 1; ", "--marks");  // 512 bytes
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.key("Escape");
+    p.key("Right");
+    std::string form = settled_screen(*p.session);
+    std::string colours = visible_colours(p.session->screen(true));
+    std::pair<int, int> cursor = p.session->cursor();
+    EXPECT_NE(p.session->line(5).find(u8"[ﾛｰﾏ字]"), std::string::npos) << p.session->line(5);
+
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    ASSERT_TRUE(p.key("y", u8"保存できません")) << p.session->screen();
+    p.session->keys("Enter");
+    ASSERT_TRUE(p.session->wait_for([&] { return trimmed(p.session->screen()) == form; })) << p.session->screen();
+    EXPECT_EQ(visible_colours(p.session->screen(true)), colours);
+    EXPECT_EQ(p.session->cursor(), cursor);
+    EXPECT_EQ(attribute_line(*p.session, 24).find("\x1b[7m"), std::string::npos) << attribute_line(*p.session, 24);
+
+    p.key("Left");  // and the form still answers its keys
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() != cursor; }));
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 1);
+    EXPECT_EQ(p.file(), read_file(rich));
+}
+
 // The insert/overwrite switch leaves the highlight in force; the erase of
 // row 24 that follows must not paint the row with it.
 TEST(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {

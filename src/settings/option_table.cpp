@@ -69,7 +69,7 @@ const OptionLetter option_letters[] = {
     toggle(0xB7, &S::page_by_data_lines, ITEM_PAGE_BREAK_UNIT, SECOND_WHEN_ON),  // ｷ
     toggle('X', &S::position_guide, ITEM_POSITION_GUIDE, FIRST_WHEN_ON),
     toggle('@', &S::cursor_blink, ITEM_CURSOR_BLINK, FIRST_WHEN_ON),
-    // "Q" with the method's digit and the follow level's (item 4).
+    // "Q" with the method's digit and the follow level's (ITEM_FOLLOW_LEVEL).
     code('Q', &S::key_input_method, ITEM_KEY_INPUT_METHOD, key_input_to_form, write_key_input),
     // "R" sets the six-dot layout as well, so the letters "K" come after it.
     code('R', &S::braille_raised, ITEM_BRAILLE_FACE, braille_to_form, write_braille_layout),
@@ -85,7 +85,7 @@ const OptionLetter option_letters[] = {
     toggle('C', &S::click_sound, ITEM_CLICK_SOUND, FIRST_WHEN_ON),
     // "." and the column as a number.
     code('.', &S::cursor_beep_column, ITEM_CURSOR_BEEP_COLUMN, beep_column_to_form, write_beep_column),
-    // "V" counts the device; a digit 1 to 5 right after one is the speed (item 59).
+    // "V" counts the device; a digit 1 to 5 right after one is the speed (ITEM_SPEECH_SPEED).
     code('V', &S::speech_device, ITEM_SPEECH_DEVICE, speech_to_form, write_speech),
     {'Y', &S::reading_mode, LETTER_COUNTED, 0, 2, SHOW_COUNT, ITEM_READING_MODE, 0, nullptr, nullptr},
     toggle('I', &S::read_position_on_input, ITEM_READ_POSITION_ON_INPUT, FIRST_WHEN_ON),
@@ -93,7 +93,7 @@ const OptionLetter option_letters[] = {
     toggle(',', &S::pause_at_space, ITEM_PAUSE_AT_SPACE, FIRST_WHEN_ON),
     toggle('!', &S::bell_for_symbols, ITEM_SYMBOLS_ON_INPUT, FIRST_WHEN_ON),
     // "J" (B.Note) and "ﾊ" (Canon) share the pin display control, so the
-    // model (item 52) and direct display (item 53) are read together.
+    // model (ITEM_PIN_DISPLAY) and direct display (ITEM_PIN_DIRECT_DISPLAY) are read together.
     code('J', &S::pin_display_control, ITEM_PIN_DISPLAY, pin_display_to_form, write_pin_display),
     {0xCA, &S::canon_display, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_PIN_DISPLAY, 0, nullptr, nullptr},  // ﾊ
     // "(" and the speed's digit; written always, so the line never is "/" alone.

@@ -6,6 +6,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 long read_decimal(const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p == ' ' || (*p >= 0x09 && *p <= 0x0D)) p++;
@@ -20,12 +24,35 @@ long read_decimal(const char* text) {
 }
 
 size_t clean_line(char* line, size_t limit) {
-    // LF, CR and 0x1A (the DOS end-of-file byte) end a line's content, and
-    // so does its NUL.
-    size_t n = std::strcspn(line, "\n\r\x1A");
-    if (n > limit) n = limit;
+    size_t n = content_length(line, strnlen(line, limit));
     line[n] = '\0';
     return n;
+}
+
+namespace {
+
+// LF, CR and 0x1A (the DOS end-of-file byte) end a line's content, and so
+// does a NUL.
+bool ends_content(unsigned char b) { return b == '\0' || b == '\n' || b == '\r' || b == 0x1A; }
+
+}  // namespace
+
+size_t content_length(const char* bytes, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Every piece of the settings file is looked through for these bytes:
+    // 16 at a time.
+    const __m128i nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const __m128i eof = _mm_set1_epi8(0x1A);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, nul), _mm_cmpeq_epi8(b, lf)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, eof)));
+        if (const int at = _mm_movemask_epi8(ends)) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(at)));
+    }
+#endif
+    while (i < count && !ends_content(static_cast<unsigned char>(bytes[i]))) i++;
+    return i;
 }
 
 size_t trimmed_length(const char* text) {
@@ -42,24 +69,15 @@ size_t trim_trailing_spaces(char* text) {
 
 size_t whole_character_prefix(const char* text, size_t length) {
     if (length == 0) return 0;
-    // Whether the last byte is the first of a double-byte character: the
-    // lead bytes found without a branch, 64 at a time, and which of them are
-    // trail bytes instead.
     const size_t last = length - 1;
-    uint64_t carry = 0;
-    for (size_t start = 0; start <= last; start += 64) {
-        const size_t n = last - start + 1 < 64 ? last - start + 1 : 64;
-        uint64_t leads = 0;
-        for (size_t i = 0; i < n; i++)
-            leads |= static_cast<uint64_t>(is_lead_byte(static_cast<unsigned char>(text[start + i]))) << i;
-        const uint64_t trails = taken_bytes(leads, carry);
-        if (start + 64 > last) {
-            const size_t at = last - start;
-            bool starts_character = ((leads >> at) & 1) && !((trails >> at) & 1);
-            return starts_character ? last : length;
-        }
-    }
-    return length;
+    if (!is_lead_byte(static_cast<unsigned char>(text[last]))) return length;
+    // A run of lead bytes after any other byte alternates: a lead byte, its
+    // trail, a lead byte ... so the last byte is the trail of the byte
+    // before it when an odd number of lead bytes come right before it.
+    size_t leads_before = 0;
+    while (leads_before < last && is_lead_byte(static_cast<unsigned char>(text[last - 1 - leads_before])))
+        leads_before++;
+    return leads_before % 2 == 0 ? last : length;
 }
 
 // A control byte (a tab, an escape) from a settings file would act on the
@@ -67,14 +85,30 @@ size_t whole_character_prefix(const char* text, size_t length) {
 // cursor, clear the form or even answer as typed keys; in a field it is a
 // blank.
 void blank_control_bytes(char* bytes, size_t count) {
-    for (size_t i = 0; i < count; i++) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // 16 at a time (the tab line is copied into its field for every line of
+    // section 2); the last 16 may take bytes already done again, which stay
+    // as they are.
+    for (; count >= 16; i += 16) {
+        if (i + 16 > count) i = count - 16;
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(0x1F)), b),
+                                             _mm_cmpeq_epi8(b, _mm_set1_epi8(0x7F)));
+        const __m128i blanked = _mm_or_si128(_mm_andnot_si128(control, b), _mm_and_si128(control, _mm_set1_epi8(' ')));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), blanked);
+        if (i + 16 == count) return;
+    }
+#endif
+    for (; i < count; i++) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         bytes[i] = is_control_byte(b) ? ' ' : static_cast<char>(b);
     }
 }
 
 size_t copy_into_field(char* field, size_t width, const char* text) {
-    size_t n = std::strlen(text);
+    // Past the width only whether there is more counts.
+    size_t n = strnlen(text, width + 1);
     if (n <= width) {
         std::memcpy(field, text, n);
         blank_control_bytes(field, n);

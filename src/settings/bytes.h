@@ -15,6 +15,9 @@ inline unsigned char ascii_upper(unsigned char b) { return b >= 'a' && b <= 'z' 
 // Cuts the line in place before its first NUL, LF, CR or 0x1A byte, and after
 // at most `limit` bytes; returns the new length.
 size_t clean_line(char* line, size_t limit);
+// The same length for `count` bytes that need not end in a NUL: how many of
+// them come before the first NUL, LF, CR or 0x1A (count when none does).
+size_t content_length(const char* bytes, size_t count);
 // Length without trailing blanks (only 0x20 counts as a blank).
 size_t trimmed_length(const char* text);
 // Removes trailing blanks in place; returns the new length.

@@ -239,7 +239,9 @@ void set_shown_path() {
 // ---- reading ----
 
 unsigned char current_section = 0;
-// Only the first 256 bytes of a line count.
+// The file is read in pieces of at most 1,013 bytes (a longer line arrives
+// in several), and only the first 256 bytes of a piece count.
+constexpr size_t PIECE_MAX = 1013;
 constexpr size_t PIECE_LINE_LIMIT = 256;
 
 const char* skip(const char* p, const char* bytes) {
@@ -344,7 +346,8 @@ void read_help_file_line(const char* line) {
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
 
-// Whether the current section takes a line that begins with this byte.
+// Whether a piece that begins with this byte is read at all: a marker, or a
+// line the current section may take.  Most pieces are decided here.
 bool section_takes(char first) {
     switch (current_section) {
     case '0':
@@ -356,11 +359,15 @@ bool section_takes(char first) {
     default: return false;
     }
 }
+bool piece_is_read(char first) { return first == '*' || section_takes(first); }
 
-// For the read report: whether a marker came yet, and whether the piece
-// being read goes on past the 256 bytes that count.
+// For the read report: whether a marker came yet, whether the piece being
+// read goes on past the 256 bytes that count, and the piece's first bytes
+// as they are in the file (the reader writes a NUL among them).
 bool section_seen = false;
 bool piece_is_long = false;
+char reported_bytes[PIECE_LINE_LIMIT];
+size_t reported_count = 0;
 
 // Why a line that its section does not take is ignored.
 ReadNote ignored_line_note(const char* bytes, size_t count) {
@@ -373,42 +380,40 @@ ReadNote ignored_line_note(const char* bytes, size_t count) {
 }
 
 // The piece's bytes without its line end.
-size_t content_length(const char* bytes, size_t count) {
+size_t without_line_end(const char* bytes, size_t count) {
     if (count > 0 && bytes[count - 1] == '\n') count--;
     if (count > 0 && bytes[count - 1] == '\r') count--;
     return count;
 }
 
-// One piece of the file: its first bytes, at most 256 of them (the rest never
-// counts).  Most lines are decided by their first byte, before any copy.
-void read_settings_piece(const char* bytes, size_t count) {
-    if (count == 0 || ends_line(bytes[0])) return;
-    if (bytes[0] == '*') {  // a marker: its second byte names the section
-        current_section = count > 1 && !ends_line(bytes[1]) ? static_cast<unsigned char>(bytes[1]) : 0;
+// A piece that piece_is_read, where it lies in the reader's buffer (below),
+// and the length of its content: the bytes before its first NUL, LF, CR or
+// 0x1A, at most 256 (the rest never counts).  A NUL is written after the
+// content, over a byte of the piece or the byte after the file's last piece
+// (which the buffer keeps free), and the section reader reads it there.
+void read_settings_piece(char* piece, size_t content) {
+    if (content == 0) return;
+    piece[content] = '\0';
+    if (piece[0] == '*') {  // a marker: its second byte names the section
+        current_section = static_cast<unsigned char>(piece[1]);
         section_seen = true;
         if (current_section < '0' || current_section > '5') note_read(READ_UNKNOWN_SECTION);
         return;
     }
-    if (!section_takes(bytes[0])) {
-        if (read_report_wanted()) note_read(ignored_line_note(bytes, count));
-        return;
-    }
-    // Room after the line for the option reader, which reads a block of
-    // bytes at a time.
-    char line[PIECE_LINE_LIMIT + 1 + OPTION_TEXT_SLACK];
-    std::memcpy(line, bytes, count);
-    line[count] = '\0';
-    size_t length = clean_line(line, PIECE_LINE_LIMIT);
-    // A line of blanks has no letter: section 0 need not look for one,
-    // unless a report wants to hear of the line.
-    if ((current_section != '0' || read_report_wanted()) && trimmed_length(line) == 0)
+    const char* line = piece;
+    // A line of blanks is passed over.  Only sections 0 and 2 take a line
+    // that begins with a blank, and one without a letter changes nothing in
+    // section 0, unless a report wants to hear of the line.
+    if ((current_section == '2' || read_report_wanted()) && trimmed_length(line) == 0)
         return note_read(READ_BLANKS_ONLY);
     if (read_report_wanted()) {
-        if (length < (piece_is_long ? count : content_length(bytes, count))) note_read(READ_LINE_ENDS_EARLY);
+        const size_t counted = piece_is_long ? reported_count : without_line_end(reported_bytes, reported_count);
+        if (content < counted) note_read(READ_LINE_ENDS_EARLY);
         else if (piece_is_long) note_read(READ_LONG_LINE);
     }
     switch (current_section) {
-    case '0': read_option_text(line, length, sizeof line - 1 - length); break;
+    // The option reader may look at bytes past the NUL: the buffer has them.
+    case '0': read_option_text(line, content, OPTION_TEXT_SLACK); break;
     case '1': read_color_line(line); break;
     case '2': read_tab_line(line); break;
     case '3': read_print_option_line(line); break;
@@ -418,66 +423,79 @@ void read_settings_piece(const char* bytes, size_t count) {
     }
 }
 
+// The end of the piece at `piece`, of which `most` bytes are there (at most
+// 1,013): after its LF, or after 1,013 bytes; 0 when it may go on past the
+// bytes there.  The LF is looked for from the content's end, where it
+// mostly is, or in the byte after (a CR LF).
+size_t piece_length(const char* piece, size_t most, size_t content) {
+    if (content < most && piece[content] == '\n') return content + 1;
+    if (content + 1 < most && piece[content + 1] == '\n') return content + 2;
+    if (const void* lf = std::memchr(piece + content, '\n', most - content))
+        return static_cast<size_t>(static_cast<const char*>(lf) - piece) + 1;
+    return most == PIECE_MAX ? most : 0;
+}
+
 // Cuts the file into the pieces the section readers take: up to and
-// including a LF, at most 1,013 bytes; a longer line arrives in pieces.  A
-// piece that lies whole in the bytes fed is read where it is; one that
-// spans two feeds has its first 256 bytes kept until it ends.
+// including a LF, at most 1,013 bytes; a longer line arrives in pieces.  The
+// file is read 64 KiB at a time into one buffer, after the start of a piece
+// that the last read left unfinished, and every piece is read where it lies.
 struct PieceReader {
-    static constexpr size_t PIECE_MAX = 1013;
-    char line[PIECE_LINE_LIMIT];
-    size_t kept = 0;    // bytes of the current piece in `line`
-    size_t length = 0;  // bytes of the current piece so far
-    // For the read report: the line's number, and the last byte of a piece
-    // that spans feeds (a CR before its LF is no content).
-    long line_number = 1;
-    char last = 0;
+    static constexpr size_t CHUNK = 65536;
+    // The unfinished piece, the bytes read, then room for the NUL after the
+    // file's last piece and for what the option reader looks at past a NUL.
+    char buffer[PIECE_MAX + CHUNK + 1 + OPTION_TEXT_SLACK];
+    size_t held = 0;  // bytes of the unfinished piece at the start
+    long line_number = 1;  // for the read report
 
     void start() {
-        kept = length = 0;
+        held = 0;
         line_number = 1;
         current_section = 0;
         section_seen = false;
     }
-    void feed(const char* bytes, size_t count) {
-        while (count > 0) {
-            size_t room = PIECE_MAX - length;
-            size_t take = count < room ? count : room;
-            const void* lf = std::memchr(bytes, '\n', take);
-            if (lf) take = static_cast<size_t>(static_cast<const char*>(lf) - bytes) + 1;
-            bool ends = lf || length + take == PIECE_MAX;
-            if (ends && length == 0) {
-                piece(bytes, std::min(take, PIECE_LINE_LIMIT), take, lf != nullptr,
-                      take >= 2 && bytes[take - 2] == '\r');
-            } else {
-                bool cr = (take >= 2 ? bytes[take - 2] : last) == '\r';
-                last = bytes[take - 1];
-                if (kept < PIECE_LINE_LIMIT) {
-                    size_t copied = std::min(take, PIECE_LINE_LIMIT - kept);
-                    std::memcpy(line + kept, bytes, copied);
-                    kept += copied;
-                }
-                length += take;
-                if (ends) finish(lf != nullptr, cr);
-            }
-            bytes += take;
-            count -= take;
+    // Where the next bytes go: CHUNK of them at most.
+    char* room() { return buffer + held; }
+    // Reads every piece that ends among the held bytes and `count` new ones
+    // at room(), and holds the rest for the next read.
+    void take(size_t count) {
+        const size_t end = held + count;
+        size_t at = 0;
+        while (at < end) {
+            char* piece = buffer + at;
+            const size_t most = std::min(end - at, PIECE_MAX);
+            const bool read = piece_is_read(piece[0]);
+            const size_t content = read ? content_length(piece, std::min(most, PIECE_LINE_LIMIT)) : 0;
+            const size_t length = piece_length(piece, most, content);
+            if (length == 0) break;  // it may go on in the next read
+            read_piece(piece, length, read, content);
+            at += length;
         }
+        held = end - at;
+        std::memmove(buffer, buffer + at, held);
     }
-    void finish(bool lf = false, bool cr_before_lf = false) {
-        if (length > 0) piece(line, kept, length, lf, cr_before_lf);
-        kept = length = 0;
-        last = 0;
+    // The file's last piece, without a LF.
+    void finish() {
+        if (held == 0) return;
+        const bool read = piece_is_read(buffer[0]);
+        read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
+        held = 0;
     }
-    void piece(const char* bytes, size_t count, size_t full, bool lf, bool cr_before_lf) {
-        if (read_report_wanted()) {
-            begin_read_line(line_number, bytes, count);
-            piece_is_long = full - (lf ? 1 + cr_before_lf : 0) > PIECE_LINE_LIMIT;
-            if (!lf && full == PIECE_MAX) note_read(READ_LINE_SPLIT);
-        }
-        read_settings_piece(bytes, count);
+    void read_piece(char* piece, size_t length, bool read, size_t content) {
+        if (read_report_wanted()) report_piece(piece, length);
+        if (read) read_settings_piece(piece, content);
+        else if (read_report_wanted() && !ends_line(piece[0])) note_read(ignored_line_note(piece, reported_count));
+    }
+    void report_piece(const char* piece, size_t length) {
+        const bool lf = piece[length - 1] == '\n';
+        const bool cr_before_lf = lf && length >= 2 && piece[length - 2] == '\r';
+        reported_count = std::min(length, PIECE_LINE_LIMIT);
+        std::memcpy(reported_bytes, piece, reported_count);
+        begin_read_line(line_number, reported_bytes, reported_count);
+        piece_is_long = length - (lf ? 1 + cr_before_lf : 0) > PIECE_LINE_LIMIT;
+        if (!lf && length == PIECE_MAX) note_read(READ_LINE_SPLIT);
         line_number += lf;
     }
-};
+} piece_reader;
 
 // ---- writing ----
 
@@ -716,11 +734,16 @@ void as_file_gives_back(int item, char* text, size_t width) {
 }
 
 void read_settings_text(const char* bytes, size_t count) {
-    static PieceReader reader;
-    reader.start();
+    piece_reader.start();
     begin_option_lines();
-    reader.feed(bytes, count);
-    reader.finish();
+    while (count > 0) {
+        const size_t n = std::min(count, PieceReader::CHUNK);
+        std::memcpy(piece_reader.room(), bytes, n);
+        piece_reader.take(n);
+        bytes += n;
+        count -= n;
+    }
+    piece_reader.finish();
     end_option_lines();
 }
 
@@ -756,14 +779,12 @@ bool read_located_settings_file() {
         return false;
     }
     file_was_read = true;
-    static PieceReader reader;
-    static char chunk[65536];
-    reader.start();
+    piece_reader.start();
     size_t size = 0;
     bool whole = false;
     begin_option_lines();
     for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
+        ssize_t n = read(fd, piece_reader.room(), PieceReader::CHUNK);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {  // an I/O error: the form holds only a part of the file
             read_failure = READ_REFUSED;
@@ -774,10 +795,10 @@ bool read_located_settings_file() {
             whole = true;
             break;
         }
-        keep_bytes(chunk, static_cast<size_t>(n), size);
-        reader.feed(chunk, static_cast<size_t>(n));
+        keep_bytes(piece_reader.room(), static_cast<size_t>(n), size);
+        piece_reader.take(static_cast<size_t>(n));
     }
-    reader.finish();
+    piece_reader.finish();
     end_option_lines();
     close(fd);
     read_length = size;

@@ -2,6 +2,8 @@
 
 #include "settings/settings_file.h"
 
+#include <random>
+
 namespace {
 
 class SectionReaderTest : public FreshForm {
@@ -175,6 +177,67 @@ TEST_F(SectionReaderTest, AnyBytesReadSafely) {
     }
     read("*0\r\n" + std::string(3 * 1024 * 1024, 'x') + "\r\nD\r\n");  // a line of megabytes
     EXPECT_EQ(choice(6), "かな");
+}
+
+// Every value of the form and the quoted text, to compare two readings.
+std::string form_values() {
+    std::string values;
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        values += std::to_string(FormTable[i].selection) + ",";
+        if (is_text_field(i)) values += std::string(item_field(i), static_cast<size_t>(FormTable[i].width));
+    }
+    return values + option_state.quoted_text;
+}
+
+// The file as the reader is to see it, cut byte by byte: each piece (up to
+// and including a LF, at most 1,013 bytes) becomes its content alone (the
+// bytes before a NUL, LF, CR or 0x1A, at most 256) and a LF.
+std::string pieces_as_lines(const std::string& text) {
+    std::string lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 0;
+        while (at + length < text.size() && length < 1013 && text[at + length] != '\n') length++;
+        if (at + length < text.size() && length < 1013) length++;  // its LF
+        size_t content = 0;
+        while (content < length && content < 256 && std::string("\0\n\r\x1A", 4).find(text[at + content]) == std::string::npos)
+            content++;
+        lines += text.substr(at, content) + "\n";
+        at += length;
+    }
+    return lines;
+}
+
+// Random files of every kind of line, long lines with lead bytes among
+// them (so that pieces end inside characters), NUL, CR and 0x1A anywhere,
+// several reads' worth: the reader, which cuts the pieces where they lie in
+// its buffer, leaves the form that reading the pieces one by one gives.
+TEST_F(SectionReaderTest, PiecesCutInTheBufferReadAsPiecesOneByOne) {
+    std::mt19937 random(20261223);
+    const std::string lines[] = {"*0", "*1", "*2", "*3", "*4", "*5", "*9", "*", "/DDQ21RK(4[C]0'text'", "3 16",
+                                 "    8 16 24", "5 7", "F4 \"g\"   cmd /a", "1 help.hlp", ";; comment", "", "   "};
+    const char specials[] = "\0\r\n\x1A*'\"\x81\x9F\xE0\xFC\xCA \tDJNQV.([";
+    const std::string special(specials, sizeof specials - 1);
+    for (int run = 0; run < 200; run++) {
+        std::string text;
+        const size_t size = random() % (run % 20 == 0 ? 300000 : 6000);
+        while (text.size() < size) {
+            const auto kind = random() % 10;
+            if (kind < 5) {
+                text += lines[random() % (sizeof lines / sizeof lines[0])];
+            } else {
+                const size_t length = kind < 8 ? random() % 300 : 900 + random() % 3000;
+                for (size_t i = 0; i < length; i++)
+                    text += random() % 4 == 0 ? special[random() % special.size()] : static_cast<char>(' ' + random() % 95);
+            }
+            const auto end = random() % 4;
+            text += end == 0 ? "\n" : end == 1 ? "\r" : end == 2 ? "" : "\r\n";
+        }
+        read(text);
+        const std::string in_the_buffer = form_values();
+        read(pieces_as_lines(text));
+        ASSERT_EQ(in_the_buffer, form_values()) << "run " << run;
+    }
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ size_t content_length(const char* bytes, size_t count) {
     const __m128i eof = _mm_set1_epi8(0x1A);
     for (; i + 16 <= count; i += 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // Bytes up to 0x1A are rare in text: only where there is one are
+        // the four told apart.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, eof), b)) == 0) continue;
         const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, nul), _mm_cmpeq_epi8(b, lf)),
                                           _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, eof)));
         if (const int at = _mm_movemask_epi8(ends)) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(at)));

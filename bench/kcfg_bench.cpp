@@ -328,8 +328,15 @@ int main(int argc, char** argv) {
     bool allow_gib = true;
     std::string data = KCFG_BENCH_DATA;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--no-1gib") == 0) allow_gib = false;
-        else data = argv[i];
+        if (std::strcmp(argv[i], "--no-1gib") == 0) {
+            allow_gib = false;
+        } else if (argv[i][0] == '-') {
+            // Not a directory to fill with test files: "--help" once became one.
+            std::fprintf(stderr, "usage: kcfg_bench [--no-1gib] [DATA_DIRECTORY]\n");
+            return 2;
+        } else {
+            data = argv[i];
+        }
     }
     if (!make_directory(data)) {
         std::fprintf(stderr, "kcfg_bench: cannot use %s\n", data.c_str());

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kcfg: build, test and run.  Everything goes through CMake; this file only
 # names the usual steps.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -6,18 +6,27 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 PREFIX ?= /usr/local
 
-.PHONY: all deps test test-plain test-asan run clean
+.PHONY: all build-deps deps test test-plain test-asan run clean
+
+# This file's own builds link the C++ runtime into kcfg, for a quicker start
+# (bench/README.md); cmake alone and the Debian package use the shared one.
+STATIC_RUNTIME ?= ON
+PROGRAM_OPTIONS = -DKCFG_STATIC_RUNTIME=$(STATIC_RUNTIME)
 
 all: $(BUILD)/kcfg
 
-# Whatever a fresh machine lacks for building and testing.
+# The program needs only a C++ compiler, CMake and make; the tests need more.
+build-deps:
+	@tools/install-deps --build
+
 deps:
 	@tools/install-deps
 
-$(BUILD)/Makefile: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON
+# A tree configured by make test keeps its tests; make alone builds none.
+$(BUILD)/CMakeCache.txt: | build-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=OFF $(PROGRAM_OPTIONS)
 
-$(BUILD)/kcfg: $(BUILD)/Makefile FORCE
+$(BUILD)/kcfg: $(BUILD)/CMakeCache.txt FORCE
 	cmake --build $(BUILD) -j $(JOBS) --target kcfg
 
 # Every test, once as built and once under AddressSanitizer and
@@ -25,7 +34,7 @@ $(BUILD)/kcfg: $(BUILD)/Makefile FORCE
 test: test-plain test-asan
 
 test-plain: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON $(PROGRAM_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -90,7 +99,7 @@ BENCH_ARGS ?=
 .PHONY: bench bench-build bench-micro bench-clean
 
 bench-build:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKCFG_TESTS=OFF -DKCFG_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKCFG_TESTS=OFF -DKCFG_BENCH=ON $(PROGRAM_OPTIONS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kcfg_benchmarks
 
 bench: bench-build
@@ -105,8 +114,8 @@ INSTALL_BUILD ?= build-inst
 
 .PHONY: install
 
-install:
-	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DKCFG_TESTS=OFF
+install: | build-deps
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DKCFG_TESTS=OFF $(PROGRAM_OPTIONS)
 	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target kcfg
 	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX)
 

@@ -30,18 +30,19 @@ $(BUILD)/kcfg: $(BUILD)/CMakeCache.txt FORCE
 	cmake --build $(BUILD) -j $(JOBS) --target kcfg
 
 # Every test, once as built and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; then every test that was skipped, and why.
 test: test-plain test-asan
+	@tools/test-summary $(BUILD)/test-results.xml $(ASAN_BUILD)/test-results.xml
 
 test-plain: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON $(PROGRAM_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --output-junit test-results.xml -j $(JOBS)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKCFG_TESTS=ON -DKCFG_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --output-junit test-results.xml -j $(JOBS)
 
 # Opens a scratch copy of the bundled sample settings, so the sample stays as it is.
 run: $(BUILD)/kcfg

@@ -10,7 +10,9 @@ using namespace e2e;
 
 namespace {
 
-TEST(EndToEnd, TheFirstPageAsTheUserSeesIt) {
+class EndToEnd : public NeedsTmux {};
+
+TEST_F(EndToEnd, TheFirstPageAsTheUserSeesIt) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
     EXPECT_NE(p.session->line(1).find(u8"ＫＵＭＯ 環境設定 (KUMO.DEF)"), std::string::npos);
@@ -36,7 +38,7 @@ TEST(EndToEnd, TheFirstPageAsTheUserSeesIt) {
     EXPECT_EQ(p.file(), read_file(sample));
 }
 
-TEST(EndToEnd, AChoiceChangedAndSaved) {
+TEST_F(EndToEnd, AChoiceChangedAndSaved) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     for (int i = 0; i < 3; i++) p.key("Down");  // items 4 and 5, then 6 on row 8
@@ -58,7 +60,7 @@ TEST(EndToEnd, AChoiceChangedAndSaved) {
     EXPECT_EQ(p.session->line(24).find_first_not_of(' '), std::string::npos);
 }
 
-TEST(EndToEnd, LeavingWithoutSavingTouchesNothing) {
+TEST_F(EndToEnd, LeavingWithoutSavingTouchesNothing) {
     for (const char* answer : {"q", "C-c"}) {
         Program p;
         ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
@@ -84,7 +86,7 @@ TEST(EndToEnd, LeavingWithoutSavingTouchesNothing) {
 
 // Keys sent in one burst, as a fast typist or a script sends them: every one
 // is acted on, Escape and the arrow behind it too.
-TEST(EndToEnd, KeysTypedAheadAreAllActedOn) {
+TEST_F(EndToEnd, KeysTypedAheadAreAllActedOn) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.session->keys("Down Down Down Right Escape Right Enter");
@@ -94,7 +96,7 @@ TEST(EndToEnd, KeysTypedAheadAreAllActedOn) {
     EXPECT_NE(p.file().find("/DDD:"), std::string::npos);
 }
 
-TEST(EndToEnd, AllFivePagesForwardAndBack) {
+TEST_F(EndToEnd, AllFivePagesForwardAndBack) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     const char* titles[] = {u8"ファイル、検索辞書、ヘルプ関係", u8"印刷、ピンディスプレー関係", u8"音声関係", u8"表示色"};
@@ -113,7 +115,7 @@ TEST(EndToEnd, AllFivePagesForwardAndBack) {
     ASSERT_TRUE(p.ended());
 }
 
-TEST(EndToEnd, TextFieldsTakeJapaneseTextAndTheEditKeys) {
+TEST_F(EndToEnd, TextFieldsTakeJapaneseTextAndTheEditKeys) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.key("Escape");
@@ -136,7 +138,7 @@ TEST(EndToEnd, TextFieldsTakeJapaneseTextAndTheEditKeys) {
     EXPECT_NE(to_utf8(p.file()).find(u8"\r\n0     点er.dic\r\n"), std::string::npos);
 }
 
-TEST(EndToEnd, APageSizeOutOfRangeIsRefused) {
+TEST_F(EndToEnd, APageSizeOutOfRangeIsRefused) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.key("Escape");
@@ -151,7 +153,7 @@ TEST(EndToEnd, APageSizeOutOfRangeIsRefused) {
     EXPECT_NE(p.file().find("N2830"), std::string::npos);
 }
 
-TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
+TEST_F(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
     Program p(read_file(sample), 70, 25);
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 2);
@@ -162,7 +164,7 @@ TEST(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
 
 // After a failed save the edits are still there: the message is shown
 // until a key is pressed, then editing goes on, on the page's last row.
-TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
+TEST_F(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
     Program p("a link to nowhere");  // a new file, in a directory that is not there
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     ASSERT_TRUE(p.fail_to_save()) << p.session->screen();
@@ -181,7 +183,7 @@ TEST(EndToEnd, AFailedSaveIsToldAndTheStatusSaysSo) {
 
 // The user mends the cause in another terminal and saves again: the edits
 // reach the file, and the run ends well.
-TEST(EndToEnd, AFailedSaveCanBeMendedAndSavedAgain) {
+TEST_F(EndToEnd, AFailedSaveCanBeMendedAndSavedAgain) {
     Program p("a link to nowhere");
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     for (int i = 0; i < 3; i++) p.key("Down");
@@ -200,7 +202,7 @@ TEST(EndToEnd, AFailedSaveCanBeMendedAndSavedAgain) {
 // Another program (a second kcfg, an editor, the word processor) changes the
 // file while kcfg is open: nothing is written over it unless the user says
 // so.
-TEST(EndToEnd, AChangeByAnotherProgramIsNotOverwrittenUnasked) {
+TEST_F(EndToEnd, AChangeByAnotherProgramIsNotOverwrittenUnasked) {
     for (const char* answer : {"n", "q", "y"}) {
         Program p;
         ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
@@ -227,7 +229,7 @@ TEST(EndToEnd, AChangeByAnotherProgramIsNotOverwrittenUnasked) {
 
 // Standard input closed at the start is the end of the input: the run ends
 // as after Ctrl+C, and nothing is written.
-TEST(EndToEnd, AClosedStandardInputEndsTheRun) {
+TEST_F(EndToEnd, AClosedStandardInputEndsTheRun) {
     Program p(read_file(sample), 80, 25, "", "", " <&-");
     ASSERT_TRUE(p.ended()) << p.session->screen();
     EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
@@ -244,7 +246,7 @@ std::string listing(const TempDir& dir) {
 
 // Beyond a file size limit the write fails like any other: the message, the
 // old file as it was, no temporary file, the terminal given back.
-TEST(EndToEnd, AFileSizeLimitFailsTheSaveWithoutHarm) {
+TEST_F(EndToEnd, AFileSizeLimitFailsTheSaveWithoutHarm) {
     Program p(read_file(sample), 80, 25, "ulimit -f 1; ");
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.key("Down");
@@ -268,7 +270,7 @@ TEST(EndToEnd, AFileSizeLimitFailsTheSaveWithoutHarm) {
 // A settings file that is there but cannot be read is not taken for a
 // missing one: the defaults in its place would be saved over the user's
 // settings.  The run ends before anything is drawn.
-TEST(EndToEnd, ASettingsFileThatCannotBeReadEndsTheRunUntouched) {
+TEST_F(EndToEnd, ASettingsFileThatCannotBeReadEndsTheRunUntouched) {
     const struct {
         const char* settings;
         std::filesystem::file_type type;
@@ -291,11 +293,12 @@ TEST(EndToEnd, ASettingsFileThatCannotBeReadEndsTheRunUntouched) {
 }
 
 // One whole session under valgrind's memcheck: no error, no leak.
-TEST(EndToEnd, AWholeSessionUnderMemcheck) {
+TEST_F(EndToEnd, AWholeSessionUnderMemcheck) {
 #ifdef KCFG_SANITIZED
     GTEST_SKIP() << "memcheck does not run a sanitized program";
 #endif
-    if (std::system("command -v valgrind > /dev/null 2>&1") != 0) GTEST_SKIP() << "no valgrind";
+    if (std::system("command -v valgrind > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "valgrind is not installed: no memcheck run (tools/install-deps installs it)";
     Program p(read_file(sample), 80, 25, "valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite ");
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係", 60));
     p.key("Down");

@@ -85,6 +85,16 @@ public:
     std::unique_ptr<TmuxSession> session;
 };
 
+// The tests that run the program in tmux: without tmux (a package build may
+// lack it) each is skipped, and says why.
+class NeedsTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::available())
+            GTEST_SKIP() << "tmux is not installed: the end-to-end tests run kcfg in it (tools/install-deps installs it)";
+    }
+};
+
 inline ::testing::AssertionResult modes_kept(Program& p) {
     std::string before = read_file(p.dir / "before"), after = read_file(p.dir / "after");
     if (!before.empty() && before == after) return ::testing::AssertionSuccess();

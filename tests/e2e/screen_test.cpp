@@ -18,6 +18,8 @@ using namespace e2e;
 
 namespace {
 
+class Screen : public NeedsTmux {};
+
 const std::string rich = std::string(KCFG_SOURCE_DIR) + "/tests/settings/golden/rich.def";
 
 // The part of a captured row (UTF-8) that stands in terminal columns `from`
@@ -54,7 +56,7 @@ int selected_column(const FormItem& item) {
     return column;
 }
 
-TEST(Screen, MarksShowEverySelectedChoiceInPlainText) {
+TEST_F(Screen, MarksShowEverySelectedChoiceInPlainText) {
     struct Way {
         const char* runner;
         const char* arguments;
@@ -205,7 +207,7 @@ std::string settled_screen(TmuxSession& session) {
 
 // However the program ends, the user's screen comes back as it was, with
 // the cursor where it stood: the form was on the alternate screen.
-TEST(Screen, TheShellsScreenComesBackAtEveryWayOut) {
+TEST_F(Screen, TheShellsScreenComesBackAtEveryWayOut) {
     struct Way {
         const char* name;
         const char* settings;  // "a link to nowhere": saving fails
@@ -248,7 +250,7 @@ TEST(Screen, TheShellsScreenComesBackAtEveryWayOut) {
 
 // Ctrl+Z in a shell with job control: the shell's screen while the program
 // is stopped, the form as it was after fg.
-TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
+TEST_F(Screen, SuspendShowsTheShellAndResumeTheForm) {
     if (std::system("command -v bash > /dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for job control";
     TempDir dir;
     write_file(dir / "KUMO.DEF", read_file(sample));
@@ -278,7 +280,7 @@ TEST(Screen, SuspendShowsTheShellAndResumeTheForm) {
 // Made smaller than 80x24 while running: one line saying so instead of a
 // wrapped form; large enough again, the form exactly as it was, and the keys
 // typed meanwhile acted on only then.
-TEST(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
+TEST_F(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     std::string form = trimmed(p.session->screen());
@@ -308,7 +310,7 @@ TEST(Screen, ATerminalMadeTooSmallShowsWhatItNeeds) {
 
 // F1 shows the keys of where the cursor is, over the form; the next key
 // closes it without being acted on, and the form is as it was.
-TEST(Screen, HelpKeyShowsTheKeysOfWhereTheCursorIs) {
+TEST_F(Screen, HelpKeyShowsTheKeysOfWhereTheCursorIs) {
     struct Place {
         const char* name;
         std::vector<const char*> keys;  // from the start, to get there, one at a time
@@ -393,7 +395,7 @@ TEST(Screen, HelpKeyShowsTheKeysOfWhereTheCursorIs) {
 // A save that fails (a file size limit) with the marks on: once the message
 // is gone, editing goes on in the form exactly as it was before the prompt,
 // the marks, the colours and the cursor included.
-TEST(Screen, AfterAFailedSaveTheFormIsAsItWas) {
+TEST_F(Screen, AfterAFailedSaveTheFormIsAsItWas) {
     Program p(read_file(rich), 80, 25, "ulimit -f 1; ", "--marks");  // 512 bytes
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.key("Escape");
@@ -421,7 +423,7 @@ TEST(Screen, AfterAFailedSaveTheFormIsAsItWas) {
 
 // The insert/overwrite switch leaves the highlight in force; the erase of
 // row 24 that follows must not paint the row with it.
-TEST(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {
+TEST_F(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {
     for (bool switch_at_prompt : {false, true}) {
         Program p;
         ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
@@ -447,7 +449,7 @@ TEST(Screen, RowTwentyFourIsPlainAfterTheSwitchAndN) {
 // On a light theme (a white default background, black default text) no
 // character of the form is light on a light background: the form brings its
 // own black.
-TEST(Screen, EveryPageKeepsItsBlackBackgroundOnALightTheme) {
+TEST_F(Screen, EveryPageKeepsItsBlackBackgroundOnALightTheme) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     p.session->option("window-style", "fg=black,bg=white");
@@ -480,7 +482,7 @@ TEST(Screen, EveryPageKeepsItsBlackBackgroundOnALightTheme) {
 
 // NO_COLOR: not one colour is sent, yet reverse video still shows the
 // current item's choice and every selected one, and the marks stay.
-TEST(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
+TEST_F(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
     Program p(read_file(sample), 80, 25, "env NO_COLOR=1 ", "--marks");
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
     std::string capture = p.session->screen(true);
@@ -502,7 +504,7 @@ TEST(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
 // the sample: a move from item 5 to 6 takes at most 84 bytes, and the
 // choice step, the page change and the first frame no more than before
 // (37, 1271 and 2052 bytes, with a longer path on row 2).
-TEST(Screen, BytesSentForSingleKeys) {
+TEST_F(Screen, BytesSentForSingleKeys) {
     TempDir scratch;
     std::string sent = scratch / "sent", go = scratch / "go";
     // The program starts once its output is recorded.

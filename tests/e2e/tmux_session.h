@@ -24,6 +24,12 @@ public:
     }
     ~TmuxSession() { run("tmux -L " + socket_ + " kill-server 2>/dev/null"); }
 
+    // Whether tmux can be run at all (a package build may lack it).
+    static bool available() {
+        static const bool found = std::system("command -v tmux > /dev/null 2>&1") == 0;
+        return found;
+    }
+
     // Keys in tmux's names ("Down", "Enter", "C-c", "IC", "DC", "BSpace").
     void keys(const std::string& names) { run("tmux -L " + socket_ + " send-keys -t 0 " + names); }
     // Text typed as it stands (UTF-8).

@@ -109,8 +109,9 @@ bench: bench-build
 bench-micro: bench-build
 	$(BENCH_BUILD)/bench/kcfg_microbench --benchmark_min_time=0.2
 
-# Installs bin/kcfg and share/man/man1/kcfg.1 under PREFIX (DESTDIR is
-# honoured), from a release build of its own.
+# Installs bin/kcfg, share/man/man1/kcfg.1 and the bash completion
+# share/bash-completion/completions/kcfg under PREFIX (DESTDIR is honoured),
+# from a release build of its own.
 INSTALL_BUILD ?= build-inst
 
 .PHONY: install

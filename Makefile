@@ -142,3 +142,19 @@ tidy:
 	mkdir -p $(TIDY_BUILD)/tidy
 	sed 's#$(abspath $(TIDY_BUILD))/cp932/#$(CURDIR)/#g' $(TIDY_BUILD)/compile_commands.json > $(TIDY_BUILD)/tidy/compile_commands.json
 	$(CLANG_TIDY) -p $(TIDY_BUILD)/tidy --quiet $(TIDY_SOURCES)
+
+# The Debian package (debian/): tools/build-deb installs what it lacks, builds
+# it from a copy of the tree in $(DEB_BUILD), where the .deb, .changes and
+# .buildinfo files land, runs the tests during the build (not with
+# DEB_BUILD_OPTIONS=nocheck) and lintian after it.
+DEB_BUILD ?= build-deb
+
+.PHONY: deb deb-clean
+
+deb:
+	tools/build-deb $(DEB_BUILD)
+
+deb-clean:
+	rm -rf $(DEB_BUILD)
+
+clean: deb-clean

@@ -145,12 +145,38 @@ TEST_F(EndToEnd, APageSizeOutOfRangeIsRefused) {
     ASSERT_TRUE(p.key("Enter", u8"新規ファイル桁行"));
     p.session->text("0530");
     ASSERT_TRUE(p.key("Enter", u8"範囲がはずれています."));
-    EXPECT_EQ(p.session->cursor().second, 5);  // still on item 23
+    // Still on item 23, which holds its value from before again, with the
+    // cursor at its start.
+    EXPECT_NE(p.session->line(5).find("[3225]"), std::string::npos) << p.session->line(5);
+    EXPECT_EQ(p.session->cursor(), std::make_pair(32, 5));
     p.session->text("2830");
     p.key("Enter");
     ASSERT_TRUE(p.session->wait_for([&] { return p.session->screen().find(u8"範囲がはずれています.") == std::string::npos; }));
     ASSERT_TRUE(p.save());
     EXPECT_NE(p.file().find("N2830"), std::string::npos);
+}
+
+// Alt and a key arrive as Escape and the key's character: Alt+Shift+P is the
+// insert switch and Alt+Shift+V or D a Delete, while Alt+P (a lower-case p)
+// does nothing at all.
+TEST_F(EndToEnd, AltKeysAsATerminalSendsThem) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    p.key("Escape");
+    ASSERT_TRUE(p.key("Enter", u8"新規ファイル桁行"));
+    p.key("M-p");
+    p.key("M-P", u8"☆");
+    EXPECT_NE(p.session->line(5).find("[3225]"), std::string::npos) << "Alt+P typed nothing";
+    p.key("M-P", u8"★");
+    ASSERT_TRUE(p.key("M-V", "[225 ]"));
+    ASSERT_TRUE(p.key("M-D", "[25  ]"));
+    // 25 is no page size: even Ctrl+C is refused once, and the field holds
+    // its value from before again; then Ctrl+C ends.
+    ASSERT_TRUE(p.key("C-c", u8"範囲がはずれています."));
+    EXPECT_NE(p.session->line(5).find("[3225]"), std::string::npos) << p.session->line(5);
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.file(), read_file(sample));
 }
 
 TEST_F(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {

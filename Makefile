@@ -64,7 +64,7 @@ CLANG_BUILD ?= build-clang
 .PHONY: compare-compilers
 
 compare-compilers: $(BUILD)/kcfg
-	tools/compare-compilers $(BUILD) $(CLANG_BUILD) $(JOBS)
+	tools/compare-compilers $(BUILD) $(CLANG_BUILD) $(JOBS) $(PROGRAM_OPTIONS)
 
 # Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
 # their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They

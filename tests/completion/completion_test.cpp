@@ -1,9 +1,11 @@
 // The bash completion of completion/kcfg, run in a real bash as a TAB would
 // run it: COMP_WORDS and COMP_CWORD set, _kcfg called, COMPREPLY read back.
 #include "../settings/temp_dir.h"
+#include "form/setting_names.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -43,8 +45,9 @@ std::string fake_program(const TempDir& dir, bool lists_names) {
     write_file(path, "#!/bin/sh\n"
                      "case \"$1\" in\n"
                      "  --help) echo 'Usage: kcfg [DIRECTORY]'; echo '" + help + "' ;;\n"
-                     "  --names) echo 'display.data_format'; echo 'display.dakuten_style  a note';"
-                     " echo 'files.backup'; touch \"$(dirname \"$0\")/asked\" ;;\n"
+                     "  --names) printf '%s\\n' 'display.data_format  label' '    0 \"a\", 1 \"b\"'"
+                     " 'display.dakuten_style  (next to label)' '\t1 one' 'files.backup  text';"
+                     " touch \"$(dirname \"$0\")/asked\" ;;\n"
                      "esac\n");
     chmod(path.c_str(), 0755);
     return path;
@@ -55,7 +58,7 @@ TEST(Completion, OptionsForADash) {
         {"--v", "--version\n"},
         {"--s", "--set\n"},
         {"--n", "--names\n"},
-        {"-", "--check\n--get\n--help\n--list\n--marks\n--names\n--set\n--version\n-V\n-h\n"},
+        {"-", "--\n--check\n--get\n--help\n--list\n--names\n--set\n--version\n-V\n-h\n"},
         {"--x", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(complete({"kcfg", c.word}), c.replies) << c.word;
@@ -71,6 +74,9 @@ TEST(Completion, TheArgumentIsADirectory) {
     write_file(dir / "bfile", "");
     EXPECT_EQ(complete({"kcfg", "b"}, dir.path()), "braille\nbraille two\n");
     EXPECT_EQ(complete({"kcfg", "--list", "o"}, dir.path()), "other\n");
+    // After "--" a word that begins with "-" is the directory too.
+    std::filesystem::create_directory(dir / "-kumo");
+    EXPECT_EQ(complete({"kcfg", "--", "-"}, dir.path()), "-kumo\n");
 }
 
 TEST(Completion, SettingNamesComeFromKcfgNames) {
@@ -82,6 +88,11 @@ TEST(Completion, SettingNamesComeFromKcfgNames) {
     EXPECT_EQ(complete({program, "--set", "fi"}), "files.backup=\n");
     EXPECT_EQ(complete({program, "--set", "files.backup", "="}), "");
     EXPECT_EQ(complete({program, "--set", "files.backup", "=", "o"}), "");
+    // --get=NAME and --set=NAME=VALUE, which bash splits at each "=".
+    EXPECT_EQ(complete({program, "--get", "="}), "display.dakuten_style\ndisplay.data_format\nfiles.backup\n");
+    EXPECT_EQ(complete({program, "--get", "=", "f"}), "files.backup\n");
+    EXPECT_EQ(complete({program, "--set", "=", "f"}), "files.backup=\n");
+    EXPECT_EQ(complete({program, "--set", "=", "files.backup", "=", ""}), "");
 }
 
 TEST(Completion, AKcfgWithoutNamesIsNotAskedAndGivesNone) {
@@ -93,19 +104,16 @@ TEST(Completion, AKcfgWithoutNamesIsNotAskedAndGivesNone) {
     EXPECT_FALSE(std::filesystem::exists(dir / "asked"));
 }
 
-// The kcfg built here: names when its --help lists --names, none otherwise,
-// and in either case an answer rather than an editor waiting for keys.
-TEST(Completion, TheBuiltKcfgAnswers) {
-    std::string help;
-    FILE* p = popen((std::string(KCFG_BINARY) + " --help").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) help.append(buf, n);
-    pclose(p);
-    std::string replies = complete({KCFG_BINARY, "--get", "display.data_f"});
-    if (help.find("--names") != std::string::npos) EXPECT_EQ(replies, "display.data_format\n");
-    else EXPECT_EQ(replies, "");
+// The kcfg built here gives every setting name, and nothing else: none of
+// the lines of values that --names prints below each name.
+TEST(Completion, TheBuiltKcfgGivesEverySettingName) {
+    std::vector<std::string> names;
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) names.push_back(setting_names[i].name);
+    std::sort(names.begin(), names.end());
+    std::string expected;
+    for (const std::string& name : names) expected += name + "\n";
+    EXPECT_EQ(complete({KCFG_BINARY, "--get", ""}), expected);
+    EXPECT_EQ(complete({KCFG_BINARY, "--set", "display.data_f"}), "display.data_format=\n");
 }
 
 }  // namespace

@@ -150,7 +150,9 @@ TEST(CommandLine, ASettingsFileTheUserMayNotReadEndsTheRunUntouched) {
         write_file(settings + "/KUMO.DEF", read_file(sample));
         chmod((settings + "/KUMO.DEF").c_str(), c.file_mode);
         chmod(settings.c_str(), c.directory_mode);
-        int status = as_nobody([&] { return run_program(dir, edit_and_save, settings); });
+        // From the scratch directory: the test's own may be closed to nobody.
+        const std::string& program = program_for_nobody();
+        int status = as_nobody([&] { return run_program(dir, edit_and_save, settings, program, dir.path()); });
         ASSERT_NE(status, 255) << c.what << ": no user nobody to run as";
         EXPECT_EQ(status, 2) << c.what;
         EXPECT_EQ(read_file(dir / "stderr"), "kcfg: cannot read " + settings + "/KUMO.DEF: Permission denied\n")

@@ -2,6 +2,7 @@
 // real program with --list, --get, --set, --check and --names, its output,
 // its messages, its exit status and the file on disk.  Texts the program
 // prints or takes are UTF-8 (u8"..."); the file is compared as CP932 bytes.
+#include "../settings/as_nobody.h"
 #include "../settings/long_paths.h"
 #include "../settings/temp_dir.h"
 #include "tmux_session.h"
@@ -16,7 +17,6 @@
 
 #include <cstring>
 #include <pty.h>
-#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -49,21 +49,16 @@ Outcome kcfg(const std::vector<std::string>& arguments, const std::string& envir
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(scratch / "out"), read_file(scratch / "err")};
 }
 
-// The same as an ordinary user, for what permissions refuse (tests run as root).
+// The same as an ordinary user, for what permissions refuse (tests run as
+// root), from "/" since the test's own directory may be closed to nobody.
 int kcfg_as_nobody(const std::vector<std::string>& arguments) {
-    std::string command = std::string(KCFG_BINARY);
+    std::string command = "cd / && " + quote(program_for_nobody());
     for (const std::string& a : arguments) command += " " + quote(a);
     command += " < /dev/null > /dev/null 2>&1";
-    pid_t child = fork();
-    if (child == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(98);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(99);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return as_nobody([&] {
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    });
 }
 
 // What saving the form writes for a settings file read as it is.

@@ -2,8 +2,11 @@
 // process: root (as in CI) may write wherever it likes, so what an ordinary
 // user meets (a directory or file they may not write) needs someone else.
 #pragma once
+#include "temp_dir.h"
+
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,4 +30,21 @@ int as_nobody(Body body) {
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 255;
     return WEXITSTATUS(status);
+}
+
+// The built kcfg where nobody may run it.  The build tree may lie in a
+// directory closed to other users (a package built in /root, a clone in a
+// directory made by mktemp), so nobody runs a copy of it in a directory of
+// its own that anyone may search.  Made in the test process, before any
+// child becomes nobody; removed when the test program ends.
+inline const std::string& program_for_nobody() {
+    static TempDir dir;
+    static const std::string copy = [] {
+        chmod(dir.path().c_str(), 0755);
+        std::string path = dir / "kcfg";
+        std::filesystem::copy_file(KCFG_BINARY, path, std::filesystem::copy_options::overwrite_existing);
+        chmod(path.c_str(), 0755);
+        return path;
+    }();
+    return copy;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -19,6 +20,17 @@ std::string shell_quoted(const std::string& s) {
     return q + "'";
 }
 
+std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
 // The replies, one a line, for the command line `words` with the cursor at
 // the end of the last word, run in `dir`.
 std::string complete(const std::vector<std::string>& words, const std::string& dir = "/") {
@@ -27,13 +39,7 @@ std::string complete(const std::vector<std::string>& words, const std::string& d
     std::string script = "cd " + shell_quoted(dir) + " && . " + shell_quoted(completion) + " && COMP_WORDS=(" + array +
                          ") && COMP_CWORD=" + std::to_string(words.size() - 1) +
                          "; _kcfg; printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort";
-    std::string out;
-    FILE* p = popen(("bash --norc --noprofile -c " + shell_quoted(script) + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    std::string out = output_of("bash --norc --noprofile -c " + shell_quoted(script) + " 2>&1");
     return out == "\n" ? "" : out;
 }
 
@@ -58,7 +64,7 @@ TEST(Completion, OptionsForADash) {
         {"--v", "--version\n"},
         {"--s", "--set\n"},
         {"--n", "--names\n"},
-        {"-", "--\n--check\n--get\n--help\n--list\n--names\n--set\n--version\n-V\n-h\n"},
+        {"--m", "--marks\n"},
         {"--x", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(complete({"kcfg", c.word}), c.replies) << c.word;
@@ -102,6 +108,27 @@ TEST(Completion, AKcfgWithoutNamesIsNotAskedAndGivesNone) {
     EXPECT_EQ(complete({program, "--set", "d"}), "");
     // Asked, such a kcfg would have started the editor.
     EXPECT_FALSE(std::filesystem::exists(dir / "asked"));
+}
+
+// Every option that the built kcfg's --help lists, and no other, as its
+// lines of options give them ("  -h, --help   ...", "  --get NAME   ...").
+TEST(Completion, EveryOptionOfTheBuiltKcfg) {
+    std::string help = output_of(std::string(KCFG_BINARY) + " --help");
+    std::vector<std::string> options;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 3, "  -") != 0) continue;
+        std::istringstream forms(line.substr(2, line.find("  ", 2) - 2));
+        for (std::string form; std::getline(forms, form, ',');) {
+            form = form.substr(form.find_first_not_of(' '));
+            options.push_back(form.substr(0, form.find(' ')));
+        }
+    }
+    std::sort(options.begin(), options.end());
+    std::string expected;
+    for (const std::string& option : options) expected += option + "\n";
+    EXPECT_NE(expected.find("--marks\n"), std::string::npos) << help;
+    EXPECT_EQ(complete({"kcfg", "-"}), expected);
 }
 
 // The kcfg built here gives every setting name, and nothing else: none of

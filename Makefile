@@ -51,7 +51,7 @@ run: $(BUILD)/kcfg
 	$(BUILD)/kcfg scratch/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) scratch
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD) scratch
 
 FORCE:
 

@@ -137,4 +137,20 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
     }
 }
 
+// --help is read on any terminal: every line fits 80 columns, and it is
+// ASCII, so that the same bytes read right in a UTF-8 or a Shift-JIS locale
+// (a Japanese literal here would be Shift-JIS bytes on a UTF-8 terminal).
+TEST(CommandLineTest, TheUsageTextFitsEightyColumnsInAscii) {
+    std::string text = usage_text;
+    size_t line_start = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        EXPECT_TRUE(byte == '\n' || (byte >= ' ' && byte < 0x7F)) << "byte " << int(byte) << " at " << i;
+        if (byte != '\n') continue;
+        EXPECT_LE(i - line_start, 80u) << text.substr(line_start, i - line_start);
+        line_start = i + 1;
+    }
+    EXPECT_EQ(line_start, text.size()) << "the last line ends with a line feed";
+}
+
 }  // namespace

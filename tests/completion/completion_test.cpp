@@ -1,5 +1,6 @@
 // The bash completion of completion/kcfg, run in a real bash as a TAB would
 // run it: COMP_WORDS and COMP_CWORD set, _kcfg called, COMPREPLY read back.
+#include "../e2e/tmux_session.h"
 #include "../settings/temp_dir.h"
 #include "form/setting_names.h"
 
@@ -14,22 +15,9 @@ namespace {
 
 const std::string completion = std::string(KCFG_SOURCE_DIR) + "/completion/kcfg";
 
-std::string shell_quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+// The shell's quoting and a command's output, as the terminal tests have them.
+std::string shell_quoted(const std::string& s) { return TmuxSession::quote(s); }
+std::string output_of(const std::string& command) { return TmuxSession::output(command); }
 
 // The replies, one a line, for the command line `words` with the cursor at
 // the end of the last word, run in `dir`.

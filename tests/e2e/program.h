@@ -91,7 +91,8 @@ class NeedsTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxSession::available())
-            GTEST_SKIP() << "tmux is not installed: the end-to-end tests run kcfg in it (tools/install-deps installs it)";
+            GTEST_SKIP()
+                << "tmux is not installed: the end-to-end tests run kcfg in it (tools/install-deps installs it)";
     }
 };
 

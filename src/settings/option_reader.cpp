@@ -4,9 +4,12 @@
 // order, so apply_option_line reaches the same state another way: the bytes
 // are taken 64 at a time, the letters with rules of their own are found by
 // comparing whole blocks, and the letters that only switch or count a field
-// are summed, byte by byte without a branch, and applied once when the lines
-// of section 0 end.  Only the letters that need it are read one at a time.
-// Without SSE2 (not an x86-64) the lines are read byte by byte.
+// are summed without a branch and applied once when the lines of section 0
+// end.  Only the letters that need it are read one at a time.  The blocks
+// are compared with SSE2 and summed from a table by byte, or, where the
+// processor has AVX2 (looked at once, at start), compared 32 bytes at a time
+// and summed from tables by half byte, in vector registers.  Without SSE2
+// (not an x86-64) the lines are read byte by byte.
 #include "settings/bytes.h"
 #include "settings/option_table.h"
 #include "settings/options.h"
@@ -58,63 +61,89 @@ struct BlockMasks {
     uint64_t in_order;      // "J", "ﾊ", and "N" or "." before what may be a number
 };
 
-using Bytes = __m128i;
-
-Bytes all(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-Bytes equal(Bytes x, unsigned char c) { return _mm_cmpeq_epi8(x, all(c)); }
-// lowest <= x <= highest, unsigned.
-Bytes within(Bytes x, unsigned char lowest, unsigned char highest) {
-    Bytes offset = _mm_sub_epi8(x, all(lowest));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, all(static_cast<unsigned char>(highest - lowest))), offset);
-}
-// x <= highest, unsigned.
-Bytes at_most(Bytes x, unsigned char highest) { return _mm_cmpeq_epi8(_mm_min_epu8(x, all(highest)), x); }
-Bytes both(Bytes a, Bytes b) { return _mm_and_si128(a, b); }
-// The 16 comparisons as bits, moved to their place in the block's mask.
-uint64_t bits(Bytes x, unsigned shift) {
-    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(x))) << shift;
-}
-Bytes either(Bytes a, Bytes b) { return _mm_or_si128(a, b); }
-
-// p holds 64 bytes and the two after them.
-BlockMasks block_masks(const unsigned char* p) {
-    BlockMasks m = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 4; i++) {
-        const unsigned char* at = p + 16 * i;
-        const Bytes b = _mm_loadu_si128(reinterpret_cast<const Bytes*>(at));
-        const Bytes next = _mm_loadu_si128(reinterpret_cast<const Bytes*>(at + 1));
-        const Bytes after = _mm_loadu_si128(reinterpret_cast<const Bytes*>(at + 2));
-        // An ASCII letter of either case, by its lower case: no other byte becomes one.
-        const Bytes lower = _mm_or_si128(b, all(0x20));
-        const Bytes j = equal(lower, 'j'), l = equal(lower, 'l'), n = equal(lower, 'n'), q = equal(lower, 'q');
-        const Bytes v = equal(lower, 'v'), dot = equal(b, '.'), paren = equal(b, '('), bracket = equal(b, '[');
-        // The byte after as a digit's value: below 10 for a digit.
-        const Bytes next_value = _mm_sub_epi8(next, all('0'));
-        const Bytes next_digit = at_most(next_value, 9);
-        const Bytes next_nonzero = _mm_xor_si128(equal(next, 0), all(0xFF));
-        const Bytes next_letter = within(_mm_or_si128(next, all(0x20)), 'a', 'z');
-        const Bytes next_one_to_five = at_most(_mm_sub_epi8(next_value, all(1)), 4);
-        // Where read_decimal may find digits (white space, a sign, a digit)
-        // lies within 0x01 to "9"; the few other bytes there only cost a look.
-        const Bytes next_number = at_most(_mm_sub_epi8(next, all(1)), '9' - 1);
-        const Bytes consuming = either(either(both(either(either(l, n), dot), next_nonzero), both(v, next_one_to_five)),
-                                       either(both(paren, next_digit), both(bracket, next_letter)));
-        const Bytes in_order = either(either(j, equal(b, 0xCA)), either(both(n, next_number), both(dot, next_nonzero)));
-        const unsigned shift = 16 * static_cast<unsigned>(i);
-        m.consuming |= bits(consuming, shift);
-        m.quote |= bits(equal(b, '\''), shift);
-        m.r |= bits(equal(lower, 'r'), shift);
-        m.k |= bits(equal(lower, 'k'), shift);
-        m.method |= bits(q, shift);
-        m.follow_level |= bits(both(both(q, next_digit), within(after, '0', '3')), shift);
-        m.baud_rate |= bits(paren, shift);
-        m.drive |= bits(both(bracket, next_letter), shift);
-        m.dictionary |= bits(both(either(equal(b, ']'), equal(b, '{')), at_most(next_value, 2)), shift);
-        m.speed |= bits(both(v, next_one_to_five), shift);
-        m.in_order |= bits(in_order, shift);
+// The comparisons of a block, 16 bytes at a time with SSE2, which every
+// x86-64 has, or 32 at a time with AVX2 where the processor has it
+// (read_in_blocks_avx2).  The same code reads the block with either set.
+struct Sse2 {
+    using Bytes = __m128i;
+    static constexpr int WIDTH = 16;
+    static Bytes load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const Bytes*>(p)); }
+    static Bytes all(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+    static Bytes equal(Bytes x, Bytes y) { return _mm_cmpeq_epi8(x, y); }
+    static Bytes minus(Bytes x, Bytes y) { return _mm_sub_epi8(x, y); }
+    static Bytes lowest(Bytes x, Bytes y) { return _mm_min_epu8(x, y); }
+    static Bytes both(Bytes a, Bytes b) { return _mm_and_si128(a, b); }
+    static Bytes either(Bytes a, Bytes b) { return _mm_or_si128(a, b); }
+    static Bytes differ(Bytes a, Bytes b) { return _mm_xor_si128(a, b); }
+    // The comparisons as bits, moved to their place in the block's mask.
+    static uint64_t bits(Bytes x, unsigned shift) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(x))) << shift;
     }
-    return m;
-}
+};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KCFG_AVX2 1
+// Code for processors with AVX2 (and the population count, which all of
+// them have), chosen at run time: the program itself is built for every
+// x86-64.
+#define AVX2_CODE __attribute__((target("avx2,popcnt")))
+#include <immintrin.h>
+
+// Every byte value 32 times, for the comparisons: written at start, so that
+// the compiler reads them as operands from memory rather than building each
+// one in a register, of which a block's comparisons need more than there are.
+struct Splats {
+    alignas(32) unsigned char of[256][32];
+    Splats() {
+        for (int c = 0; c < 256; c++) std::memset(of[c], c, sizeof of[c]);
+    }
+};
+Splats splats;
+
+struct Avx2 {
+    using Bytes = __m256i;
+    static constexpr int WIDTH = 32;
+    AVX2_CODE static Bytes load(const unsigned char* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const Bytes*>(p));
+    }
+    AVX2_CODE static Bytes all(unsigned char c) {
+        return _mm256_load_si256(reinterpret_cast<const Bytes*>(splats.of[c]));
+    }
+    AVX2_CODE static Bytes equal(Bytes x, Bytes y) { return _mm256_cmpeq_epi8(x, y); }
+    AVX2_CODE static Bytes minus(Bytes x, Bytes y) { return _mm256_sub_epi8(x, y); }
+    AVX2_CODE static Bytes lowest(Bytes x, Bytes y) { return _mm256_min_epu8(x, y); }
+    AVX2_CODE static Bytes both(Bytes a, Bytes b) { return _mm256_and_si256(a, b); }
+    AVX2_CODE static Bytes either(Bytes a, Bytes b) { return _mm256_or_si256(a, b); }
+    AVX2_CODE static Bytes differ(Bytes a, Bytes b) { return _mm256_xor_si256(a, b); }
+    AVX2_CODE static uint64_t bits(Bytes x, unsigned shift) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(x))) << shift;
+    }
+};
+#endif
+
+namespace sse2 {
+using V = Sse2;
+#include "settings/option_block_masks.h"
+}  // namespace sse2
+
+#if defined(KCFG_AVX2)
+// The same, each function compiled for AVX2.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+namespace avx2 {
+using V = Avx2;
+#include "settings/option_block_masks.h"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
 
 int highest_bit(uint64_t m) { return 63 - __builtin_clzll(m); }
 
@@ -264,12 +293,43 @@ void apply_face_and_layout(uint64_t r, uint64_t k) {
     step_times(s.six_dot_layout, 5, static_cast<uint64_t>(bit_count((k >> reset) >> 1)));
 }
 
+// The sums of a block by its bytes, one table look-up each: the bytes up to
+// the block's end, less those the letter before them took.
+struct TableSums {
+    uint64_t flipped = 0;
+    uint64_t add(const unsigned char* p, size_t end, uint64_t consumed, uint64_t) {
+        // Two sums each, so that a byte need not wait for the one before it.
+        uint64_t flips[2] = {0, 0}, stepped[2] = {0, 0};
+        size_t i = 0;
+        for (; i + 2 <= end; i += 2) {
+            flips[0] ^= letter_words.switches_of[p[i]];
+            stepped[0] += letter_words.steps_of[p[i]];
+            flips[1] ^= letter_words.switches_of[p[i + 1]];
+            stepped[1] += letter_words.steps_of[p[i + 1]];
+        }
+        if (i < end) {
+            flips[0] ^= letter_words.switches_of[p[i]];
+            stepped[0] += letter_words.steps_of[p[i]];
+        }
+        for (uint64_t c = consumed; c; c &= c - 1) {
+            const unsigned char b = p[__builtin_ctzll(c)];
+            flips[0] ^= letter_words.switches_of[b];
+            stepped[0] -= letter_words.steps_of[b];
+        }
+        flipped ^= flips[0] ^ flips[1];
+        return stepped[0] + stepped[1];
+    }
+    void finish() { switches_flipped ^= flipped; }
+};
+
 // `slack`: how many bytes after the line's NUL may be read (and are never
 // acted on); a block that would read further is read from a copy.
-void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
+template <BlockMasks (*block_masks)(const unsigned char*), class Sums>
+void read_blocks(const unsigned char* line, size_t length, size_t slack) {
     uint64_t carry = 0;
     unsigned char tail[BLOCK + 16];
     LastLetters last;
+    Sums sums;
     size_t base = 0;
     while (base < length) {
         // A block is read with the two bytes after it.
@@ -294,26 +354,7 @@ void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
         const uint64_t before_end = end == BLOCK ? ~0ULL : (1ULL << end) - 1;
         scanned &= before_end;
 
-        // Two sums each, so that a byte need not wait for the one before it.
-        uint64_t flipped[2] = {0, 0}, stepped[2] = {0, 0};
-        size_t i = 0;
-        for (; i + 2 <= end; i += 2) {
-            flipped[0] ^= letter_words.switches_of[p[i]];
-            stepped[0] += letter_words.steps_of[p[i]];
-            flipped[1] ^= letter_words.switches_of[p[i + 1]];
-            stepped[1] += letter_words.steps_of[p[i + 1]];
-        }
-        if (i < end) {
-            flipped[0] ^= letter_words.switches_of[p[i]];
-            stepped[0] += letter_words.steps_of[p[i]];
-        }
-        for (uint64_t c = consumed & before_end; c; c &= c - 1) {
-            const unsigned char b = p[__builtin_ctzll(c)];
-            flipped[0] ^= letter_words.switches_of[b];
-            stepped[0] -= letter_words.steps_of[b];
-        }
-        switches_flipped ^= flipped[0] ^ flipped[1];
-        steps_counted += stepped[0] + stepped[1];
+        steps_counted += sums.add(p, end, consumed & before_end, scanned);
         if (++blocks_counted == 1000) apply_steps();
 
         last.note(LastLetters::FOLLOW_LEVEL, m.follow_level & scanned, base);
@@ -332,8 +373,135 @@ void read_in_blocks(const unsigned char* line, size_t length, size_t slack) {
             base += BLOCK;
         }
     }
+    sums.finish();
     last.read(line);
 }
+
+void read_in_blocks_sse2(const unsigned char* line, size_t length, size_t slack) {
+    read_blocks<sse2::block_masks, TableSums>(line, length, slack);
+}
+
+#if defined(KCFG_AVX2)
+
+// The sums of a block by 32 bytes at a time.  A byte's low and high half
+// each pick a byte of bits from a table of 16 (vpshufb): a switch has one
+// bit, set in the entry of its low half and in those of its high halves,
+// so the two agree on that bit only for the switch's own bytes (its
+// letter's two cases differ in the high half alone).  Eight switches share
+// a byte, so four tables hold 32 switches; their bits are added up (as
+// parity) in one register each for the whole line.  The counts are bits of
+// their own table, counted from the mask of each.
+struct NibbleTables {
+    static constexpr int GROUPS = 4;
+    alignas(16) unsigned char switch_low[GROUPS][16], switch_high[GROUPS][16];
+    alignas(16) unsigned char count_low[16], count_high[16];  // count k at bit 7 - k
+    bool usable = true;  // every byte finds in them what the table of letters gives it
+    NibbleTables() : switch_low{}, switch_high{}, count_low{}, count_high{} {
+        for (int b = 0; b < 256; b++) {
+            for (uint64_t s = letter_words.switches_of[b]; s; s &= s - 1) {
+                const int j = __builtin_ctzll(s);
+                if (j >= 8 * GROUPS) {
+                    usable = false;
+                    continue;
+                }
+                switch_low[j / 8][b & 15] |= static_cast<unsigned char>(1 << (j % 8));
+                switch_high[j / 8][b >> 4] |= static_cast<unsigned char>(1 << (j % 8));
+            }
+            for (int k = 0; k < 4; k++) {
+                if (((letter_words.steps_of[b] >> (16 * k)) & 0xFFFF) == 0) continue;
+                count_low[b & 15] |= static_cast<unsigned char>(0x80 >> k);
+                count_high[b >> 4] |= static_cast<unsigned char>(0x80 >> k);
+            }
+        }
+        for (int b = 0; b < 256; b++) {
+            uint64_t switches = 0, steps = 0;
+            for (int g = 0; g < GROUPS; g++)
+                switches |= static_cast<uint64_t>(switch_low[g][b & 15] & switch_high[g][b >> 4]) << (8 * g);
+            for (int k = 0; k < 4; k++)
+                if (count_low[b & 15] & count_high[b >> 4] & (0x80 >> k)) steps |= 1ULL << (16 * k);
+            if (switches != letter_words.switches_of[b] || steps != letter_words.steps_of[b]) usable = false;
+        }
+    }
+};
+const NibbleTables nibbles;
+
+struct NibbleSums {
+    __m256i flips[NibbleTables::GROUPS];
+    AVX2_CODE NibbleSums() {
+        for (__m256i& f : flips) f = _mm256_setzero_si256();
+    }
+    AVX2_CODE static __m256i table(const unsigned char* t) {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+    }
+    // Bit i of m as byte i, all ones or zero.
+    AVX2_CODE static __m256i byte_mask(uint32_t m) {
+        const __m256i spread = _mm256_shuffle_epi8(
+            _mm256_set1_epi32(static_cast<int>(m)),
+            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,
+                             3, 3));
+        const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+        return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+    }
+    AVX2_CODE static uint64_t count(__m256i c) {
+        return static_cast<uint64_t>(__builtin_popcount(static_cast<uint32_t>(_mm256_movemask_epi8(c))));
+    }
+    AVX2_CODE uint64_t add(const unsigned char* p, size_t, uint64_t, uint64_t scanned) {
+        uint64_t stepped = 0;
+        #pragma GCC unroll 2
+        for (int half = 0; half < 2; half++) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
+            // A look-up by an index with its top bit set gives 0: so are the
+            // bytes that are not scanned passed over.
+            const __m256i passed = _mm256_andnot_si256(byte_mask(static_cast<uint32_t>(scanned >> (32 * half))),
+                                                       _mm256_set1_epi8(static_cast<char>(0x80)));
+            const __m256i low = _mm256_or_si256(_mm256_and_si256(b, _mm256_set1_epi8(15)), passed);
+            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(b, 4), _mm256_set1_epi8(15));
+            #pragma GCC unroll 4
+            for (int g = 0; g < NibbleTables::GROUPS; g++) {
+                const __m256i bits = _mm256_and_si256(_mm256_shuffle_epi8(table(nibbles.switch_low[g]), low),
+                                                      _mm256_shuffle_epi8(table(nibbles.switch_high[g]), high));
+                flips[g] = _mm256_xor_si256(flips[g], bits);
+            }
+            const __m256i c = _mm256_and_si256(_mm256_shuffle_epi8(table(nibbles.count_low), low),
+                                               _mm256_shuffle_epi8(table(nibbles.count_high), high));
+            stepped += count(c) | count(_mm256_slli_epi16(c, 1)) << 16 | count(_mm256_slli_epi16(c, 2)) << 32 |
+                       count(_mm256_slli_epi16(c, 3)) << 48;
+        }
+        return stepped;
+    }
+    // The parity of each bit over the 32 bytes of each register.
+    AVX2_CODE void finish() {
+        for (int g = 0; g < NibbleTables::GROUPS; g++) {
+            __m128i x = _mm_xor_si128(_mm256_castsi256_si128(flips[g]), _mm256_extracti128_si256(flips[g], 1));
+            x = _mm_xor_si128(x, _mm_srli_si128(x, 8));
+            x = _mm_xor_si128(x, _mm_srli_si128(x, 4));
+            x = _mm_xor_si128(x, _mm_srli_si128(x, 2));
+            x = _mm_xor_si128(x, _mm_srli_si128(x, 1));
+            switches_flipped ^= static_cast<uint64_t>(_mm_cvtsi128_si32(x) & 0xFF) << (8 * g);
+        }
+    }
+};
+
+// Everything the block reader calls is compiled into this one function, for
+// AVX2 (flatten): the vector code cannot be inlined into code built without it.
+AVX2_CODE __attribute__((flatten)) void read_in_blocks_avx2(const unsigned char* line, size_t length,
+                                                            size_t slack) {
+    read_blocks<avx2::block_masks, NibbleSums>(line, length, slack);
+}
+
+#endif
+
+using BlockReader = void (*)(const unsigned char*, size_t, size_t);
+
+BlockReader best_block_reader() {
+#if defined(KCFG_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && nibbles.usable)
+        return read_in_blocks_avx2;
+#endif
+    return read_in_blocks_sse2;
+}
+BlockReader read_in_blocks = best_block_reader();
 
 #endif
 
@@ -356,6 +524,26 @@ void apply_option_line_in_order(const char* text) {
             i = read_code_letter(line, i, ascii_upper(byte));
         }
     }
+}
+
+bool use_option_block_reader(OptionBlockReader which) {
+#if defined(__SSE2__)
+    switch (which) {
+    case OPTION_BLOCKS_BEST: read_in_blocks = best_block_reader(); return true;
+    case OPTION_BLOCKS_SSE2: read_in_blocks = read_in_blocks_sse2; return true;
+    case OPTION_BLOCKS_AVX2:
+#if defined(KCFG_AVX2)
+        if (best_block_reader() != read_in_blocks_avx2) return false;
+        read_in_blocks = read_in_blocks_avx2;
+        return true;
+#else
+        return false;
+#endif
+    }
+    return false;
+#else
+    return which == OPTION_BLOCKS_BEST;
+#endif
 }
 
 void begin_option_lines() {}

@@ -113,8 +113,21 @@ bool same_state(const OptionState& a, const OptionState& b) {
 
 // Lines of letters, digits, quotes and other bytes in every mix, one after
 // another as the lines of section 0 are: reading them the quick way leaves
-// the same state as reading every byte in order.
-TEST_F(OptionTableTest, ReadingInBlocksEndsAsReadingInOrder) {
+// the same state as reading every byte in order, with each way of reading
+// blocks that this processor has.
+class BlockReaderTest : public OptionTableTest, public ::testing::WithParamInterface<OptionBlockReader> {
+protected:
+    void SetUp() override {
+        OptionTableTest::SetUp();
+        if (!use_option_block_reader(GetParam())) GTEST_SKIP() << "this processor or build cannot read blocks so";
+    }
+    void TearDown() override {
+        use_option_block_reader(OPTION_BLOCKS_BEST);
+        OptionTableTest::TearDown();
+    }
+};
+
+TEST_P(BlockReaderTest, ReadingInBlocksEndsAsReadingInOrder) {
     std::mt19937 random(20261223);
     const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdejklnqrvyz!#%(,.:=@[]{_'0123456789 -+\t";
     const std::string high = "\xB1\xB3\xB7\xC0\xC1\xCA\x81\xFF";
@@ -147,5 +160,8 @@ TEST_F(OptionTableTest, ReadingInBlocksEndsAsReadingInOrder) {
         ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, BlockReaderTest,
+                         ::testing::Values(OPTION_BLOCKS_BEST, OPTION_BLOCKS_SSE2, OPTION_BLOCKS_AVX2));
 
 }  // namespace

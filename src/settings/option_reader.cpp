@@ -482,8 +482,9 @@ struct NibbleSums {
     }
 };
 
-// Everything the block reader calls is compiled into this one function, for
-// AVX2 (flatten): the vector code cannot be inlined into code built without it.
+// read_blocks is built for every x86-64, and the AVX2 functions it calls
+// could only be calls from there: so it and all it calls are compiled into
+// this one AVX2 function (flatten), where they are inlined.
 AVX2_CODE __attribute__((flatten)) void read_in_blocks_avx2(const unsigned char* line, size_t length,
                                                             size_t slack) {
     read_blocks<avx2::block_masks, NibbleSums>(line, length, slack);

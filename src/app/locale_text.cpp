@@ -4,11 +4,8 @@
 #include "form/sjis.h"
 
 #include <cstring>
-#include <langinfo.h>
 
 namespace {
-
-bool locale_is_shift_jis() { return codeset_is_shift_jis(nl_langinfo(CODESET)); }
 
 // The converter, opened at its first use and kept for the run.
 const Cp932Codec* codec() {
@@ -31,7 +28,7 @@ bool copy_bytes(const char* in, char* out, size_t capacity) {
 
 bool cp932_to_locale(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return false;
-    if (locale_is_shift_jis()) return copy_bytes(in, out, capacity);
+    if (locale_codeset_is_shift_jis()) return copy_bytes(in, out, capacity);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
     size_t length = 0;
     bool exact = true;
@@ -56,7 +53,7 @@ bool cp932_to_locale(const char* in, char* out, size_t capacity) {
 }
 
 LocaleTextResult locale_to_cp932(const char* in, char* out, size_t capacity, const char** bad, size_t* bad_length) {
-    if (locale_is_shift_jis()) return copy_bytes(in, out, capacity) ? LOCALE_TEXT_OK : LOCALE_TEXT_TOO_LONG;
+    if (locale_codeset_is_shift_jis()) return copy_bytes(in, out, capacity) ? LOCALE_TEXT_OK : LOCALE_TEXT_TOO_LONG;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
     size_t length = 0;
     while (*p) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -233,7 +232,7 @@ bool locale_is_shift_jis() {
         std::strncpy(previous, current, sizeof(previous) - 1);
         previous[sizeof(previous) - 1] = '\0';
     }
-    bool shift_jis = setlocale(LC_CTYPE, "") != nullptr && codeset_is_shift_jis(nl_langinfo(CODESET));
+    bool shift_jis = setlocale(LC_CTYPE, "") != nullptr && locale_codeset_is_shift_jis();
     setlocale(LC_CTYPE, previous);
     return shift_jis;
 }

@@ -1,6 +1,7 @@
 #include "form/sjis.h"
 
 #include <cstring>
+#include <langinfo.h>
 
 bool codeset_is_shift_jis(const char* codeset) {
     // Compare without case, '-' and '_': "SHIFT_JIS", "Shift-JIS", "SJIS",
@@ -20,3 +21,5 @@ bool codeset_is_shift_jis(const char* codeset) {
         if (std::strcmp(name, known) == 0) return true;
     return false;
 }
+
+bool locale_codeset_is_shift_jis() { return codeset_is_shift_jis(nl_langinfo(CODESET)); }

@@ -16,3 +16,5 @@ inline bool is_single_byte_character(unsigned char b) { return (b >= 0x20 && b <
 // Whether a character set name (nl_langinfo(CODESET)) is Shift-JIS or one of
 // its Windows and IBM variants.
 bool codeset_is_shift_jis(const char* codeset);
+// Whether the locale now set (after setlocale) has such a character set.
+bool locale_codeset_is_shift_jis();

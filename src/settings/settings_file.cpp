@@ -16,7 +16,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
-#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,8 +80,6 @@ void mark_second_bytes(const char* text, size_t n, bool sjis, bool* second) {
         after_lead = sjis && !after_lead && is_lead_byte(static_cast<unsigned char>(text[i]));
     }
 }
-
-bool locale_is_sjis() { return codeset_is_shift_jis(nl_langinfo(CODESET)); }
 
 // "." or ".." at the end, standing alone after a separator, the drive or the
 // start: the whole rest is a directory.
@@ -599,7 +596,7 @@ void locale_text_to_cp932(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;
     size_t room = capacity - 1;
     size_t left = std::strlen(in);
-    iconv_t cd = locale_is_sjis() ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
+    iconv_t cd = locale_codeset_is_shift_jis() ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         std::snprintf(out, capacity, "%s", in);
         return;
@@ -648,7 +645,7 @@ PathResult set_settings_path(const char* path_argument, PathRule rule) {
     const char* p = path_argument;
     while (*p == ' ') p++;
     bool dos = rule == PATH_RULE_DOS;
-    bool sjis = dos || locale_is_sjis();
+    bool sjis = dos || locale_codeset_is_shift_jis();
     size_t n = std::strlen(p);
     size_t limit = dos ? DOS_ARGUMENT_MAX : DIRECTORY_MAX;
     location.too_long = !dos && n > limit;
@@ -677,7 +674,7 @@ PathResult locate_settings_file(int argc, char** argv) {
     PathResult result = length > 0 && length <= DIRECTORY_MAX ? use_directory(program, length) : PATH_NOT_FOUND;
     // Beside the program only when a settings file is there.
     if (result != PATH_FOUND || !find_file_name(location.dir_fd)) result = use_directory("", 0);
-    finish_location(locale_is_sjis());
+    finish_location(locale_codeset_is_shift_jis());
     return result;
 }
 
@@ -692,7 +689,7 @@ const char* build_settings_path() {
     bool needs_separator = false;
     if (n > 0) {
         bool second[DIRECTORY_MAX + 1];
-        mark_second_bytes(dir, n, dos || locale_is_sjis(), second);
+        mark_second_bytes(dir, n, dos || locale_codeset_is_shift_jis(), second);
         needs_separator = !is_separator(dir, n - 1, second);
     }
     std::snprintf(location.disk_path, sizeof location.disk_path, "%s%s%s%s", location.drive, dir,
@@ -925,7 +922,7 @@ size_t utf8_character_length(const unsigned char* p) {
 
 void printable_text(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;
-    bool sjis = locale_is_sjis();
+    bool sjis = locale_codeset_is_shift_jis();
     size_t o = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
     while (*p && o + 1 < capacity) {

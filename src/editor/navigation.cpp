@@ -114,7 +114,9 @@ int read_answer(RowQuestion question) {
 // editing.
 int save_confirmed(SaveFunction save) {
     int result = save(false);
-    if (result == SAVE_CHANGED_ON_DISK) {
+    // The lock is not held while the user reads the question: a file
+    // changed once more meanwhile is asked about again.
+    while (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
         result = save(true);
@@ -124,10 +126,31 @@ int save_confirmed(SaveFunction save) {
     return CONFIRM_BACK;
 }
 
+// The notice of a read-only file, shown on row 24 until the first key.
+class OpeningNotice {
+public:
+    void show() {
+        show_read_only_notice();
+        shown_ = true;
+    }
+    // After a key: row 24 blank again, the cursor back on the current item.
+    void clear() {
+        if (!shown_) return;
+        shown_ = false;
+        move_cursor(1, 24);
+        erase_line_end();
+        mark_current_item();
+    }
+
+private:
+    bool shown_ = false;
+} opening_notice;
+
 }  // namespace
 
-int edit_form(SaveFunction save) {
+int edit_form(SaveFunction save, bool read_only) {
     current_item = page_first_item[0];
+    bool opening = true;
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
     int16_t previous_item = FIRST_ITEM;
@@ -138,6 +161,8 @@ int edit_form(SaveFunction save) {
         else draw_page(page_first_item[page_index]);
         previous_page = page_index;
         previous_item = current_item;
+        if (opening && read_only) opening_notice.show();
+        opening = false;
         mark_current_item();
 
         key = edit_item(page_index);
@@ -163,6 +188,7 @@ KeyCode edit_item(int16_t& page_index) {
     static KeyCode last_key = KEY_DOWN;
     for (;;) {
         last_key = next_key(last_key);
+        opening_notice.clear();
         FormItem& item = FormTable[current_item];
         switch (last_key) {
         case KEY_BREAK:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -42,7 +43,7 @@ int real_open_in_place(int dir_fd, const char* name) {
 int real_rename(int dir_fd, const char* from, const char* to) { return renameat(dir_fd, from, dir_fd, to); }
 
 const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, posix_fallocate,
-                          ::write, ftruncate, fsync, ::close, real_rename};
+                          ::write, ftruncate, fsync, ::close, real_rename, ::flock};
 
 // Spreads the bits of a number over all of its bits.
 uint64_t final_mix(uint64_t x) {
@@ -195,6 +196,56 @@ bool unchanged_since(const Target& t, bool exists, const struct stat& now, const
     bool same = reads_the_same(fd, was.bytes, static_cast<size_t>(was.size));
     ::close(fd);
     return same;
+}
+
+// Whether a regular file may not be written (file_is_read_only).  Another
+// reason faccessat gives (the name gone meanwhile) is left to the save.
+bool read_only(int dir_fd, const char* name, const struct stat& st) {
+    if (faccessat(dir_fd, name, W_OK, AT_EACCESS) != 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+    return geteuid() == 0 && (st.st_mode & 0222) == 0;
+}
+
+// ---- the lock ----
+
+struct timespec lock_deadline() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    t.tv_sec += LOCK_WAIT_SECONDS;
+    return t;
+}
+
+bool is_past(const struct timespec& deadline) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
+}
+
+// An exclusive flock on fd, tried every 10 ms until the deadline (flock
+// itself waits without one).  Any refusal but "held by another" is a file
+// system without locks: its errno in `error`.
+LockResult wait_for_lock(int fd, const struct timespec& deadline, int& error) {
+    for (;;) {
+        if (file_ops->lock(fd, LOCK_EX | LOCK_NB) == 0) return LOCK_TAKEN;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            error = errno;
+            return LOCK_UNAVAILABLE;
+        }
+        if (is_past(deadline)) return LOCK_TIMED_OUT;
+        const struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// A descriptor of the regular file `name` that a lock can be put on (any
+// access mode will do; none may block, as a FIFO's would), or -1.
+int open_for_lock(int dir_fd, const char* name) {
+    struct stat st;
+    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return -1;
+    int fd = openat(dir_fd, name, O_RDONLY | OPEN_FLAGS);
+    if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
+    return fd;
 }
 
 // ---- writing ----
@@ -438,6 +489,12 @@ ReplaceResult save_to_target(const Target& t, const char* data, size_t count, co
     std::memset(&old, 0, sizeof old);
     bool exists = fstatat(t.dir, t.name, &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return REPLACE_CANNOT_CREATE;
+    // Before the question of another program's change: no answer to it
+    // would let this file be written.
+    if (exists && S_ISREG(old.st_mode) && read_only(t.dir, t.name, old)) {
+        errno = EACCES;
+        return REPLACE_READ_ONLY;
+    }
     if (expected && !unchanged_since(t, exists, old, *expected)) {
         errno = EAGAIN;
         return REPLACE_CHANGED_ON_DISK;
@@ -537,12 +594,82 @@ ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int
     return READ_OPENED;
 }
 
+LockResult FileLock::take(int dir_fd, const char* name) {
+    release();
+    const struct timespec deadline = lock_deadline();
+    // The directory and the name of the file that is really replaced; a
+    // link that cannot be followed fails the save later, and the link's own
+    // directory is locked meanwhile.
+    Target t;
+    int where = dir_fd;
+    const char* last = name;
+    if (resolve_links(dir_fd, name, t) == REPLACE_OK) {
+        where = t.dir;
+        last = t.name;
+    }
+    // A directory that may be searched but not read (execute-only) takes
+    // no lock: an O_PATH descriptor is refused by flock.
+    directory_fd_ = openat(where, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    LockResult result = LOCK_UNAVAILABLE;
+    if (directory_fd_ < 0) {
+        unavailable_ = errno;
+        directory_closed_ = true;
+    } else {
+        result = wait_for_lock(directory_fd_, deadline, unavailable_);
+    }
+    if (result != LOCK_TIMED_OUT) {
+        file_fd_ = open_for_lock(where, last);
+        int error = 0;
+        LockResult on_file = file_fd_ >= 0 ? wait_for_lock(file_fd_, deadline, error) : LOCK_TAKEN;
+        if (on_file == LOCK_UNAVAILABLE && unavailable_ == 0) unavailable_ = error;
+        if (on_file == LOCK_TIMED_OUT) result = LOCK_TIMED_OUT;
+    }
+    if (result == LOCK_TIMED_OUT) {
+        release();
+        return LOCK_TIMED_OUT;
+    }
+    taken_ = true;
+    return unavailable_ != 0 ? LOCK_UNAVAILABLE : LOCK_TAKEN;
+}
+
+void FileLock::release() {
+    // Closing the descriptors ends their locks.
+    if (file_fd_ >= 0) ::close(file_fd_);
+    if (directory_fd_ >= 0) ::close(directory_fd_);
+    file_fd_ = directory_fd_ = -1;
+    taken_ = false;
+    unavailable_ = 0;
+    directory_closed_ = false;
+}
+
+bool file_is_read_only(int dir_fd, const char* name) {
+    Target t;
+    struct stat st;
+    if (resolve_links(dir_fd, name, t) != REPLACE_OK || fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+        return false;
+    return read_only(t.dir, t.name, st);
+}
+
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
-                           const FileState* expected, FileState* written) {
+                           const FileState* expected, FileState* written, FileLock& lock) {
+    // Waited for before the signals are held: Ctrl+C still ends a wait.
+    if (!lock.taken() && lock.take(dir_fd, name) == LOCK_TIMED_OUT) {
+        errno = EWOULDBLOCK;
+        return REPLACE_LOCK_TIMED_OUT;
+    }
     SignalsHeld held;
     Target t;
     ReplaceResult result = resolve_links(dir_fd, name, t);
     if (result == REPLACE_OK) result = save_to_target(t, data, count, expected);
+    if (result == REPLACE_CHANGED_ON_DISK && written) {
+        // What the user is asked to write over.
+        int saved = errno;
+        struct stat st;
+        *written = FileState{};
+        if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, *written);
+        errno = saved;
+    }
     if (result != REPLACE_OK) return result;
     int saved = errno;
     sync_directory(t.dir);

@@ -43,6 +43,17 @@ struct SettingsLocation {
     int dir_fd = -1;
     // What was on disk when the file was read (then: when it was saved).
     FileState read_state;
+    // What was there instead when a save found the file changed: what the
+    // user is then asked to write over (`seen` since the read or the last
+    // save; without, writing over takes whatever is there).
+    FileState seen_state;
+    bool seen;
+    // Held from before the read to after the save by --set; a save takes
+    // it for itself otherwise.
+    FileLock lock;
+    // Why the last lock could not be had (an errno value), 0 when it was.
+    int lock_errno;
+    bool lock_directory_closed;
 } location;
 
 int saved_errno = 0;
@@ -62,6 +73,8 @@ SaveResult save_result(ReplaceResult r) {
     case REPLACE_NOT_REGULAR: return SAVE_NOT_REGULAR;
     case REPLACE_CHANGED_ON_DISK: return SAVE_CHANGED_ON_DISK;
     case REPLACE_UNSAFE_LINK: return SAVE_UNSAFE_LINK;
+    case REPLACE_READ_ONLY: return SAVE_READ_ONLY;
+    case REPLACE_LOCK_TIMED_OUT: return SAVE_LOCK_TIMED_OUT;
     }
     return SAVE_CANNOT_CREATE;
 }
@@ -157,6 +170,7 @@ bool find_file_name(int dir_fd) {
 }
 
 void close_directory() {
+    location.lock.release();
     if (location.dir_fd >= 0) close(location.dir_fd);
     location.dir_fd = -1;
 }
@@ -641,6 +655,7 @@ void finish_location(bool sjis) {
 PathResult set_settings_path(const char* path_argument, PathRule rule) {
     location.rule = rule;
     location.read_state = FileState{};
+    location.seen = false;
     close_directory();
     const char* p = path_argument;
     while (*p == ' ') p++;
@@ -669,6 +684,7 @@ PathResult locate_settings_file(int argc, char** argv) {
     if (argument != program) return set_settings_path(argument, PATH_RULE_HOST);
     location.rule = PATH_RULE_HOST;
     location.read_state = FileState{};
+    location.seen = false;
     location.too_long = false;
     size_t length = directory_length(program);
     PathResult result = length > 0 && length <= DIRECTORY_MAX ? use_directory(program, length) : PATH_NOT_FOUND;
@@ -763,6 +779,7 @@ size_t read_length = 0;
 
 bool read_located_settings_file() {
     location.read_state = FileState{};
+    location.seen = false;
     read_failure = READ_OPENED;
     file_was_read = false;
     read_length = 0;
@@ -864,7 +881,14 @@ size_t format_settings_file(char* out) {
 
 namespace {
 
-SaveResult save_settings(bool check) {
+void note_lock(const FileLock& lock) {
+    location.lock_errno = lock.unavailable();
+    location.lock_directory_closed = lock.directory_closed();
+}
+
+// Saves over the file as it was read (`expected` the read state), or as a
+// save last found it changed (the seen state).
+SaveResult save_settings(const FileState* expected) {
     build_settings_path();
     static char text[SETTINGS_TEXT_MAX];
     size_t length = format_settings_file(text);
@@ -873,8 +897,13 @@ SaveResult save_settings(bool check) {
         errno = location.too_long ? ENAMETOOLONG : path_errno != 0 ? path_errno : ENOENT;
     } else {
         FileState written;
-        result = save_result(replace_file(location.dir_fd, location.file_name, text, length,
-                                          check ? &location.read_state : nullptr, &written));
+        // A lock of the save's own lasts for the check and the write only.
+        FileLock own;
+        FileLock& lock = location.lock.taken() ? location.lock : own;
+        result = save_result(replace_file(location.dir_fd, location.file_name, text, length, expected, &written, lock));
+        if (result != SAVE_LOCK_TIMED_OUT) note_lock(lock);
+        if (result == SAVE_CHANGED_ON_DISK) location.seen_state = written;
+        location.seen = result == SAVE_CHANGED_ON_DISK || (location.seen && result != SAVE_OK);
         // The next check is against what is on disk now.
         if (result == SAVE_OK) {
             location.read_state = written;
@@ -890,15 +919,44 @@ SaveResult save_settings(bool check) {
 
 }  // namespace
 
-SaveResult write_settings_file() { return save_settings(true); }
+SaveResult write_settings_file() { return save_settings(&location.read_state); }
 
-SaveResult overwrite_settings_file() { return save_settings(false); }
+SaveResult overwrite_settings_file() { return save_settings(location.seen ? &location.seen_state : nullptr); }
+
+SaveResult lock_settings_file() {
+    if (location.dir_fd < 0) return SAVE_OK;  // nothing to lock: the save fails on its own
+    if (location.lock.take(location.dir_fd, location.file_name) == LOCK_TIMED_OUT) {
+        last_result = SAVE_LOCK_TIMED_OUT;
+        return SAVE_LOCK_TIMED_OUT;
+    }
+    note_lock(location.lock);
+    return SAVE_OK;
+}
+
+void unlock_settings_file() { location.lock.release(); }
+
+bool settings_file_is_read_only() {
+    return location.dir_fd >= 0 && file_is_read_only(location.dir_fd, location.file_name);
+}
+
+const char* lock_note_text() {
+    static char text[160];
+    if (location.lock_errno == 0) return nullptr;
+    if (location.lock_directory_closed)
+        std::snprintf(text, sizeof text, "its directory cannot be opened for a lock (%s)",
+                      std::strerror(location.lock_errno));
+    else
+        std::snprintf(text, sizeof text, "the file system takes no lock (%s)", std::strerror(location.lock_errno));
+    return text;
+}
 
 const char* save_error_text() {
     switch (last_result) {
     case SAVE_NOT_REGULAR: return "not a regular file";
     case SAVE_CHANGED_ON_DISK: return "changed by another program since it was read";
     case SAVE_UNSAFE_LINK: return "another user's link, not followed";
+    case SAVE_READ_ONLY: return "the file is read-only";
+    case SAVE_LOCK_TIMED_OUT: return "another program has held its lock for 10 seconds; nothing written";
     default: return std::strerror(saved_errno);
     }
 }
@@ -918,6 +976,12 @@ size_t utf8_character_length(const unsigned char* p) {
     return length;
 }
 
+// The length of the Shift-JIS character at p (a byte from 0x80 on), or 0.
+size_t sjis_character_length(const unsigned char* p) {
+    if (p[0] >= 0xA1 && p[0] <= 0xDF) return 1;  // half-width katakana
+    return is_lead_byte(p[0]) && is_trail_byte(p[1]) ? 2 : 0;
+}
+
 }  // namespace
 
 void printable_text(const char* in, char* out, size_t capacity) {
@@ -932,8 +996,11 @@ void printable_text(const char* in, char* out, size_t capacity) {
             continue;
         }
         // In UTF-8 a C1 control (U+0080 to U+009F) or a byte that starts no
-        // character could act on a terminal as well.
-        size_t length = sjis || *p < 0x80 ? 1 : utf8_character_length(p);
+        // character could act on a terminal as well.  In Shift-JIS 0x80 to
+        // 0x9F are lead bytes of Japanese text; a lead byte without its
+        // trail byte, and a byte that is no character (0x80, 0xA0, 0xFD to
+        // 0xFF), is no text either.
+        size_t length = *p < 0x80 ? 1 : sjis ? sjis_character_length(p) : utf8_character_length(p);
         if (length == 0 || (!sjis && p[0] == 0xC2 && p[1] < 0xA0)) {
             out[o++] = '?';
             p += length == 0 ? 1 : length;

@@ -79,14 +79,31 @@ enum SaveResult {
     SAVE_NOT_REGULAR,      // the settings path names a directory, a device ...
     SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
     SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
+    SAVE_READ_ONLY,        // the file is read-only (settings_file_is_read_only): nothing written
+    SAVE_LOCK_TIMED_OUT,   // another program held the file's lock for 10 seconds: nothing written
 };
 // Writes the whole file from the form, unless the file on disk is no longer
 // the one that was read (SAVE_CHANGED_ON_DISK).  The old file stays byte for
 // byte as it was unless the new one is complete on disk (but see
 // replace_file for the files rewritten in place).
 SaveResult write_settings_file();
-// The same, over whatever the file has become: after the user has said so.
+// The same, over what the file had become when the last save found it
+// changed: after the user has said so.  Changed once more since, it is
+// SAVE_CHANGED_ON_DISK again, for the user to be asked again.
 SaveResult overwrite_settings_file();
+// Takes the lock that saves take (FileLock) on the located file and holds
+// it until unlock_settings_file, a new location or the end of the program:
+// taken before the read, no other kcfg changes the file between the read
+// and the save.  SAVE_OK (lock_note_text() tells when no lock could be had)
+// or SAVE_LOCK_TIMED_OUT.
+SaveResult lock_settings_file();
+void unlock_settings_file();
+// Why the last save (or lock_settings_file) went without a lock, in words;
+// null when it had one.
+const char* lock_note_text();
+// Whether the located file is there and may not be written
+// (file_is_read_only): no save of it can succeed.
+bool settings_file_is_read_only();
 // The reason of the last failed save in words ("No space left on device").
 const char* save_error_text();
 // The file's contents as they are written, into out; returns the length
@@ -101,9 +118,10 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule);
 // The settings file's path as the file system takes it (in the locale's
 // encoding); build_settings_path() gives it in CP932 for the screen.
 const char* settings_file_on_disk();
-// A path or a name in the locale's encoding, fit for a terminal as row 2
-// shows it: control bytes (C1 controls and bytes that are no character in
-// UTF-8 too) become "?", so that no escape sequence in a name acts on the
+// A path, a name or any text given by the user in the locale's encoding,
+// fit for a terminal as row 2 shows it: control bytes, C1 controls and
+// bytes that are no character in the locale's encoding (UTF-8, or
+// Shift-JIS) become "?", so that no escape sequence in it acts on the
 // terminal.  `out` holds at least strlen(in) + 1 bytes.
 void printable_text(const char* in, char* out, size_t capacity);
 // Text in the locale's encoding (a path, a system message) as CP932 for the

@@ -255,7 +255,7 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
         {{"function_keys.f4_guide=abcdefg"},
          "kcfg: function_keys.f4_guide=abcdefg: longer than the field's 6 bytes (a Japanese character takes 2)\n"},
         {{u8"files.help_file_1=€.hlp"}, u8"kcfg: files.help_file_1=€.hlp: '€' has no Shift-JIS (CP932) form\n"},
-        {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=\xFF.hlp: not valid UTF-8\n"},
+        {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=?.hlp: not valid UTF-8\n"},
         {{"files.help_file_1=my help.hlp"},
          "kcfg: files.help_file_1=my help.hlp: a blank in a file name, where reading the file ends the name\n"},
         {{"option_line.quoted_text=it's"},
@@ -302,6 +302,64 @@ TEST(Set, AShiftJisLocaleTakesAndGivesTheBytesAsTheyAre) {
     EXPECT_EQ(kcfg({"--get", "files.help_file_1", dir.path()}, environment).out, "ヘルプ.hlp\n");
     EXPECT_EQ(kcfg({"--get", "display.data_format", dir.path()}, environment).out, "1\n");
     EXPECT_NE(kcfg({"--names"}, environment).out.find("display.data_format  データ表示形式\n"), std::string::npos);
+}
+
+// Whether a message holds a byte that a terminal acts on: a control byte
+// but its line end, or (UTF-8) a C1 control.
+bool acts_on_a_terminal(const std::string& message) {
+    for (size_t i = 0; i < message.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(message[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) < 0xA0) return true;
+    }
+    return false;
+}
+
+// An argument that is echoed in a message (a refused NAME=VALUE, an unknown
+// NAME or option) is shown as a path is: no escape sequence, bell or CR of it
+// reaches the terminal.
+TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"--set", "files.help_file_1=a\x1b]0;x\a\x1b[2Jb"},
+         "kcfg: files.help_file_1=a?]0;x??[2Jb: a control character, which no field holds\n"},
+        {{"--set", "display.data_format=7\rprint.copies"},
+         "kcfg: display.data_format=7?print.copies: not a choice: give 0 to 6, or a choice's text as the form shows "
+         "it\n"},
+        {{"--set", "\x1b[8mprint.copies=2"}, "kcfg: no setting is called '?[8mprint.copies' (kcfg --names lists them)\n"},
+        {{"--set", "print.copies\x9b" "2J"}, "kcfg: --set takes NAME=VALUE, not 'print.copies?2J'\n"},
+        {{"--set", "files.help_file_1=a\xc2\x9b" "2Jb"}, ""},
+        {{"--get", "print\x07.copies"}, "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\n"},
+        {{"--\x1b[2J"}, "kcfg: unknown option '--?[2J'\nTry 'kcfg --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        Outcome run = kcfg(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(acts_on_a_terminal(run.err)) << run.err;
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "KUMO.DEF"));
+
+    // In a Shift-JIS locale 0x80 to 0x9F are lead bytes of Japanese text,
+    // shown as they are; a byte that is no character there is not.
+    TempDir locales;
+    std::string make = "localedef -i ja_JP -f SHIFT_JIS " + locales / "ja_JP.SJIS" + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) < 0 || !std::filesystem::exists(locales / "ja_JP.SJIS/LC_CTYPE"))
+        GTEST_SKIP() << "no Shift-JIS locale: localedef, the ja_JP source or the SHIFT_JIS map is missing";
+    const std::string environment = "LOCPATH=" + locales.path() + " LC_ALL=ja_JP.SJIS";
+    // The normal literals here are CP932 bytes.
+    Outcome run = kcfg({"--set", "files.help_file_1=ヘルプ\x1b[2J.hlp", dir.path()}, environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "kcfg: files.help_file_1=ヘルプ?[2J.hlp: a control character, which no field holds\n");
+    run = kcfg({"--get", "ヘルプ\xff\x81", dir.path()}, environment);
+    EXPECT_EQ(run.err, "kcfg: no setting is called 'ヘルプ?" "?' (kcfg --names lists them)\n");
 }
 
 TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {

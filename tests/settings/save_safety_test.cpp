@@ -2,6 +2,7 @@
 // users, directories that take no new file, hard links, extended attributes,
 // symbolic links in shared directories, and signals in the middle.
 #include "as_nobody.h"
+#include "lock_holder.h"
 #include "settings_fixture.h"
 
 #include "settings/file_io.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -532,6 +534,153 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
             EXPECT_EQ(read_file(victim / "passwd"), "root:x:0:0\n");
         }
         EXPECT_TRUE(std::filesystem::is_symlink(shared / "KUMO.DEF"));
+    }
+}
+
+// ---- two writers at once: the lock ----
+
+const std::string other_text = "*0\r\nXXX\r\n";  // what the other writer leaves
+
+// The form's save waits for a writer that holds the lock, and then sees its
+// change: it asks, instead of writing over it unseen.
+TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
+    struct Case {
+        const char* what;
+        bool through_a_hard_link;  // the other writer locks the file, from another directory
+    };
+    for (const Case& c : {Case{"the directory locked", false}, Case{"the file locked", true}}) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "KUMO.DEF", old_text);
+        std::filesystem::remove_all(dir / "elsewhere");
+        if (c.through_a_hard_link) {
+            std::filesystem::create_directory(dir / "elsewhere");
+            std::filesystem::create_hard_link(dir / "KUMO.DEF", dir / "elsewhere/KUMO.DEF");
+        }
+        open_dir(dir.path());
+        FormTable[6].selection = 0;
+        std::string locked = c.through_a_hard_link ? dir / "elsewhere/KUMO.DEF" : dir.path();
+        LockHolder other(locked, 300, dir / "KUMO.DEF", other_text);
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), other_text);
+        other.wait();
+        EXPECT_EQ(overwrite_settings_file(), SAVE_OK);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    }
+}
+
+// Yes to the question writes over the change that was asked about, and
+// only that: a file changed once more meanwhile is asked about again.
+TEST_F(SafeSaveTest, WritingOverAChangeChecksAgain) {
+    write_file(dir / "KUMO.DEF", other_text);
+    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    write_file(dir / "KUMO.DEF", old_text + "*1\r\n");
+    EXPECT_EQ(overwrite_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text + "*1\r\n");
+    EXPECT_EQ(overwrite_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+}
+
+// A lock another program does not let go of: after 10 seconds the save is
+// told, and nothing is written.
+TEST_F(SafeSaveTest, ALockHeldPastTenSecondsFailsTheSave) {
+    LockHolder other(dir.path(), 60000);
+    ASSERT_TRUE(other.held());
+    double start = seconds_now();
+    EXPECT_EQ(write_settings_file(), SAVE_LOCK_TIMED_OUT);
+    EXPECT_GE(seconds_now() - start, LOCK_WAIT_SECONDS - 0.1);
+    EXPECT_NE(std::string(save_error_text()).find("lock"), std::string::npos) << save_error_text();
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+    EXPECT_EQ(listing(), "KUMO.DEF ");
+}
+
+int no_locks_here(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+
+// Where no lock can be had, the save goes on with its check, and says so.
+TEST_F(SafeSaveTest, WithoutLocksTheSaveGoesOnAndTellsIt) {
+    FileOps ops = real_file_ops();
+    ops.lock = no_locks_here;
+    file_ops = &ops;
+    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_NE(lock_note_text(), nullptr);
+    EXPECT_NE(std::string(lock_note_text()).find(std::strerror(ENOLCK)), std::string::npos) << lock_note_text();
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    write_file(dir / "KUMO.DEF", other_text);
+    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);  // the check still holds
+    restore_file_ops();
+
+    // An execute-only directory cannot be opened for its lock; the user's
+    // file in it is rewritten in place.
+    write_file(dir / "KUMO.DEF", old_text);
+    ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
+    open_dir(dir.path());
+    FormTable[6].selection = 0;
+    chmod(dir.path().c_str(), 0711);
+    EXPECT_EQ(as_nobody([] {
+                  if (write_settings_file() != SAVE_OK) return 1;
+                  const char* note = lock_note_text();
+                  return note && std::strstr(note, "directory") ? 0 : 2;
+              }),
+              0);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    open_dir(dir.path());  // as saved by the user's process
+    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(lock_note_text(), nullptr);
+}
+
+// ---- read-only files ----
+
+// A file its user may not write, or one with no write bit at all that root
+// would write all the same, is not replaced: its owner meant it to stay.
+TEST_F(SafeSaveTest, AReadOnlyFileIsNotWritten) {
+    struct Case {
+        const char* what;
+        bool file_is_nobodys;
+        mode_t file_mode;
+        bool as_nobody;
+        bool read_only;
+    };
+    const Case cases[] = {
+        {"the user's own 0444 file in a directory open to all", true, 0444, true, true},
+        {"root's 0444 file in a directory open to all, for another user", false, 0444, true, true},
+        {"root's own 0444 file, for root", false, 0444, false, true},
+        {"root's own 0400 file, for root", false, 0400, false, true},
+        {"another user's 0644 file, for root", true, 0644, false, false},
+        {"another user's 0666 file, for the user", false, 0666, true, false},
+    };
+    chmod(dir.path().c_str(), 0777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "KUMO.DEF", old_text);
+        uid_t owner = c.file_is_nobodys ? nobody_uid() : 0;
+        ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), owner, c.file_is_nobodys ? nobody_gid() : 0), 0);
+        chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
+        open_dir(dir.path());
+        FormTable[6].selection = 0;
+        auto save = [&c] {
+            bool told = settings_file_is_read_only();
+            SaveResult result = write_settings_file();
+            if (told != c.read_only) return 100;
+            return static_cast<int>(result);
+        };
+        int result = c.as_nobody ? as_nobody(save) : save();
+        if (c.read_only) {
+            EXPECT_EQ(result, SAVE_READ_ONLY);
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+            struct stat st;
+            ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner);
+            EXPECT_EQ(st.st_mode & 07777, c.file_mode);
+        } else {
+            EXPECT_EQ(result, SAVE_OK);
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+        }
+        EXPECT_EQ(listing(), "KUMO.DEF ");
+        std::filesystem::remove(dir / "KUMO.DEF");
     }
 }
 

@@ -394,7 +394,8 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
 // be saved, and nothing changes.
 TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
     chmod(dir.path().c_str(), 0555);
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_CANNOT_CREATE);
+    // The file is root's: the user's save is refused before anything is made.
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_READ_ONLY);
     chmod(dir.path().c_str(), 0755);
     expect_untouched();
 }

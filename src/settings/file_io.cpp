@@ -1,5 +1,6 @@
 #include "settings/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -32,8 +34,7 @@ int real_give_name(int fd, int dir_fd, const char* name) {
     return linkat(AT_FDCWD, self, dir_fd, name, AT_SYMLINK_FOLLOW);
 }
 
-// Read access as well where there is one: posix_fallocate may have to read
-// to find the blocks that are not there yet.
+// Read access as well where there is one, as for any file that is read back.
 int real_open_in_place(int dir_fd, const char* name) {
     int fd = openat(dir_fd, name, O_RDWR | OPEN_FLAGS);
     if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
@@ -42,7 +43,15 @@ int real_open_in_place(int dir_fd, const char* name) {
 
 int real_rename(int dir_fd, const char* from, const char* to) { return renameat(dir_fd, from, dir_fd, to); }
 
-const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, posix_fallocate,
+// Blocks for the bytes from offset on, without a change of the file's
+// length: a file killed before it is written must not be longer, with zeros
+// at its end.  (posix_fallocate would lengthen it, and where the file system
+// has no fallocate it writes those zeros itself.)
+int real_reserve(int fd, off_t offset, off_t length) {
+    return fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length) == 0 ? 0 : errno;
+}
+
+const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, real_reserve,
                           ::write, ftruncate, fsync, ::close, real_rename, ::flock};
 
 // Spreads the bits of a number over all of its bits.
@@ -435,16 +444,28 @@ bool calls_for_rewriting_in_place(ReplaceResult result, int error) {
 }
 
 // Room for the new length, so that a full disk fails before any byte of the
-// old contents changes.  A file system without fallocate may still take what
-// lies beyond the old end.
+// old contents changes.
 int reserve_room(int fd, off_t old_size, size_t count) {
     off_t length = static_cast<off_t>(count);
     int error = length > 0 ? file_ops->reserve(fd, 0, length) : 0;
-    if ((error == EOPNOTSUPP || error == EINVAL || error == EBADF || error == ENODEV) && length > old_size)
-        error = file_ops->reserve(fd, old_size, length - old_size);
-    else if (error == EOPNOTSUPP || error == EINVAL || error == EBADF || error == ENODEV)
-        error = 0;
-    return error;
+    if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL && error != EBADF && error != ENODEV) return error;
+    // No fallocate here: nothing is reserved, but growth the file system has
+    // no room for fails all the same before any byte changes.
+    struct statvfs fs;
+    if (length <= old_size || fstatvfs(fd, &fs) != 0) return 0;
+    unsigned long long room = static_cast<unsigned long long>(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    return static_cast<unsigned long long>(length - old_size) > room ? ENOSPC : 0;
+}
+
+// The new bytes over the old ones: those inside the old length first, then
+// any growth in one last write, or the file cut to its new length.  Killed
+// in the middle, the file has its old length or its new one, never a tail
+// of zeros.
+bool write_over(int fd, off_t old_size, const char* data, size_t count) {
+    size_t inside = std::min(count, static_cast<size_t>(old_size));
+    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, data, inside) || !write_all(fd, data + inside, count - inside))
+        return false;
+    return static_cast<off_t>(count) >= old_size || file_ops->truncate(fd, static_cast<off_t>(count)) == 0;
 }
 
 // The new contents written over the old file, which keeps its inode, its
@@ -462,19 +483,13 @@ bool rewrite_in_place(const Target& t, const char* data, size_t count, ReplaceRe
     }
     int error = reserve_room(fd, st.st_size, count);
     if (error != 0) {
-        struct stat now;
-        if (fstat(fd, &now) == 0 && now.st_size != st.st_size && ftruncate(fd, st.st_size) != 0) {
-            // the old bytes are all there; only the length could not be put back
-        }
         file_ops->close(fd);
         errno = error;
         result = REPLACE_WRITE_FAILED;
         return true;
     }
     result = REPLACE_OK;
-    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, data, count) ||
-        file_ops->truncate(fd, static_cast<off_t>(count)) != 0 || file_ops->sync(fd) != 0)
-        result = REPLACE_WRITE_FAILED;
+    if (!write_over(fd, st.st_size, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
     int saved = errno;
     if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
         result = REPLACE_WRITE_FAILED;

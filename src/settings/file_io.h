@@ -14,7 +14,7 @@ struct FileOps {
     int (*open_named)(int dir_fd, const char* name);  // a new file of that name (O_CREAT | O_EXCL)
     int (*give_name)(int fd, int dir_fd, const char* name);  // links an unnamed file in
     int (*open_in_place)(int dir_fd, const char* name);      // the old file, for writing over it
-    int (*reserve)(int fd, off_t offset, off_t length);      // posix_fallocate: 0 or an errno value
+    int (*reserve)(int fd, off_t offset, off_t length);      // fallocate, keeping the size: 0 or an errno value
     ssize_t (*write)(int fd, const void* data, size_t count);
     int (*truncate)(int fd, off_t length);
     int (*sync)(int fd);
@@ -138,9 +138,11 @@ enum ReplaceResult {
 // attributes (ACLs among them) are kept.  A file with more than one hard
 // link, and a file whose directory takes no new file or no rename (a
 // directory the user may not write, a sticky directory, a mount point), are
-// rewritten in place: the new length is reserved first, so a full disk still
-// fails before anything changes, but an I/O error or a power cut in the
-// middle can leave the file half written.  Signals that end the program wait
+// rewritten in place: the new length is reserved first where the file
+// system can (elsewhere its free space is looked at), so a full disk still
+// fails before anything changes, but an I/O error, a power cut or SIGKILL in
+// the middle can leave the file half written (with its old length or its
+// new one, never with a tail of zeros).  Signals that end the program wait
 // until the save is over.  On success `written` describes the new file (but
 // for its bytes, which the caller keeps).  Returns REPLACE_OK, or what failed
 // with errno set.

@@ -367,6 +367,51 @@ TEST_F(SafeSaveTest, WhereTheDirectoryRefusesTheFileIsRewrittenInPlace) {
     }
 }
 
+// SIGKILL in the middle of a rewrite in place: the file has its old length
+// or its new one, and never a tail of zeros; the old bytes are there until
+// they are written over.
+int writes_before_kill = 0;
+ssize_t write_then_die(int fd, const void* data, size_t count) {
+    if (writes_before_kill-- == 0) raise(SIGKILL);
+    return ::write(fd, data, count);
+}
+
+TEST_F(SafeSaveTest, AKilledRewriteInPlaceLeavesNoZeros) {
+    const std::string longer_old = old_text + std::string(5000, ';');
+    for (const std::string& old : {old_text, longer_old}) {
+        for (int writes = 0; writes < 3; writes++) {
+            SCOPED_TRACE((old.size() < 100 ? "growing, " : "shrinking, ") + std::to_string(writes) + " writes");
+            write_file(dir / "KUMO.DEF", old);
+            open_dir(dir.path());
+            FormTable[6].selection = 0;
+            const std::string now_written = written();
+            std::fflush(nullptr);
+            pid_t child = fork();
+            if (child == 0) {
+                FileOps ops = real_file_ops();
+                ops.open_unnamed = refused_unnamed;  // a directory that takes no new file
+                ops.write = write_then_die;
+                file_ops = &ops;
+                writes_before_kill = writes;
+                write_settings_file();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            std::string now = read_file(dir / "KUMO.DEF");
+            EXPECT_TRUE(now.size() == old.size() || now.size() == now_written.size()) << now.size();
+            EXPECT_EQ(now.find('\0'), std::string::npos);
+            // What is not written over yet is the old file's.
+            size_t same = 0;
+            while (same < now.size() && same < now_written.size() && now[same] == now_written[same]) same++;
+            if (same < now.size()) {
+                EXPECT_EQ(now.substr(same), old.substr(same));
+            }
+            EXPECT_EQ(listing(), "KUMO.DEF ");
+        }
+    }
+}
+
 // The real thing, as an ordinary user: a file the user may write in a
 // directory the user may not, and a file in a sticky directory that is
 // someone else's but open to the user.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <initializer_list>
 #include <sys/file.h>
@@ -315,6 +316,56 @@ void temporary_name(char* name, size_t capacity) {
 
 constexpr int NAME_TRIES = 100;
 
+// A new file is locked for as long as it is open (and, once named, exists):
+// the next save in the directory removes only temporary files that no save
+// holds, left by a kcfg that SIGKILL ended.  A file system without locks
+// leaves it unlocked, and such files are then never removed.
+void hold_as_ours(int fd) {
+    int saved = errno;
+    if (file_ops->lock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // not held: no later save can tell it from a live one
+    }
+    errno = saved;
+}
+
+// Whether a name is one temporary_name makes: ".KUMO.DEF." and six ASCII
+// letters or digits.
+bool is_temporary_name(const char* name) {
+    static const char prefix[] = ".KUMO.DEF.";
+    if (std::strncmp(name, prefix, sizeof prefix - 1) != 0) return false;
+    const char* suffix = name + sizeof prefix - 1;
+    size_t length = 0;
+    for (; suffix[length]; length++) {
+        char c = suffix[length];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return length == 6;
+}
+
+// Removes what a killed save left in the directory: files of kcfg's
+// temporary names, regular, the user's own, and held by no save.  Called
+// only under the directory's lock, so that no other kcfg is between making
+// a temporary file and locking it.
+void remove_leftovers(int dir_fd) {
+    int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return;
+    }
+    while (struct dirent* entry = readdir(dir)) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        struct stat named, opened;
+        if (fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_uid != geteuid()) continue;
+        int fd = open_for_lock(dir_fd, entry->d_name);
+        if (fd < 0) continue;
+        bool same = fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        if (same && file_ops->lock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir_fd, entry->d_name, 0);
+        ::close(fd);
+    }
+    closedir(dir);
+}
+
 // A new file beside the target: without a name when `unnamed` (the file
 // system may have no such files: false is then left in `unnamed`), else
 // under a temporary name, written into `name`.
@@ -322,12 +373,14 @@ int create_new_file(int dir_fd, bool& unnamed, char* name, size_t capacity) {
     name[0] = '\0';
     if (unnamed) {
         int fd = file_ops->open_unnamed(dir_fd);
+        if (fd >= 0) hold_as_ours(fd);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
         unnamed = false;
     }
     for (int i = 0; i < NAME_TRIES; i++) {
         temporary_name(name, capacity);
         int fd = file_ops->open_named(dir_fd, name);
+        if (fd >= 0) hold_as_ours(fd);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) name[0] = '\0';
             return fd;
@@ -631,6 +684,7 @@ LockResult FileLock::take(int dir_fd, const char* name) {
         directory_closed_ = true;
     } else {
         result = wait_for_lock(directory_fd_, deadline, unavailable_);
+        directory_locked_ = result == LOCK_TAKEN;
     }
     if (result != LOCK_TIMED_OUT) {
         file_fd_ = open_for_lock(where, last);
@@ -655,6 +709,7 @@ void FileLock::release() {
     taken_ = false;
     unavailable_ = 0;
     directory_closed_ = false;
+    directory_locked_ = false;
 }
 
 bool file_is_read_only(int dir_fd, const char* name) {
@@ -676,6 +731,7 @@ ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_
     SignalsHeld held;
     Target t;
     ReplaceResult result = resolve_links(dir_fd, name, t);
+    if (result == REPLACE_OK && lock.holds_directory()) remove_leftovers(t.dir);
     if (result == REPLACE_OK) result = save_to_target(t, data, count, expected);
     if (result == REPLACE_CHANGED_ON_DISK && written) {
         // What the user is asked to write over.

@@ -97,6 +97,8 @@ public:
     // whether it was the directory that could not be opened for it.
     int unavailable() const { return unavailable_; }
     bool directory_closed() const { return directory_closed_; }
+    // Whether the directory's own lock is held: no other kcfg is saving in it.
+    bool holds_directory() const { return directory_locked_; }
 
 private:
     int directory_fd_ = -1;
@@ -104,6 +106,7 @@ private:
     bool taken_ = false;
     int unavailable_ = 0;
     bool directory_closed_ = false;
+    bool directory_locked_ = false;
 };
 
 // Whether the settings file may not be written: the caller has no write
@@ -143,7 +146,9 @@ enum ReplaceResult {
 // fails before anything changes, but an I/O error, a power cut or SIGKILL in
 // the middle can leave the file half written (with its old length or its
 // new one, never with a tail of zeros).  Signals that end the program wait
-// until the save is over.  On success `written` describes the new file (but
+// until the save is over; SIGKILL cannot wait, and a temporary file it
+// leaves is removed by the next save in the directory.  On success `written`
+// describes the new file (but
 // for its bytes, which the caller keeps).  Returns REPLACE_OK, or what failed
 // with errno set.
 //

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -281,6 +282,54 @@ TEST_F(SafeSaveTest, NoTemporaryFileIsLeftAfterACatchableSignal) {
             ASSERT_TRUE(now == old_text || now == new_text) << now;
         }
     }
+}
+
+// What SIGKILL left of another save is removed by the next save there: a
+// regular file of the user's under a temporary name of kcfg's, that no save
+// holds.  Everything else stays.
+TEST_F(SafeSaveTest, TheNextSaveRemovesATemporaryFileLeftBehind) {
+    write_file(dir / ".KUMO.DEF.Ab12Cd", "left by a killed save");
+    write_file(dir / ".KUMO.DEF.Zz9900", "left by another");
+    write_file(dir / ".KUMO.DEF.held42", "a save still under way");
+    write_file(dir / ".KUMO.DEF.Ab12C", "too short a name");
+    write_file(dir / ".KUMO.DEF.Ab12Cde", "too long a name");
+    write_file(dir / ".KUMO.DEF.Ab-2Cd", "not a name kcfg makes");
+    write_file(dir / "KUMO.DEF.Ab12Cd", "not hidden");
+    write_file(dir / ".KUMO.DEF.nobody", "another user's");
+    ASSERT_EQ(chown((dir / ".KUMO.DEF.nobody").c_str(), nobody_uid(), nobody_gid()), 0);
+    std::filesystem::create_directory(dir / ".KUMO.DEF.direct");
+    std::filesystem::create_symlink("KUMO.DEF", dir / ".KUMO.DEF.linked");
+    LockHolder other(dir / ".KUMO.DEF.held42", 60000);
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(listing(),
+              ".KUMO.DEF.Ab-2Cd .KUMO.DEF.Ab12C .KUMO.DEF.Ab12Cde .KUMO.DEF.direct .KUMO.DEF.held42 .KUMO.DEF.linked "
+              ".KUMO.DEF.nobody KUMO.DEF KUMO.DEF.Ab12Cd ");
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+}
+
+// A save's own temporary file is held (locked) for as long as it has a name,
+// so that no other save takes it for a leftover.
+bool temporary_file_was_held = false;
+ssize_t write_and_try_its_lock(int fd, const void* data, size_t count) {
+    for (const auto& entry : std::filesystem::directory_iterator(seen_directory)) {
+        if (entry.path().filename().string().rfind(".KUMO.DEF.", 0) != 0) continue;
+        int other = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        temporary_file_was_held = other >= 0 && flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (other >= 0) close(other);
+    }
+    return ::write(fd, data, count);
+}
+
+TEST_F(SafeSaveTest, ASavesOwnTemporaryFileIsHeld) {
+    seen_directory = dir.path();
+    FileOps ops = real_file_ops();
+    ops.open_unnamed = no_unnamed_files;
+    ops.write = write_and_try_its_lock;
+    file_ops = &ops;
+    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_TRUE(temporary_file_was_held);
+    EXPECT_EQ(listing(), "KUMO.DEF ");
 }
 
 // ---- a directory that takes no new file, or no rename ----

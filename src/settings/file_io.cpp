@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <initializer_list>
+#include <string>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -613,15 +614,11 @@ int path_kind(const char* path) {
         ::close(fd);
         return PATH_NAMES_DIRECTORY;
     }
-    char parent[PATH_MAX * 2];
+    // The parent may be longer than the system takes in one piece: it is
+    // opened a name at a time.
     size_t parent_length = slash ? static_cast<size_t>(slash - path + 1) : 0;
-    if (parent_length >= sizeof parent) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    std::memcpy(parent, path, parent_length);
-    parent[parent_length] = '\0';
-    int fd = open_directory(parent);
+    const std::string parent(path, parent_length);
+    int fd = open_directory(parent.c_str());
     if (fd < 0) return is_missing(errno) ? PATH_NAMES_NOTHING : -1;
     const char* last = path + parent_length;
     struct stat st;

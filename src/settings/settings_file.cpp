@@ -25,7 +25,7 @@ namespace {
 
 constexpr size_t DOS_ARGUMENT_MAX = 80;
 constexpr size_t DOS_DIRECTORY_MAX = 65;
-constexpr size_t DIRECTORY_MAX = 4096;
+constexpr size_t DIRECTORY_MAX = ARGUMENT_PATH_MAX;
 constexpr size_t NAME_MAX_BYTES = 256;
 
 struct SettingsLocation {

@@ -3,8 +3,11 @@
 #include <cstddef>
 
 constexpr int SHOWN_PATH_MAX = 65;
-// The system's path limit, a file name and the separator between them.
-constexpr size_t SETTINGS_PATH_MAX = 4096 + 256 + 8;
+// The longest argument a program can be given on this system (its path is
+// resolved one name at a time, past the 4,096 bytes the system takes in one
+// piece), a file name and the separator between them.
+constexpr size_t ARGUMENT_PATH_MAX = 131072;
+constexpr size_t SETTINGS_PATH_MAX = ARGUMENT_PATH_MAX + 256 + 8;
 
 // The first 65 bytes (never half a character) of the settings path as built
 // when the file was read, shown on row 2 of every page.

@@ -728,6 +728,15 @@ TEST(Arguments, ALongDirectoryIsReadAndSaved) {
     EXPECT_EQ(kcfg({"--get", "print.copies", deep}).out, "4\n");
     EXPECT_EQ(kcfg({"--check", deep}).status, 0);
     EXPECT_NE(read_at(deep, "KUMO.DEF").find("\r\n5   4 :"), std::string::npos);
+
+    // Given whole, as an absolute path longer than the system takes in one
+    // piece, it is resolved a name at a time.
+    const std::string deeper = make_long_directory(base.path(), 6000);
+    ASSERT_EQ(deeper.size(), 6000u);
+    set = kcfg({"--set", "print.copies=5", deeper});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(kcfg({"--get", "print.copies", deeper}).out, "5\n");
+    EXPECT_EQ(kcfg({"--get", "print.copies", deeper + "/KUMO.DEF"}).out, "5\n");
 }
 
 // Without a DIRECTORY the settings file beside the program is used when

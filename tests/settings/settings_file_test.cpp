@@ -133,10 +133,11 @@ TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
     existing = existing.substr(0, existing.rfind('/'));
     std::filesystem::create_directories(existing);
     write_file(existing + "/KUMO.DEF", "*0\r\nDDD\r\n");
+    // Resolved a name at a time, it names a directory that does not exist.
     open_dir(argument);
     EXPECT_EQ(choice(6), "点字");
     EXPECT_EQ(write_settings_file(), SAVE_CANNOT_CREATE);
-    EXPECT_STREQ(save_error_text(), std::strerror(ENAMETOOLONG));
+    EXPECT_STREQ(save_error_text(), std::strerror(ENOENT));
     EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
 }
 

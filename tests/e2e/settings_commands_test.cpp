@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <pty.h>
 #include <random>
@@ -158,6 +160,34 @@ TEST(ListAndGet, AFailedWriteOfTheOutputIsAnError) {
     std::string command = std::string(KCFG_BINARY) + " --list " + dir.path() + " > /dev/full 2> /dev/null";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Into a pipe that is closed a command ends quietly by SIGPIPE (141 in the
+// shell), as commands do; the exit status table and the manual page say so.
+TEST(ListAndGet, AClosedPipeEndsTheCommandBySigpipeAsDocumented) {
+    TempDir dir;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        dup2(ends[1], STDOUT_FILENO);
+        execl(KCFG_BINARY, "kcfg", "--list", dir.path().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    const std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    EXPECT_NE(readme.find("\n| 141 | "), std::string::npos);
+    EXPECT_NE(manual.find("\n.B 141\n"), std::string::npos);
+    // and how a script's Ctrl+C pairs with the byte after it
+    EXPECT_NE(readme.find("So is Ctrl+C followed at once by another byte"), std::string::npos);
+    EXPECT_NE(manual.find("An Escape or a Ctrl+C followed at once by another byte"), std::string::npos);
 }
 
 // On a terminal a control character from the file is shown as "?", so that
@@ -360,6 +390,41 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
     EXPECT_EQ(run.err, "kcfg: files.help_file_1=ヘルプ?[2J.hlp: a control character, which no field holds\n");
     run = kcfg({"--get", "ヘルプ\xff\x81", dir.path()}, environment);
     EXPECT_EQ(run.err, "kcfg: no setting is called 'ヘルプ?" "?' (kcfg --names lists them)\n");
+}
+
+// Characters whose CP932 form reads back as another character are saved in
+// that form and shown so from then on, as the README and the manual page
+// say; one with no CP932 form at all is refused by name.
+TEST(Set, CharactersThatComeBackInAnotherFormAndOnesWithNone) {
+    // The documents' text with its lines joined.
+    std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    std::replace(manual.begin(), manual.end(), '\n', ' ');
+    const struct {
+        const char* given;
+        const char* back;
+    } cases[] = {
+        {u8"〜", u8"～"}, {u8"¥", "\\"}, {u8"‾", "~"}, {u8"−", u8"－"}, {u8"‖", u8"∥"},
+        {u8"—", u8"―"}, {u8"¢", u8"￠"}, {u8"£", u8"￡"}, {u8"¬", u8"￢"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        TempDir dir;
+        Outcome set = kcfg({"--set", std::string("function_keys.f4_command=a") + c.given + "b", dir.path()});
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(kcfg({"--get", "function_keys.f4_command", dir.path()}).out, std::string("a") + c.back + "b\n");
+        const std::string told = std::string(c.given) + " as ";
+        EXPECT_NE(readme.find(told), std::string::npos) << "README.md";
+        EXPECT_NE(manual.find(told), std::string::npos) << "man/kcfg.1";
+    }
+    for (const char* none : {u8"¦", u8"한", u8"😀"}) {
+        TempDir dir;
+        Outcome set = kcfg({"--set", std::string("function_keys.f4_command=") + none, dir.path()});
+        EXPECT_EQ(set.status, 2);
+        EXPECT_EQ(set.err, std::string("kcfg: function_keys.f4_command=") + none + ": '" + none +
+                               "' has no Shift-JIS (CP932) form\n");
+    }
 }
 
 TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {

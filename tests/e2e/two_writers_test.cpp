@@ -187,6 +187,54 @@ TEST_F(FormOnTerminal, AReadOnlyFileIsToldWhenTheFormOpens) {
     EXPECT_EQ(p.file(), read_file(sample));
 }
 
+// The form's save against another writer at the same moment: one that holds
+// the lock while it writes is waited for and then asked about; a --set
+// started with the save is applied after it, or its change is asked about.
+// Every change is kept or told.
+TEST_F(FormOnTerminal, ASaveRacingAnotherWriterKeepsOrTellsEveryChange) {
+    for (bool real_set : {false, true}) {
+        SCOPED_TRACE(real_set ? "a --set at the same moment" : "a writer holding the lock");
+        Program p;
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        for (int i = 0; i < 3; i++) p.key("Down");
+        ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().second == 8; }));
+        p.key("Right");  // the form's change: "/DD:" becomes "/DDD:"
+        ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(42, 8); }));
+        p.key("Escape");
+        p.key("Right");
+        ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+        const std::string theirs = "*3\r\n5 7\r\n";
+        std::unique_ptr<LockHolder> other;
+        if (!real_set) {
+            other = std::make_unique<LockHolder>(p.dir.path(), 500, p.dir / "KUMO.DEF", theirs);
+            ASSERT_TRUE(other->held());
+        }
+        p.session->keys("y");
+        if (real_set) shell(kcfg_binary + " --set print.copies=7 " + p.dir.path() + " < /dev/null 2> " + p.dir / "err");
+        bool asked = false;
+        ASSERT_TRUE(p.session->wait_for([&] {
+            asked = p.session->screen().find(u8"読込後に変更されています") != std::string::npos;
+            return asked || std::filesystem::exists(p.dir / "after");
+        }));
+        if (!real_set) {
+            EXPECT_TRUE(asked) << "the other writer's change was written over unseen";
+        }
+        if (asked) {
+            // Told: their change is on disk until the user says otherwise.
+            EXPECT_TRUE(p.file() == theirs || p.file().find("5   7 :") != std::string::npos) << p.file();
+            p.key("y");
+            ASSERT_TRUE(p.ended());
+            EXPECT_NE(p.file().find("/DDD:"), std::string::npos);
+        } else {
+            // Kept: the --set came after the save and added its change.
+            ASSERT_TRUE(p.ended());
+            EXPECT_NE(p.file().find("/DDD:"), std::string::npos);
+            EXPECT_NE(p.file().find("5   7 :"), std::string::npos);
+        }
+        EXPECT_EQ(p.status(), 0);
+    }
+}
+
 // ---- where the form would be drawn ----
 
 // Keys typed at a terminal with the screen going elsewhere, or a terminal

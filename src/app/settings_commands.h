@@ -3,6 +3,7 @@
 // of the settings file that they share with the form.
 #pragma once
 #include "app/command_line.h"
+#include "settings/settings.h"
 
 // ---- finding and reading the settings file, for the form and for every
 // command
@@ -17,10 +18,11 @@ const char* printable_path(const char* path);
 // a settings file is there, else in the current directory.  False, after a line on standard error, when the
 // argument names nothing that exists or is too long for any path.
 bool find_settings_file(const CommandLine& command, char** argv);
-// Reads the settings file found; false, after a line on standard error,
+// Reads the settings file found into the settings (which hold the
+// defaults); false, after a line on standard error,
 // when it is there but cannot be read: the defaults are not the user's
 // settings, and a save would put them in place of the file.
-bool read_found_settings_file();
+bool read_found_settings_file(Settings& settings);
 
 // ---- the commands
 

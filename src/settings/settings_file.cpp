@@ -271,7 +271,7 @@ void copy_noted(char* field, size_t width, const char* text) {
     copy_into_field(field, width, text);
 }
 
-void read_color_line(const char* line) {
+void read_color_line(Settings& settings, const char* line) {
     long k = read_decimal(line);
     if (k < 0 || k > 7) return note_read(READ_NO_SUCH_COLOR_AREA);
     const char* p = skip(line + 1, "\t ");
@@ -281,24 +281,25 @@ void read_color_line(const char* line) {
     int value = (b0 - 48) * 16 + (b1 - 48);
     // Only what the form can show is taken; otherwise the area keeps its value.
     if (value < 0 || value / 16 > 3 || value % 16 > 7) return note_read(READ_VALUE_OUT_OF_RANGE);
-    color_attributes[k] = static_cast<uint8_t>(value);
+    set_choice(settings, color_mode_item(static_cast<int>(k)), value / 16);
+    set_choice(settings, color_item(static_cast<int>(k)), value % 16);
 }
 
-void read_tab_line(const char* line) {
+void read_tab_line(Settings& settings, const char* line) {
     const char* p = skip_blanks(line);
-    copy_noted(item_field(ITEM_TAB_POSITIONS), 40, p);
+    copy_noted(settings.tab_positions.bytes, 40, p);
 }
 
-void read_print_option_line(const char* line) {
+void read_print_option_line(Settings& settings, const char* line) {
     long n = read_decimal(line);
     if (n < 0 || n > 8) return note_read(READ_NO_SUCH_PRINT_OPTION);
     long v = read_decimal(skip(line + 1, "\t "));
     if (v < print_option_table[n].lowest || v > print_option_table[n].highest)
         return note_read(READ_VALUE_OUT_OF_RANGE);
-    print_options[n] = static_cast<int16_t>(v);
+    set_print_option(settings, static_cast<int>(n), static_cast<int>(v));
 }
 
-void read_function_key_line(const char* line) {
+void read_function_key_line(Settings& settings, const char* line) {
     long key = read_decimal(line + 1) - 4;
     if (key != 0 && key != 1) return note_read(READ_NO_SUCH_FUNCTION_KEY);
     int k = static_cast<int>(key);
@@ -315,13 +316,13 @@ void read_function_key_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - token), sizeof guide - 1);
     std::memcpy(guide, token, length);
     guide[length] = '\0';
-    copy_noted(item_field(function_key_guide_item(k)), 6, guide);
+    copy_noted(item_field(settings, function_key_guide_item(k)), 6, guide);
     if (*end == '\0' || end[1] == '\0') return;  // no command
     const char* command = skip_blanks(end + 2);
-    if (*command) copy_noted(item_field(function_key_command_item(k)), 40, command);
+    if (*command) copy_noted(item_field(settings, function_key_command_item(k)), 40, command);
 }
 
-void read_help_file_line(const char* line) {
+void read_help_file_line(Settings& settings, const char* line) {
     long n = read_decimal(line);
     if (n < 0 || n >= HELP_FILE_COUNT) return note_read(READ_NO_SUCH_HELP_FILE);
     const char* name = line + 1;
@@ -338,7 +339,7 @@ void read_help_file_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
     text[length] = '\0';
-    copy_noted(item_field(help_file_item(static_cast<int>(n))), 40, text);
+    copy_noted(item_field(settings, help_file_item(static_cast<int>(n))), 40, text);
 }
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
@@ -388,7 +389,7 @@ size_t without_line_end(const char* bytes, size_t count) {
 // 0x1A, at most 256 (the rest never counts).  A NUL is written after the
 // content, over a byte of the piece or the byte after the file's last piece
 // (which the buffer keeps free), and the section reader reads it there.
-void read_settings_piece(char* piece, size_t content) {
+void read_settings_piece(Settings& settings, char* piece, size_t content) {
     if (content == 0) return;
     piece[content] = '\0';
     if (piece[0] == '*') {  // a marker: its second byte names the section
@@ -411,11 +412,11 @@ void read_settings_piece(char* piece, size_t content) {
     switch (current_section) {
     // The option reader may look at bytes past the NUL: the buffer has them.
     case '0': read_option_text(line, content, OPTION_TEXT_SLACK); break;
-    case '1': read_color_line(line); break;
-    case '2': read_tab_line(line); break;
-    case '3': read_print_option_line(line); break;
-    case '4': read_function_key_line(line); break;
-    case '5': read_help_file_line(line); break;
+    case '1': read_color_line(settings, line); break;
+    case '2': read_tab_line(settings, line); break;
+    case '3': read_print_option_line(settings, line); break;
+    case '4': read_function_key_line(settings, line); break;
+    case '5': read_help_file_line(settings, line); break;
     default: break;
     }
 }
@@ -443,8 +444,13 @@ struct PieceReader {
     char buffer[PIECE_MAX + CHUNK + 1 + OPTION_TEXT_SLACK];
     size_t held = 0;  // bytes of the unfinished piece at the start
     long line_number = 1;  // for the read report
+    Settings* settings = nullptr;  // what the lines read set
 
-    void start() {
+    // Reading begins with the option letters as no letter has set them.
+    void start(Settings& into) {
+        settings = &into;
+        load_defaults();
+        begin_option_lines();
         held = 0;
         line_number = 1;
         current_section = 0;
@@ -470,16 +476,20 @@ struct PieceReader {
         held = end - at;
         std::memmove(buffer, buffer + at, held);
     }
-    // The file's last piece, without a LF.
+    // The file's last piece, without a LF; then the option letters read
+    // give their settings.
     void finish() {
-        if (held == 0) return;
-        const bool read = piece_is_read(buffer[0]);
-        read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
-        held = 0;
+        if (held != 0) {
+            const bool read = piece_is_read(buffer[0]);
+            read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
+            held = 0;
+        }
+        end_option_lines();
+        state_to_form(*settings);
     }
     void read_piece(char* piece, size_t length, bool read, size_t content) {
         if (read_report_wanted()) report_piece(piece, length);
-        if (read) read_settings_piece(piece, content);
+        if (read) read_settings_piece(*settings, piece, content);
         else if (read_report_wanted() && !ends_line(piece[0])) note_read(ignored_line_note(piece, reported_count));
     }
     void report_piece(const char* piece, size_t length) {
@@ -540,12 +550,12 @@ const char* const print_line_formats[PRINT_OPTION_COUNT] = {
     "8  %2d : １頁行数",
 };
 
-void write_color_lines(TextWriter& w) {
+void write_color_lines(const Settings& settings, TextWriter& w) {
     for (int k = 0; k < COLOR_AREA_COUNT; k++) {
         const FormItem& mode_item = FormTable[color_mode_item(k)];
         const FormItem& colour_item = FormTable[color_item(k)];
-        int mode = mode_item.selection;
-        int colour = colour_item.selection;
+        int mode = choice_of(settings, color_mode_item(k));
+        int colour = choice_of(settings, color_item(k));
         // The names are the choice texts of the mode and colour items; mode 0 has none.
         const char* mode_name = mode == 0 ? "" : mode_item.texts[mode + 1];
         char line[128];
@@ -555,23 +565,23 @@ void write_color_lines(TextWriter& w) {
     }
 }
 
-void write_print_option_lines(TextWriter& w) {
+void write_print_option_lines(const Settings& settings, TextWriter& w) {
     for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
         ItemName item = print_option_table[i].item;
-        long value = is_text_field(item) ? field_number(item) : FormTable[item].selection;
+        long value = is_text_field(item) ? field_number(settings, item) : choice_of(settings, item);
         char line[160];
         std::snprintf(line, sizeof line, print_line_formats[i], static_cast<int>(value));
         w.line(line);
     }
 }
 
-void write_function_key_lines(TextWriter& w) {
+void write_function_key_lines(const Settings& settings, TextWriter& w) {
     for (int k = 0; k < FUNCTION_KEY_COUNT; k++) {
         char command[FIELD_MAX_WIDTH + 1];
-        field_text(function_key_command_item(k), command);
+        field_text(settings, function_key_command_item(k), command);
         if (command[0] == '\0') continue;
         char guide[8];
-        std::memcpy(guide, item_field(function_key_guide_item(k)), 6);
+        std::memcpy(guide, item_field(settings, function_key_guide_item(k)), 6);
         guide[6] = '\0';
         char line[96];
         std::snprintf(line, sizeof line, "F%d   \"%s\"   %s", 4 + k, guide, command);
@@ -579,10 +589,10 @@ void write_function_key_lines(TextWriter& w) {
     }
 }
 
-void write_help_file_lines(TextWriter& w) {
+void write_help_file_lines(const Settings& settings, TextWriter& w) {
     for (int n = 0; n < HELP_FILE_COUNT; n++) {
         char name[FIELD_MAX_WIDTH + 1];
-        field_text(help_file_item(n), name);
+        field_text(settings, help_file_item(n), name);
         if (name[0] == '\0') continue;
         char line[64];
         std::snprintf(line, sizeof line, "%d     %s", n, name);
@@ -730,9 +740,8 @@ void as_file_gives_back(int item, char* text, size_t width) {
     std::memcpy(text, number, width);
 }
 
-void read_settings_text(const char* bytes, size_t count) {
-    piece_reader.start();
-    begin_option_lines();
+void read_settings_text(Settings& settings, const char* bytes, size_t count) {
+    piece_reader.start(settings);
     while (count > 0) {
         const size_t n = std::min(count, PieceReader::CHUNK);
         std::memcpy(piece_reader.room(), bytes, n);
@@ -741,7 +750,6 @@ void read_settings_text(const char* bytes, size_t count) {
         count -= n;
     }
     piece_reader.finish();
-    end_option_lines();
 }
 
 namespace {
@@ -761,7 +769,7 @@ size_t read_length = 0;
 
 }  // namespace
 
-bool read_located_settings_file() {
+bool read_located_settings_file(Settings& settings) {
     location.read_state = FileState{};
     read_failure = READ_OPENED;
     file_was_read = false;
@@ -776,10 +784,9 @@ bool read_located_settings_file() {
         return false;
     }
     file_was_read = true;
-    piece_reader.start();
+    piece_reader.start(settings);
     size_t size = 0;
     bool whole = false;
-    begin_option_lines();
     for (;;) {
         ssize_t n = read(fd, piece_reader.room(), PieceReader::CHUNK);
         if (n < 0 && errno == EINTR) continue;
@@ -796,7 +803,6 @@ bool read_located_settings_file() {
         piece_reader.take(static_cast<size_t>(n));
     }
     piece_reader.finish();
-    end_option_lines();
     close(fd);
     read_length = size;
     // The save's check compares with these bytes; a file read only in part,
@@ -818,16 +824,16 @@ const char* settings_file_as_read(size_t* kept, size_t* length) {
     return file_was_read ? kept_bytes : nullptr;
 }
 
-PathResult read_settings_file(const char* path_argument) {
+PathResult read_settings_file(Settings& settings, const char* path_argument) {
     PathResult result = set_settings_path(path_argument, PATH_RULE_HOST);
-    if (result == PATH_FOUND) read_located_settings_file();
+    if (result == PATH_FOUND) read_located_settings_file(settings);
     return result;
 }
 
-size_t format_settings_file(char* out) {
+size_t format_settings_file(const Settings& settings, char* out) {
     TextWriter w{out, 0};
     char option_line[256];
-    build_option_line(option_line);
+    build_option_line(settings, option_line);
     w.line("==== KUMO.DEF ===");
     w.line("");
     w.line("*0  Option");
@@ -840,34 +846,34 @@ size_t format_settings_file(char* out) {
     w.line(";;   x0: black   x1: red     x2: green        x3: yellow");
     w.line(";;   x4: blue    x5: pink    x6: sky          x7: white");
     w.line("");
-    write_color_lines(w);
+    write_color_lines(settings, w);
     w.line("");
     w.line("*2  Tab position set");
     w.line("");
     char tabs[FIELD_MAX_WIDTH + 8] = "    ";
-    field_text(ITEM_TAB_POSITIONS, tabs + 4);
+    field_text(settings, ITEM_TAB_POSITIONS, tabs + 4);
     w.line(tabs);
     w.line("");
     w.line("*3  Print Option");
     w.line("");
-    write_print_option_lines(w);
+    write_print_option_lines(settings, w);
     w.line("");
     w.line("*4  Function KEY 4, 5");
     w.line("");
-    write_function_key_lines(w);
+    write_function_key_lines(settings, w);
     w.line("");
     w.line("*5  Help file      0:memo.dic 1-3:help file");
     w.line("");
-    write_help_file_lines(w);
+    write_help_file_lines(settings, w);
     return w.length;
 }
 
 namespace {
 
-SaveResult save_settings(bool check) {
+SaveResult save_settings(const Settings& settings, bool check) {
     build_settings_path();
-    static char text[SETTINGS_TEXT_MAX];
-    size_t length = format_settings_file(text);
+    char text[SETTINGS_TEXT_MAX];
+    size_t length = format_settings_file(settings, text);
     SaveResult result = SAVE_CANNOT_CREATE;
     if (location.dir_fd < 0) {
         errno = location.too_long ? ENAMETOOLONG : path_errno != 0 ? path_errno : ENOENT;
@@ -890,9 +896,9 @@ SaveResult save_settings(bool check) {
 
 }  // namespace
 
-SaveResult write_settings_file() { return save_settings(true); }
+SaveResult write_settings_file(const Settings& settings) { return save_settings(settings, true); }
 
-SaveResult overwrite_settings_file() { return save_settings(false); }
+SaveResult overwrite_settings_file(const Settings& settings) { return save_settings(settings, false); }
 
 const char* save_error_text() {
     switch (last_result) {

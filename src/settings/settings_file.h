@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 
+#include "settings/settings.h"
+
 constexpr int SHOWN_PATH_MAX = 65;
 // The system's path limit, a file name and the separator between them.
 constexpr size_t SETTINGS_PATH_MAX = 4096 + 256 + 8;
@@ -36,12 +38,14 @@ PathResult locate_settings_file(int argc, char** argv);
 PathResult set_settings_path(const char* path_argument, PathRule rule);
 // Why the last path was not found ("No such file or directory").
 const char* path_error_text();
-// Reads the file at the kept location, when there is one, and notes what
-// it was for the save's check.  False when something has the name that
-// cannot be read (no read permission, an I/O error, a directory): the form
-// then holds the defaults, or a part of the file, not the user's settings,
-// and must not be saved over it.  read_error_text() says why.
-bool read_located_settings_file();
+// Reads the file at the kept location, when there is one, into the settings
+// (which hold the defaults, or what else the lines the file does not give
+// are to keep), and notes what it was for the save's check.  False when
+// something has the name that cannot be read (no read permission, an I/O
+// error, a directory): the settings then hold the defaults, or a part of the
+// file, not the user's settings, and must not be saved over it.
+// read_error_text() says why.
+bool read_located_settings_file(Settings& settings);
 // Why the settings file could not be read ("Permission denied").
 const char* read_error_text();
 // The settings file as the last read_located_settings_file read it: its
@@ -51,13 +55,13 @@ const char* read_error_text();
 // file to read.
 const char* settings_file_as_read(size_t* kept, size_t* length);
 // set_settings_path (this system's rule) and, when found, the read.
-PathResult read_settings_file(const char* path_argument);
+PathResult read_settings_file(Settings& settings, const char* path_argument);
 // The full path of the settings file from the kept parts.
 const char* build_settings_path();
 
 // Feeds the settings text to the section readers, as the file reader does
 // (tests read from memory through this).
-void read_settings_text(const char* bytes, size_t count);
+void read_settings_text(Settings& settings, const char* bytes, size_t count);
 
 // Whether a text field's text, once saved, reads back as it is: a file name
 // ends at its first blank or double quote, a guide at a double quote.  The
@@ -80,19 +84,19 @@ enum SaveResult {
     SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
     SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
 };
-// Writes the whole file from the form, unless the file on disk is no longer
+// Writes the whole file from the settings, unless the file on disk is no longer
 // the one that was read (SAVE_CHANGED_ON_DISK).  The old file stays byte for
 // byte as it was unless the new one is complete on disk (but see
 // replace_file for the files rewritten in place).
-SaveResult write_settings_file();
+SaveResult write_settings_file(const Settings& settings);
 // The same, over whatever the file has become: after the user has said so.
-SaveResult overwrite_settings_file();
+SaveResult overwrite_settings_file(const Settings& settings);
 // The reason of the last failed save in words ("No space left on device").
 const char* save_error_text();
 // The file's contents as they are written, into out; returns the length
 // (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.
 constexpr size_t SETTINGS_TEXT_MAX = 4096;
-size_t format_settings_file(char* out);
+size_t format_settings_file(const Settings& settings, char* out);
 
 // The path argument among the command line's arguments: the last argument
 // when any argument is not an option, else argument 0, the program's own

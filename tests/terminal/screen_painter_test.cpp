@@ -16,6 +16,10 @@
 #include "form/form.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
@@ -209,15 +213,13 @@ struct EditorRun {
 };
 
 EditorRun run_editor(const std::string& keys, bool marks = false) {
-    init_form();
-    load_defaults();
-    read_settings_file(KCFG_SOURCE_DIR "/examples/");
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_file(form_settings, KCFG_SOURCE_DIR "/examples/");
     EditMode = EDIT_OVERWRITE;
     choice_marks = marks;
     ScriptedPort port(keys);
     set_console_port(&port);
-    edit_form();
+    edit_form(form_settings);
     set_console_port(nullptr);
     choice_marks = false;
     EditorRun run{port.output(), {}};

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace fuzz {
 

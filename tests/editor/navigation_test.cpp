@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -103,7 +105,7 @@ void BM_MoveWithinPage(benchmark::State& state) {
     state_to_form(form_settings);
     CountingPort port;
     set_console_port(&port);
-    draw_page(form_settings, page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     current_item = 5;
     mark_current_item(form_settings);
     size_t before = port.bytes;
@@ -126,7 +128,7 @@ void BM_DrawPage(benchmark::State& state) {
     state_to_form(form_settings);
     CountingPort port;
     set_console_port(&port);
-    for (auto _ : state) draw_page(form_settings, page_first_item[state.range(0)]);
+    for (auto _ : state) draw_page(form_settings, settings_file, page_first_item[state.range(0)]);
     state.counters["bytes_per_page"] = static_cast<double>(port.bytes) / static_cast<double>(state.iterations());
     set_console_port(nullptr);
 }
@@ -140,7 +142,7 @@ void BM_ConvertPageToUtf8(benchmark::State& state) {
     state_to_form(form_settings);
     CollectingPort port;
     set_console_port(&port);
-    draw_page(form_settings, page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     set_console_port(nullptr);
     Cp932Codec codec;
     if (!codec.open()) {
@@ -172,7 +174,7 @@ void BM_PaintMove(benchmark::State& state) {
     state_to_form(form_settings);
     CollectingPort port;
     set_console_port(&port);
-    draw_page(form_settings, page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     current_item = 5;
     mark_current_item(form_settings);
     ScreenModel at_5, at_6;

@@ -9,6 +9,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -16,6 +18,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     form_settings = default_settings();
-    read_settings_file(form_settings, argv[1]);
+    read_settings_file(settings_file, form_settings, argv[1]);
     return 0;
 }

@@ -20,6 +20,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace bench {
 
@@ -39,11 +41,11 @@ struct EditorRun {
 
 EditorRun run_editor(const std::string& settings_dir, const std::string& keys) {
     form_settings = default_settings();
-    read_settings_file(form_settings, settings_dir.c_str());
+    read_settings_file(settings_file, form_settings, settings_dir.c_str());
     EditMode = EDIT_OVERWRITE;
     ScriptedPort port(keys);
     set_console_port(&port);
-    edit_form(form_settings);
+    edit_form(form_settings, settings_file);
     set_console_port(nullptr);
     EditorRun run;
     run.output = port.output();
@@ -207,7 +209,7 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
 
     // The form as the run finds it, for the names of the keys measured.
     form_settings = default_settings();
-    read_settings_file(form_settings, settings_dir.c_str());
+    read_settings_file(settings_file, form_settings, settings_dir.c_str());
     EditMode = EDIT_OVERWRITE;
     f.move_from = 5;
     f.move_to = 6;

@@ -21,6 +21,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     write_file(directory + "KUMO.DEF", bytes);
     form_settings = default_settings();
-    read_settings_file(form_settings, directory.c_str());
+    read_settings_file(settings_file, form_settings, directory.c_str());
     fuzz::check_form(form_settings);
     require(form_values() == in_one_piece);
     return 0;

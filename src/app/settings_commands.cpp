@@ -50,7 +50,7 @@ int finish_output(int status) {
     return status;
 }
 
-const char* shown_file_path() { return printable_path(settings_file_on_disk()); }
+const char* shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // ---- reading the file ----
 
@@ -58,12 +58,13 @@ const char* shown_file_path() { return printable_path(settings_file_on_disk()); 
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool load_settings(Settings& settings, const CommandLine& command, char** argv, bool must_exist = false) {
+bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
+                   bool must_exist = false) {
     settings = default_settings();
-    if (!find_settings_file(command, argv) || !read_found_settings_file(settings)) return false;
+    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return false;
     size_t kept, length;
-    if (settings_file_as_read(&kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(ENOENT));
+    if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
     return false;
 }
 
@@ -80,8 +81,9 @@ void put_value(const Settings& settings, int index) {
 }
 
 int list_settings(const CommandLine& command, char** argv) {
+    SettingsFile file;
     Settings settings;
-    if (!load_settings(settings, command, argv)) return EXIT_BAD_USE;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s=", setting_names[i].name);
         put_value(settings, i);
@@ -98,8 +100,9 @@ int unknown_name(const char* name) {
 int get_setting(const CommandLine& command, char** argv) {
     int index = find_setting(command.name);
     if (index < 0) return unknown_name(command.name);
+    SettingsFile file;
     Settings settings;
-    if (!load_settings(settings, command, argv)) return EXIT_BAD_USE;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     put_value(settings, index);
     std::putchar('\n');
     return finish_output(EXIT_DONE);
@@ -179,8 +182,9 @@ bool apply_assignment(Settings& settings, const char* assignment) {
 }
 
 int set_settings(const CommandLine& command, char** argv) {
+    SettingsFile file;
     Settings settings;
-    if (!load_settings(settings, command, argv)) return EXIT_BAD_USE;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     bool valid = true;
     for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
@@ -194,8 +198,8 @@ int set_settings(const CommandLine& command, char** argv) {
     if (before_settings_are_saved) before_settings_are_saved();
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
-    if (write_settings_file(settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(), save_error_text());
+    if (write_settings_file(file, settings) != SAVE_OK) {
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -242,22 +246,23 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
 int check_settings(const CommandLine& command, char** argv) {
     std::vector<HeardLine> heard;
     set_read_report(hear, &heard);
+    SettingsFile file;
     Settings settings;
-    bool loaded = load_settings(settings, command, argv, true);
+    bool loaded = load_settings(file, settings, command, argv, true);
     set_read_report(nullptr, nullptr);
     if (!loaded) return EXIT_BAD_USE;
     char written[SETTINGS_TEXT_MAX];
     size_t written_length = format_settings_file(settings, written);
 
-    const char* path = shown_file_path();
+    const char* path = shown_file_path(file);
     const std::string written_text = "\n" + std::string(written, written_length);
     for (const HeardLine& line : heard) print_note(path, line, written_text);
     size_t kept, length;
-    const char* file = settings_file_as_read(&kept, &length);
-    bool same = length == written_length && kept == written_length && std::memcmp(file, written, written_length) == 0;
+    const char* as_read = settings_file_as_read(file, &kept, &length);
+    bool same = length == written_length && kept == written_length && std::memcmp(as_read, written, written_length) == 0;
     if (!same)
         std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
-                    first_changed_line(file, kept, written, written_length));
+                    first_changed_line(as_read, kept, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }
 
@@ -331,18 +336,18 @@ const char* printable_path(const char* path) {
     return shown;
 }
 
-bool find_settings_file(const CommandLine& command, char** argv) {
-    PathResult result =
-        command.directory ? set_settings_path(command.directory, PATH_RULE_HOST) : locate_settings_file(1, argv);
+bool find_settings_file(SettingsFile& file, const CommandLine& command, char** argv) {
+    PathResult result = command.directory ? set_settings_path(file, command.directory, PATH_RULE_HOST)
+                                          : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text(file));
     return false;
 }
 
-bool read_found_settings_file(Settings& settings) {
-    if (read_located_settings_file(settings)) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), read_error_text());
+bool read_found_settings_file(SettingsFile& file, Settings& settings) {
+    if (read_located_settings_file(file, settings)) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), read_error_text(file));
     return false;
 }
 

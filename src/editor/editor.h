@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "settings/settings.h"
 
+struct SettingsFile;
+
 // Which bytes a text field accepts when typed.
 enum TextFieldType : int16_t {
     TEXT_FREE = 0,     // every byte that is not a control byte
@@ -22,7 +24,7 @@ enum TextFieldType : int16_t {
 // which follow characters and the cursor and not colours, then tell which
 // choice is selected.  Cell widths and columns stay as they are.
 extern bool choice_marks;
-void draw_page(const Settings& settings, int16_t first_item);
+void draw_page(const Settings& settings, const SettingsFile& file, int16_t first_item);
 void mark_current_item(const Settings& settings);
 void unmark_item(const Settings& settings, int16_t previous_item, int16_t current);
 // The choice an item shows: its setting's, or for a navigation row the
@@ -40,14 +42,14 @@ KeyCode text_key();
 // Saves the settings file for the editor: a SaveResult.  With `overwrite`
 // false the file must still be the one that was read (SAVE_CHANGED_ON_DISK
 // otherwise); true writes over whatever it has become.
-using SaveFunction = int (*)(const Settings& settings, bool overwrite);
+using SaveFunction = int (*)(SettingsFile& file, const Settings& settings, bool overwrite);
 
 // The interaction: 1 when the user confirmed saving, 0 otherwise.  With a
 // save function the editor saves itself when the user confirms: 1 then means
 // saved.  A file changed by another program since it was read is only
 // written over when the user says so; after a failed save the user is told
 // why and goes back to editing, to mend the cause and save again or leave.
-int edit_form(Settings& settings, SaveFunction save = nullptr);
+int edit_form(Settings& settings, SettingsFile& file, SaveFunction save = nullptr);
 // Keys for the current item; moves current_item and page_index.  Returns
 // KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
 // KEY_LEFT, KEY_UP or KEY_DOWN.
@@ -58,7 +60,7 @@ KeyCode edit_item(Settings& settings, int16_t& page_index);
 constexpr int CONFIRM_SAVE = KEY_ENTER;
 constexpr int CONFIRM_LEAVE = KEY_ESCAPE;
 constexpr int CONFIRM_BACK = 'N';
-int confirm_save();
+int confirm_save(const SettingsFile& file);
 // Row 24, in red: the file has been changed since it was read; the same
 // answers as confirm_save (13 overwrite it, 27 leave without saving, 78 go
 // on editing).

@@ -121,15 +121,15 @@ int read_answer(RowQuestion question) {
 // program's change, and tells of a failure.  CONFIRM_SAVE when saved,
 // CONFIRM_LEAVE when the user leaves without saving, CONFIRM_BACK to go on
 // editing.
-int save_confirmed(const Settings& settings, SaveFunction save) {
-    int result = save(settings, false);
+int save_confirmed(const Settings& settings, SettingsFile& file, SaveFunction save) {
+    int result = save(file, settings, false);
     if (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
-        result = save(settings, true);
+        result = save(file, settings, true);
     }
     if (result == SAVE_OK) return CONFIRM_SAVE;
-    report_save_failure();
+    report_save_failure(file);
     return CONFIRM_BACK;
 }
 
@@ -154,7 +154,7 @@ void reset_navigation_choices() {
         navigation_shown[page] = FormTable[page_navigation_row[page]].selection;
 }
 
-int edit_form(Settings& settings, SaveFunction save) {
+int edit_form(Settings& settings, SettingsFile& file, SaveFunction save) {
     reset_navigation_choices();
     current_item = page_first_item[0];
     int16_t page_index = 0;
@@ -164,7 +164,7 @@ int edit_form(Settings& settings, SaveFunction save) {
     for (;;) {
         pass_over_titles(key, page_index);
         if (page_index == previous_page) unmark_item(settings, previous_item, current_item);
-        else draw_page(settings, page_first_item[page_index]);
+        else draw_page(settings, file, page_first_item[page_index]);
         previous_page = page_index;
         previous_item = current_item;
         mark_current_item(settings);
@@ -179,8 +179,8 @@ int edit_form(Settings& settings, SaveFunction save) {
             current_item = page_navigation_row[page_index];
         }
         if (confirm) {
-            int answer = confirm_save();
-            if (answer == CONFIRM_SAVE && save) answer = save_confirmed(settings, save);
+            int answer = confirm_save(file);
+            if (answer == CONFIRM_SAVE && save) answer = save_confirmed(settings, file, save);
             if (answer == CONFIRM_SAVE) return 1;
             if (answer == CONFIRM_LEAVE) return 0;
         }
@@ -236,10 +236,10 @@ void fit_path(const char* path, size_t columns, char* out) {
     std::snprintf(out, columns + 1, "%s%s", elision, path + start);
 }
 
-int confirm_save() {
+int confirm_save(const SettingsFile& file) {
     move_cursor(1, 24);
     char path[PROMPT_PATH_COLUMNS + 1];
-    fit_path(build_settings_path(), PROMPT_PATH_COLUMNS, path);
+    fit_path(settings_path_text(file), PROMPT_PATH_COLUMNS, path);
     // Kept on row 24 whatever the path's length, so the screen never scrolls.
     set_yellow();
     ring_bell();

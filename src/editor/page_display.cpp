@@ -59,7 +59,7 @@ int16_t selected_cell_column(const FormItem& item, int selection) {
 
 }  // namespace
 
-void draw_page(const Settings& settings, int16_t first_item) {
+void draw_page(const Settings& settings, const SettingsFile& file, int16_t first_item) {
     clear_screen();
     const FormItem& title = FormTable[ITEM_TITLE_LINE];
     move_cursor(title.label_column, title.row);
@@ -67,7 +67,7 @@ void draw_page(const Settings& settings, int16_t first_item) {
     console_write(title.texts[0]);
     move_cursor(3, 2);
     set_cyan();
-    write_composed("《%s》", shown_path);
+    write_composed("《%s》", file.shown_path);
     set_normal();
     // The credit line comes after the path, so a long path is cut off by it.
     const FormItem& credit = FormTable[ITEM_CREDIT_LINE];

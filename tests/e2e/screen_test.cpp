@@ -18,6 +18,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 using namespace e2e;
 
@@ -51,7 +53,7 @@ std::string columns(const std::string& line, int from, int count) {
 void read_form(const std::string& dir) {
     form_settings = default_settings();
     reset_navigation_choices();
-    read_settings_file(form_settings, dir.c_str());
+    read_settings_file(settings_file, form_settings, dir.c_str());
 }
 
 int selected_column(int i) {

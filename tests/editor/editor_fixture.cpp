@@ -12,7 +12,7 @@ void EditorTest::SetUp() {
     reset_navigation_choices();
     EditMode = EDIT_OVERWRITE;
     choice_marks = false;
-    set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
+    set_settings_path(settings_file, "A:\\KUMO\\", PATH_RULE_DOS);
     port.reset();
     set_console_port(&port);
 }

@@ -13,10 +13,12 @@
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 // The settings that the test reads, edits and writes.
 inline Settings form_settings;
-#include "settings/settings_file.h"
+// The settings file that the test reads and writes.
+inline SettingsFile settings_file;
 
 class EditorTest : public ::testing::Test {
 protected:

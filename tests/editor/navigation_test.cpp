@@ -43,7 +43,7 @@ protected:
     // Runs the form until the keys are used up (the end of input is a break).
     int run(const std::vector<std::string>& bursts) {
         type(bursts);
-        return edit_form(form_settings);
+        return edit_form(form_settings, settings_file);
     }
     std::string page_title() { return row_text(3).substr(2); }
     int prompts() {
@@ -258,8 +258,8 @@ TEST_F(SavePromptTest, ALongPathIsShortenedFromTheLeftToKeepThePromptOnRow24) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         SetUp();
-        set_settings_path(c.argument, c.rule);
-        std::string full = build_settings_path();
+        set_settings_path(settings_file, c.argument, c.rule);
+        std::string full = build_settings_path(settings_file);
         exit_and_answer({"Y"});
         std::string row = row_text(24);
         ASSERT_EQ(row.substr(row.size() - question.size()), question) << to_utf8(row);
@@ -291,7 +291,7 @@ namespace {
 // and notes how it was called.
 std::vector<int> save_results;
 std::vector<bool> save_calls;
-int scripted_save(const Settings&, bool overwrite) {
+int scripted_save(SettingsFile&, const Settings&, bool overwrite) {
     save_calls.push_back(overwrite);
     int result = save_results.empty() ? SAVE_OK : save_results.front();
     if (!save_results.empty()) save_results.erase(save_results.begin());
@@ -308,7 +308,7 @@ protected:
         save_results = results;
         save_calls.clear();
         type(join({ESC, RIGHT + "\r"}, answers));
-        return edit_form(form_settings, scripted_save);
+        return edit_form(form_settings, settings_file, scripted_save);
     }
     int failures() {
         int count = 0;

@@ -24,7 +24,7 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
     for (int page = 0; page < PAGE_COUNT; page++) {
         ScriptedPort screen;
         set_console_port(&screen);
-        draw_page(form_settings, page_first_item[page]);
+        draw_page(form_settings, settings_file, page_first_item[page]);
         std::string page_bytes = screen.output();
         current_item = static_cast<int16_t>(page_first_item[page] + 1);
         mark_current_item(form_settings);
@@ -35,10 +35,10 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
 }
 
 TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
-    draw_page(form_settings, 2);
+    draw_page(form_settings, settings_file, 2);
     const std::string& out = port.output();
     std::string head = std::string("\x1B[0;37m\x1B[2J\x1B[01;16H\x1B[0;33m") + FormTable[0].texts[0] +
-                       "\x1B[02;03H\x1B[36m《" + shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
+                       "\x1B[02;03H\x1B[36m《" + settings_file.shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
                        "\x1B[03;03H入力、画面表示関係\x1B[03;00H\x1B[05;05H";
     EXPECT_EQ(out.substr(0, head.size()), head);
     std::string help = "\x1B[23;03H\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動\x1B[0;37m";
@@ -48,7 +48,7 @@ TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
     set_choice(form_settings, 3, 2);
-    draw_page(form_settings, 2);
+    draw_page(form_settings, settings_file, 2);
     // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
@@ -67,7 +67,7 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
 }
 
 TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
-    draw_page(form_settings, 2);
+    draw_page(form_settings, settings_file, 2);
     current_item = 4;
     mark_current_item(form_settings);
     // The indicator right after item 3's last cell, the four cells to 80.
@@ -118,11 +118,11 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 2);
     set_choice(form_settings, ITEM_DATA_FORMAT, 0);
-    draw_page(form_settings, page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     std::string row5 = row_text(5), row8 = row_text(8);
     port.reset();
     choice_marks = true;
-    draw_page(form_settings, page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ [ﾛｰﾏ字] 6点(ｶﾅ) ");
     for (int column = 50; column <= 56; column++)
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // still reverse cyan
@@ -150,16 +150,16 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     EXPECT_EQ(port.screen().column(), 43);
     // A note label has no choice: the cursor stays at its value column.
     current_item = ITEM_LEFT_MARGIN_NOTE;
-    draw_page(form_settings, page_first_item[2]);
+    draw_page(form_settings, settings_file, page_first_item[2]);
     mark_current_item(form_settings);
     EXPECT_EQ(port.screen().column(), FormTable[ITEM_LEFT_MARGIN_NOTE].value_column);
 }
 
 TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
-    std::memcpy(shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
-    shown_path[SHOWN_PATH_MAX] = '\0';
-    draw_page(form_settings, 22);
+    std::memcpy(settings_file.shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
+    settings_file.shown_path[SHOWN_PATH_MAX] = '\0';
+    draw_page(form_settings, settings_file, 22);
     std::string row = row_text(2);
     EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);
     EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan

@@ -275,7 +275,7 @@ TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
 TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
     set_field(23, "3203");    // five lines are the least
     type({"\x1B", "\r0"});  // to page 1, whose first item is 23
-    EXPECT_EQ(edit_form(form_settings), 0);
+    EXPECT_EQ(edit_form(form_settings, settings_file), 0);
     EXPECT_EQ(current_item, 23);
     EXPECT_EQ(field(23), "3203");
     EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved

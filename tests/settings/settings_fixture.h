@@ -3,9 +3,12 @@
 #include "form/form.h"
 #include "settings/options.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 // The settings that the test reads, edits and writes.
 inline Settings form_settings;
+// The settings file that the test reads and writes.
+inline SettingsFile settings_file;
 
 #include <gtest/gtest.h>
 

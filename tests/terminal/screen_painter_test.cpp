@@ -20,6 +20,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -214,12 +216,12 @@ struct EditorRun {
 
 EditorRun run_editor(const std::string& keys, bool marks = false) {
     form_settings = default_settings();
-    read_settings_file(form_settings, KCFG_SOURCE_DIR "/examples/");
+    read_settings_file(settings_file, form_settings, KCFG_SOURCE_DIR "/examples/");
     EditMode = EDIT_OVERWRITE;
     choice_marks = marks;
     ScriptedPort port(keys);
     set_console_port(&port);
-    edit_form(form_settings);
+    edit_form(form_settings, settings_file);
     set_console_port(nullptr);
     choice_marks = false;
     EditorRun run{port.output(), {}};

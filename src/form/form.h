@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "form/item_kinds.h"
 #include "settings/settings.h"
 
 constexpr int ITEM_MAX_CHOICES = 17;  // the data drive: "0" and A to P
@@ -45,25 +46,6 @@ enum ItemName : int16_t {
 constexpr int FORM_ITEM_COUNT = ITEM_NAME_END;
 constexpr int PAGE_COUNT = 5;
 static_assert(FORM_ITEM_COUNT == 89, "the form has 89 items");
-
-// The kind of an item as the list of items gives it: the width (-1 label,
-// 0 choice, above 0 a text field), the built-in selection of a choice, the
-// unit shown after a field's "]", and whether a field takes any text or
-// only what makes a number.
-struct ItemKind {
-    int16_t width;
-    int16_t selection;
-    bool free_text;
-    const char* unit;
-};
-constexpr ItemKind LABEL = {-1, 0, false, ""};
-constexpr ItemKind CHOICE = {0, 0, false, ""};
-// A navigation row shows this choice until the user steps it.
-constexpr ItemKind navigation(int16_t selection) { return {0, selection, false, ""}; }
-constexpr ItemKind numeric(int16_t width) { return {width, 0, false, ""}; }
-// A field that holds one number, shown with its unit.
-constexpr ItemKind number(int16_t width, const char* unit) { return {width, 0, false, unit}; }
-constexpr ItemKind free_text(int16_t width) { return {width, 0, true, ""}; }
 
 extern const FormItem FormTable[FORM_ITEM_COUNT];
 

@@ -73,8 +73,12 @@ TEST_F(FormTest, EverySettingItemHasAFieldOfItsOwn) {
         if (item.value.text) std::memset(item_field(marked, i), 'a' + i % 26, FIELD_MAX_WIDTH);
     }
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        if (FormTable[i].value.choice) EXPECT_EQ(choice_of(marked, i), i);
-        if (FormTable[i].value.text) EXPECT_EQ(item_field(marked, i)[0], 'a' + i % 26) << i;
+        if (FormTable[i].value.choice) {
+            EXPECT_EQ(choice_of(marked, i), i);
+        }
+        if (FormTable[i].value.text) {
+            EXPECT_EQ(item_field(marked, i)[0], 'a' + i % 26) << i;
+        }
     }
 }
 

@@ -14,19 +14,20 @@ size_t clean_line(char* line, size_t limit) {
 namespace {
 
 // LF, CR and 0x1A (the DOS end-of-file byte) end a line's content, and so
-// does a NUL.  LF comes first: it mostly ends the line, and every later
-// search stops where it is.
-constexpr char content_ends[] = {'\n', '\r', 0x1A, '\0'};
+// does a NUL.
+bool ends_content(unsigned char b) { return b == '\0' || b == '\n' || b == '\r' || b == 0x1A; }
 
 }  // namespace
 
 size_t content_length(const char* bytes, size_t count) {
-    // Every piece of the settings file is looked through for these bytes,
-    // so each is left to memchr, which looks at many bytes at a time.
-    size_t n = count;
-    for (char end : content_ends)
-        if (const void* at = std::memchr(bytes, end, n)) n = static_cast<size_t>(static_cast<const char*>(at) - bytes);
-    return n;
+    size_t i = 0;
+    // All four lie at or below 0x1A, where text seldom goes.
+    while (i < count) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b <= 0x1A && ends_content(b)) break;
+        i++;
+    }
+    return i;
 }
 
 size_t trimmed_length(const char* text) {

@@ -1,8 +1,8 @@
 // Reading option lines: one byte after the other, each letter as the table
-// of letters says, as the word processor itself reads them.  Section 0 of a
-// settings file may hold megabytes of text, but every line is cut at 256
-// bytes before it reaches here, so a plain loop reads any file in time
-// linear in its size.
+// of letters says (a letter that takes the bytes after it moves the reading
+// past them).  The settings file reader hands over at most 256 bytes of a
+// line, so a file with megabytes of text in section 0 is still read in time
+// linear in its size, by this plain loop.
 #include "settings/bytes.h"
 #include "settings/option_table.h"
 #include "settings/options.h"

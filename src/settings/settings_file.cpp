@@ -389,8 +389,7 @@ void read_settings_piece(SectionProgress& at, Settings& settings, char* piece, s
         else if (at.piece_is_long) note_read(READ_LONG_LINE);
     }
     switch (at.current_section) {
-    // The option reader may look at bytes past the NUL: the buffer has them.
-    case '0': read_option_text(line, content, OPTION_TEXT_SLACK); break;
+    case '0': apply_option_line(line); break;
     case '1': read_color_line(settings, line); break;
     case '2': read_tab_line(settings, line); break;
     case '3': read_print_option_line(settings, line); break;
@@ -419,8 +418,8 @@ size_t piece_length(const char* piece, size_t most, size_t content) {
 struct PieceReader : SectionProgress {
     static constexpr size_t CHUNK = 65536;
     // The unfinished piece, the bytes read, then room for the NUL after the
-    // file's last piece and for what the option reader looks at past a NUL.
-    char buffer[PIECE_MAX + CHUNK + 1 + OPTION_TEXT_SLACK];
+    // file's last piece.
+    char buffer[PIECE_MAX + CHUNK + 1];
     size_t held = 0;  // bytes of the unfinished piece at the start
     long line_number = 1;  // for the read report
     Settings* settings = nullptr;  // what the lines read set
@@ -429,7 +428,6 @@ struct PieceReader : SectionProgress {
     void start(Settings& into) {
         settings = &into;
         load_defaults();
-        begin_option_lines();
         held = 0;
         line_number = 1;
         current_section = 0;
@@ -463,7 +461,6 @@ struct PieceReader : SectionProgress {
             read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
             held = 0;
         }
-        end_option_lines();
         state_to_form(*settings);
     }
     void read_piece(char* piece, size_t length, bool read, size_t content) {

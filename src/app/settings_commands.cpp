@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -32,13 +33,14 @@ constexpr size_t LOCALE_TEXT_MAX = TEXT_MAX * 4 + 1;
 // settings file takes no effect there; into a pipe or a file every byte goes
 // as it is, so that what is listed can be set again.  False when the text
 // could not be shown exactly.
-bool put_text(FILE* out, const char* cp932) {
+bool put_text(FILE* out, const char* cp932, bool terminal) {
     char text[LOCALE_TEXT_MAX], shown[LOCALE_TEXT_MAX];
     bool exact = cp932_to_locale(cp932, text, sizeof text);
-    if (isatty(fileno(out))) printable_text(text, shown, sizeof shown);
-    std::fputs(isatty(fileno(out)) ? shown : text, out);
+    if (terminal) printable_text(text, shown, sizeof shown);
+    std::fputs(terminal ? shown : text, out);
     return exact;
 }
+bool put_text(FILE* out, const char* cp932) { return put_text(out, cp932, isatty(fileno(out)) == 1); }
 
 // The end of the output: a write that failed (a full disk, a closed pipe)
 // is an error, not a silent success.
@@ -202,29 +204,53 @@ int set_settings(const CommandLine& command, char** argv) {
 
 // ---- --check ----
 
-// What reading told of a line.
-struct HeardLine {
-    long number;
-    ReadNote note;
-    std::string text;  // without its line end
+// The lines of the file that writing the settings back gives: a line that
+// reading ignores but that the written file holds as well loses nothing.
+class WrittenLines {
+public:
+    WrittenLines(const char* text, size_t length) {
+        for (size_t start = 0; start < length;) {
+            const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
+            size_t stop = end ? static_cast<size_t>(end - text) : length;
+            // Every written line ends in CR LF.
+            if (end && stop > start && text[stop - 1] == '\r') lines_.emplace_back(text + start, stop - 1 - start);
+            start = stop + 1;
+        }
+    }
+    bool holds(std::string_view line) const {
+        for (std::string_view written : lines_)
+            if (written == line) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::string_view> lines_;
 };
 
-void hear(void* context, long line_number, ReadNote note, const char* text, size_t length) {
-    std::string line(text, length);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    static_cast<std::vector<HeardLine>*>(context)->push_back({line_number, note, line});
-}
+// Prints each note of the reader as it comes: the file's path, the line's
+// number, why, and the line as the locale shows it.
+struct NotePrinter {
+    const char* path;
+    const WrittenLines& written;
+    bool terminal;  // standard output, asked once
+};
 
-// Prints one note of the reader.  A line that reading ignores but that the
-// file written back holds as well (the header, the comment lines, an empty
-// line) loses nothing and is not told.
-void print_note(const char* path, const HeardLine& heard, const std::string& written) {
-    if (read_note_ignores_line(heard.note) && written.find("\n" + heard.text + "\r\n") != std::string::npos) return;
-    std::string line = heard.text;
-    for (char& c : line)
-        if (is_control_byte(static_cast<unsigned char>(c))) c = '?';
-    std::printf("%s:%ld: %s: ", path, heard.number, read_note_text(heard.note));
-    put_text(stdout, line.c_str());
+void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
+    const NotePrinter& printer = *static_cast<const NotePrinter*>(context);
+    // Without its line end.
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
+    // The header, the comment lines and empty lines are ignored, and written
+    // back as they were: nothing to tell.
+    if (read_note_ignores_line(note) && printer.written.holds(std::string_view(text, length))) return;
+    char line[TEXT_MAX];
+    if (length >= sizeof line) length = sizeof line - 1;
+    for (size_t i = 0; i < length; i++) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        line[i] = is_control_byte(byte) ? '?' : static_cast<char>(byte);
+    }
+    line[length] = '\0';
+    std::printf("%s:%ld: %s: ", printer.path, line_number, read_note_text(note));
+    put_text(stdout, line, printer.terminal);
     std::putchar('\n');
 }
 
@@ -238,24 +264,31 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
     return line;
 }
 
+// The file is read twice: once for the settings, whose written form tells
+// which ignored lines are written back anyway, and once more to tell of
+// every line as reading finds it, so that nothing is kept line by line.
 int check_settings(const CommandLine& command, char** argv) {
-    std::vector<HeardLine> heard;
-    set_read_report(hear, &heard);
-    bool loaded = load_settings(command, argv, true);
-    set_read_report(nullptr, nullptr);
-    if (!loaded) return EXIT_BAD_USE;
-    static char written[SETTINGS_TEXT_MAX];
-    size_t written_length = format_settings_file(written);
+    if (!load_settings(command, argv, true)) return EXIT_BAD_USE;
+    char written[SETTINGS_TEXT_MAX];
+    const size_t written_length = format_settings_file(written);
+    const WrittenLines written_lines(written, written_length);
 
     const char* path = shown_file_path();
-    const std::string written_text = "\n" + std::string(written, written_length);
-    for (const HeardLine& line : heard) print_note(path, line, written_text);
+    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1};
+    init_form();
+    load_defaults();
+    set_read_report(print_note, const_cast<NotePrinter*>(&printer));
+    const bool read = read_found_settings_file();
+    set_read_report(nullptr, nullptr);
+    if (!read) return EXIT_BAD_USE;
+    state_to_form();
     size_t kept, length;
     const char* file = settings_file_as_read(&kept, &length);
-    bool same = length == written_length && kept == written_length && std::memcmp(file, written, written_length) == 0;
+    bool same = file && length == written_length && kept == written_length &&
+                std::memcmp(file, written, written_length) == 0;
     if (!same)
         std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
-                    first_changed_line(file, kept, written, written_length));
+                    first_changed_line(file ? file : "", file ? kept : 0, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }
 

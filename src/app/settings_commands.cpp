@@ -33,14 +33,13 @@ constexpr size_t LOCALE_TEXT_MAX = TEXT_MAX * 4 + 1;
 // settings file takes no effect there; into a pipe or a file every byte goes
 // as it is, so that what is listed can be set again.  False when the text
 // could not be shown exactly.
-bool put_text(FILE* out, const char* cp932, bool terminal) {
+bool put_text(FILE* out, const char* cp932) {
     char text[LOCALE_TEXT_MAX], shown[LOCALE_TEXT_MAX];
     bool exact = cp932_to_locale(cp932, text, sizeof text);
-    if (terminal) printable_text(text, shown, sizeof shown);
-    std::fputs(terminal ? shown : text, out);
+    if (isatty(fileno(out))) printable_text(text, shown, sizeof shown);
+    std::fputs(isatty(fileno(out)) ? shown : text, out);
     return exact;
 }
-bool put_text(FILE* out, const char* cp932) { return put_text(out, cp932, isatty(fileno(out)) == 1); }
 
 // The end of the output: a write that failed (a full disk, a closed pipe)
 // is an error, not a silent success.
@@ -228,12 +227,28 @@ private:
 };
 
 // Prints each note of the reader as it comes: the file's path, the line's
-// number, why, and the line as the locale shows it.
+// number, why, and the line as the locale shows it.  A large damaged file
+// has a note for nearly every line: each is put together in one buffer and
+// written with one call.
 struct NotePrinter {
-    const char* path;
+    std::string_view path;
     const WrittenLines& written;
-    bool terminal;  // standard output, asked once
+    bool terminal;   // standard output, asked once
+    bool shift_jis;  // the locale's character set, asked once
 };
+
+// The number in decimal at out; returns the bytes written.
+size_t put_number(long number, char* out) {
+    char digits[24];
+    size_t n = 0;
+    unsigned long value = number < 0 ? 0 - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+    do digits[n++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    size_t length = 0;
+    if (number < 0) out[length++] = '-';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
+}
 
 void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
     const NotePrinter& printer = *static_cast<const NotePrinter*>(context);
@@ -242,16 +257,31 @@ void print_note(void* context, long line_number, ReadNote note, const char* text
     // The header, the comment lines and empty lines are ignored, and written
     // back as they were: nothing to tell.
     if (read_note_ignores_line(note) && printer.written.holds(std::string_view(text, length))) return;
-    char line[TEXT_MAX];
-    if (length >= sizeof line) length = sizeof line - 1;
-    for (size_t i = 0; i < length; i++) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        line[i] = is_control_byte(byte) ? '?' : static_cast<char>(byte);
+    if (length > TEXT_MAX) length = TEXT_MAX;
+    const std::string_view why = read_note_text(note);
+    char out[SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX];
+    size_t n = 0;
+    auto put = [&](std::string_view piece) {
+        std::memcpy(out + n, piece.data(), piece.size());
+        n += piece.size();
+    };
+    put(printer.path.substr(0, SETTINGS_PATH_MAX));
+    put(":");
+    n += put_number(line_number, out + n);
+    put(": ");
+    put(why.substr(0, 160));
+    put(": ");
+    if (!printer.terminal) {
+        n += cp932_line_to_locale(text, length, printer.shift_jis, out + n);
+    } else {
+        char line[LOCALE_TEXT_MAX];
+        line[cp932_line_to_locale(text, length, printer.shift_jis, line)] = '\0';
+        char shown[LOCALE_TEXT_MAX];
+        printable_text(line, shown, sizeof shown);
+        put(shown);
     }
-    line[length] = '\0';
-    std::printf("%s:%ld: %s: ", printer.path, line_number, read_note_text(note));
-    put_text(stdout, line, printer.terminal);
-    std::putchar('\n');
+    put("\n");
+    std::fwrite(out, 1, n, stdout);
 }
 
 // The number of the first line that writing the file back changes.
@@ -274,7 +304,7 @@ int check_settings(const CommandLine& command, char** argv) {
     const WrittenLines written_lines(written, written_length);
 
     const char* path = shown_file_path();
-    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1};
+    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis()};
     init_form();
     load_defaults();
     set_read_report(print_note, const_cast<NotePrinter*>(&printer));

@@ -1,17 +1,14 @@
 #include "text/cp932.h"
 
-#include "text/cp932_table.h"
-#include "text/sjis.h"
 #include "text/utf8.h"
 
 #include <algorithm>
 
-uint32_t cp932_code_point(const unsigned char* bytes, size_t count) {
-    uint16_t value = CP932_NONE;
-    if (count == 1) value = cp932_single_bytes[bytes[0]];
-    else if (count == 2 && is_lead_byte(bytes[0]) && is_trail_byte(bytes[1]))
-        value = cp932_pairs[cp932_pair_index(bytes[0], bytes[1])];
-    return value == CP932_NONE ? CP932_NO_CHARACTER : value;
+bool cp932_gives_back(const unsigned char* bytes, size_t count) {
+    if (count == 1) return (cp932_single_bytes_back[bytes[0] / 8] >> (bytes[0] % 8)) & 1;
+    if (count != 2 || !is_lead_byte(bytes[0]) || !is_trail_byte(bytes[1])) return false;
+    const size_t i = cp932_pair_index(bytes[0], bytes[1]);
+    return (cp932_pairs_back[i / 8] >> (i % 8)) & 1;
 }
 
 size_t cp932_bytes(uint32_t code_point, unsigned char* out) {

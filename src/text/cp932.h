@@ -5,10 +5,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/cp932_table.h"
+#include "text/sjis.h"
+
 // The code point of one CP932 character (one byte, or a lead and a trail
 // byte), or CP932_NO_CHARACTER when CP932 defines none for these bytes.
+// Inline: a damaged file's lines are converted a character at a time.
 constexpr uint32_t CP932_NO_CHARACTER = 0xFFFFFFFF;
-uint32_t cp932_code_point(const unsigned char* bytes, size_t count);
+inline uint32_t cp932_code_point(const unsigned char* bytes, size_t count) {
+    uint16_t value = CP932_NONE;
+    if (count == 1) value = cp932_single_bytes[bytes[0]];
+    else if (count == 2 && is_lead_byte(bytes[0]) && is_trail_byte(bytes[1]))
+        value = cp932_pairs[cp932_pair_index(bytes[0], bytes[1])];
+    return value == CP932_NONE ? CP932_NO_CHARACTER : value;
+}
+// Whether the character's code point gives the same CP932 bytes back: not
+// so for the second forms of the NEC and IBM rows.  False for no character.
+bool cp932_gives_back(const unsigned char* bytes, size_t count);
 // The CP932 bytes of a code point, at most 2, into out; their count, or 0
 // when CP932 has no character for it.
 size_t cp932_bytes(uint32_t code_point, unsigned char* out);

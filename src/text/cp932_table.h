@@ -23,6 +23,11 @@ inline size_t cp932_pair_index(unsigned char lead, unsigned char trail) {
     return row * CP932_TRAIL_COUNT + column;
 }
 
+// Whether a character (by its single byte, or by cp932_pair_index) gives
+// the same bytes back through cp932_from_unicode: bit i % 8 of byte i / 8.
+extern const uint8_t cp932_single_bytes_back[256 / 8];
+extern const uint8_t cp932_pairs_back[(CP932_LEAD_COUNT * CP932_TRAIL_COUNT + 7) / 8];
+
 // The way back, in the order of the code points: several characters of
 // CP932 share a code point (the NEC and IBM rows), and some code points have
 // a CP932 form that gives another one back (U+00A5 YEN SIGN, 0x5C).

@@ -28,26 +28,3 @@ uint32_t utf8_code_point(const unsigned char* bytes, size_t count) {
     for (size_t i = 1; i < count; i++) value = (value << 6) | (bytes[i] & 0x3Fu);
     return value;
 }
-
-size_t utf8_encode(uint32_t code_point, unsigned char* out) {
-    if (code_point < 0x80) {
-        out[0] = static_cast<unsigned char>(code_point);
-        return 1;
-    }
-    if (code_point < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | code_point >> 6);
-        out[1] = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
-        return 2;
-    }
-    if (code_point < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xE0 | code_point >> 12);
-        out[1] = static_cast<unsigned char>(0x80 | ((code_point >> 6) & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | code_point >> 18);
-    out[1] = static_cast<unsigned char>(0x80 | ((code_point >> 12) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | ((code_point >> 6) & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (code_point & 0x3F));
-    return 4;
-}

@@ -36,7 +36,7 @@ protected:
     Cp932Probe probe;
 };
 
-TEST_F(Cp932TableTest, EveryCharacterReadsAsTheCLibraryReadsIt) {
+TEST_F(Cp932TableTest, EveryCharacterReadsAndGoesBackAsTheCLibraryHasIt) {
     int differences = 0;
     for (unsigned first = 0; first < 256; first++) {
         for (unsigned second = 0; second < 257; second++) {
@@ -50,6 +50,13 @@ TEST_F(Cp932TableTest, EveryCharacterReadsAsTheCLibraryReadsIt) {
             if (code_point != expected && ++differences <= 10)
                 ADD_FAILURE() << hex(bytes, count) << ": table U+" << std::hex << code_point << ", C library U+"
                               << expected;
+            // Whether the C library writes the same bytes for the code point.
+            unsigned char back[2];
+            const bool gives_back = expected != CP932_NO_CHARACTER && probe.encode(expected, back) == count &&
+                                    std::memcmp(back, bytes, count) == 0;
+            if (cp932_gives_back(bytes, count) != gives_back && ++differences <= 10)
+                ADD_FAILURE() << hex(bytes, count) << ": the table says it "
+                              << (gives_back ? "does not give" : "gives") << " the same bytes back";
         }
     }
     EXPECT_EQ(differences, 0);

@@ -4,7 +4,8 @@
 
 #include "console/escapes.h"
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "text/sjis.h"
 
 bool is_wide_code_point(uint32_t code_point) {

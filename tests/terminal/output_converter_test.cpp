@@ -7,7 +7,8 @@
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/terminal_output.h"
 #include "text/sjis.h"
 
@@ -74,7 +75,6 @@ const OutputCase kUtf8Cases[] = {
 
 TEST(OutputConverter, Utf8Terminal) {
     Cp932Codec codec;
-    ASSERT_TRUE(codec.open());
     for (const OutputCase& c : kUtf8Cases) {
         Screen screen(&codec);
         EXPECT_EQ(screen.write(c.input), c.expected) << c.name;
@@ -102,7 +102,6 @@ TEST(OutputConverter, ShiftJisTerminal) {
 
 TEST(OutputConverter, LeadByteAtTheEndOfOneWrite) {
     Cp932Codec codec;
-    ASSERT_TRUE(codec.open());
     Screen screen(&codec);
     std::string out = screen.write("\x1B[02;05H\x81");
     EXPECT_TRUE(screen.model.in_character());
@@ -131,7 +130,6 @@ TEST(OutputConverter, WideCodePoints) {
 // drawn that way; the rest (the ambiguous ones) take the careful path.
 TEST(OutputConverter, CharactersDrawnStraightAreWideEverywhere) {
     Cp932Codec codec;
-    ASSERT_TRUE(codec.open());
     const char* previous = setlocale(LC_CTYPE, "C.UTF-8");
     if (previous == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
     int careful = 0;

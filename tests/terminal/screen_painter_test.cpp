@@ -11,7 +11,8 @@
 #include "console/screen_model.h"
 #include "console/screen_painter.h"
 #include "console/scripted_port.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "editor/editor.h"
 #include "form/form.h"
 #include "settings/options.h"
@@ -231,7 +232,6 @@ EditorRun run_editor(const std::string& keys, bool marks = false) {
 
 class ScreenPainterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(codec.open()); }
     Cp932Codec codec;
 };
 

@@ -91,7 +91,11 @@ std::string random_step(Random& random) {
         if (random.one_in(3)) out += "\x1B[0;37m";
     }
     if (random.one_in(40)) out = "\x1B[0;37m\x1B[2J" + out;
-    append_position(out, 1 + random.below(ScreenModel::COLUMNS), 1 + random.below(ScreenModel::ROWS));
+    // Drawn one after the other: the order of a call's arguments differs
+    // between compilers.
+    int last_row = 1 + random.below(ScreenModel::ROWS);
+    int last_column = 1 + random.below(ScreenModel::COLUMNS);
+    append_position(out, last_column, last_row);
     return out;
 }
 

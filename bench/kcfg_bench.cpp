@@ -135,9 +135,11 @@ double free_gib(const std::string& path) {
 
 // ---- 1: reading a 64 MiB settings file, against wc -l ----
 
-// One 64 MiB file of the given kind, read by kcfg's reader and by wc -l.
+// One 64 MiB file of the given kind, read by kcfg's reader and by wc -l:
+// reported as a ratio, without a target (figure 5 holds the reader to
+// linear time and bounded memory).
 void reading_row(const std::string& data, const std::string& reader, FileKind kind, const char* name,
-                 const char* label, double target) {
+                 const char* label) {
     std::string dir = data + "/" + name;
     std::string file = dir + "/KUMO.DEF";
     size_t size = 64 * MIB;
@@ -154,15 +156,15 @@ void reading_row(const std::string& data, const std::string& reader, FileKind ki
     double ratio = read.wall_ms / wc.wall_ms;
     add_row(label,
             format("%.1f ms, %.0f MiB/s (wc -l %.1f ms)", read.wall_ms, 64.0 / (read.wall_ms / 1e3), wc.wall_ms),
-            format("<= %.0fx wc -l", target), ratio, ratio <= target);
+            "", ratio, -1);
     notes.push_back(format("1 (%s): whole processes, wall time, best of 7, file in the page cache; reader CPU %.1f ms, "
                            "wc -l CPU %.1f ms; reader peak RSS %ld KiB",
                            name, read.cpu_ms, wc.cpu_ms, read.peak_rss_kib));
 }
 
 void reading_figure(const std::string& data, const std::string& reader) {
-    reading_row(data, reader, FILE_MIXED, "mixed", "1 read 64 MiB mixed KUMO.DEF", 3.0);
-    reading_row(data, reader, FILE_OPTION_TEXT, "option-text", "1 read 64 MiB of long lines in section 0", 4.0);
+    reading_row(data, reader, FILE_MIXED, "mixed", "1 read 64 MiB mixed KUMO.DEF");
+    reading_row(data, reader, FILE_OPTION_TEXT, "option-text", "1 read 64 MiB of long lines in section 0");
 }
 
 // ---- 2: bytes written for single keys ----

@@ -38,15 +38,10 @@ extern uint8_t color_attributes[COLOR_AREA_COUNT];
 extern int16_t print_options[PRINT_OPTION_COUNT];
 
 void load_defaults();
+// Reads one option line, letter after letter, into option_state.  The
+// lines of section 0 act as one long line: the settings file reader hands
+// each to it in turn.
 void apply_option_line(const char* text);
-// The lines of section 0 act as one long line: the settings file reader
-// reads them between these two, and the state is complete at the end.
-// text[length] is its NUL; `slack` bytes after it may be read, whatever
-// they hold (up to OPTION_TEXT_SLACK are of use).
-constexpr size_t OPTION_TEXT_SLACK = 80;
-void begin_option_lines();
-void read_option_text(const char* text, size_t length, size_t slack);
-void end_option_lines();
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
 bool check_page_size(const char* text);

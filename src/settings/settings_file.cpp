@@ -409,8 +409,7 @@ void read_settings_piece(char* piece, size_t content) {
         else if (piece_is_long) note_read(READ_LONG_LINE);
     }
     switch (current_section) {
-    // The option reader may look at bytes past the NUL: the buffer has them.
-    case '0': read_option_text(line, content, OPTION_TEXT_SLACK); break;
+    case '0': apply_option_line(line); break;
     case '1': read_color_line(line); break;
     case '2': read_tab_line(line); break;
     case '3': read_print_option_line(line); break;
@@ -439,8 +438,8 @@ size_t piece_length(const char* piece, size_t most, size_t content) {
 struct PieceReader {
     static constexpr size_t CHUNK = 65536;
     // The unfinished piece, the bytes read, then room for the NUL after the
-    // file's last piece and for what the option reader looks at past a NUL.
-    char buffer[PIECE_MAX + CHUNK + 1 + OPTION_TEXT_SLACK];
+    // file's last piece.
+    char buffer[PIECE_MAX + CHUNK + 1];
     size_t held = 0;  // bytes of the unfinished piece at the start
     long line_number = 1;  // for the read report
 
@@ -732,7 +731,6 @@ void as_file_gives_back(int item, char* text, size_t width) {
 
 void read_settings_text(const char* bytes, size_t count) {
     piece_reader.start();
-    begin_option_lines();
     while (count > 0) {
         const size_t n = std::min(count, PieceReader::CHUNK);
         std::memcpy(piece_reader.room(), bytes, n);
@@ -741,7 +739,6 @@ void read_settings_text(const char* bytes, size_t count) {
         count -= n;
     }
     piece_reader.finish();
-    end_option_lines();
 }
 
 namespace {
@@ -779,7 +776,6 @@ bool read_located_settings_file() {
     piece_reader.start();
     size_t size = 0;
     bool whole = false;
-    begin_option_lines();
     for (;;) {
         ssize_t n = read(fd, piece_reader.room(), PieceReader::CHUNK);
         if (n < 0 && errno == EINTR) continue;
@@ -796,7 +792,6 @@ bool read_located_settings_file() {
         piece_reader.take(static_cast<size_t>(n));
     }
     piece_reader.finish();
-    end_option_lines();
     close(fd);
     read_length = size;
     // The save's check compares with these bytes; a file read only in part,

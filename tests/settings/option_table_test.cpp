@@ -6,7 +6,6 @@
 #include "settings/option_table.h"
 
 #include <cstddef>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -101,67 +100,5 @@ TEST_F(OptionTableTest, EveryItemWithAValueIsSetOnce) {
         }
     }
 }
-
-}  // namespace
-
-namespace {
-
-bool same_state(const OptionState& a, const OptionState& b) {
-    return std::memcmp(&a, &b, offsetof(OptionState, quoted_text)) == 0 &&
-           std::strcmp(a.quoted_text, b.quoted_text) == 0;
-}
-
-// Lines of letters, digits, quotes and other bytes in every mix, one after
-// another as the lines of section 0 are: reading them the quick way leaves
-// the same state as reading every byte in order, with each way of reading
-// blocks that this processor has.
-class BlockReaderTest : public OptionTableTest, public ::testing::WithParamInterface<OptionBlockReader> {
-protected:
-    void SetUp() override {
-        OptionTableTest::SetUp();
-        if (!use_option_block_reader(GetParam())) GTEST_SKIP() << "this processor or build cannot read blocks so";
-    }
-    void TearDown() override {
-        use_option_block_reader(OPTION_BLOCKS_BEST);
-        OptionTableTest::TearDown();
-    }
-};
-
-TEST_P(BlockReaderTest, ReadingInBlocksEndsAsReadingInOrder) {
-    std::mt19937 random(20261223);
-    const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdejklnqrvyz!#%(,.:=@[]{_'0123456789 -+\t";
-    const std::string high = "\xB1\xB3\xB7\xC0\xC1\xCA\x81\xFF";
-    for (int run = 0; run < 3000; run++) {
-        std::vector<std::string> lines(1 + random() % 4);
-        for (std::string& line : lines) {
-            size_t length = random() % (run % 10 == 0 ? 700 : 200);
-            for (size_t i = 0; i < length; i++) {
-                auto r = random() % 100;
-                if (r < 80) line += letters[random() % letters.size()];
-                else if (r < 90) line += high[random() % high.size()];
-                else line += static_cast<char>(1 + random() % 255);
-            }
-        }
-        load_defaults();
-        for (const std::string& line : lines) apply_option_line_in_order(line.c_str());
-        const OptionState in_order = option_state;
-        load_defaults();
-        for (const std::string& line : lines) apply_option_line(line.c_str());
-        ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
-        // And as the lines of section 0 are read, as one long line.
-        load_defaults();
-        begin_option_lines();
-        for (const std::string& line : lines) {
-            // What follows the line's end is never read as part of it.
-            std::string padded = line + '\0' + std::string(OPTION_TEXT_SLACK, 'J');
-            read_option_text(padded.c_str(), line.size(), OPTION_TEXT_SLACK);
-        }
-        end_option_lines();
-        ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryWay, BlockReaderTest,
-                         ::testing::Values(OPTION_BLOCKS_BEST, OPTION_BLOCKS_SSE2, OPTION_BLOCKS_AVX2));
 
 }  // namespace

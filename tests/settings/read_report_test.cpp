@@ -105,8 +105,8 @@ TEST_F(ReadReportTest, ALineOfMoreThan1013BytesIsSplitAndNumberedOnce) {
     EXPECT_EQ(field(ITEM_TAB_POSITIONS).substr(0, 4), "2345");
 }
 
-// A report changes nothing that is read: the option lines, read letter by
-// letter while one listens, give the form they give without it.
+// A report changes nothing that is read: the option lines give the same
+// form while one listens as without it.
 TEST_F(ReadReportTest, ListeningLeavesTheSameForm) {
     std::mt19937 random(20261224);
     const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdjklnqrv!#%(,.:=@[]{_'0123456789 \xB1\xB3\xCA";

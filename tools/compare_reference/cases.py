@@ -98,15 +98,42 @@ def exit_keys(rng):
     return keys
 
 
-def key_script(rng, per_key):
-    """A list of (name, bytes) key presses."""
+# Signals whose default action ends a program, as another program or the
+# system sends them.
+ENDING_SIGNALS = {"SIGTERM": 15, "SIGHUP": 1, "SIGINT": 2, "SIGUSR1": 10, "SIGALRM": 14, "SIGUSR2": 12}
+TOO_SMALL = [(79, 25), (80, 23), (40, 10), (60, 24)]
+LARGE_ENOUGH = [(80, 25), (80, 24), (81, 26), (100, 30), (132, 43), (80, 60)]
+
+
+def event(rng, settings_sample):
+    """Something that happens between two keys, not a key: (name, dict)."""
+    r = rng.random()
+    if r < 0.45:
+        size = rng.choice(LARGE_ENOUGH)
+        return [("terminal resized to %dx%d" % size, {"resize": size})]
+    if r < 0.65:
+        small, large = rng.choice(TOO_SMALL), rng.choice(LARGE_ENOUGH)
+        return [("terminal resized to %dx%d" % small, {"resize": small}),
+                ("terminal resized to %dx%d" % large, {"resize": large})]
+    if r < 0.9:
+        kind = rng.choice(["rewritten", "removed", "touched", "grown"])
+        return [("settings file %s on disk" % kind, {"file": kind, "bytes": settings_sample(rng),
+                                                      "time": rng.randrange(10 ** 9, 2 * 10 ** 9)})]
+    name = rng.choice(list(ENDING_SIGNALS))
+    return [(name, {"signal": ENDING_SIGNALS[name]})]
+
+
+def key_script(rng, per_key, settings_sample=None):
+    """A list of (name, bytes) key presses, and events as (name, dict)."""
     count = rng.choice([3, 8, 15, 25, 40, 60, 100])
     keys = []
     while len(keys) < count:
         r = rng.random()
-        if r < 0.05:
+        if r < 0.03 and settings_sample is not None:
+            keys.extend(event(rng, settings_sample))
+        elif r < 0.08:
             keys.extend(exit_keys(rng))
-        elif r < 0.10:
+        elif r < 0.13:
             # a run of one key: through a page, or a text typed
             key = random_key(rng, per_key)
             keys.extend([key] * rng.randint(2, 30))
@@ -294,6 +321,19 @@ def make_case(number, sample, names):
     case["env"] = env
     case["marks_option"] = rng.random() < 0.1
     case["size"] = rng.choices([(80, 25), (80, 24), (100, 30), (132, 43)], [6, 2, 1, 1])[0]
-    case["keys"] = key_script(rng, True)
+    case["keys"] = key_script(rng, True, lambda r: settings_file(r, sample) or b"")
     case["commands"] = commands(rng, names)
+    case["commands_on_pty"] = rng.random() < 0.2
+    case["stdin_closed"] = rng.random() < 0.03
+    # What the settings file is: a file most of the time.
+    case["file_kind"] = rng.choices(["file", "directory", "fifo", "link", "dangling link"], [94, 2, 1, 2, 1])[0]
+    # Run by an ordinary user, to whom the directory or the file may be closed.
+    if rng.random() < 0.15:
+        case["user"] = "nobody"
+        case["dir_mode"] = rng.choice([0o755, 0o777, 0o555, 0o1777, 0o711])
+        case["file_mode"] = rng.choice([0o644, 0o666, 0o444, 0o600, 0o222])
+        case["file_owner"] = rng.choice(["root", "nobody"])
+    else:
+        case["user"] = "root"
+    case["locale"] = rng.choices(["C.UTF-8", "C", "POSIX", "ja_JP.SJIS", "unset"], [16, 1, 1, 1, 1])[0]
     return case

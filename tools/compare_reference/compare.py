@@ -73,6 +73,15 @@ def describe_files_difference(a, b):
     return None
 
 
+def unreadable(ref):
+    """What the terminal model could not follow in the reference's output:
+    equal screens say nothing where the model cannot read them."""
+    unknown = ref["final"]["unknown"]
+    if unknown:
+        return "the terminal model cannot follow the reference's output: %s" % ", ".join(unknown[:5])
+    return None
+
+
 def compare_common(ref, new):
     if ref["rc"] != new["rc"]:
         return "exit status: reference %r, candidate %r" % (ref["rc"], new["rc"])
@@ -87,7 +96,7 @@ def compare_stream(ref, new):
         return d, None
     if new["stdout_bytes"] > ref["stdout_bytes"]:
         return "more bytes drawn: reference %d, candidate %d" % (ref["stdout_bytes"], new["stdout_bytes"]), None
-    return None, None
+    return unreadable(ref), None
 
 
 def compare_interactive(ref, new, keys):
@@ -114,7 +123,7 @@ def compare_interactive(ref, new, keys):
     d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
     if d:
         return "at the end: " + d, None
-    return None, None
+    return unreadable(ref), None
 
 
 def compare_command(ref, new):
@@ -124,7 +133,8 @@ def compare_command(ref, new):
 
 
 def key_bytes(case):
-    return b"".join(data for _, data in case["keys"])
+    """The keys of a script, without the events between them."""
+    return b"".join(data for _, data in case["keys"] if isinstance(data, bytes))
 
 
 def run_case(job):
@@ -133,7 +143,9 @@ def run_case(job):
     case = cases.make_case(number, sample, names)
     work = os.path.join(root, "w%d" % os.getpid())
     os.makedirs(work, exist_ok=True)
-    session = runs.Session(work)
+    session = runs.Session(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
+        os.path.join(work, "bin")) else runs.Session.reuse(work)
+    reference, candidate = session.programs["reference"], session.programs["candidate"]
     keys_path = os.path.join(work, "keys")
     with open(keys_path, "wb") as f:
         f.write(key_bytes(case))
@@ -169,7 +181,7 @@ def save_case(keep, number, kind, args, difference, at, results, sample, names):
         f.write(key_bytes(case))
     with open(os.path.join(out, "keys.txt"), "w") as f:
         for i, (name, data) in enumerate(case["keys"], 1):
-            f.write("%3d  %-14s %s\n" % (i, name, data.hex(" ")))
+            f.write("%3d  %-14s %s\n" % (i, name, data.hex(" ") if isinstance(data, bytes) else ""))
     with open(os.path.join(out, "case.txt"), "w") as f:
         f.write("case %d, %s run\n" % (number, kind))
         f.write("difference: %s\n" % difference)
@@ -241,6 +253,7 @@ def main():
     names = cases.parse_names(subprocess.run([reference, "--names"], capture_output=True,
                                              env={"LC_ALL": "C.UTF-8"}).stdout.decode("utf-8", "replace"))
     root = tempfile.mkdtemp(prefix="kcfg-compare-")
+    os.chmod(root, 0o755)  # ordinary users run programs under it
     settings = (reference, candidate, run_kinds, root, names, sample)
     started = time.monotonic()
     failure = None

@@ -14,7 +14,9 @@ import errno
 import fcntl
 import os
 import platform
+import shutil
 import signal
+import stat
 import struct
 import subprocess
 import termios
@@ -89,6 +91,8 @@ def snapshot_dir(path):
             st = os.lstat(full)
             if os.path.islink(full):
                 out[rel] = ("link", os.readlink(full).encode())
+            elif not stat.S_ISREG(st.st_mode):
+                out[rel] = ("kind %o" % stat.S_IFMT(st.st_mode), b"")
             else:
                 with open(full, "rb") as f:
                     out[rel] = (oct(st.st_mode & 0o7777), f.read())
@@ -97,20 +101,68 @@ def snapshot_dir(path):
     return out
 
 
+NOBODY = 65534
+
+
 class Session:
     """Where the cases run: one directory, reused, so that the path shown on
-    the screen is the same for both programs."""
+    the screen is the same for both programs.  The programs run as copies
+    in directories of their own that anyone may search, so that an ordinary
+    user can run them too."""
 
-    def __init__(self, root):
+    def __init__(self, root, binaries):
         self.root = root
         self.dir = os.path.join(root, "kumo")
+        os.chmod(root, 0o755)
+        self.programs = {}
+        for label, binary in binaries.items():
+            place = os.path.join(root, "bin", label)
+            os.makedirs(place, exist_ok=True)
+            os.chmod(os.path.join(root, "bin"), 0o755)
+            os.chmod(place, 0o755)
+            copy = os.path.join(place, "kcfg")
+            shutil.copy2(binary, copy)
+            os.chmod(copy, 0o755)
+            self.programs[label] = copy
+
+    @classmethod
+    def reuse(cls, root):
+        """The session a worker made for its first case."""
+        session = cls.__new__(cls)
+        session.root = root
+        session.dir = os.path.join(root, "kumo")
+        session.programs = {label: os.path.join(root, "bin", label, "kcfg") for label in ("reference", "candidate")}
+        return session
+
+    def settings_path(self, case):
+        return os.path.join(self.dir, case["file_name"])
 
     def prepare(self, case):
+        if os.path.isdir(self.dir):
+            os.chmod(self.dir, 0o755)
         subprocess.run(["rm", "-rf", self.dir], check=True)
         os.makedirs(self.dir)
-        if case["settings"] is not None:
-            with open(os.path.join(self.dir, case["file_name"]), "wb") as f:
+        path = self.settings_path(case)
+        kind = case["file_kind"]
+        if kind == "directory":
+            os.makedirs(path)
+        elif kind == "fifo":
+            os.mkfifo(path)
+        elif kind == "dangling link":
+            os.symlink("missing.def", path)
+        elif case["settings"] is not None:
+            target = path
+            if kind == "link":
+                target = os.path.join(self.dir, "real.def")
+                os.symlink("real.def", path)
+            with open(target, "wb") as f:
                 f.write(case["settings"])
+            if case["user"] == "nobody":
+                os.chmod(target, case["file_mode"])
+                if case["file_owner"] == "nobody":
+                    os.chown(target, NOBODY, NOBODY)
+        if case["user"] == "nobody":
+            os.chmod(self.dir, case["dir_mode"])
 
     def argument(self, case):
         kind = case["argument"]
@@ -119,15 +171,31 @@ class Session:
         if kind == "dir":
             return [self.dir]
         if kind == "file":
-            return [os.path.join(self.dir, case["file_name"])]
+            return [self.settings_path(case)]
         return []
 
-    def environment(self, case, extra=None):
-        env = {"PATH": "/usr/bin:/bin", "HOME": self.root, "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
+    def environment(self, case):
+        env = {"PATH": "/usr/bin:/bin", "HOME": self.root, "TERM": "xterm-256color"}
+        locale = case["locale"]
+        if locale == "ja_JP.SJIS":
+            env["LANG"] = locale  # not installed here: the C locale
+        elif locale != "unset":
+            env["LC_ALL"] = locale
         env.update(case["env"])
-        if extra:
-            env.update(extra)
         return env
+
+    def start_child(self, case, on_pty):
+        """What the child does before the program starts."""
+        user = case["user"]
+
+        def child():
+            if on_pty:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if user == "nobody":
+                os.setgroups([])
+                os.setgid(NOBODY)
+                os.setuid(NOBODY)
+        return child
 
 
 def form_arguments(binary, session, case):
@@ -137,14 +205,27 @@ def form_arguments(binary, session, case):
     return args + session.argument(case)
 
 
+def exit_status(code):
+    return code if code >= 0 else 128 - code
+
+
 def run_stream(binary, session, case, keys_path):
-    """Every key at once, from a file: the screen goes to standard output."""
+    """Every key at once, from a file (or none: standard input closed): the
+    screen goes to standard output."""
     session.prepare(case)
+    start = session.start_child(case, False)
+    closed = case["stdin_closed"]
+
+    def child():
+        start()
+        if closed:
+            os.close(0)
     with open(keys_path, "rb") as keys, open(os.path.join(session.root, "stdout"), "w+b") as out, \
             open(os.path.join(session.root, "stderr"), "w+b") as err:
         try:
-            rc = subprocess.run(form_arguments(binary, session, case), stdin=keys, stdout=out, stderr=err,
-                                cwd=session.dir, env=session.environment(case), timeout=60).returncode
+            rc = exit_status(subprocess.run(form_arguments(binary, session, case), stdin=keys, stdout=out, stderr=err,
+                                            cwd=session.dir, env=session.environment(case), timeout=60,
+                                            preexec_fn=child).returncode)
         except subprocess.TimeoutExpired:
             rc = "timeout"
         out.seek(0)
@@ -170,14 +251,15 @@ class Interactive:
             master, slave = os.openpty()
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
             self.proc = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=self.err, cwd=session.dir, env=env,
-                                         start_new_session=True, preexec_fn=take_terminal)
+                                         start_new_session=True, preexec_fn=session.start_child(case, True))
             # Kept open to see what the program has not read yet.
             self.slave = slave
             self.input = self.output = master
         else:
             inp_r, inp_w = os.pipe()
             out_r, out_w = os.pipe()
-            self.proc = subprocess.Popen(args, stdin=inp_r, stdout=out_w, stderr=self.err, cwd=session.dir, env=env)
+            self.proc = subprocess.Popen(args, stdin=inp_r, stdout=out_w, stderr=self.err, cwd=session.dir, env=env,
+                                         preexec_fn=session.start_child(case, False))
             os.close(inp_r)
             os.close(out_w)
             self.input, self.output = inp_w, out_r
@@ -257,6 +339,15 @@ class Interactive:
             return False
         return self.write(data)
 
+    def resize(self, columns, rows):
+        """The terminal made another size, as a window is: the model first,
+        then the terminal, which tells the program (SIGWINCH)."""
+        self.drain()
+        self.model.resize(columns, rows)
+        self.read_before = bytes_read(self.proc.pid)
+        self.key_length = 1  # the wake-up the signal leaves for the key wait
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
     def finish_output(self):
         deadline = time.monotonic() + KEY_TIMEOUT
         while self.output_open and time.monotonic() < deadline:
@@ -321,14 +412,7 @@ class Interactive:
         self.err.seek(0)
         stderr = self.err.read()
         self.err.close()
-        rc = self.proc.returncode
-        if rc < 0:
-            rc = 128 - rc
-        return (status or rc), stderr
-
-
-def take_terminal():
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        return (status or exit_status(self.proc.returncode)), stderr
 
 
 def run_interactive(binary, session, case, on_pty):
@@ -342,10 +426,13 @@ def run_interactive(binary, session, case, on_pty):
     if start == "waiting":
         for index, (name, data) in enumerate(case["keys"]):
             before = len(run.total)
-            if not run.send_key(data):
+            if isinstance(data, dict):
+                state = happen(run, session, case, data)
+            elif not run.send_key(data):
                 ended_at = index
                 break
-            state = run.wait()
+            else:
+                state = run.wait()
             steps.append((run.model.state(), len(run.total) - before, state))
             if state != "waiting":
                 ended_at = index
@@ -358,14 +445,74 @@ def run_interactive(binary, session, case, on_pty):
             "files": snapshot_dir(session.dir)}
 
 
+def happen(run, session, case, event):
+    """An event between two keys; what the program does then."""
+    if "resize" in event:
+        if not run.on_pty or tuple(event["resize"]) == (run.model.columns, run.model.rows):
+            return "waiting"  # keys from a pipe: there is no terminal; the same size: no signal
+        run.resize(*event["resize"])
+        return run.wait()
+    if "signal" in event:
+        run.proc.send_signal(event["signal"])
+        deadline = time.monotonic() + KEY_TIMEOUT
+        while run.proc.poll() is None and time.monotonic() < deadline:
+            run.drain()
+            time.sleep(0.001)
+        return run.wait()
+    path = session.settings_path(case)
+    if case["file_kind"] != "file":
+        return "waiting"
+    kind = event["file"]
+    if kind == "removed":
+        if os.path.lexists(path):
+            os.unlink(path)
+    elif kind == "touched":
+        if os.path.exists(path):
+            os.utime(path, (event["time"], event["time"]))
+    else:
+        with open(path, "ab" if kind == "grown" else "wb") as f:
+            f.write(event["bytes"])
+        os.utime(path, (event["time"], event["time"]))
+    return "waiting"
+
+
 def run_command(binary, session, case, args):
+    """One command, its output to a pipe, or to a terminal (where control
+    characters are shown otherwise)."""
     session.prepare(case)
     env = session.environment(case)
-    try:
-        p = subprocess.run([binary] + args + session.argument(case), stdin=subprocess.DEVNULL,
-                           capture_output=True, cwd=session.dir, env=env, timeout=60)
-        rc = p.returncode if p.returncode >= 0 else 128 - p.returncode
-        stdout, stderr = p.stdout, p.stderr
-    except subprocess.TimeoutExpired:
-        rc, stdout, stderr = "timeout", b"", b""
+    argv = [binary] + args + session.argument(case)
+    err_path = os.path.join(session.root, "stderr")
+    stdout = b""
+    with open(err_path, "w+b") as err:
+        if case["commands_on_pty"]:
+            master, slave = os.openpty()
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=slave, stderr=err, cwd=session.dir, env=env,
+                                    start_new_session=True, preexec_fn=session.start_child(case, False))
+            os.close(slave)
+            chunks = []
+            while True:
+                try:
+                    data = os.read(master, 65536)
+                except OSError:
+                    break  # EIO: the program and its terminal are gone
+                if not data:
+                    break
+                chunks.append(data)
+            os.close(master)
+            stdout = b"".join(chunks)
+        else:
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err,
+                                    cwd=session.dir, env=env, preexec_fn=session.start_child(case, False))
+            stdout = proc.stdout.read()
+            proc.stdout.close()
+        try:
+            rc = exit_status(proc.wait(timeout=60))
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            rc = "timeout"
+        err.seek(0)
+        stderr = err.read()
     return {"rc": rc, "stdout": stdout, "stderr": stderr, "files": snapshot_dir(session.dir)}

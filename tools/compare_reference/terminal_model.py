@@ -70,6 +70,24 @@ class Terminal:
         self._utf8 = bytearray()
         self._utf8_left = 0
 
+    def resize(self, columns, rows):
+        """As xterm does: what fits stays where it is, the cursor within
+        the new size."""
+        for screen in (self.main, self.alternate):
+            cells = screen.cells[:rows]
+            cells = [row[:columns] + [BLANK] * (columns - len(row)) for row in cells]
+            cells += [[BLANK] * columns for _ in range(rows - len(cells))]
+            for old, row in zip(screen.cells, cells):
+                # a double-width character cut in two at the new edge
+                if columns < len(old) and old[columns][0] == CONTINUATION:
+                    row[columns - 1] = (" ", row[columns - 1][1])
+            screen.cells, screen.columns, screen.rows = cells, columns, rows
+        self.columns, self.rows = columns, rows
+        self.row = min(self.row, rows - 1)
+        self.column = min(self.column, columns - 1)
+        self.wrap_pending = False
+        self.top, self.bottom = 0, rows - 1
+
     # ------------------------------------------------------------ state
     def state(self):
         """Everything a user sees on the screen now."""

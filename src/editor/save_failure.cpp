@@ -12,9 +12,9 @@
 
 constexpr size_t ROW_COLUMNS = 80;
 
-void show_read_only_notice() {
+void show_read_only_notice(SettingsFile& file) {
     // Said of the file, in words no one takes for the setting 読書専用モード設定.
-    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path());
+    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file));
 }
 
 void show_save_failure_message(const char* path, const char* reason) {
@@ -40,10 +40,10 @@ void show_red_row(const char* head, const char* path) {
     erase_line_end();
 }
 
-void report_save_failure() {
+void report_save_failure(const SettingsFile& file) {
     char reason[256];
-    locale_text_to_cp932(save_error_text(), reason, sizeof reason);
-    show_save_failure_message(build_settings_path(), reason);
+    locale_text_to_cp932(save_error_text(file), reason, sizeof reason);
+    show_save_failure_message(settings_path_text(file), reason);
     {
         QuestionScope shown(SAVE_FAILURE_SHOWN);
         choice_key();

@@ -32,7 +32,7 @@ const std::string old_text = "*0\r\nDDD\r\n";
 
 std::string written() {
     static char out[SETTINGS_TEXT_MAX];
-    return std::string(out, format_settings_file(out));
+    return std::string(out, format_settings_file(form_settings, out));
 }
 
 uid_t nobody_uid() {
@@ -57,14 +57,12 @@ protected:
         chmod(dir.path().c_str(), 0755);  // nobody may look in
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;  // differs from the file
+        set_choice(form_settings, 6, 0);  // differs from the file
     }
     void TearDown() override { restore_file_ops(); }
     void open_dir(const std::string& argument) {
-        init_form();
-        load_defaults();
-        ASSERT_EQ(read_settings_file(argument.c_str()), PATH_FOUND);
-        state_to_form();
+        form_settings = default_settings();
+        ASSERT_EQ(read_settings_file(settings_file, form_settings, argument.c_str()), PATH_FOUND);
     }
     // Every name in the scratch directory; a temporary file shows here.
     std::string listing() const {
@@ -121,28 +119,28 @@ TEST_F(SafeSaveTest, AFileChangedSinceItWasReadIsNotOverwritten) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         c.change(dir);
         std::string before = std::filesystem::is_regular_file(dir / "KUMO.DEF") ? read_file(dir / "KUMO.DEF") : "";
         if (!c.changed) {
-            EXPECT_EQ(write_settings_file(), SAVE_OK);
+            EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
             EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
             continue;
         }
-        EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
-        EXPECT_NE(std::string(save_error_text()), "");
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
+        EXPECT_NE(std::string(save_error_text(settings_file)), "");
         if (std::filesystem::is_regular_file(dir / "KUMO.DEF")) {
             EXPECT_EQ(read_file(dir / "KUMO.DEF"), before);
         }
         else EXPECT_FALSE(std::filesystem::is_regular_file(dir / "KUMO.DEF"));
-        EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);  // asked again, not given up
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);  // asked again, not given up
         // Only when the user says so.
         if (std::filesystem::is_directory(dir / "KUMO.DEF")) {
-            EXPECT_EQ(overwrite_settings_file(), SAVE_NOT_REGULAR);
+            EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_NOT_REGULAR);
             std::filesystem::remove(dir / "KUMO.DEF");
             continue;
         }
-        EXPECT_EQ(overwrite_settings_file(), SAVE_OK);
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
         EXPECT_EQ(listing(), "KUMO.DEF ");
     }
@@ -154,14 +152,14 @@ TEST_F(SafeSaveTest, ALargeFileIsComparedByItsTimes) {
     const std::string large = old_text + std::string(100000, ';');
     write_file(dir / "KUMO.DEF", large);
     open_dir(dir.path());
-    FormTable[6].selection = 0;
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    set_choice(form_settings, 6, 0);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
 
     write_file(dir / "KUMO.DEF", large);
     open_dir(dir.path());
     struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
     utimensat(AT_FDCWD, (dir / "KUMO.DEF").c_str(), later, 0);
-    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), large);
 }
 
@@ -169,18 +167,18 @@ TEST_F(SafeSaveTest, AMissingFileMustStillBeMissing) {
     TempDir empty;
     open_dir(empty.path());
     write_file(empty / "KUMO.DEF", "someone else's");
-    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
     EXPECT_EQ(read_file(empty / "KUMO.DEF"), "someone else's");
 
     TempDir still_empty;
     open_dir(still_empty.path());
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
 }
 
 TEST_F(SafeSaveTest, ItsOwnSaveIsNoChange) {
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
-    FormTable[6].selection = 2;
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    set_choice(form_settings, 6, 2);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
 }
 
@@ -203,7 +201,7 @@ TEST_F(SafeSaveTest, TheNewContentsHaveNoNameWhileTheyAreWritten) {
     FileOps ops = real_file_ops();
     ops.write = write_and_look;
     file_ops = &ops;
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     ASSERT_FALSE(seen.empty());
     for (const std::string& name : seen) EXPECT_EQ(name, "KUMO.DEF");
     EXPECT_EQ(listing(), "KUMO.DEF ");
@@ -237,13 +235,13 @@ TEST_F(SafeSaveTest, WithoutUnnamedFilesATemporaryNameIsUsed) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         FileOps ops = real_file_ops();
         if (!c.unnamed_files) ops.open_unnamed = no_unnamed_files;
         if (!c.proc) ops.give_name = no_proc;
         if (c.disk_full) ops.write = full_disk;
         file_ops = &ops;
-        EXPECT_EQ(write_settings_file(), c.disk_full ? SAVE_WRITE_FAILED : SAVE_OK);
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), c.disk_full ? SAVE_WRITE_FAILED : SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.disk_full ? old_text : written());
         EXPECT_EQ(listing(), "KUMO.DEF ");
         restore_file_ops();
@@ -268,7 +266,7 @@ TEST_F(SafeSaveTest, NoTemporaryFileIsLeftAfterACatchableSignal) {
                 struct rlimit no_core = {0, 0};
                 setrlimit(RLIMIT_CORE, &no_core);
                 signal(signal_number, SIG_DFL);
-                for (;;) overwrite_settings_file();
+                for (;;) overwrite_settings_file(settings_file, form_settings);
             }
             random = random * 1103515245u + 12345u;
             struct timespec pause = {0, static_cast<long>((random >> 8) % 3000000)};
@@ -301,7 +299,7 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesATemporaryFileLeftBehind) {
     std::filesystem::create_symlink("KUMO.DEF", dir / ".KUMO.DEF.linked");
     LockHolder other(dir / ".KUMO.DEF.held42", 60000);
     ASSERT_TRUE(other.held());
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(listing(),
               ".KUMO.DEF.Ab-2Cd .KUMO.DEF.Ab12C .KUMO.DEF.Ab12Cde .KUMO.DEF.direct .KUMO.DEF.held42 .KUMO.DEF.linked "
               ".KUMO.DEF.nobody KUMO.DEF KUMO.DEF.Ab12Cd ");
@@ -327,7 +325,7 @@ TEST_F(SafeSaveTest, ASavesOwnTemporaryFileIsHeld) {
     ops.open_unnamed = no_unnamed_files;
     ops.write = write_and_try_its_lock;
     file_ops = &ops;
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_TRUE(temporary_file_was_held);
     EXPECT_EQ(listing(), "KUMO.DEF ");
 }
@@ -403,12 +401,12 @@ TEST_F(SafeSaveTest, WhereTheDirectoryRefusesTheFileIsRewrittenInPlace) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text + std::string(5000, ';'));  // longer than the new contents
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         ino_t inode = inode_of(dir / "KUMO.DEF");
         FileOps ops = real_file_ops();
         c.replace(ops);
         file_ops = &ops;
-        EXPECT_EQ(write_settings_file(), c.result) << save_error_text();
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), c.result) << save_error_text(settings_file);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.rewritten ? written() : old_text + std::string(5000, ';'));
         EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
         EXPECT_EQ(listing(), "KUMO.DEF ");
@@ -432,7 +430,7 @@ TEST_F(SafeSaveTest, AKilledRewriteInPlaceLeavesNoZeros) {
             SCOPED_TRACE((old.size() < 100 ? "growing, " : "shrinking, ") + std::to_string(writes) + " writes");
             write_file(dir / "KUMO.DEF", old);
             open_dir(dir.path());
-            FormTable[6].selection = 0;
+            set_choice(form_settings, 6, 0);
             const std::string now_written = written();
             std::fflush(nullptr);
             pid_t child = fork();
@@ -442,7 +440,7 @@ TEST_F(SafeSaveTest, AKilledRewriteInPlaceLeavesNoZeros) {
                 ops.write = write_then_die;
                 file_ops = &ops;
                 writes_before_kill = writes;
-                write_settings_file();
+                write_settings_file(settings_file, form_settings);
                 _exit(0);
             }
             int status = 0;
@@ -483,10 +481,10 @@ TEST_F(SafeSaveTest, AWritableFileInADirectoryThatIsNot) {
         }
         chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         chmod(dir.path().c_str(), c.directory_mode);
         ino_t inode = inode_of(dir / "KUMO.DEF");
-        EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_OK);
+        EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_OK);
         chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
         EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
@@ -499,7 +497,7 @@ TEST_F(SafeSaveTest, ANewFileInADirectoryTheUserMayNotWriteFails) {
     TempDir empty;
     chmod(empty.path().c_str(), 0755);
     open_dir(empty.path());
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_CANNOT_CREATE);
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_CANNOT_CREATE);
     EXPECT_FALSE(std::filesystem::exists(empty / "KUMO.DEF"));
 }
 
@@ -509,7 +507,7 @@ TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
     std::filesystem::create_directory(dir / "elsewhere");
     std::filesystem::create_hard_link(dir / "KUMO.DEF", dir / "elsewhere/KUMO.DEF");
     ino_t inode = inode_of(dir / "KUMO.DEF");
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     EXPECT_EQ(read_file(dir / "elsewhere/KUMO.DEF"), written());
     EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
@@ -517,12 +515,12 @@ TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
 
     // A full disk: both names keep the old settings.
     open_dir(dir.path());
-    FormTable[6].selection = 2;
+    set_choice(form_settings, 6, 2);
     std::string before = read_file(dir / "KUMO.DEF");
     FileOps ops = real_file_ops();
     ops.reserve = reserve_full;
     file_ops = &ops;
-    EXPECT_EQ(write_settings_file(), SAVE_WRITE_FAILED);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), before);
     EXPECT_EQ(read_file(dir / "elsewhere/KUMO.DEF"), before);
 }
@@ -555,8 +553,8 @@ TEST_F(SafeSaveTest, ExtendedAttributesAndAclsAreKept) {
     const std::string acl = access_acl();
     bool with_acl = setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     open_dir(dir.path());
-    FormTable[6].selection = 0;
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    set_choice(form_settings, 6, 0);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(path), written());
     EXPECT_EQ(attribute(path, "user.kcfg"), "kept");
     if (with_acl) {
@@ -576,7 +574,7 @@ TEST_F(SafeSaveTest, AnAttributeThatCannotBeCopiedDoesNotFailTheSave) {
     setxattr(path.c_str(), "user.kcfg", "kept", 4, 0);
     ASSERT_EQ(chown(path.c_str(), nobody_uid(), nobody_gid()), 0);
     chmod(dir.path().c_str(), 0777);
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_OK);
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_OK);
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(read_file(path), written());
     EXPECT_EQ(attribute(path, "security.kcfg"), "");
@@ -617,14 +615,14 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
             ASSERT_EQ(lchown((shared / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
         }
         open_dir(shared.path());
-        FormTable[6].selection = 2;
+        set_choice(form_settings, 6, 2);
         if (c.followed) {
-            EXPECT_EQ(write_settings_file(), SAVE_OK);
+            EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
             EXPECT_EQ(read_file(victim / "passwd"), written());
         } else {
-            EXPECT_EQ(write_settings_file(), SAVE_UNSAFE_LINK);
-            EXPECT_NE(std::string(save_error_text()).find("link"), std::string::npos);
-            EXPECT_EQ(overwrite_settings_file(), SAVE_UNSAFE_LINK);
+            EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_UNSAFE_LINK);
+            EXPECT_NE(std::string(save_error_text(settings_file)).find("link"), std::string::npos);
+            EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_UNSAFE_LINK);
             EXPECT_EQ(read_file(victim / "passwd"), "root:x:0:0\n");
         }
         EXPECT_TRUE(std::filesystem::is_symlink(shared / "KUMO.DEF"));
@@ -651,14 +649,14 @@ TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
             std::filesystem::create_hard_link(dir / "KUMO.DEF", dir / "elsewhere/KUMO.DEF");
         }
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         std::string locked = c.through_a_hard_link ? dir / "elsewhere/KUMO.DEF" : dir.path();
         LockHolder other(locked, 300, dir / "KUMO.DEF", other_text);
         ASSERT_TRUE(other.held());
-        EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), other_text);
         other.wait();
-        EXPECT_EQ(overwrite_settings_file(), SAVE_OK);
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     }
 }
@@ -667,11 +665,11 @@ TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
 // only that: a file changed once more meanwhile is asked about again.
 TEST_F(SafeSaveTest, WritingOverAChangeChecksAgain) {
     write_file(dir / "KUMO.DEF", other_text);
-    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
     write_file(dir / "KUMO.DEF", old_text + "*1\r\n");
-    EXPECT_EQ(overwrite_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text + "*1\r\n");
-    EXPECT_EQ(overwrite_settings_file(), SAVE_OK);
+    EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
 }
 
@@ -681,9 +679,9 @@ TEST_F(SafeSaveTest, ALockHeldPastTenSecondsFailsTheSave) {
     LockHolder other(dir.path(), 60000);
     ASSERT_TRUE(other.held());
     double start = seconds_now();
-    EXPECT_EQ(write_settings_file(), SAVE_LOCK_TIMED_OUT);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_LOCK_TIMED_OUT);
     EXPECT_GE(seconds_now() - start, LOCK_WAIT_SECONDS - 0.1);
-    EXPECT_NE(std::string(save_error_text()).find("lock"), std::string::npos) << save_error_text();
+    EXPECT_NE(std::string(save_error_text(settings_file)).find("lock"), std::string::npos) << save_error_text(settings_file);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
     EXPECT_EQ(listing(), "KUMO.DEF ");
 }
@@ -698,12 +696,12 @@ TEST_F(SafeSaveTest, WithoutLocksTheSaveGoesOnAndTellsIt) {
     FileOps ops = real_file_ops();
     ops.lock = no_locks_here;
     file_ops = &ops;
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
-    ASSERT_NE(lock_note_text(), nullptr);
-    EXPECT_NE(std::string(lock_note_text()).find(std::strerror(ENOLCK)), std::string::npos) << lock_note_text();
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    ASSERT_NE(lock_note_text(settings_file), nullptr);
+    EXPECT_NE(std::string(lock_note_text(settings_file)).find(std::strerror(ENOLCK)), std::string::npos) << lock_note_text(settings_file);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     write_file(dir / "KUMO.DEF", other_text);
-    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);  // the check still holds
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);  // the check still holds
     restore_file_ops();
 
     // An execute-only directory cannot be opened for its lock; the user's
@@ -711,19 +709,19 @@ TEST_F(SafeSaveTest, WithoutLocksTheSaveGoesOnAndTellsIt) {
     write_file(dir / "KUMO.DEF", old_text);
     ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
     open_dir(dir.path());
-    FormTable[6].selection = 0;
+    set_choice(form_settings, 6, 0);
     chmod(dir.path().c_str(), 0711);
     EXPECT_EQ(as_nobody([] {
-                  if (write_settings_file() != SAVE_OK) return 1;
-                  const char* note = lock_note_text();
+                  if (write_settings_file(settings_file, form_settings) != SAVE_OK) return 1;
+                  const char* note = lock_note_text(settings_file);
                   return note && std::strstr(note, "directory") ? 0 : 2;
               }),
               0);
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     open_dir(dir.path());  // as saved by the user's process
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
-    EXPECT_EQ(lock_note_text(), nullptr);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    EXPECT_EQ(lock_note_text(settings_file), nullptr);
 }
 
 // ---- read-only files ----
@@ -754,10 +752,10 @@ TEST_F(SafeSaveTest, AReadOnlyFileIsNotWritten) {
         ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), owner, c.file_is_nobodys ? nobody_gid() : 0), 0);
         chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         auto save = [&c] {
-            bool told = settings_file_is_read_only();
-            SaveResult result = write_settings_file();
+            bool told = settings_file_is_read_only(settings_file);
+            SaveResult result = write_settings_file(settings_file, form_settings);
             if (told != c.read_only) return 100;
             return static_cast<int>(result);
         };

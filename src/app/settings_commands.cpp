@@ -197,8 +197,6 @@ bool lock_found_settings_file(SettingsFile& file) {
         std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
         return false;
     }
-    if (const char* note = lock_note_text(file))
-        std::fprintf(stderr, "kcfg: note: %s is saved without a lock: %s\n", shown_file_path(file), note);
     return true;
 }
 
@@ -225,6 +223,10 @@ int set_settings(const CommandLine& command, char** argv) {
         std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
         return EXIT_FAILED;
     }
+    // Told only of a save that took place: a run that writes nothing (a
+    // file that cannot be read, a value refused) has nothing to note.
+    if (const char* note = lock_note_text(file))
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file), note);
     return EXIT_DONE;
 }
 

@@ -226,15 +226,26 @@ private:
     std::vector<std::string_view> lines_;
 };
 
+// The longest note: the path, the line's number, why, and a line of the
+// file in the locale's encoding.
+constexpr size_t NOTE_MAX = SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX;
+
 // Prints each note of the reader as it comes: the file's path, the line's
 // number, why, and the line as the locale shows it.  A large damaged file
-// has a note for nearly every line: each is put together in one buffer and
-// written with one call.
+// has a note for nearly every line: they are put together in a buffer of
+// their own and written 64 KiB at a time.
 struct NotePrinter {
     std::string_view path;
     const WrittenLines& written;
-    bool terminal;   // standard output, asked once
-    bool shift_jis;  // the locale's character set, asked once
+    bool terminal;  // standard output, asked once
+    const LineToLocale& to_locale;
+    char out[NOTE_MAX + 65536];
+    size_t used = 0;
+
+    void flush() {
+        std::fwrite(out, 1, used, stdout);
+        used = 0;
+    }
 };
 
 // The number in decimal at out; returns the bytes written.
@@ -251,7 +262,7 @@ size_t put_number(long number, char* out) {
 }
 
 void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
-    const NotePrinter& printer = *static_cast<const NotePrinter*>(context);
+    NotePrinter& printer = *static_cast<NotePrinter*>(context);
     // Without its line end.
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
     // The header, the comment lines and empty lines are ignored, and written
@@ -259,7 +270,8 @@ void print_note(void* context, long line_number, ReadNote note, const char* text
     if (read_note_ignores_line(note) && printer.written.holds(std::string_view(text, length))) return;
     if (length > TEXT_MAX) length = TEXT_MAX;
     const std::string_view why = read_note_text(note);
-    char out[SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX];
+    if (printer.used > sizeof printer.out - NOTE_MAX) printer.flush();
+    char* out = printer.out + printer.used;
     size_t n = 0;
     auto put = [&](std::string_view piece) {
         std::memcpy(out + n, piece.data(), piece.size());
@@ -272,16 +284,16 @@ void print_note(void* context, long line_number, ReadNote note, const char* text
     put(why.substr(0, 160));
     put(": ");
     if (!printer.terminal) {
-        n += cp932_line_to_locale(text, length, printer.shift_jis, out + n);
+        n += printer.to_locale.convert(text, length, out + n);
     } else {
         char line[LOCALE_TEXT_MAX];
-        line[cp932_line_to_locale(text, length, printer.shift_jis, line)] = '\0';
+        line[printer.to_locale.convert(text, length, line)] = '\0';
         char shown[LOCALE_TEXT_MAX];
         printable_text(line, shown, sizeof shown);
         put(shown);
     }
     put("\n");
-    std::fwrite(out, 1, n, stdout);
+    printer.used += n;
 }
 
 // The number of the first line that writing the file back changes.
@@ -304,12 +316,14 @@ int check_settings(const CommandLine& command, char** argv) {
     const WrittenLines written_lines(written, written_length);
 
     const char* path = shown_file_path();
-    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis()};
+    const LineToLocale to_locale(locale_codeset_is_shift_jis());
+    NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1, to_locale, {}, 0};
     init_form();
     load_defaults();
-    set_read_report(print_note, const_cast<NotePrinter*>(&printer));
+    set_read_report(print_note, &printer);
     const bool read = read_found_settings_file();
     set_read_report(nullptr, nullptr);
+    printer.flush();
     if (!read) return EXIT_BAD_USE;
     state_to_form();
     size_t kept, length;

@@ -27,7 +27,10 @@ public:
     size_t convert(const char* in, size_t length, char* out) const;
 
 private:
-    bool shift_jis_;
+    // For each byte: bit 0 whether it starts a double-byte character here
+    // (a lead byte, outside a Shift-JIS locale), bit 1 whether it is a trail
+    // byte.  Looked up with no branch between the two.
+    uint8_t pair_bits_[256];
     // For each byte standing alone: its bytes in the locale (the first in the
     // low byte), and their count in the top byte.
     uint32_t single_[256];

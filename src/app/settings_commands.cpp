@@ -2,7 +2,7 @@
 
 #include "app/locale_text.h"
 #include "editor/editor.h"
-#include "editor/setting_values.h"
+#include "app/setting_values.h"
 #include "form/form.h"
 #include "form/setting_names.h"
 #include "text/sjis.h"
@@ -51,7 +51,7 @@ int finish_output(int status) {
     return status;
 }
 
-const char* shown_file_path() { return printable_path(settings_file_on_disk()); }
+const char* shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // ---- reading the file ----
 
@@ -59,22 +59,21 @@ const char* shown_file_path() { return printable_path(settings_file_on_disk()); 
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool load_settings(const CommandLine& command, char** argv, bool must_exist = false) {
-    init_form();
-    load_defaults();
-    if (!find_settings_file(command, argv) || !read_found_settings_file()) return false;
-    state_to_form();
+bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
+                   bool must_exist = false) {
+    settings = default_settings();
+    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return false;
     size_t kept, length;
-    if (settings_file_as_read(&kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(ENOENT));
+    if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
     return false;
 }
 
 // ---- --list and --get ----
 
-void put_value(int index) {
+void put_value(const Settings& settings, int index) {
     char value[SETTING_VALUE_SIZE];
-    get_setting_value(index, value);
+    get_setting_value(settings, index, value);
     if (!put_text(stdout, value))
         std::fprintf(stderr,
                      "kcfg: %s: the value holds bytes that UTF-8 cannot show exactly; setting it back gives other "
@@ -83,10 +82,12 @@ void put_value(int index) {
 }
 
 int list_settings(const CommandLine& command, char** argv) {
-    if (!load_settings(command, argv)) return EXIT_BAD_USE;
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s=", setting_names[i].name);
-        put_value(i);
+        put_value(settings, i);
         std::putchar('\n');
     }
     return finish_output(EXIT_DONE);
@@ -100,8 +101,10 @@ int unknown_name(const char* name) {
 int get_setting(const CommandLine& command, char** argv) {
     int index = find_setting(command.name);
     if (index < 0) return unknown_name(command.name);
-    if (!load_settings(command, argv)) return EXIT_BAD_USE;
-    put_value(index);
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
+    put_value(settings, index);
     std::putchar('\n');
     return finish_output(EXIT_DONE);
 }
@@ -147,7 +150,7 @@ std::string refusal(SetResult r, int index) {
 
 // One NAME=VALUE applied to the form; false, after a line on standard
 // error, when it is refused.
-bool apply_assignment(const char* assignment) {
+bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
         std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", assignment);
@@ -166,7 +169,7 @@ bool apply_assignment(const char* assignment) {
     std::string why;
     switch (locale_to_cp932(value, cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: {
-        SetResult r = set_setting_value(index, cp932);
+        SetResult r = set_setting_value(settings, index, cp932);
         if (r != SET_OK) why = refusal(r, index);
         break;
     }
@@ -180,22 +183,24 @@ bool apply_assignment(const char* assignment) {
 }
 
 int set_settings(const CommandLine& command, char** argv) {
-    if (!load_settings(command, argv)) return EXIT_BAD_USE;
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     bool valid = true;
-    for (const char* assignment : command.assignments) valid = apply_assignment(assignment) && valid;
+    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
     for (const char* assignment : command.assignments) {
         std::string name(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment));
         int index = find_setting(name.c_str());
-        if (guide_without_command(index))
+        if (guide_without_command(settings, index))
             std::fprintf(stderr, "kcfg: %s: a guide text is saved only with its key's command, which is empty\n",
                          name.c_str());
     }
     if (before_settings_are_saved) before_settings_are_saved();
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
-    if (write_settings_file() != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(), save_error_text());
+    if (write_settings_file(file, settings) != SAVE_OK) {
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -336,28 +341,28 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
 // which ignored lines are written back anyway, and once more to tell of
 // every line as reading finds it, so that nothing is kept line by line.
 int check_settings(const CommandLine& command, char** argv) {
-    if (!load_settings(command, argv, true)) return EXIT_BAD_USE;
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv, true)) return EXIT_BAD_USE;
     char written[SETTINGS_TEXT_MAX];
-    const size_t written_length = format_settings_file(written);
+    const size_t written_length = format_settings_file(settings, written);
     const WrittenLines written_lines(written, written_length);
 
-    const char* path = shown_file_path();
+    const char* path = shown_file_path(file);
     NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
-    init_form();
-    load_defaults();
+    Settings again = default_settings();
     set_read_report(NotePrinter::report, &printer);
-    const bool read = read_found_settings_file();
+    const bool read = read_found_settings_file(file, again);
     set_read_report(nullptr, nullptr);
     printer.flush();
     if (!read) return EXIT_BAD_USE;
-    state_to_form();
     size_t kept, length;
-    const char* file = settings_file_as_read(&kept, &length);
-    bool same = file && length == written_length && kept == written_length &&
-                std::memcmp(file, written, written_length) == 0;
+    const char* as_read = settings_file_as_read(file, &kept, &length);
+    bool same = as_read && length == written_length && kept == written_length &&
+                std::memcmp(as_read, written, written_length) == 0;
     if (!same)
         std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
-                    first_changed_line(file ? file : "", file ? kept : 0, written, written_length));
+                    first_changed_line(as_read ? as_read : "", as_read ? kept : 0, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }
 
@@ -390,7 +395,7 @@ std::string values_of(int index) {
         if (item == ITEM_NEW_FILE_SIZE) return "CCLL, the columns (10 to 65) and lines (5 to 99) of a new file";
         long low, high;
         setting_number_range(index, &low, &high);
-        const char* unit = FormTable[item].texts[1] + FormTable[item].width + 2;
+        const char* unit = FormTable[item].unit;
         std::snprintf(text, sizeof text, "a number from %ld to %ld%s%s%s", low, high, *unit ? " (" : "", unit,
                       *unit ? ")" : "");
         return text;
@@ -411,7 +416,6 @@ std::string values_of(int index) {
 }
 
 int list_names() {
-    init_form();
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s  ", setting_names[i].name);
         put_text(stdout, label_of(setting_names[i].item).c_str());
@@ -432,18 +436,18 @@ const char* printable_path(const char* path) {
     return shown;
 }
 
-bool find_settings_file(const CommandLine& command, char** argv) {
-    PathResult result =
-        command.directory ? set_settings_path(command.directory, PATH_RULE_HOST) : locate_settings_file(1, argv);
+bool find_settings_file(SettingsFile& file, const CommandLine& command, char** argv) {
+    PathResult result = command.directory ? set_settings_path(file, command.directory, PATH_RULE_HOST)
+                                          : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text(file));
     return false;
 }
 
-bool read_found_settings_file() {
-    if (read_located_settings_file()) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), read_error_text());
+bool read_found_settings_file(SettingsFile& file, Settings& settings) {
+    if (read_located_settings_file(file, settings)) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), read_error_text(file));
     return false;
 }
 

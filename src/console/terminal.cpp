@@ -366,7 +366,7 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     model_.reset();
     model_.set_plain_erase(true);
     model_.set_report_hook(on_report, this);
-    painter_.open(codec, style, on_painted, this);
+    painter_.open(codec, style, on_painted, this, XTERM_ABILITIES);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
     message_shown_ = help_shown_ = false;

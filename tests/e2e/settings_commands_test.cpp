@@ -8,7 +8,7 @@
 #include "tmux_session.h"
 #include "without_cp932_converter.h"
 
-#include "editor/setting_values.h"
+#include "app/setting_values.h"
 #include "form/form.h"
 #include "form/setting_names.h"
 #include "settings/options.h"
@@ -24,6 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
@@ -64,12 +68,10 @@ int kcfg_as_nobody(const std::vector<std::string>& arguments) {
 
 // What saving the form writes for a settings file read as it is.
 std::string written_by_form(const std::string& file) {
-    init_form();
-    load_defaults();
-    read_settings_text(file.data(), file.size());
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_text(form_settings, file.data(), file.size());
     static char out[SETTINGS_TEXT_MAX];
-    return std::string(out, format_settings_file(out));
+    return std::string(out, format_settings_file(form_settings, out));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -234,25 +236,23 @@ TEST(Set, ValuesAreSavedAsTheFormSavesThem) {
 
     // The same changes made on the form, and saved from it.
     written_by_form(read_file(sample));
-    FormTable[ITEM_DATA_FORMAT].selection = 1;
-    std::memcpy(item_field(ITEM_COPIES), " 2", 2);
-    std::memcpy(item_field(ITEM_F4_GUIDE), "検索  ", 6);
-    std::memcpy(item_field(ITEM_F4_COMMAND), "search.exe /a", 13);
-    FormTable[ITEM_PAGE_LINE_HANDLING].selection = 1;
+    set_choice(form_settings, ITEM_DATA_FORMAT, 1);
+    std::memcpy(item_field(form_settings, ITEM_COPIES), " 2", 2);
+    std::memcpy(item_field(form_settings, ITEM_F4_GUIDE), "検索  ", 6);
+    std::memcpy(item_field(form_settings, ITEM_F4_COMMAND), "search.exe /a", 13);
+    set_choice(form_settings, ITEM_PAGE_LINE_HANDLING, 1);
     static char expected[SETTINGS_TEXT_MAX];
-    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(form_settings, expected)));
 }
 
 TEST(Set, ADirectoryWithoutASettingsFileGetsOne) {
     TempDir dir;
     Outcome set = kcfg({"--set=print.copies=3", dir.path()});
     EXPECT_EQ(set.status, 0) << set.err;
-    init_form();
-    load_defaults();
-    state_to_form();
-    std::memcpy(item_field(ITEM_COPIES), " 3", 2);
+    form_settings = default_settings();
+    std::memcpy(item_field(form_settings, ITEM_COPIES), " 3", 2);
     static char expected[SETTINGS_TEXT_MAX];
-    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(form_settings, expected)));
 }
 
 TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {

@@ -9,12 +9,11 @@
 #include <sstream>
 
 void EditorTest::SetUp() {
-    init_form();
-    load_defaults();
-    state_to_form();
+    form_settings = default_settings();
+    reset_navigation_choices();
     EditMode = EDIT_OVERWRITE;
     choice_marks = false;
-    set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
+    set_settings_path(settings_file, "A:\\KUMO\\", PATH_RULE_DOS);
     port.reset();
     set_console_port(&port);
 }
@@ -47,12 +46,17 @@ std::string EditorTest::row_part(int row, int column, int count) {
 }
 
 void EditorTest::set_field(int item, const char* value) {
-    char* bytes = item_field(item);
+    char* bytes = item_field(form_settings, item);
     std::memset(bytes, ' ', static_cast<size_t>(FormTable[item].width));
     copy_into_field(bytes, static_cast<size_t>(FormTable[item].width), value);
 }
 
-std::string EditorTest::field(int item) { return std::string(item_field(item), static_cast<size_t>(FormTable[item].width)); }
+std::string EditorTest::field(int item) { return std::string(item_field(form_settings, item), static_cast<size_t>(FormTable[item].width)); }
+
+std::string EditorTest::display(int item) {
+    char text[DISPLAY_STRING_MAX];
+    return std::string(text, static_cast<size_t>(display_string(form_settings, item, text)));
+}
 
 void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out) {
     out.reset();

@@ -208,6 +208,23 @@ TEST(OutputConverter, AttributeChangesAreTheShortestAndKeepTheBackground) {
     }
 }
 
+// The lengths the painter weighs changes by are those of the bytes it sends,
+// for every pair of attributes the ScreenModel holds.
+TEST(OutputConverter, AttributeLengthsAreThoseWritten) {
+    for (ColourStyle style : {COLOURS_ON_BLACK, NO_COLOUR}) {
+        for (int from = 0; from < 32; from++) {
+            char out[32];
+            EXPECT_EQ(attribute_length(static_cast<uint8_t>(from), style),
+                      put_attribute(out, static_cast<uint8_t>(from), style))
+                << from;
+            for (int to = 0; to < 32; to++)
+                EXPECT_EQ(attribute_change_length(static_cast<uint8_t>(from), static_cast<uint8_t>(to), style),
+                          put_attribute_change(out, static_cast<uint8_t>(from), static_cast<uint8_t>(to), style))
+                    << from << " to " << to << " style " << int(style);
+        }
+    }
+}
+
 struct CodesetCase {
     const char* codeset;
     bool shift_jis;

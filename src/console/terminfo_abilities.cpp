@@ -125,6 +125,17 @@ const char* entry_string(const char* name) {
     return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// What kcfg needs of the library's current terminal.
+void read_abilities(TerminfoEntry& entry) {
+    int colours = tigetnum("colors");
+    entry.colours = colours > 0 ? colours : 0;
+    entry.background_erase = tigetflag("bce") > 0;
+    for (int s = 0; s < TERMINFO_STRING_COUNT; ++s) {
+        auto string = static_cast<TerminfoString>(s);
+        entry.strings[s] = classify_terminfo_string(string, entry_string(kStringRules[s].name));
+    }
+}
+
 }  // namespace
 
 const char* terminfo_name(TerminfoString string) {
@@ -160,24 +171,18 @@ TerminfoEntry read_terminfo_entry(const char* term) {
     int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
     TERMINAL* before = cur_term;
     int status = 0;
-    // 1: found; 0: no such entry (or only a generic one); -1: no database.
-    setupterm(term, descriptor, &status);
+    // `status` 1: found; 0: no such entry, or only a generic one; -1: no
+    // database.  A hardcopy terminal is refused with 1, its entry read and
+    // left as the current terminal all the same.
+    int result = setupterm(term, descriptor, &status);
     if (descriptor >= 0) close(descriptor);
-    if (status != 1) {
-        // Where setupterm fails it has made no terminal of its own.
-        set_curterm(before);
-        return entry;
+    TERMINAL* mine = cur_term == before ? nullptr : cur_term;
+    if (result == 0 && status == 1 && mine != nullptr) {
+        entry.found = true;
+        read_abilities(entry);
     }
-    entry.found = true;
-    int colours = tigetnum("colors");
-    entry.colours = colours > 0 ? colours : 0;
-    entry.background_erase = tigetflag("bce") > 0;
-    for (int s = 0; s < TERMINFO_STRING_COUNT; ++s) {
-        auto string = static_cast<TerminfoString>(s);
-        entry.strings[s] = classify_terminfo_string(string, entry_string(kStringRules[s].name));
-    }
-    TERMINAL* mine = set_curterm(before);
-    del_curterm(mine);
+    set_curterm(before);
+    if (mine != nullptr) del_curterm(mine);
     return entry;
 }
 

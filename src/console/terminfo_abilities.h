@@ -13,11 +13,20 @@
 //   read_terminfo_entry  asks the system's terminfo library, once, at start;
 //   decide_terminal_uses the rules, a pure function of the entry and TERM.
 //
+// At start, where the output is a terminal:
+//     const char* term = std::getenv("TERM");
+//     TerminalDecision decision = decide_terminal_uses(read_terminfo_entry(term), term);
+// When the output is not a terminal (keys and screen through pipes) the bytes
+// stay today's whatever TERM says: the entry is not read, and the decision is
+// xterm_decision().
+//
 // How the painter's table of abilities (TerminalAbilities) is filled from a
-// decision, and what each use changes in the bytes:
-//   USE_CURSOR_ADDRESS    ESC [ r ; c H.  The one move that reaches every
-//                         cell; without it (TERM=dumb) no form can be drawn,
-//                         and the caller must not start the form there.
+// decision, and what each use changes in the bytes.  A decision with every
+// use on fills in XTERM_ABILITIES exactly, today's bytes.
+//   USE_CURSOR_ADDRESS    CURSOR_ADDRESS, ESC [ r ; c H: the one move that
+//                         reaches every cell, which the painter cannot do
+//                         without.  An entry without it (TERM=dumb) cannot
+//                         show the form; the terminal layer decides what then.
 //   USE_COLUMN_ADDRESS    COLUMN_ADDRESS, ESC [ c G; left out, a move along
 //                         a row is a relative move or ESC [ r ; c H.
 //   USE_ROW_ADDRESS       ROW_ADDRESS, ESC [ r d; left out likewise.
@@ -37,22 +46,21 @@
 //                         colours an erase shows the terminal's own
 //                         background, which is the form's, so it stays on.
 //   USE_ERASE_SCREEN      ESC [ 2 J, which the painter sends when it draws
-//                         everything; where it is off, the rows are erased
-//                         one by one (ESC [ K) or written as blanks.
+//                         everything (the table has no row for it yet); off,
+//                         the rows are erased one by one or written as blanks.
 //   USE_REVERSE, USE_BLINK, USE_UNDERLINE   the parameters 7, 5 and 4 of the
-//                         attribute sequence (terminal_output.h); a terminal
-//                         without one is sent the others alone.
+//                         attribute sequence (terminal_output.h), which the
+//                         table has no row for yet; a terminal without one is
+//                         sent the others alone.
 //   USE_ALTERNATE_SCREEN  the terminal layer, not the painter: ESC [ ? 1049 h
 //                         before the form and ESC [ ? 1049 l at every way out.
-//                         Off, the run ends as the first program did: row 24
+//                         Off, the run ends as the DOS program's did: row 24
 //                         erased, the cursor at column 1 of row 23, the last
 //                         page left on the screen.
-// Every use on is today's set (xterm_decision): xterm, xterm-256color, the
-// Linux console and VTE's terminals (TERM=xterm-256color) get it from their
-// entries, and a TERM that is unset, empty or not in the database gets it
-// because nothing is known against it.  When the output is not a terminal
-// (keys and screen through pipes) the bytes stay today's whatever TERM says:
-// the caller does not read the entry then, and uses xterm_decision.
+// Every use on is today's set: xterm, xterm-256color, the Linux console and
+// VTE's terminals (TERM=xterm-256color) get it from their entries, and a TERM
+// that is unset, empty, generic ("unknown") or not in the database gets it
+// because nothing is known against it.
 #pragma once
 #include <cstdint>
 

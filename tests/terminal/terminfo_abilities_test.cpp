@@ -3,10 +3,14 @@
 // entries of this machine's database.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 
+#include "../settings/temp_dir.h"
 #include "console/terminfo_abilities.h"
 
 // Last: its capability macros would rename names above.
@@ -239,7 +243,87 @@ TEST(TerminfoDatabase, TheLibraryIsLeftAsItWasFound) {
     EXPECT_EQ(cur_term, before);
     if (!first.found) GTEST_SKIP() << "this machine's terminfo database has no entry for dumb";
     EXPECT_EQ(again.colours, first.colours);
-    for (int s = 0; s < TERMINFO_STRING_COUNT; ++s) EXPECT_EQ(static_cast<int>(again.strings[s]), static_cast<int>(first.strings[s])) << terminfo_name(static_cast<TerminfoString>(s));
+    for (int s = 0; s < TERMINFO_STRING_COUNT; ++s)
+        EXPECT_EQ(static_cast<int>(again.strings[s]), static_cast<int>(first.strings[s]))
+            << terminfo_name(static_cast<TerminfoString>(s));
+}
+
+// Entries written for the tests, compiled by tic into a database of their
+// own.
+const char kOwnEntries[] =
+    "kcfg-hardcopy|a printing terminal,\n"
+    "\thc, cols#80, cr=\\r, cud1=\\n,\n"
+    "kcfg-vt52|a terminal of another dialect,\n"
+    "\tcols#80, lines#24, clear=\\EH\\EJ, cup=\\EY%p1%' '%+%c%p2%' '%+%c,\n"
+    "\tcuu1=\\EA, cud1=\\n, cub1=^H, cr=\\r, el=\\EK,\n"
+    "kcfg-delays|kcfg's moves with delays and an older alternate screen,\n"
+    "\tbce, cols#80, lines#24, colors#8,\n"
+    "\tcup=\\E[%i%p1%d;%p2%dH$<5>, hpa=\\E[%i%p1%dG$<2>, vpa=\\E[%i%p1%dd,\n"
+    "\tcuu=\\E[%p1%dA, cud=\\E[%p1%dB, cuf=\\E[%p1%dC, cub=\\E[%p1%dD,\n"
+    "\tcud1=\\n, cub1=^H, cr=\\r, el=\\E[K$<3>, clear=\\E[H\\E[J$<50>,\n"
+    "\tsmcup=\\E7\\E[?47h, rmcup=\\E[2J\\E[?47l\\E8,\n"
+    "\tsgr0=\\E[m, rev=\\E[7m, blink=\\E[5m, smul=\\E[4m,\n"
+    "\tsetaf=\\E[3%p1%dm, setab=\\E[4%p1%dm,\n";
+
+class OwnDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* kept = std::getenv("TERMINFO");
+        had_terminfo_ = kept != nullptr;
+        if (kept) kept_terminfo_ = kept;
+        write_file(directory_ / "entries", kOwnEntries);
+        std::string command = "tic -o " + directory_.path() + " " + (directory_ / "entries") + " 2>&1";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "tic (ncurses-bin) could not compile the test's entries";
+        setenv("TERMINFO", directory_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (had_terminfo_) setenv("TERMINFO", kept_terminfo_.c_str(), 1);
+        else unsetenv("TERMINFO");
+    }
+
+private:
+    TempDir directory_;
+    bool had_terminfo_ = false;
+    std::string kept_terminfo_;
+};
+
+TEST_F(OwnDatabase, EntriesKcfgCannotOrNeedNotUseAsTheySay) {
+    const MachineCase cases[] = {
+        // The library refuses a hardcopy terminal: as if it had no entry.
+        {"kcfg-hardcopy", xterm_decision()},
+        {"kcfg-vt52", all_but({USE_CURSOR_ADDRESS, USE_COLUMN_ADDRESS, USE_ROW_ADDRESS, USE_CURSOR_UP,
+                               USE_CURSOR_DOWN, USE_CURSOR_RIGHT, USE_CURSOR_LEFT, USE_ERASE_LINE, USE_ERASE_SCREEN,
+                               USE_COLOURS, USE_REVERSE, USE_BLINK, USE_UNDERLINE, USE_ALTERNATE_SCREEN})},
+        {"kcfg-delays", all_but({USE_ALTERNATE_SCREEN})},
+    };
+    TERMINAL* before = cur_term;
+    for (const MachineCase& c : cases) {
+        TerminfoEntry entry = read_terminfo_entry(c.term);
+        EXPECT_EQ(cur_term, before) << c.term;
+        TerminalDecision decision = decide_terminal_uses(entry, c.term);
+        EXPECT_EQ(decision.entry_found, c.expected.entry_found) << c.term;
+        EXPECT_EQ(differences(decision, c.expected), "") << c.term;
+    }
+}
+
+// A terminal the library had before a reading is still its current one,
+// whole, afterwards.
+TEST(TerminfoDatabase, ATerminalSetUpBeforeStaysSetUp) {
+    int descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    TERMINAL* before = cur_term;
+    int status = 0;
+    int result = setupterm("xterm-256color", descriptor, &status);
+    close(descriptor);
+    if (result != 0 || status != 1) GTEST_SKIP() << "this machine's terminfo database has no entry for xterm-256color";
+    TERMINAL* set_up = cur_term;
+    for (const char* term : {"dumb", "kcfg-no-such-terminal", "vt100"}) {
+        read_terminfo_entry(term);
+        EXPECT_EQ(cur_term, set_up) << term;
+        EXPECT_EQ(tigetnum("colors"), 256) << term;
+    }
+    set_curterm(before);
+    del_curterm(set_up);
 }
 
 }  // namespace

@@ -92,16 +92,33 @@ constexpr const char* kUseNames[USE_COUNT] = {
     "colours",        "background erase", "reverse",   "blink",           "underline",       "alternate screen",
 };
 
-// A use that stands on one string of the entry.
+// A use that stands on one string of the entry, and the row of the
+// painter's table that it fills (ABILITY_COUNT: none, or a row always kept).
+struct PlainUse {
+    TerminalUse use;
+    TerminfoString string;
+    TerminalAbility row;
+};
+constexpr PlainUse kPlainUses[] = {
+    // The painter cannot do without the cursor address.
+    {USE_CURSOR_ADDRESS, TERMINFO_CUP, ABILITY_COUNT},
+    {USE_COLUMN_ADDRESS, TERMINFO_HPA, COLUMN_ADDRESS},
+    {USE_ROW_ADDRESS, TERMINFO_VPA, ROW_ADDRESS},
+    {USE_CURSOR_UP, TERMINFO_CUU, CURSOR_UP},
+    {USE_CURSOR_DOWN, TERMINFO_CUD, CURSOR_DOWN},
+    {USE_CURSOR_RIGHT, TERMINFO_CUF, CURSOR_RIGHT},
+    {USE_CURSOR_LEFT, TERMINFO_CUB, CURSOR_LEFT},
+    {USE_LINE_FEED, TERMINFO_CUD1, LINE_FEED},
+    {USE_BACKSPACE, TERMINFO_CUB1, BACKSPACE},
+    {USE_CARRIAGE_RETURN, TERMINFO_CR, CARRIAGE_RETURN},
+    {USE_ERASE_LINE, TERMINFO_EL, ERASE_LINE},
+    {USE_ERASE_SCREEN, TERMINFO_CLEAR, ABILITY_COUNT},
+};
+
+// A use that stands on one string of the entry besides others.
 struct StringUse {
     TerminalUse use;
     TerminfoString string;
-};
-constexpr StringUse kPlainUses[] = {
-    {USE_CURSOR_ADDRESS, TERMINFO_CUP},   {USE_COLUMN_ADDRESS, TERMINFO_HPA}, {USE_ROW_ADDRESS, TERMINFO_VPA},
-    {USE_CURSOR_UP, TERMINFO_CUU},        {USE_CURSOR_DOWN, TERMINFO_CUD},    {USE_CURSOR_RIGHT, TERMINFO_CUF},
-    {USE_CURSOR_LEFT, TERMINFO_CUB},      {USE_LINE_FEED, TERMINFO_CUD1},     {USE_BACKSPACE, TERMINFO_CUB1},
-    {USE_CARRIAGE_RETURN, TERMINFO_CR},   {USE_ERASE_LINE, TERMINFO_EL},      {USE_ERASE_SCREEN, TERMINFO_CLEAR},
 };
 
 // Every attribute kcfg sends starts from "attributes off" (ESC [ 0 ; ...),
@@ -197,7 +214,7 @@ TerminalDecision decide_terminal_uses(const TerminfoEntry& entry, const char* te
     TerminalDecision decision;
     decision.entry_found = true;
     auto as_sent = [&entry](TerminfoString string) { return entry.strings[string] == ABILITY_AS_SENT; };
-    for (const StringUse& plain : kPlainUses) decision.uses[plain.use] = as_sent(plain.string);
+    for (const PlainUse& plain : kPlainUses) decision.uses[plain.use] = as_sent(plain.string);
     bool attributes_off = as_sent(TERMINFO_SGR0);
     for (const StringUse& attribute : kAttributeUses)
         decision.uses[attribute.use] = attributes_off && as_sent(attribute.string);
@@ -209,4 +226,14 @@ TerminalDecision decide_terminal_uses(const TerminfoEntry& entry, const char* te
     decision.uses[USE_ALTERNATE_SCREEN] =
         (as_sent(TERMINFO_SMCUP) && as_sent(TERMINFO_RMCUP)) || is_linux_console(term);
     return decision;
+}
+
+TerminalAbilities painter_abilities(const TerminalDecision& decision) {
+    TerminalAbilities abilities = XTERM_ABILITIES;
+    for (const PlainUse& plain : kPlainUses)
+        if (plain.row != ABILITY_COUNT && !decision.uses[plain.use])
+            abilities.sequences[plain.row] = ControlSequence{nullptr, 0};
+    abilities.colour = decision.uses[USE_COLOURS];
+    abilities.background_erase = decision.uses[USE_BACKGROUND_ERASE];
+    return abilities;
 }

@@ -20,13 +20,16 @@
 // stay today's whatever TERM says: the entry is not read, and the decision is
 // xterm_decision().
 //
-// How the painter's table of abilities (TerminalAbilities) is filled from a
+//     painter.open(codec, style, sink, context, painter_abilities(decision));
+//
+// How painter_abilities fills the painter's table (TerminalAbilities) from a
 // decision, and what each use changes in the bytes.  A decision with every
-// use on fills in XTERM_ABILITIES exactly, today's bytes.
+// use on gives XTERM_ABILITIES exactly, today's bytes.
 //   USE_CURSOR_ADDRESS    CURSOR_ADDRESS, ESC [ r ; c H: the one move that
 //                         reaches every cell, which the painter cannot do
-//                         without.  An entry without it (TERM=dumb) cannot
-//                         show the form; the terminal layer decides what then.
+//                         without, so the table keeps it.  An entry without it
+//                         (TERM=dumb) cannot show the form; the terminal layer
+//                         decides what then.
 //   USE_COLUMN_ADDRESS    COLUMN_ADDRESS, ESC [ c G; left out, a move along
 //                         a row is a relative move or ESC [ r ; c H.
 //   USE_ROW_ADDRESS       ROW_ADDRESS, ESC [ r d; left out likewise.
@@ -63,6 +66,8 @@
 // because nothing is known against it.
 #pragma once
 #include <cstdint>
+
+#include "console/terminal_abilities.h"
 
 // The entry's strings kcfg looks at, by their terminfo names.
 enum TerminfoString : uint8_t {
@@ -153,3 +158,7 @@ TerminalDecision xterm_decision();
 // The rules: what kcfg sends a terminal with `entry`, whose TERM is `term`
 // (nullptr when unset).
 TerminalDecision decide_terminal_uses(const TerminfoEntry& entry, const char* term);
+
+// The painter's table for a decision: XTERM_ABILITIES without what the
+// decision leaves out (the cursor address always kept).
+TerminalAbilities painter_abilities(const TerminalDecision& decision);

@@ -248,6 +248,51 @@ TEST(TerminfoDatabase, TheLibraryIsLeftAsItWasFound) {
             << terminfo_name(static_cast<TerminfoString>(s));
 }
 
+// The painter's table, row by row: which sequences it has (with their
+// bytes, which are always today's), whether colours and background erase.
+std::string table_of(const TerminalAbilities& abilities) {
+    std::string table;
+    for (const ControlSequence& sequence : abilities.sequences) {
+        table += sequence.lead == nullptr ? std::string("-") : testing::PrintToString(sequence.lead);
+        table += sequence.final_byte != 0 ? std::string(1, sequence.final_byte) : std::string();
+        table += ' ';
+    }
+    table += abilities.colour ? "colour " : "no-colour ";
+    table += abilities.background_erase ? "bce" : "no-bce";
+    return table;
+}
+
+struct TableCase {
+    const char* name;
+    TerminalDecision decision;
+    TerminalAbilities expected;
+};
+
+TerminalAbilities xterm_without(std::initializer_list<TerminalAbility> lacking, bool colour, bool background_erase) {
+    TerminalAbilities abilities = XTERM_ABILITIES;
+    for (TerminalAbility ability : lacking) abilities.sequences[ability] = ControlSequence{nullptr, 0};
+    abilities.colour = colour;
+    abilities.background_erase = background_erase;
+    return abilities;
+}
+
+TEST(TerminfoRules, ThePaintersTableFromADecision) {
+    const TableCase cases[] = {
+        {"today's set", xterm_decision(), XTERM_ABILITIES},
+        {"vt100's", all_but({USE_COLUMN_ADDRESS, USE_ROW_ADDRESS, USE_COLOURS, USE_ALTERNATE_SCREEN}),
+         xterm_without({COLUMN_ADDRESS, ROW_ADDRESS}, false, true)},
+        {"screen's", all_but({USE_BACKGROUND_ERASE}), xterm_without({}, true, false)},
+        {"each move and erase", all_but({USE_CURSOR_UP, USE_CURSOR_DOWN, USE_CURSOR_RIGHT, USE_CURSOR_LEFT, USE_LINE_FEED,
+                                         USE_BACKSPACE, USE_CARRIAGE_RETURN, USE_ERASE_LINE}),
+         xterm_without({CURSOR_UP, CURSOR_DOWN, CURSOR_RIGHT, CURSOR_LEFT, LINE_FEED, BACKSPACE, CARRIAGE_RETURN,
+                        ERASE_LINE},
+                       true, true)},
+        // The painter cannot do without the cursor address: it stays.
+        {"no cursor address", all_but({USE_CURSOR_ADDRESS}), XTERM_ABILITIES},
+    };
+    for (const TableCase& c : cases) EXPECT_EQ(table_of(painter_abilities(c.decision)), table_of(c.expected)) << c.name;
+}
+
 // Entries written for the tests, compiled by tic into a database of their
 // own.
 const char kOwnEntries[] =

@@ -332,7 +332,7 @@ private:
     std::string kept_terminfo_;
 };
 
-TEST_F(OwnDatabase, EntriesKcfgCannotOrNeedNotUseAsTheySay) {
+TEST_F(OwnDatabase, AHardcopyTerminalAnotherDialectAndDelays) {
     const MachineCase cases[] = {
         // The library refuses a hardcopy terminal: as if it had no entry.
         {"kcfg-hardcopy", xterm_decision()},

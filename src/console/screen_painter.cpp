@@ -28,6 +28,7 @@ void ScreenPainter::open(const Cp932Codec* codec, ColourStyle style, Sink sink, 
         const ControlSequence& sequence = abilities.sequences[a];
         lengths_[a] = static_cast<uint8_t>(sequence.lead ? std::strlen(sequence.lead) + (sequence.final_byte ? 1 : 0) : 0);
     }
+    assert(has(CURSOR_ADDRESS));  // the one move that reaches every cell from anywhere
     // Without colours the form's blanks are in the terminal's own
     // background, which every erase leaves.
     erase_fits_ = has(ERASE_LINE) && (abilities.background_erase || style_ == NO_COLOUR);

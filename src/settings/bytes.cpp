@@ -81,15 +81,15 @@ size_t copy_into_field(char* field, size_t width, const char* text) {
     return width;
 }
 
-size_t field_text(int item, char* out) {
+size_t field_text(const Settings& settings, int item, char* out) {
     size_t width = static_cast<size_t>(FormTable[item].width);
-    std::memcpy(out, item_field(item), width);
+    std::memcpy(out, item_field(settings, item), width);
     out[width] = '\0';
     return trim_trailing_spaces(out);
 }
 
-long field_number(int item) {
+long field_number(const Settings& settings, int item) {
     char text[FIELD_MAX_WIDTH + 1];
-    field_text(item, text);
+    field_text(settings, item, text);
     return read_decimal(text);
 }

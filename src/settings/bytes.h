@@ -30,6 +30,7 @@ size_t whole_character_prefix(const char* text, size_t length);
 
 // A text field's value with its trailing blanks removed, into out (width + 1
 // bytes at least); returns its length.
-size_t field_text(int item, char* out);
+struct Settings;
+size_t field_text(const Settings& settings, int item, char* out);
 // The number at the start of a text field's value.
-long field_number(int item);
+long field_number(const Settings& settings, int item);

@@ -52,8 +52,10 @@ struct OptionLetter {
     ItemRule show;
     ItemName item;                // the item that shows the field
     int16_t on_choice;            // switch: the choice shown when the field is `on`
-    void (*to_form)();            // SHOW_CODE: sets the item (or items) from the state
-    void (*write)(LineWriter&);   // SHOW_CODE: writes the letters for the item
+    // SHOW_CODE: sets the item's setting (or several) from the letters' state
+    void (*to_form)(const OptionState&, Settings&);
+    // SHOW_CODE: writes the letters for the item's setting
+    void (*write)(const Settings&, LineWriter&);
 };
 
 // The item of a row that feeds none (the quoted text, "L").

@@ -13,15 +13,15 @@ namespace {
 
 using OptionTableTest = FreshForm;
 
-std::vector<int16_t> selections() {
-    std::vector<int16_t> v;
-    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.push_back(FormTable[i].selection);
+std::vector<int> selections() {
+    std::vector<int> v;
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.push_back(choice_of(form_settings, i));
     return v;
 }
 
 std::string written_line() {
     char out[256];
-    build_option_line(out);
+    build_option_line(form_settings, out);
     return out;
 }
 
@@ -41,7 +41,7 @@ TEST_F(OptionTableTest, EveryLetterIsReadByOneRowOnly) {
 // way round would write the letter for the default and leave it out here.
 TEST_F(OptionTableTest, EachSimpleLetterMovesItsItemAndIsWrittenBack) {
     read_line("");
-    const std::vector<int16_t> defaults = selections();
+    const std::vector<int> defaults = selections();
     ASSERT_EQ(written_line(), "/(9\n");
     for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
         const OptionLetter& row = option_letters[i];
@@ -49,7 +49,7 @@ TEST_F(OptionTableTest, EachSimpleLetterMovesItsItemAndIsWrittenBack) {
         const char line[] = {'/', static_cast<char>(row.letter), '\0'};
         SCOPED_TRACE(line);
         read_line(line);
-        const std::vector<int16_t> after_letter = selections();
+        const std::vector<int> after_letter = selections();
         for (int item = 0; item < FORM_ITEM_COUNT; item++) {
             if (item == row.item) EXPECT_NE(after_letter[item], defaults[item]);
             else EXPECT_EQ(after_letter[item], defaults[item]) << "item " << item;
@@ -71,8 +71,8 @@ TEST_F(OptionTableTest, EveryChoiceOfAShownItemReadsBack) {
         if (!is_choice_item(row.item)) continue;
         for (int16_t c = 0; c <= FormTable[row.item].text_count - 2; c++) {
             read_line("");
-            FormTable[row.item].selection = c;
-            const std::vector<int16_t> before = selections();
+            set_choice(form_settings, row.item, c);
+            const std::vector<int> before = selections();
             std::string written = written_line();
             read_line(written.c_str());
             EXPECT_EQ(selections()[row.item], before[row.item]) << "item " << row.item << " choice " << c << " "
@@ -81,22 +81,38 @@ TEST_F(OptionTableTest, EveryChoiceOfAShownItemReadsBack) {
     }
 }
 
-// state_to_form sets every choice item but the navigation rows, and the
-// number fields; the fields of sections 2, 4 and 5 are the readers' alone.
+// The option letters set every choice item but the navigation rows, the
+// colours (section 1) and the print options (section 3), and the number
+// fields of the option line; the other fields are the readers' alone.
 TEST_F(OptionTableTest, EveryItemWithAValueIsSetOnce) {
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        FormTable[i].selection = -7;
-        if (is_text_field(i)) std::memset(item_field(i), '#', static_cast<size_t>(FormTable[i].width));
+        set_choice(form_settings, i, -7);
+        if (is_text_field(i)) std::memset(item_field(form_settings, i), '#', static_cast<size_t>(FormTable[i].width));
     }
-    state_to_form();
+    state_to_form(form_settings);
+    auto from_other_section = [](int i) {
+        for (const PrintOption& option : print_option_table)
+            if (option.item == i) return true;
+        return i >= ITEM_EDIT_SCREEN_MODE && i <= ITEM_LINE_NUMBER_COLOR;
+    };
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         const FormItem& item = FormTable[i];
         if (is_choice_item(i)) {
-            EXPECT_EQ(item.selection == -7, is_navigation_row(i)) << "item " << i;
+            EXPECT_EQ(choice_of(form_settings, i) == -7, from_other_section(i)) << "item " << i;
+            if (is_navigation_row(i)) {
+                EXPECT_EQ(item.value.choice, nullptr) << "item " << i;
+            }
         } else if (is_text_field(i)) {
             bool untouched = field(i) == std::string(static_cast<size_t>(item.width), '#');
-            bool from_file = i == ITEM_TAB_POSITIONS || is_free_text(i);
+            bool from_file = i == ITEM_TAB_POSITIONS || is_free_text(i) || from_other_section(i);
             EXPECT_EQ(untouched, from_file) << "item " << i;
+        }
+    }
+    // The defaults give every one of them.
+    const Settings defaults = default_settings();
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        if (is_choice_item(i)) {
+            EXPECT_GE(choice_of(defaults, i), 0) << "item " << i;
         }
     }
 }

@@ -2,8 +2,10 @@
 
 #include "text/sjis.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +16,8 @@ constexpr size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK;
 // What a value written in hex follows its name with.
 constexpr std::string_view CP932_SUFFIX = ":cp932";
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+// What read_listing_from asks the descriptor for at once.
+constexpr size_t READ_BLOCK = 16384;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -188,6 +192,20 @@ void read_listing(std::string_view text, ListingHandler& handler) {
     ListingReader reader(handler);
     reader.feed(text.data(), text.size());
     reader.finish();
+}
+
+int read_listing_from(int fd, ListingHandler& handler) {
+    ListingReader reader(handler);
+    char block[READ_BLOCK];
+    for (;;) {
+        ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) break;
+        reader.feed(block, static_cast<size_t>(got));
+    }
+    reader.finish();
+    return 0;
 }
 
 // ---- writing ----

@@ -105,6 +105,10 @@ private:
 
 // Reads a whole listing in memory.
 void read_listing(std::string_view text, ListingHandler& handler);
+// Reads a listing from a descriptor (a file, or a pipe on standard input)
+// to its end, a block at a time: 0, or the errno value of a read that
+// failed, after the whole lines before it have been told.
+int read_listing_from(int fd, ListingHandler& handler);
 
 // Appends the listing line for one setting, with its LF: NAME=TEXT when the
 // locale's text of the value gives back its CP932 bytes exactly (`exact`,

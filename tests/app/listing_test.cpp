@@ -1,9 +1,15 @@
 // The listing reader takes a listing apart line by line, whatever pieces it
 // is fed in, and says which lines it cannot take and why; the writer's lines
 // come back through it as they were written.
+#include "../settings/temp_dir.h"
 #include "app/listing.h"
+#include "form/setting_names.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -158,6 +164,45 @@ TEST(ListingReader, TheNamesRememberedAreBounded) {
     EXPECT_EQ(told[8194], "8195 ! twice first 1 n0000000");
 }
 
+// From a descriptor: a file whose lines cross the blocks it is read in, a
+// pipe, and a descriptor that cannot be read.
+TEST(ListingReader, FromADescriptor) {
+    std::string text;
+    Told told;
+    for (int i = 1; i <= 5000; i++) {
+        text += "setting_" + std::to_string(i) + "=" + std::string(static_cast<size_t>(i % 37), 'v') + "\r\n";
+        told.push_back(std::to_string(i) + " setting_" + std::to_string(i) + "=" +
+                       std::string(static_cast<size_t>(i % 37), 'v'));
+    }
+    text += "last=1";  // without a line end
+    told.push_back("5001 last=1");
+    TempDir dir;
+    write_file(dir / "listing", text);
+    Transcript from_file;
+    int fd = ::open((dir / "listing").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(read_listing_from(fd, from_file), 0);
+    ::close(fd);
+    EXPECT_EQ(from_file.told, told);
+
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const std::string piped = "\xEF\xBB\xBF# from a pipe\na=1\n";
+    ASSERT_EQ(::write(pipe_ends[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+    ::close(pipe_ends[1]);
+    Transcript from_pipe;
+    EXPECT_EQ(read_listing_from(pipe_ends[0], from_pipe), 0);
+    ::close(pipe_ends[0]);
+    EXPECT_EQ(from_pipe.told, (Told{"2 a=1"}));
+
+    int directory = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    Transcript from_directory;
+    EXPECT_EQ(read_listing_from(directory, from_directory), EISDIR);
+    ::close(directory);
+    EXPECT_TRUE(from_directory.told.empty());
+}
+
 // ---- writing ----
 
 std::string line_for(const std::string& name, const std::string& cp932, const std::string& text, bool exact) {
@@ -210,9 +255,8 @@ TEST(ListingWriter, TheReaderGivesBackEveryValueWritten) {
         SCOPED_TRACE(round);
         std::string listing;
         std::vector<Value> written;
-        const int settings = 1 + static_cast<int>(random() % 70);
-        for (int i = 0; i < settings; i++) {
-            std::string name = "page.setting_" + std::to_string(i);
+        for (int i = 0; i < SETTING_NAME_COUNT; i++) {
+            std::string name = setting_names[i].name;
             std::string value(random() % 65, ' ');
             for (char& c : value) c = static_cast<char>(1 + random() % 255);  // no setting holds a NUL
             bool exact = random() % 2 == 0;

@@ -4,9 +4,12 @@
 #include "../settings/temp_dir.h"
 #include "app/listing.h"
 #include "form/setting_names.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -270,6 +273,73 @@ TEST(ListingWriter, TheReaderGivesBackEveryValueWritten) {
         reader.finish();
         EXPECT_TRUE(collect.values == written);
     }
+}
+
+// Every CP932 character through a UTF-8 listing: the line is text when the
+// character comes back from UTF-8 as the same bytes, hex when it does not
+// (the second forms of the NEC and IBM rows, bytes with no character), and
+// either way the reader and the codec give back the bytes written.
+TEST(ListingWriter, EveryCp932CharacterComesBackThroughUtf8) {
+    const Cp932Codec codec{};
+    // Each single byte but NUL, and each lead byte with each trail byte.
+    std::vector<std::string> values;
+    for (int b = 1; b <= 0xFF; b++)
+        if (!is_lead_byte(static_cast<unsigned char>(b))) values.emplace_back(1, static_cast<char>(b));
+    for (int lead = 0x81; lead <= 0xFC; lead++)
+        for (int trail = 0x40; trail <= 0xFC; trail++)
+            if (is_lead_byte(static_cast<unsigned char>(lead)) && is_trail_byte(static_cast<unsigned char>(trail)))
+                values.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    struct Collect : ListingHandler {
+        std::string bytes;
+        bool cp932 = false;
+        int settings = 0;
+        void setting(const ListingSetting& s) override {
+            bytes = s.value;
+            cp932 = s.cp932;
+            settings++;
+        }
+        void problem(const ListingProblem& p) override { ADD_FAILURE() << "line " << p.line << ": " << p.error; }
+    };
+    std::vector<std::string> in_hex;
+    for (const std::string& value : values) {
+        std::string text;
+        bool exact = true;
+        const auto* p = reinterpret_cast<const unsigned char*>(value.data());
+        for (size_t i = 0; i < value.size(); i += is_lead_byte(p[i]) ? 2 : 1) {
+            size_t count = is_lead_byte(p[i]) ? 2 : 1;
+            unsigned char utf8[4];
+            size_t length = codec.to_utf8(p + i, count, utf8);
+            exact = exact && length > 0 && cp932_gives_back(p + i, count);
+            text.append(reinterpret_cast<const char*>(utf8), length);
+        }
+        std::string listing;
+        append_listing_line(listing, "n", value, text, exact);
+        Collect collect;
+        read_listing(listing, collect);
+        ASSERT_EQ(collect.settings, 1);
+        std::string back = collect.bytes;
+        if (!collect.cp932) {
+            back.clear();
+            const auto* u = reinterpret_cast<const unsigned char*>(collect.bytes.data());
+            for (size_t i = 0; i < collect.bytes.size();) {
+                size_t length = utf8_character_length(u + i);
+                ASSERT_GT(length, 0u);
+                unsigned char cp932[2];
+                size_t count = codec.to_cp932(u + i, length, cp932);
+                ASSERT_GT(count, 0u);
+                back.append(reinterpret_cast<const char*>(cp932), count);
+                i += length;
+            }
+        } else {
+            in_hex.push_back(value);
+        }
+        EXPECT_EQ(back, value);
+    }
+    // The bytes with no character, NEC row 13 and the NEC-selected IBM
+    // duplicates go in hex; the common characters as text.
+    auto hex = [&](const std::string& v) { return std::find(in_hex.begin(), in_hex.end(), v) != in_hex.end(); };
+    for (const char* v : {"\x80", "\xA0", "\x87\x90", "\xED\x40", "\x82\x40"}) EXPECT_TRUE(hex(v)) << v;
+    for (const char* v : {"A", "\x1B", "\xB1", "\x82\xA0", "\x93\x5F", "\xFA\x5C"}) EXPECT_FALSE(hex(v)) << v;
 }
 
 }  // namespace

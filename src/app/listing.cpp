@@ -163,8 +163,9 @@ bool ListingReader::first_time(long* first_line) {
         *first_line = found->second;
         return false;
     }
-    if (name_bytes_ + name_.size() > LISTING_NAMES_MAX) return false;
-    name_bytes_ += name_.size();
+    size_t cost = name_.size() + LISTING_NAME_COST;
+    if (names_cost_ + cost > LISTING_NAMES_MAX) return false;
+    names_cost_ += cost;
     first_lines_.emplace(name_, number_);
     return true;
 }

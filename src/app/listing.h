@@ -21,9 +21,12 @@
 // a listing of the settings holds (a value of 64 CP932 bytes in hex and its
 // name), so that only a file that is no listing meets it.
 constexpr size_t LISTING_LINE_MAX = 4096;
-// The bytes of different names the reader remembers to find a name given
-// twice: many times what a listing of every setting holds.
-constexpr size_t LISTING_NAMES_MAX = 65536;
+// What the reader may spend on remembering the different names it has read,
+// to find a name given twice: each name costs its bytes and
+// LISTING_NAME_COST for its entry, and a listing of every setting takes a
+// few KiB of the whole.
+constexpr size_t LISTING_NAME_COST = 64;
+constexpr size_t LISTING_NAMES_MAX = 256 * 1024;
 
 // One setting of the listing.  The views are valid during the call only.
 struct ListingSetting {
@@ -41,7 +44,7 @@ enum ListingError {
     LISTING_LINE_TOO_LONG,   // more than LISTING_LINE_MAX bytes
     LISTING_ODD_HEX,         // hex of an odd number of digits
     LISTING_BAD_HEX,         // something other than 0-9, A-F and a-f in the hex
-    LISTING_TOO_MANY_NAMES,  // more different names than LISTING_NAMES_MAX bytes of them
+    LISTING_TOO_MANY_NAMES,  // more different names than LISTING_NAMES_MAX holds
 };
 // What the error is, in words, for a line of the form "FILE:LINE: words".
 const char* listing_error_text(ListingError error);
@@ -98,7 +101,7 @@ private:
     bool at_start_ = true;    // nothing but a byte-order mark's first bytes read yet
     long number_ = 1;         // of the current line
     std::unordered_map<std::string, long> first_lines_;  // name: the line that gave it
-    size_t name_bytes_ = 0;   // of the names in first_lines_
+    size_t names_cost_ = 0;   // of the names in first_lines_
     std::string name_;        // the current line's name in lower case
     std::string bytes_;       // the bytes of the current line's hex
 };

@@ -151,20 +151,25 @@ TEST(ListingReader, EveryErrorHasWords) {
 // The names it remembers to find a second line for one are bounded: past
 // the bound a new name is an error of its own, never a missed second line.
 TEST(ListingReader, TheNamesRememberedAreBounded) {
+    const size_t fit = LISTING_NAMES_MAX / (8 + LISTING_NAME_COST);  // names of 8 bytes
     std::string text;
-    const size_t names = LISTING_NAMES_MAX / 8 + 2;  // names of 8 bytes each
     char name[16];
-    for (size_t i = 0; i < names; i++) {
+    for (size_t i = 0; i < fit + 2; i++) {
         std::snprintf(name, sizeof name, "n%07zu", i);
         text += std::string(name) + "=1\n";
     }
     text += "n0000000=2\n";
     Told told = read_in_pieces(text, 0);
-    ASSERT_EQ(told.size(), names + 1);
-    EXPECT_EQ(told[8191], "8192 n0008191=1");  // the last that fits
-    EXPECT_EQ(told[8192], "8193 ! too many names n0008192");
-    EXPECT_EQ(told[8193], "8194 ! too many names n0008193");
-    EXPECT_EQ(told[8194], "8195 ! twice first 1 n0000000");
+    ASSERT_EQ(told.size(), fit + 3);
+    auto line = [](size_t number, const char* told_of, size_t index) {
+        char words[64];
+        std::snprintf(words, sizeof words, told_of, number, index);
+        return std::string(words);
+    };
+    EXPECT_EQ(told[fit - 1], line(fit, "%zu n%07zu=1", fit - 1));  // the last that fits
+    EXPECT_EQ(told[fit], line(fit + 1, "%zu ! too many names n%07zu", fit));
+    EXPECT_EQ(told[fit + 1], line(fit + 2, "%zu ! too many names n%07zu", fit + 1));
+    EXPECT_EQ(told[fit + 2], line(fit + 3, "%zu ! twice first 1 n%07zu", 0));
 }
 
 // From a descriptor: a file whose lines cross the blocks it is read in, a
@@ -172,13 +177,13 @@ TEST(ListingReader, TheNamesRememberedAreBounded) {
 TEST(ListingReader, FromADescriptor) {
     std::string text;
     Told told;
-    for (int i = 1; i <= 5000; i++) {
+    for (int i = 1; i <= 2000; i++) {  // 70 KB: more than four blocks
         text += "setting_" + std::to_string(i) + "=" + std::string(static_cast<size_t>(i % 37), 'v') + "\r\n";
         told.push_back(std::to_string(i) + " setting_" + std::to_string(i) + "=" +
                        std::string(static_cast<size_t>(i % 37), 'v'));
     }
     text += "last=1";  // without a line end
-    told.push_back("5001 last=1");
+    told.push_back("2001 last=1");
     TempDir dir;
     write_file(dir / "listing", text);
     Transcript from_file;

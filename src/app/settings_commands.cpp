@@ -59,14 +59,18 @@ const char* shown_file_path(const SettingsFile& file) { return printable_path(se
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
-                   bool must_exist = false) {
+bool read_settings(SettingsFile& file, Settings& settings, bool must_exist) {
     settings = default_settings();
-    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return false;
+    if (!read_found_settings_file(file, settings)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
     std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
     return false;
+}
+
+bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
+                   bool must_exist = false) {
+    return find_settings_file(file, command, argv) && read_settings(file, settings, must_exist);
 }
 
 // ---- --list and --get ----
@@ -94,7 +98,7 @@ int list_settings(const CommandLine& command, char** argv) {
 }
 
 int unknown_name(const char* name) {
-    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", name);
+    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", printable_argument(name));
     return EXIT_BAD_USE;
 }
 
@@ -153,7 +157,7 @@ std::string refusal(SetResult r, int index) {
 bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", assignment);
+        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment));
         return false;
     }
     std::string name(assignment, static_cast<size_t>(equals - assignment));
@@ -174,18 +178,36 @@ bool apply_assignment(Settings& settings, const char* assignment) {
         break;
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
-    case LOCALE_TEXT_NO_CP932: why = "'" + std::string(bad, bad_length) + "' has no Shift-JIS (CP932) form"; break;
+    case LOCALE_TEXT_NO_CP932:
+        why = "'" + std::string(printable_argument(std::string(bad, bad_length).c_str())) +
+              "' has no Shift-JIS (CP932) form";
+        break;
     case LOCALE_TEXT_TOO_LONG: why = refusal(SET_TOO_LONG, index); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", assignment, why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment), why.c_str());
     return false;
+}
+
+// The lock of a save, taken before the read and held to the end of the
+// save: a second kcfg --set on the file waits, then reads what this one
+// wrote, so that both changes are kept.
+bool lock_found_settings_file(SettingsFile& file) {
+    if (lock_settings_file(file) != SAVE_OK) {
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
+        return false;
+    }
+    if (const char* note = lock_note_text(file))
+        std::fprintf(stderr, "kcfg: note: %s is saved without a lock: %s\n", shown_file_path(file), note);
+    return true;
 }
 
 int set_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
-    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
+    if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
+    if (!lock_found_settings_file(file)) return EXIT_FAILED;
+    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
     bool valid = true;
     for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
@@ -394,6 +416,12 @@ void (*before_settings_are_saved)() = nullptr;
 const char* printable_path(const char* path) {
     static char shown[SETTINGS_PATH_MAX];
     printable_text(path, shown, sizeof shown);
+    return shown;
+}
+
+const char* printable_argument(const char* argument) {
+    static char shown[ARGUMENT_SHOWN_MAX];
+    printable_text(argument, shown, sizeof shown);
     return shown;
 }
 

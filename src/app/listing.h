@@ -31,7 +31,7 @@ constexpr size_t LISTING_NAMES_MAX = 256 * 1024;
 // One setting of the listing.  The views are valid during the call only.
 struct ListingSetting {
     long line;               // from 1
-    std::string_view name;   // ASCII letters in lower case, without ":cp932"
+    std::string_view name;   // its ASCII letters in lower case, without ":cp932" and blanks
     std::string_view value;  // the text after '=' as it stands, or the bytes the hex gave
     bool cp932;              // value holds CP932 bytes (the NAME:cp932=HEX form)
 };

@@ -26,7 +26,7 @@ constexpr size_t LISTING_LINE_MAX = 4096;
 // LISTING_NAME_COST for its entry, and a listing of every setting takes a
 // few KiB of the whole.
 constexpr size_t LISTING_NAME_COST = 64;
-constexpr size_t LISTING_NAMES_MAX = 256 * 1024;
+constexpr size_t LISTING_NAMES_MAX = size_t{256} * 1024;
 
 // One setting of the listing.  The views are valid during the call only.
 struct ListingSetting {

@@ -75,6 +75,7 @@ std::vector<size_t> nearest_names(std::string_view typed, const std::vector<std:
 
 std::vector<size_t> nearest_setting_names(std::string_view typed) {
     std::vector<std::string_view> known;
+    known.reserve(static_cast<size_t>(SETTING_NAME_COUNT));
     for (int i = 0; i < SETTING_NAME_COUNT; i++) known.push_back(setting_names[i].name);
     return nearest_names(typed, known);
 }

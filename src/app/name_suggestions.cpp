@@ -11,6 +11,9 @@ constexpr int MISSING_COST = 1;
 constexpr int SWAP_COST = 1;
 constexpr int WRONG_COST = 2;
 constexpr int EXTRA_COST = 3;
+// A beginning counts as the whole name from this many bytes on: fewer begin
+// too many names to tell which was meant.
+constexpr size_t PREFIX_MIN = 3;
 
 bool same_letter(char a, char b) {
     return ascii_upper(static_cast<unsigned char>(a)) == ascii_upper(static_cast<unsigned char>(b));
@@ -18,10 +21,6 @@ bool same_letter(char a, char b) {
 
 bool begins_with(std::string_view text, std::string_view start) {
     return start.size() <= text.size() && std::equal(start.begin(), start.end(), text.begin(), same_letter);
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_letter);
 }
 
 // The weighted edit distance with swaps of neighbours (each letter in at
@@ -46,17 +45,20 @@ int edit_distance(std::string_view typed, std::string_view known) {
     return row[known.size()];
 }
 
+// The distance to one spelling of a name, or to its beginning.
+int spelling_distance(std::string_view typed, std::string_view known) {
+    if (typed.size() >= PREFIX_MIN && begins_with(known, typed)) return 0;
+    return edit_distance(typed, known);
+}
+
 }  // namespace
 
 int name_distance(std::string_view typed, std::string_view known) {
-    if (!typed.empty() && begins_with(known, typed)) return 0;
+    int distance = spelling_distance(typed, known);
     size_t dot = known.find('.');
-    if (typed.find('.') == std::string_view::npos && dot != std::string_view::npos) {
-        std::string_view field = known.substr(dot + 1);
-        if (same_name(typed, field)) return 0;
-        return std::min(edit_distance(typed, known), edit_distance(typed, field));
-    }
-    return edit_distance(typed, known);
+    if (typed.find('.') == std::string_view::npos && dot != std::string_view::npos)
+        distance = std::min(distance, spelling_distance(typed, known.substr(dot + 1)));
+    return distance;
 }
 
 std::vector<size_t> nearest_names(std::string_view typed, const std::vector<std::string_view>& known) {
@@ -64,10 +66,11 @@ std::vector<size_t> nearest_names(std::string_view typed, const std::vector<std:
     distances.reserve(known.size());
     for (std::string_view name : known) distances.push_back(name_distance(typed, name));
     std::vector<size_t> nearest;
-    // Nothing typed is near every short name and meant none of them.
-    if (distances.empty() || typed.empty()) return nearest;
+    if (distances.empty()) return nearest;
+    // A name mended in more than it has letters was not what was meant: a
+    // letter or two typed is near every short name.
     int least = *std::min_element(distances.begin(), distances.end());
-    if (least > SUGGESTION_DISTANCE_MAX) return nearest;
+    if (least > SUGGESTION_DISTANCE_MAX || least >= static_cast<int>(typed.size())) return nearest;
     for (size_t i = 0; i < known.size() && nearest.size() < SUGGESTIONS_MAX; i++)
         if (distances[i] == least) nearest.push_back(i);
     return nearest;

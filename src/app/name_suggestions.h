@@ -16,13 +16,14 @@ constexpr int SUGGESTION_DISTANCE_MAX = 5;
 // ASCII letters: what it costs to mend the typed name, a letter missing 1,
 // two neighbours swapped 1, a wrong letter 2 and a letter too many 3 (a
 // name typed from memory more often lacks a letter than has one to spare).
-// A typed name that begins a known one, or that is the part after a known
-// name's '.' (the page left out), is at distance 0.
+// A typed name of 3 bytes or more that begins a known one, or begins the
+// part after a known name's '.' (the page left out), is at distance 0; a
+// typed name without a '.' is also measured against that part.
 int name_distance(std::string_view typed, std::string_view known);
 
 // Indexes into `known` of the names at the least distance from `typed`, if
-// that is at most SUGGESTION_DISTANCE_MAX, in the order of `known`; at most
-// SUGGESTIONS_MAX of them, and none for an empty name.
+// that is at most SUGGESTION_DISTANCE_MAX and less than the typed name's
+// length, in the order of `known`; at most SUGGESTIONS_MAX of them.
 std::vector<size_t> nearest_names(std::string_view typed, const std::vector<std::string_view>& known);
 // The same among the settings' names (form/setting_names.h): indexes into
 // setting_names.

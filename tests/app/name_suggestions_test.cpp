@@ -37,6 +37,8 @@ TEST(NameSuggestions, TheNearestSettingsNames) {
         {"data_format", {"display.data_format"}},  // the page left out
         {"timeout", {"print.timeout"}},
         {"backpu", {"files.backup"}},
+        {"baud", {"print.baud_rate"}},  // the beginning of the part after the page
+        {"spd", {"speech.speed"}},
         {"display.data", {"display.data_format", "display.data_check"}},  // the beginning of several
         {"files.help_file", {"files.help_file_1", "files.help_file_2", "files.help_file_3"}},
         {"function_keys.f4", {"function_keys.f4_guide", "function_keys.f4_command"}},
@@ -44,7 +46,9 @@ TEST(NameSuggestions, TheNearestSettingsNames) {
         {"display.", {"display.key_input_method", "display.follow_level", "display.six_dot_layout",
                       "display.data_format", "display.dakuten_style"}},
         {"keyboard.layout", {}},  // far from all
-        {"x", {}},
+        {"x", {}},  // a letter or two is near every short name and meant none
+        {"p", {}},
+        {"sp", {}},
         {"", {}},
         {"display.colour_of_the_cursor", {}},
         {std::string(4096, 'a'), {}},
@@ -62,6 +66,7 @@ TEST(NameSuggestions, DistancesWeighWhatIsMissingLessThanWhatIsTooMuch) {
         int distance;
     } cases[] = {
         {"abc", "abc", 0},  {"ABC", "abc", 0}, {"abc", "abcd", 0},  // the beginning of a name
+        {"ab", "abcd", 2},  // too short a beginning to count as one
         {"acb", "abc", 1},  {"ac", "abc", 1},  {"abcd", "abc", 3},  {"abd", "abc", 2},
         {"bac", "abc", 1},  {"x", "", 3},      {"b", "page.a", 2},  // the part after the page
         {"ca", "abc", 5},  // letters swapped are not also split

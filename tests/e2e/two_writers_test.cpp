@@ -122,9 +122,26 @@ TEST(TwoWriters, SetWithoutALockSaysSo) {
     EXPECT_EQ(as_nobody([&] { return shell(command); }), 0);
     chmod(d.path().c_str(), 0755);
     EXPECT_EQ(read_file(messages / "err"), "kcfg: note: " + d / "KUMO.DEF" +
-                                               " is saved without a lock: its directory cannot be opened for a lock "
+                                               " was saved without a lock: its directory cannot be opened for a lock "
                                                "(Permission denied)\n");
     EXPECT_EQ(get("print.copies", d.path()), "7\n");
+}
+
+// Nothing saved, nothing to note: a file nobody may read, in a directory
+// that takes no lock, is told as unreadable and no more.
+TEST(TwoWriters, NoLockNoteWhenNothingIsSaved) {
+    TempDir d;
+    write_file(d / "KUMO.DEF", read_file(sample));
+    chmod((d / "KUMO.DEF").c_str(), 0600);
+    TempDir messages;
+    chmod(messages.path().c_str(), 0777);
+    chmod(d.path().c_str(), 0711);
+    std::string command = "cd / && " + sh_quote(program_for_nobody()) + " --set print.copies=7 " + d.path() +
+                          " < /dev/null 2> " + messages / "err";
+    EXPECT_EQ(as_nobody([&] { return shell(command); }), 2);
+    chmod(d.path().c_str(), 0755);
+    EXPECT_EQ(read_file(messages / "err"), "kcfg: cannot read " + d / "KUMO.DEF" + ": Permission denied\n");
+    EXPECT_EQ(read_file(d / "KUMO.DEF"), read_file(sample));
 }
 
 // ---- read-only files ----

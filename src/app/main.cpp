@@ -115,9 +115,10 @@ int main(int argc, char** argv) {
     move_cursor(1, 23);
     terminal_finish();
     if (lock_note[0])
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", printable_path(settings_file_on_disk(file)),
-                     lock_note);
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n",
+                     printable_path(settings_file_on_disk(file)).text, lock_note);
     if (!save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)), failure_reason);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)).text,
+                 failure_reason);
     return EXIT_FAILED;
 }

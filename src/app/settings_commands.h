@@ -9,13 +9,19 @@
 // ---- finding and reading the settings file, for the form and for every
 // command
 
+// A text made fit for standard error, in a buffer of its own that lives as
+// long as the value (to the end of the statement that prints it).
+template <size_t N>
+struct PrintableText {
+    char text[N];
+};
 // A path for standard error as row 2 shows it: a control byte in a name is
 // "?", so that no escape sequence of a directory's name reaches the terminal.
-const char* printable_path(const char* path);
+PrintableText<SETTINGS_PATH_MAX> printable_path(const char* path);
 // Any other argument for standard error (a NAME, a NAME=VALUE, an option),
 // shown the same way; a very long one is cut.
 constexpr size_t ARGUMENT_SHOWN_MAX = 4096;
-const char* printable_argument(const char* argument);
+PrintableText<ARGUMENT_SHOWN_MAX> printable_argument(const char* argument);
 
 // Finds the settings file that the command line names: the DIRECTORY as it
 // is written, whatever it begins with ("--" may have come before it), by the
@@ -31,10 +37,10 @@ bool read_found_settings_file(SettingsFile& file, Settings& settings);
 
 // ---- the commands
 
+// Called by --set after the file has been read and the values applied, just
+// before the save (tests change the file there).
+using BeforeSave = void (*)();
+
 // Runs the command on the settings file that the command line names, as the
 // form would find it; returns the exit status.  Call after setlocale.
-int run_settings_command(const CommandLine& command, char** argv);
-
-// Called by --set after the file has been read and the values applied, just
-// before the save (tests change the file there); null otherwise.
-extern void (*before_settings_are_saved)();
+int run_settings_command(const CommandLine& command, char** argv, BeforeSave before_save = nullptr);

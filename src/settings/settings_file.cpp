@@ -874,7 +874,7 @@ SaveResult save_settings(SettingsFile& f, const Settings& settings, const FileSt
         FileLock own;
         FileLock& lock = f.lock.taken() ? f.lock : own;
         result = save_result(
-            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, &written, lock));
+            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, &written, lock, *f.file_ops));
         if (result != SAVE_LOCK_TIMED_OUT) note_lock(f, lock);
         if (result == SAVE_CHANGED_ON_DISK) f.location.seen_state = written;
         f.location.seen = result == SAVE_CHANGED_ON_DISK || (f.location.seen && result != SAVE_OK);
@@ -903,7 +903,7 @@ SaveResult overwrite_settings_file(SettingsFile& f, const Settings& settings) {
 
 SaveResult lock_settings_file(SettingsFile& f) {
     if (f.location.dir_fd < 0) return SAVE_OK;  // nothing to lock: the save fails on its own
-    if (f.lock.take(f.location.dir_fd, f.location.file_name) == LOCK_TIMED_OUT) {
+    if (f.lock.take(f.location.dir_fd, f.location.file_name, *f.file_ops) == LOCK_TIMED_OUT) {
         f.last_result = SAVE_LOCK_TIMED_OUT;
         return SAVE_LOCK_TIMED_OUT;
     }

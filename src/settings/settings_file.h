@@ -87,6 +87,9 @@ struct SettingsFile {
     // Why the last lock could not be had (an errno value), 0 when it was.
     int lock_errno = 0;
     bool lock_directory_closed = false;
+    // What the save and its lock do through: the system's own calls, or a
+    // test's that make a disk fill up or a rename fail.
+    const FileOps* file_ops = &real_file_ops();
 };
 
 // Whether an argument names a settings file that can be used.

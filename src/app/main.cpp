@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
     edit_form(save_settings);
     move_cursor(1, 24);
-    console_write(ESC_ERASE_LINE_0);
+    erase_line_end();
     move_cursor(1, 23);
     terminal_finish();
     if (!save_failed) return EXIT_DONE;

@@ -1,15 +1,10 @@
-// Screen output, the two key readers, the insert/overwrite switch and the
-// cursor position queries, all over the current ConsolePort.
+// Drawing on the screen's cells, the two key readers and the
+// insert/overwrite switch, over the current ConsolePort.
 #include "console/console.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "console/escapes.h"
+#include "console/cell_grid.h"
 #include "console/port.h"
-#include "settings/bytes.h"
 
-char print_buffer[PRINT_BUFFER_SIZE];
 int16_t EditMode = EDIT_OVERWRITE;
 const char* const mode_indicator[2] = {"★", "☆"};
 
@@ -19,16 +14,16 @@ namespace {
 // end, so nothing can wait for a key that never comes.
 class ClosedPort : public ConsolePort {
 public:
-    void write(const char*, size_t) override {}
+    void present(CellGrid&) override {}
     void flush() override {}
     unsigned char read_byte() override { return KEY_BREAK; }
     bool byte_waiting() override { return false; }
-    void discard_reply() override {}
     bool input_closed() const override { return true; }
 };
 
 ClosedPort closed_port;
 ConsolePort* port = &closed_port;
+CellGrid screen;
 
 // Set by a mode switch during the last key read.
 bool mode_switched = false;
@@ -104,71 +99,59 @@ KeyCode read_key(const KeyMapping (&table)[N], bool upper_case) {
     }
 }
 
-// A cursor position report is ESC [ row ; column R: at most 8 bytes on an
-// 80 x 25 screen.
-constexpr int REPLY_MAX = 8;
-
-// Asks for the cursor position and reads the reply into `reply`, without its
-// "R"; returns the bytes kept.
-int read_cursor_reply(char (&reply)[REPLY_MAX + 1]) {
-    console_write(ESC_CURSOR_REQUEST);
-    port->flush();  // the request must reach the console before we wait
-    int count = 0;
-    bool ended = false;
-    while (count < REPLY_MAX && !ended) {
-        reply[count++] = static_cast<char>(port->read_byte());
-        ended = reply[count - 1] == 'R';
-    }
-    port->discard_reply();
-    if (ended) count--;
-    reply[count] = '\0';
-    return count;
-}
-
-int16_t to_int16(long value) {
-    if (value > INT16_MAX) return INT16_MAX;
-    if (value < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(value);
-}
-
-// What a query answers when the reply holds no number at all: the home
-// position, which at least keeps later cursor moves on the screen.
-constexpr int16_t NO_POSITION = 1;
-
-char column_reply[REPLY_MAX + 1];
-char row_reply[REPLY_MAX + 1];
-
 }  // namespace
 
-void set_console_port(ConsolePort* new_port) { port = new_port ? new_port : &closed_port; }
+// A new console starts from a blank screen.  Erases leave plain blanks, as
+// a terminal's own erase does, whatever the attribute in force.
+void set_console_port(ConsolePort* new_port) {
+    port = new_port ? new_port : &closed_port;
+    screen.reset();
+    screen.set_plain_erase(true);
+    port->present(screen);
+}
 
 ConsolePort* console_port() { return port; }
 
-void console_write(const char* text) {
-    size_t length = std::strlen(text);
-    if (length > 0) port->write(text, length);
+CellGrid& console_screen() { return screen; }
+
+void console_write(const char* text) { screen.put_text(text); }
+
+void move_cursor(int16_t column, int16_t row) { screen.move_to(column, row); }
+
+int16_t cursor_column() {
+    return static_cast<int16_t>(screen.column() < CellGrid::COLUMNS ? screen.column() : CellGrid::COLUMNS);
 }
 
-void move_cursor(int16_t column, int16_t row) {
-    std::snprintf(print_buffer, sizeof print_buffer, ESC_CURSOR_POSITION, row, column);
-    console_write(print_buffer);
-}
+int16_t cursor_row() { return static_cast<int16_t>(screen.row()); }
 
-void clear_screen() { console_write(ESC_NORMAL ESC_ERASE_SCREEN); }
-void set_normal() { console_write(ESC_NORMAL); }
-void set_current_highlight() { console_write(ESC_CURRENT_HIGHLIGHT); }
-void set_selected_highlight() { console_write(ESC_SELECTED_HIGHLIGHT); }
-void set_yellow() { console_write(ESC_YELLOW); }
-void set_cyan() { console_write(ESC_CYAN); }
-void set_green() { console_write(ESC_GREEN); }
-void set_red() { console_write(ESC_RED); }
-void erase_line_end() { console_write(ESC_ERASE_LINE); }
-void ring_bell() { console_write(BEL); }
+namespace {
+
+// The colour bits of an attribute replaced, the others kept.
+uint8_t with_colour(uint8_t attribute, uint8_t colour) { return static_cast<uint8_t>((attribute & ~0x07) | colour); }
+
+}  // namespace
+
+void clear_screen() {
+    screen.set_attribute(ATTR_NORMAL);
+    screen.erase_screen();
+}
+void set_normal() { screen.set_attribute(ATTR_NORMAL); }
+// The highlights keep what else is in force, as the console's "7;33" does.
+void set_current_highlight() { screen.set_attribute(with_colour(static_cast<uint8_t>(screen.attribute() | ATTR_REVERSE), ATTR_YELLOW)); }
+void set_selected_highlight() { screen.set_attribute(with_colour(static_cast<uint8_t>(screen.attribute() | ATTR_REVERSE), ATTR_CYAN)); }
+void set_yellow() { screen.set_attribute(ATTR_YELLOW); }
+void set_cyan() { screen.set_attribute(with_colour(screen.attribute(), ATTR_CYAN)); }
+void set_green() { screen.set_attribute(ATTR_GREEN); }
+void set_red() { screen.set_attribute(ATTR_RED); }
+void erase_line_end() { screen.erase_line_end(); }
+void ring_bell() { screen.ring_bell(); }
 
 void draw_mode_indicator(int16_t column, int16_t row) {
     move_cursor(column, row);
-    std::snprintf(print_buffer, sizeof print_buffer, ESC_GREEN "%s " ESC_NORMAL, mode_indicator[EditMode]);
-    console_write(print_buffer);
+    set_green();
+    console_write(mode_indicator[EditMode]);
+    console_write(" ");
+    set_normal();
 }
 
 KeyCode read_choice_key() { return read_key(choice_keys, true); }
@@ -186,17 +169,3 @@ bool take_mode_switch() {
     return switched;
 }
 
-int16_t query_cursor_column() {
-    int count = read_cursor_reply(column_reply);
-    const void* semicolon = std::memchr(column_reply, ';', static_cast<size_t>(count));
-    if (!semicolon) return NO_POSITION;
-    return to_int16(read_decimal(static_cast<const char*>(semicolon) + 1));
-}
-
-int16_t query_cursor_row() {
-    int count = read_cursor_reply(row_reply);
-    // The row stands right after ESC "[" and has at most two digits.
-    if (count < 2) return NO_POSITION;
-    row_reply[4] = '\0';
-    return to_int16(read_decimal(row_reply + 2));
-}

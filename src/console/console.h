@@ -1,15 +1,21 @@
-// Screen output, key reading and cursor queries over the current ConsolePort.
+// Drawing on the screen's cells and key reading over the current ConsolePort.
 #pragma once
 #include <cstdint>
 
-// Shared scratch space in which every formatted screen text is composed.
-constexpr int PRINT_BUFFER_SIZE = 1024;
-extern char print_buffer[PRINT_BUFFER_SIZE];
+class CellGrid;
 
+// The cells the program draws on; the current ConsolePort shows them.
+CellGrid& console_screen();
+
+// CP932 text at the cursor, in the attribute in force (CellGrid::put_text).
 void console_write(const char* text);
+// The cursor to (column, row), kept on the screen.
 void move_cursor(int16_t column, int16_t row);
+// Where the cursor stands: the column (1 to 80) and the row.
+int16_t cursor_column();
+int16_t cursor_row();
 
-// The attribute writers (escapes.h lists what each sends).  Whoever writes a
+// The attribute writers.  Whoever writes a
 // highlighted or coloured piece sets the normal attribute right after it.
 void clear_screen();           // normal attribute, then the whole screen erased
 void set_normal();             // attributes off, white
@@ -62,5 +68,3 @@ void toggle_edit_mode();
 // True once after a reader's KEY_NONE that switched the mode (a typed Ctrl+O
 // gives that byte too, and switches nothing).
 bool take_mode_switch();
-int16_t query_cursor_column();
-int16_t query_cursor_row();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int COLUMNS = ScreenModel::COLUMNS;
+constexpr int COLUMNS = CellGrid::COLUMNS;
 constexpr uint8_t UNKNOWN_KIND = 0xFF;  // a shown cell the terminal may show anything in
 
 // ESC [ n final, with n left out when it is 1 (every cursor sequence's default).
@@ -90,12 +90,12 @@ void ScreenPainter::open(const Cp932Codec* codec, ColourStyle style, Sink sink, 
     sink_ = sink;
     context_ = context;
     converter_ = OutputConverter(codec);
-    rows_ = ScreenModel::ROWS;
+    rows_ = CellGrid::ROWS;
     line_feeds_ = true;
     forget();
 }
 
-void ScreenPainter::set_rows(int rows) { rows_ = std::min(std::max(rows, 1), static_cast<int>(ScreenModel::ROWS)); }
+void ScreenPainter::set_rows(int rows) { rows_ = std::min(std::max(rows, 1), static_cast<int>(CellGrid::ROWS)); }
 
 void ScreenPainter::forget() {
     known_ = false;
@@ -104,7 +104,7 @@ void ScreenPainter::forget() {
 }
 
 void ScreenPainter::forget_rows(uint32_t rows) {
-    for (int row = 1; row <= ScreenModel::ROWS; row++)
+    for (int row = 1; row <= CellGrid::ROWS; row++)
         if (rows & (1u << (row - 1)))
             for (ScreenCell& cell : shown_[row - 1]) cell.kind = UNKNOWN_KIND;
     forgotten_rows_ |= rows;
@@ -139,7 +139,7 @@ void ScreenPainter::clear() {
     forgotten_rows_ = 0;
 }
 
-ScreenPainter::Glyph ScreenPainter::make_glyph(const ScreenModel& screen, int column, int row, bool& pair) const {
+ScreenPainter::Glyph ScreenPainter::make_glyph(const CellGrid& screen, int column, int row, bool& pair) const {
     const ScreenCell& cell = screen.cell(column, row);
     pair = cell.kind == CELL_LEAD_HALF && column < COLUMNS && screen.cell(column + 1, row).kind == CELL_TRAIL_HALF;
     Glyph g;
@@ -185,7 +185,7 @@ bool ScreenPainter::gap_is_cheap(const Run& left, int gap_first, int gap_count, 
 
 // The runs of one row: its changed glyphs, joined over cheap gaps, and the
 // erase of its blank end when that changed in many cells.
-void ScreenPainter::collect_row(const ScreenModel& screen, int row) {
+void ScreenPainter::collect_row(const CellGrid& screen, int row) {
     int blank_from = COLUMNS + 1;
     auto plain_blank = [&](const ScreenCell& c) {
         return c.kind == CELL_SINGLE && c.lead == ' ' && is_plain(shown_attribute(c.attribute, style_));
@@ -308,7 +308,7 @@ size_t ScreenPainter::move(Cursor& at, int column, int row, bool send) {
     return best_length;
 }
 
-size_t ScreenPainter::walk(const uint16_t* order, int count, const ScreenModel& screen, bool send, Cursor& ending) {
+size_t ScreenPainter::walk(const uint16_t* order, int count, const CellGrid& screen, bool send, Cursor& ending) {
     Cursor at = cursor_;
     size_t total = 0;
     for (int k = 0; k < count; k++) {
@@ -359,7 +359,7 @@ size_t ScreenPainter::walk(const uint16_t* order, int count, const ScreenModel& 
 // order that leaves another attribute in the terminal makes the next key pay
 // for the change.  (After a plain attribute the program sets the next one
 // itself.)
-size_t ScreenPainter::order_cost(const uint16_t* order, const ScreenModel& screen) {
+size_t ScreenPainter::order_cost(const uint16_t* order, const CellGrid& screen) {
     Cursor ending;
     size_t cost = walk(order, run_count_, screen, false, ending);
     uint8_t next = screen.attribute();
@@ -371,10 +371,10 @@ size_t ScreenPainter::order_cost(const uint16_t* order, const ScreenModel& scree
     return cost + put_attribute_change(scratch, ending.attribute, next, style_);
 }
 
-void ScreenPainter::paint(const ScreenModel& screen, uint32_t rows) {
+void ScreenPainter::paint(const CellGrid& screen, uint32_t rows) {
     if (!known_) {
         clear();
-        rows = (1u << ScreenModel::ROWS) - 1;
+        rows = (1u << CellGrid::ROWS) - 1;
     }
     rows |= forgotten_rows_;
     forgotten_rows_ = 0;

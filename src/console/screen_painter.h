@@ -1,4 +1,4 @@
-// Brings a terminal from what it shows to what a ScreenModel holds, in few
+// Brings a terminal from what it shows to what a CellGrid holds, in few
 // bytes: only the cells that differ, each run of them reached by the
 // shortest cursor move from where the cursor really is, the runs in the
 // cheapest order, and each attribute set by the shortest change from the
@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen_model.h"
+#include "console/cell_grid.h"
 #include "console/terminal_output.h"
 
 class Cp932Codec;
@@ -52,7 +52,7 @@ public:
     // Sends what takes the terminal to `screen`, cells and cursor.  Only the
     // rows in `rows` can differ from what was painted last (and the rows
     // forgotten since).
-    void paint(const ScreenModel& screen, uint32_t rows);
+    void paint(const CellGrid& screen, uint32_t rows);
 
     // A text alone at the top left of a cleared screen (CP932), for when
     // the form cannot be shown; the form is drawn in full afterwards.
@@ -87,14 +87,14 @@ private:
     };
 
     void clear();
-    void collect_row(const ScreenModel& screen, int row);
-    Glyph make_glyph(const ScreenModel& screen, int column, int row, bool& pair) const;
+    void collect_row(const CellGrid& screen, int row);
+    Glyph make_glyph(const CellGrid& screen, int column, int row, bool& pair) const;
     bool looks_the_same(const ScreenCell& shown, const ScreenCell& wanted) const;
     bool is_plain(uint8_t attribute) const;
     void add_run(int row, int column, bool erase, int first, int count);
     bool gap_is_cheap(const Run& left, int gap_first, int gap_count, int columns) const;
-    size_t walk(const uint16_t* order, int count, const ScreenModel& screen, bool send, Cursor& ending);
-    size_t order_cost(const uint16_t* order, const ScreenModel& screen);
+    size_t walk(const uint16_t* order, int count, const CellGrid& screen, bool send, Cursor& ending);
+    size_t order_cost(const uint16_t* order, const CellGrid& screen);
     uint8_t plain_attribute(const Cursor& at, const uint16_t* order, int count, int k, int glyph) const;
     size_t change_attribute(Cursor& at, uint8_t to, bool send);
     size_t move(Cursor& at, int column, int row, bool send);
@@ -105,16 +105,16 @@ private:
     Sink sink_ = nullptr;
     void* context_ = nullptr;
     OutputConverter converter_;
-    int rows_ = ScreenModel::ROWS;
+    int rows_ = CellGrid::ROWS;
     bool line_feeds_ = true;
-    ScreenCell shown_[ScreenModel::ROWS][ScreenModel::COLUMNS];
+    ScreenCell shown_[CellGrid::ROWS][CellGrid::COLUMNS];
     bool known_ = false;
     uint32_t forgotten_rows_ = 0;
     Cursor cursor_ = {0, 0, ATTR_NORMAL, false};
     // The work of one paint: every changed glyph, and the runs over them.
-    Glyph glyphs_[ScreenModel::ROWS * ScreenModel::COLUMNS];
+    Glyph glyphs_[CellGrid::ROWS * CellGrid::COLUMNS];
     int glyph_count_ = 0;
-    Run runs_[ScreenModel::ROWS * ScreenModel::COLUMNS];
+    Run runs_[CellGrid::ROWS * CellGrid::COLUMNS];
     int run_count_ = 0;
-    uint16_t order_[ScreenModel::ROWS * ScreenModel::COLUMNS];  // the order they are written in
+    uint16_t order_[CellGrid::ROWS * CellGrid::COLUMNS];  // the order they are written in
 };

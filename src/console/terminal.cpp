@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "console/escapes.h"
-#include "console/screen_model.h"
+#include "console/cell_grid.h"
 #include "console/screen_painter.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_keys.h"
@@ -266,40 +266,39 @@ constexpr int HELP_LINES_MAX = 15;
 // The help drawn on `screen` in the form's colours: the title in yellow as
 // the form's title line, the keys in the normal attribute, how it closes in
 // green as the form's help line; the cursor on the title, where a reader
-// starts.
-void draw_help(ScreenModel& screen, const char* text) {
-    constexpr int WIDTH = ScreenModel::COLUMNS - HELP_INDENT;
-    char row_text[256];
+// starts.  Each row is filled to its end: "%-76.*s" of the line.
+void draw_help(CellGrid& screen, const char* text) {
+    constexpr int WIDTH = CellGrid::COLUMNS - HELP_INDENT;
     int row = HELP_TOP;
-    auto write_row = [&](const char* colour, const char* line, size_t length) {
-        std::snprintf(row_text, sizeof row_text, ESC_CURSOR_POSITION "%s%*s%-*.*s", row++, 1, colour, HELP_INDENT, "", WIDTH,
-                      static_cast<int>(length), line);
-        screen.feed(row_text, std::strlen(row_text));
+    auto write_row = [&](uint8_t colour, const char* line, size_t length) {
+        screen.move_to(1, row++);
+        screen.set_attribute(colour);
+        for (int i = 0; i < HELP_INDENT; i++) screen.put_byte(' ');
+        screen.put_text(line, length);
+        for (size_t i = length; i < static_cast<size_t>(WIDTH); i++) screen.put_byte(' ');
     };
-    write_row(ESC_NORMAL, "", 0);
+    write_row(ATTR_NORMAL, "", 0);
     int lines = 0;
     for (const char* p = text; *p && lines < HELP_LINES_MAX; lines++) {
         const char* end = std::strchr(p, '\n');
         size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
         if (length > WIDTH) length = WIDTH;
         bool last = !end || end[1] == '\0';
-        write_row(lines == 0 ? ESC_YELLOW : (last ? ESC_GREEN : ESC_NORMAL), p, length);
+        write_row(lines == 0 ? ATTR_YELLOW : (last ? ATTR_GREEN : ATTR_NORMAL), p, length);
         p = end ? end + 1 : p + length;
     }
-    write_row(ESC_NORMAL, "", 0);
-    std::snprintf(row_text, sizeof row_text, ESC_CURSOR_POSITION, HELP_TOP + 1, HELP_INDENT + 1);
-    screen.feed(row_text, std::strlen(row_text));
+    write_row(ATTR_NORMAL, "", 0);
+    screen.move_to(HELP_INDENT + 1, HELP_TOP + 1);
 }
 
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
               ColourStyle style);
-    void write(const char* bytes, size_t count) override;
+    void present(CellGrid& screen) override;
     void flush() override;
     unsigned char read_byte() override;
     bool byte_waiting() override;
-    void discard_reply() override { reply_length_ = reply_next_ = 0; }
     bool input_closed() const override { return closed_ && !decoder_.has_key(); }
 
 private:
@@ -307,8 +306,6 @@ private:
     static constexpr size_t OUTPUT_SIZE = 16384;
     static constexpr size_t READ_SIZE = 64;  // well below KeyDecoder::QUEUE_SIZE
 
-    static void on_report(void* context, int column, int row);
-    void queue_reply(int column, int row);
     int escape_wait() const;
     void wait_for_input(int timeout_ms);
     void read_input();
@@ -332,8 +329,10 @@ private:
     bool output_tty_ = false;
     // What the program has drawn, and what the terminal shows of it.  The
     // program redraws whole items where little has changed; only the cells
-    // that differ are sent.
-    ScreenModel model_;
+    // that differ are sent.  Until the program presents its screen, a blank
+    // one.
+    CellGrid blank_;
+    CellGrid* model_ = &blank_;
     ScreenPainter painter_;
     int bells_sent_ = 0;
     // Made smaller than the form while running: a message instead of the
@@ -342,7 +341,7 @@ private:
     bool message_shown_ = false;
     // The help over the form: the form with the help drawn on it, the rows
     // it covers, and those still to be painted.
-    ScreenModel help_screen_;
+    CellGrid help_screen_;
     bool help_shown_ = false;
     uint32_t help_rows_ = 0;
     uint32_t help_due_ = 0;
@@ -352,10 +351,6 @@ private:
     bool closed_ = false;
     char output_[OUTPUT_SIZE];
     size_t output_length_ = 0;
-    // Cursor position reports, read before the keys typed.
-    char reply_[32];
-    size_t reply_length_ = 0;
-    size_t reply_next_ = 0;
 };
 
 void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
@@ -363,9 +358,9 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     in_fd_ = in_fd;
     out_fd_ = out_fd;
     output_tty_ = output_tty;
-    model_.reset();
-    model_.set_plain_erase(true);
-    model_.set_report_hook(on_report, this);
+    blank_.reset();
+    blank_.set_plain_erase(true);
+    model_ = &blank_;
     painter_.open(codec, style, on_painted, this);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
@@ -375,7 +370,6 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     decoder_ = KeyDecoder(erase_byte, codec);
     closed_ = false;
     output_length_ = 0;
-    reply_length_ = reply_next_ = 0;
 }
 
 void TerminalPort::reserve(size_t count) {
@@ -388,14 +382,16 @@ void TerminalPort::append(const char* bytes, size_t count) {
     output_length_ += count;
 }
 
-// The program's bytes only change the ScreenModel; what the terminal is sent
-// is worked out when the output is flushed.
-void TerminalPort::write(const char* bytes, size_t count) { model_.feed(bytes, count); }
+// The program draws on its own cells; what the terminal is sent is worked
+// out when the output is flushed, before every wait for a key.
+void TerminalPort::present(CellGrid& screen) {
+    if (model_ == &screen) return;
+    model_ = &screen;
+    bells_sent_ = screen.bells();
+    painter_.forget();
+}
 
 void TerminalPort::flush() {
-    // A cursor position request is answered here and now, so nothing waits
-    // on the screen yet: it is brought up to date before the next real wait.
-    if (reply_next_ < reply_length_) return;
     update_screen();
     send();
 }
@@ -416,21 +412,6 @@ void TerminalPort::send() {
         }
     }
     output_length_ = 0;
-}
-
-void TerminalPort::on_report(void* context, int column, int row) {
-    static_cast<TerminalPort*>(context)->queue_reply(column, row);
-}
-
-// ESC [ row ; column R, as a console puts it on the keyboard input.
-void TerminalPort::queue_reply(int column, int row) {
-    if (reply_next_ == reply_length_) reply_length_ = reply_next_ = 0;
-    char reply[16];
-    size_t n = put_cursor_position(reply, row, column);
-    reply[n - 1] = 'R';
-    if (reply_length_ + n > sizeof(reply_)) return;
-    std::memcpy(reply_ + reply_length_, reply, n);
-    reply_length_ += n;
 }
 
 int TerminalPort::escape_wait() const {
@@ -480,7 +461,7 @@ void TerminalPort::read_size() {
     }
     // A terminal that reports no size (0 x 0) is given the benefit of the doubt.
     too_small_ = columns_ > 0 && rows_ > 0 && (columns_ < TERMINAL_MIN_COLUMNS || rows_ < TERMINAL_MIN_ROWS);
-    painter_.set_rows(rows_ > 0 && rows_ < ScreenModel::ROWS ? rows_ : ScreenModel::ROWS);
+    painter_.set_rows(rows_ > 0 && rows_ < CellGrid::ROWS ? rows_ : CellGrid::ROWS);
 }
 
 // One short line in the terminal's top left corner, cut to its width.
@@ -507,7 +488,7 @@ void TerminalPort::wait_for_size() {
 }
 
 // Whatever the terminal shows now (after a suspend, after a resize), the
-// ScreenModel knows what belongs there: all of it is drawn again.
+// program's cells know what belongs there: all of it is drawn again.
 void TerminalPort::repaint() {
     read_size();
     message_shown_ = false;
@@ -535,7 +516,7 @@ void TerminalPort::enter_alternate_screen() {
 
 void TerminalPort::update_screen() {
     enter_alternate_screen();
-    for (; bells_sent_ < model_.bells(); bells_sent_++) append(BEL, 1);
+    for (; bells_sent_ < model_->bells(); bells_sent_++) append(BEL, 1);
     if (too_small_) {
         // Once, and the whole form again once it fits.
         if (!message_shown_) show_too_small();
@@ -549,7 +530,7 @@ void TerminalPort::update_screen() {
         return;
     }
     // Only rows the program wrote to can differ; most keys touch two.
-    painter_.paint(model_, model_.take_changed_rows() | restore_due_);
+    painter_.paint(*model_, model_->take_changed_rows() | restore_due_);
     restore_due_ = 0;
 }
 
@@ -557,9 +538,8 @@ void TerminalPort::update_screen() {
 void TerminalPort::open_help() {
     const char* text = help_source ? help_source() : nullptr;
     if (!text) return;  // swallowed, as every other function key
-    uint32_t unpainted = model_.take_changed_rows();
-    help_screen_ = model_;
-    help_screen_.set_report_hook(nullptr, nullptr);
+    uint32_t unpainted = model_->take_changed_rows();
+    help_screen_ = *model_;
     draw_help(help_screen_, text);
     help_rows_ = help_screen_.take_changed_rows();
     help_due_ = help_rows_ | unpainted;
@@ -575,7 +555,6 @@ void TerminalPort::close_help() {
 
 unsigned char TerminalPort::read_byte() {
     for (;;) {
-        if (reply_next_ < reply_length_) return static_cast<unsigned char>(reply_[reply_next_++]);
         if (too_small_) {
             // Keys typed meanwhile wait, unread, for the form to be seen.
             flush();
@@ -608,7 +587,7 @@ unsigned char TerminalPort::read_byte() {
 
 bool TerminalPort::byte_waiting() {
     if (decoder_.take_alone()) return false;
-    if (reply_next_ < reply_length_ || decoder_.has_key()) return true;
+    if (decoder_.has_key()) return true;
     if (closed_) return false;
     wait_for_input(0);
     // An Escape just read may still turn into a key sequence: wait out its

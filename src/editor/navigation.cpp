@@ -215,8 +215,9 @@ int confirm_save() {
     // Kept on row 24 whatever the path's length, so the screen never scrolls.
     set_yellow();
     ring_bell();
-    std::snprintf(print_buffer, sizeof print_buffer, "\"%s\"作成しますか Y:する N:入力に戻る Q:しない ? ", path);
-    console_write(print_buffer);
+    console_write("\"");
+    console_write(path);
+    console_write("\"作成しますか Y:する N:入力に戻る Q:しない ? ");
     ring_bell();
     set_normal();
     return read_answer(SAVE_QUESTION);

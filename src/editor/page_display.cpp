@@ -10,14 +10,16 @@ bool choice_marks = false;
 
 namespace {
 
-void write_composed(const char* format, const char* text) {
-    std::snprintf(print_buffer, sizeof print_buffer, format, text);
-    console_write(print_buffer);
+// A text between two others, as one piece of the screen.
+void write_framed(const char* left, const char* text, const char* right) {
+    console_write(left);
+    console_write(text);
+    console_write(right);
 }
 
 // A value is framed by one blank on each side: a choice cell, or a text
 // field's display string with its brackets.
-void write_cell(const char* text) { write_composed(" %s ", text); }
+void write_cell(const char* text) { write_framed(" ", text, " "); }
 
 // The cells of a choice item side by side from the cursor; `highlight` is
 // the attribute of the selected cell.
@@ -25,7 +27,7 @@ void write_choice_cells(const FormItem& item, void (*highlight)()) {
     for (int j = 1; j < item.text_count; j++) {
         bool selected = j == item.selection + 1;
         if (selected) highlight();
-        if (selected && choice_marks) write_composed("[%s]", item.texts[j]);
+        if (selected && choice_marks) write_framed("[", item.texts[j], "]");
         else write_cell(item.texts[j]);
         set_normal();
     }
@@ -60,7 +62,7 @@ void draw_page(int16_t first_item) {
     console_write(title.texts[0]);
     move_cursor(3, 2);
     set_cyan();
-    write_composed("《%s》", shown_path);
+    write_framed("《", shown_path, "》");
     set_normal();
     // The credit line comes after the path, so a long path is cut off by it.
     const FormItem& credit = FormTable[ITEM_CREDIT_LINE];
@@ -102,8 +104,8 @@ void unmark_item(int16_t previous_item, int16_t current) {
 }
 
 void show_mode_switch() {
-    int16_t column = query_cursor_column();
-    int16_t row = query_cursor_row();
+    int16_t column = cursor_column();
+    int16_t row = cursor_row();
     const FormItem& item = FormTable[current_item];
     draw_mode_indicator(indicator_column(item), item.row);
     move_cursor(column, row);

@@ -25,8 +25,8 @@ void show_save_failure_message(const char* path, const char* reason) {
     move_cursor(1, 24);
     set_red();
     ring_bell();
-    std::snprintf(print_buffer, PRINT_BUFFER_SIZE, "%s%s", head, shown);
-    console_write(print_buffer);
+    console_write(head);
+    console_write(shown);
     set_normal();
     erase_line_end();
 }

@@ -106,8 +106,9 @@ void type_single(char* text, int n, int& pos, unsigned char byte) {
 }
 
 void write_display_string(const FormItem& item) {
-    std::snprintf(print_buffer, sizeof print_buffer, " %s ", item.texts[1]);
-    console_write(print_buffer);
+    console_write(" ");
+    console_write(item.texts[1]);
+    console_write(" ");
 }
 
 // A new file's columns and lines: a wrong page size must be mended before
@@ -200,8 +201,8 @@ bool type_character(char* text, int n, int& pos, unsigned char lead, unsigned ch
 
 KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
     const int n = static_cast<int>(std::strlen(buffer));
-    const int16_t start_column = query_cursor_column();
-    const int16_t start_row = query_cursor_row();
+    const int16_t start_column = cursor_column();
+    const int16_t start_row = cursor_row();
     int pos = 0;
     bool held = false;  // a key read as a second byte that was none
     KeyCode key = 0;

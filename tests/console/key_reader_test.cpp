@@ -87,6 +87,7 @@ TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndTellIt) {
     for (const Case& c : cases) {
         ScriptedPort keys(c.keys);
         set_console_port(&keys);
+        keys.clear_output();  // the blank screen, painted first
         EditMode = EDIT_OVERWRITE;
         KeyCode got = c.text_reader ? read_text_key() : read_choice_key();
         EXPECT_EQ(got, KEY_NONE) << c.keys;

@@ -25,25 +25,34 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
         ScriptedPort screen;
         set_console_port(&screen);
         draw_page(page_first_item[page]);
-        std::string page_bytes = screen.output();
         current_item = static_cast<int16_t>(page_first_item[page] + 1);
         mark_current_item();
         std::string name = "page" + std::to_string(page) + ".txt";
-        expect_golden(name, render_screen(screen.screen()) + "\nbytes of draw_page:\n" + render_bytes(page_bytes));
+        expect_golden(name, render_screen(screen.screen()));
         EXPECT_EQ(screen.screen().bells(), 0);
     }
 }
 
-TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
+TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
     draw_page(2);
-    const std::string& out = port.output();
-    std::string head = std::string("\x1B[0;37m\x1B[2J\x1B[01;16H\x1B[0;33m") + FormTable[0].texts[0] +
-                       "\x1B[02;03H\x1B[36m《" + shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
-                       "\x1B[03;03H入力、画面表示関係\x1B[03;00H\x1B[05;05H";
-    EXPECT_EQ(out.substr(0, head.size()), head);
-    std::string help = "\x1B[23;03H\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動\x1B[0;37m";
-    ASSERT_GE(out.size(), help.size());
-    EXPECT_EQ(out.substr(out.size() - help.size()), help);
+    struct Case {
+        int row, column;
+        std::string text;
+        char attribute;  // of every cell of the text
+    };
+    const Case cases[] = {
+        {1, 16, FormTable[0].texts[0], 'y'},
+        {2, 3, std::string("《") + shown_path + "》", 'c'},
+        {2, 53, FormTable[1].texts[0], '.'},
+        {3, 3, "入力、画面表示関係", '.'},
+        {23, 3, " [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動", 'g'},
+    };
+    for (const Case& c : cases) {
+        int width = static_cast<int>(c.text.size());
+        EXPECT_EQ(row_part(c.row, c.column, width), c.text) << c.row;
+        EXPECT_EQ(attributes(c.row, c.column, width), std::string(static_cast<size_t>(width), c.attribute)) << c.row;
+    }
+    EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL);  // after the help line
 }
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
@@ -79,37 +88,62 @@ TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
 TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
     struct Case {
         int16_t item, selection;
-        const char* bytes;
+        int row;
+        const char* text;  // from column 27, the indicator's first
+        const char* attributes;
+        int cursor_column;
     };
     const Case cases[] = {
-        {9, 1, "\x1B[11;27H\x1B[0;32m★ \x1B[0;37m す  る \x1B[0;37m\x1B[7;33m し な い \x1B[0;37m\x1B[11;38H"},
-        {44, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m\x1B[08;30H"},  // a note label: the indicator only
-        {43, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m [10]字 "},     // a text field: left to its editor
+        {9, 1, 11, "★  す  る  し な い ", "ggg........YYYYYYYYYY", 38},
+        {44, 0, 8, "★ ", "ggg", 30},                 // a note label: the indicator only
+        {43, 0, 8, "★  [10]字 ", "ggg........", 38},  // a text field: left to its editor
     };
     for (const Case& c : cases) {
+        SetUp();
         FormTable[c.item].selection = c.selection;
         current_item = c.item;
-        port.clear_output();
+        console_screen().take_changed_rows();
         mark_current_item();
-        EXPECT_EQ(port.output(), c.bytes) << c.item;
+        EXPECT_EQ(rows_in(console_screen().take_changed_rows()), std::vector<int>{c.row}) << c.item;
+        int width = static_cast<int>(std::strlen(c.attributes));
+        EXPECT_EQ(row_part(c.row, 27, width), c.text) << c.item;
+        EXPECT_EQ(attributes(c.row, 27, width), c.attributes) << c.item;
+        std::string whole = std::string(26, ' ') + c.text;
+        while (whole.back() == ' ') whole.pop_back();
+        EXPECT_EQ(row_text(c.row), whole) << "nothing after it, " << c.item;
+        EXPECT_EQ(port.screen().column(), c.cursor_column) << c.item;
+        EXPECT_EQ(port.screen().row(), c.row) << c.item;
+        EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL) << c.item;
     }
 }
 
 TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
     struct Case {
         int16_t previous, current;
-        const char* bytes;
+        int row;
+        const char* text;  // from column 27
+        const char* attributes;
     };
     const Case cases[] = {
-        {9, 10, "\x1B[11;27H\x1B[0;37m   \x1B[7;36m す  る \x1B[0;37m し な い \x1B[0;37m"},
-        {9, 9, "\x1B[11;27H\x1B[0;37m   "},   // the same item is marked again next
-        {20, 21, "\x1B[20;27H\x1B[0;37m   "},  // a text field was restored by its editor
-        {44, 45, "\x1B[08;27H\x1B[0;37m   "},
+        {9, 10, 11, "    す  る  し な い ", "...CCCCCCCC.........."},
+        {9, 9, 11, "   ", "..."},   // the same item is marked again next
+        {20, 21, 20, "   ", "..."},  // a text field was restored by its editor
+        {44, 45, 8, "   ", "..."},
     };
     for (const Case& c : cases) {
-        port.clear_output();
+        SetUp();
+        // Whatever stood there before.
+        move_cursor(27, static_cast<int16_t>(c.row));
+        set_red();
+        console_write("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+        console_screen().take_changed_rows();
         unmark_item(c.previous, c.current);
-        EXPECT_EQ(port.output(), c.bytes) << c.previous;
+        EXPECT_EQ(rows_in(console_screen().take_changed_rows()), std::vector<int>{c.row}) << c.previous;
+        int width = static_cast<int>(std::strlen(c.attributes));
+        EXPECT_EQ(row_part(c.row, 27, width), c.text) << c.previous;
+        EXPECT_EQ(attributes(c.row, 27, width), c.attributes) << c.previous;
+        EXPECT_EQ(row_part(c.row, 27 + width, 1), "x") << "nothing after it, " << c.previous;
+        EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL) << c.previous;
     }
 }
 
@@ -167,7 +201,7 @@ TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
 }
 
 // Where the indicator of an item stands and what it shows.
-static std::string indicator_at(ScreenModel& screen, int column, int row) {
+static std::string indicator_at(CellGrid& screen, int column, int row) {
     const ScreenCell& cell = screen.cell(column, row);
     return std::string{static_cast<char>(cell.lead), static_cast<char>(cell.trail)};
 }
@@ -197,13 +231,18 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
     }
 }
 
-TEST_F(PageDisplayTest, AModeSwitchWritesQueriesThenTheIndicator) {
+TEST_F(PageDisplayTest, AModeSwitchInAFieldDrawsOnlyTheIndicator) {
     current_item = 30;  // value column 30, row 12
     move_cursor(33, 12);
     port.type("\x16");
-    port.clear_output();
+    console_screen().take_changed_rows();
     text_key();
-    EXPECT_EQ(port.output(), "\x1B[6n\x1B[6n\x1B[12;27H\x1B[0;32m☆ \x1B[0;37m\x1B[12;33H\x1B[7;33m");
+    EXPECT_EQ(rows_in(console_screen().take_changed_rows()), std::vector<int>{12});
+    EXPECT_EQ(row_text(12), std::string(26, ' ') + "☆");
+    EXPECT_EQ(attributes(12, 27, 3), "ggg");
+    EXPECT_EQ(port.screen().column(), 33);
+    EXPECT_EQ(port.screen().row(), 12);
+    EXPECT_EQ(port.screen().attribute(), ATTR_REVERSE | 3);
 }
 
 TEST_F(PageDisplayTest, SwitchingTwiceShowsOverwriteAgainAndOtherKeysDrawNothing) {

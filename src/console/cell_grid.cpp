@@ -1,5 +1,6 @@
 #include "console/cell_grid.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "form/sjis.h"
@@ -22,13 +23,8 @@ void CellGrid::reset() {
 
 void CellGrid::erase(int row, int from_column, int to_column) {
     changed_rows_ |= 1u << (row - 1);
-    for (int c = from_column; c <= to_column; c++) {
-        ScreenCell& cell = cells_[row - 1][c - 1];
-        cell.lead = ' ';
-        cell.trail = 0;
-        cell.kind = CELL_SINGLE;
-        cell.attribute = plain_erase_ ? ATTR_NORMAL : attribute_;
-    }
+    const ScreenCell blank = {' ', 0, CELL_SINGLE, plain_erase_ ? ATTR_NORMAL : attribute_};
+    std::fill(&cells_[row - 1][from_column - 1], &cells_[row - 1][to_column - 1] + 1, blank);
 }
 
 void CellGrid::new_line() {
@@ -59,11 +55,11 @@ void CellGrid::put_character(unsigned char lead, unsigned char trail, int width)
         cell[width].lead = ' ';
         cell[width].kind = CELL_SINGLE;
     }
-    for (int i = 0; i < width; i++) {
-        cell[i].lead = lead;
-        cell[i].trail = trail;
-        cell[i].attribute = attribute_;
-        cell[i].kind = width == 1 ? CELL_SINGLE : (i == 0 ? CELL_LEAD_HALF : CELL_TRAIL_HALF);
+    if (width == 1) {
+        cell[0] = {lead, trail, CELL_SINGLE, attribute_};
+    } else {
+        cell[0] = {lead, trail, CELL_LEAD_HALF, attribute_};
+        cell[1] = {lead, trail, CELL_TRAIL_HALF, attribute_};
     }
     column_ += width;
 }
@@ -85,12 +81,48 @@ void CellGrid::set_attribute(uint8_t attribute) {
     attribute_ = attribute;
 }
 
-void CellGrid::put_text(const char* text) {
-    for (; *text; text++) put_byte(static_cast<unsigned char>(*text));
-}
+void CellGrid::put_text(const char* text) { put_text(text, std::strlen(text)); }
 
 void CellGrid::put_text(const char* text, size_t length) {
-    for (size_t i = 0; i < length; i++) put_byte(static_cast<unsigned char>(text[i]));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        if (pending_lead_ == 0) p = put_plain(p, end);
+        if (p < end) put_byte(*p++);
+    }
+}
+
+// Whole characters that cover whole cells of the cursor's row, the bulk of
+// every text, go straight into their cells; the caller hands the rest to
+// put_byte (a control byte, a lead byte without its trail byte, the end of
+// the row, half of a double-byte character overwritten).  Returns where it
+// stopped.
+const unsigned char* CellGrid::put_plain(const unsigned char* p, const unsigned char* end) {
+    const unsigned char* start = p;
+    ScreenCell* row = cells_[row_ - 1];
+    const uint8_t attribute = attribute_;
+    int column = column_;
+    while (p < end && !is_control_byte(*p)) {
+        unsigned char b = *p;
+        if (!is_lead_byte(b)) {
+            if (column > COLUMNS || row[column - 1].kind != CELL_SINGLE) break;
+            row[column - 1] = {b, 0, CELL_SINGLE, attribute};
+            column += 1;
+            p += 1;
+            continue;
+        }
+        if (end - p < 2 || p[1] < 0x20 || column + 1 > COLUMNS) break;
+        if (row[column - 1].kind == CELL_TRAIL_HALF || row[column].kind == CELL_LEAD_HALF) break;
+        row[column - 1] = {b, p[1], CELL_LEAD_HALF, attribute};
+        row[column] = {b, p[1], CELL_TRAIL_HALF, attribute};
+        column += 2;
+        p += 2;
+    }
+    if (p != start) {
+        changed_rows_ |= 1u << (row_ - 1);
+        column_ = column;
+    }
+    return p;
 }
 
 void CellGrid::put_byte(unsigned char b) {

@@ -91,6 +91,7 @@ protected:
 
 private:
     void put_character(unsigned char lead, unsigned char trail, int width);
+    const unsigned char* put_plain(const unsigned char* p, const unsigned char* end);
     void new_line();
 
     ScreenCell cells_[ROWS][COLUMNS];

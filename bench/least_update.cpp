@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_output.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace bench {
 

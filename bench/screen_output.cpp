@@ -11,7 +11,7 @@
 #include "console/terminal_charset.h"
 #include "editor/editor.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "terminal_session.h"

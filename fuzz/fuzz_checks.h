@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace fuzz {
 

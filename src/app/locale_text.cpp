@@ -1,7 +1,7 @@
 #include "app/locale_text.h"
 
 #include "console/terminal_charset.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "editor/setting_values.h"
 #include "form/form.h"
 #include "form/setting_names.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/read_report.h"

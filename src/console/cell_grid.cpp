@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/escapes.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "console/terminal_charset.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_output.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

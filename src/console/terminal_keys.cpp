@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/escapes.h"
 #include "console/terminal_charset.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 // What termios has in place of a key that is switched off.
 constexpr unsigned char KEY_DISABLED = 0;

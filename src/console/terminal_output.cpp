@@ -5,7 +5,7 @@
 #include "console/escapes.h"
 #include "console/screen_model.h"
 #include "console/terminal_charset.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 bool is_wide_code_point(uint32_t code_point) {
     struct Range {

@@ -6,7 +6,7 @@
 #include "editor/editor.h"
 #include "editor/save_failure.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/settings_file.h"
 
 namespace {

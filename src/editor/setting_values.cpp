@@ -3,7 +3,7 @@
 #include "editor/editor.h"
 #include "form/form.h"
 #include "form/setting_names.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"

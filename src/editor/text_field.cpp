@@ -7,7 +7,7 @@
 #include "console/port.h"
 #include "editor/editor.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"

@@ -4,11 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Decimal number as every text of the file and the form is read: leading
-// white space (0x09 to 0x0D and blank) skipped, an optional sign, digits up to
-// the first non-digit; no digits give 0.  Saturates instead of overflowing.
-long read_decimal(const char* text);
-inline bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
+#include "text/decimal.h"
+
 // ASCII letters only; bytes 0x80 and above stay as they are.
 inline unsigned char ascii_upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
 

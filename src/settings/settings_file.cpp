@@ -3,7 +3,7 @@
 #include "settings/settings_file.h"
 
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/options.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 

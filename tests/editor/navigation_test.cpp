@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "as_nobody.h"
 #include "settings_fixture.h"
 
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/file_io.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"

@@ -9,7 +9,7 @@
 #include "console/screen_model.h"
 #include "console/terminal_charset.h"
 #include "console/terminal_output.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 

@@ -89,20 +89,19 @@ void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
     state_to_form();
     SilentPort port;
-    set_console_port(&port);
-    draw_page(page_first_item[0]);
-    current_item = 5;
-    mark_current_item();
+    Editor editor(port);
+    editor.draw_page(page_first_item[0]);
+    editor.set_current_item(5);
+    editor.mark_current_item();
     for (auto _ : state) {
-        current_item = 6;
-        unmark_item(5, 6);
-        mark_current_item();
-        current_item = 5;
-        unmark_item(6, 5);
-        mark_current_item();
+        editor.set_current_item(6);
+        editor.unmark_item(5, 6);
+        editor.mark_current_item();
+        editor.set_current_item(5);
+        editor.unmark_item(6, 5);
+        editor.mark_current_item();
     }
-    benchmark::DoNotOptimize(console_screen().cell(27, 8));
-    set_console_port(nullptr);
+    benchmark::DoNotOptimize(editor.screen().cell(27, 8));
 }
 BENCHMARK(BM_MoveWithinPage);
 
@@ -110,10 +109,9 @@ void BM_DrawPage(benchmark::State& state) {
     fresh_form();
     state_to_form();
     SilentPort port;
-    set_console_port(&port);
-    for (auto _ : state) draw_page(page_first_item[state.range(0)]);
-    benchmark::DoNotOptimize(console_screen().cell(1, 1));
-    set_console_port(nullptr);
+    Editor editor(port);
+    for (auto _ : state) editor.draw_page(page_first_item[state.range(0)]);
+    benchmark::DoNotOptimize(editor.screen().cell(1, 1));
 }
 BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 
@@ -123,10 +121,9 @@ void BM_PaintPageToUtf8(benchmark::State& state) {
     fresh_form();
     state_to_form();
     SilentPort port;
-    set_console_port(&port);
-    draw_page(page_first_item[0]);
-    CellGrid page = console_screen();
-    set_console_port(nullptr);
+    Editor editor(port);
+    editor.draw_page(page_first_item[0]);
+    CellGrid page = editor.screen();
     Cp932Codec codec;
     if (!codec.open()) {
         state.SkipWithError("no CP932 conversion");
@@ -151,16 +148,15 @@ void BM_PaintMove(benchmark::State& state) {
     fresh_form();
     state_to_form();
     SilentPort port;
-    set_console_port(&port);
-    draw_page(page_first_item[0]);
-    current_item = 5;
-    mark_current_item();
-    CellGrid at_5 = console_screen();
-    current_item = 6;
-    unmark_item(5, 6);
-    mark_current_item();
-    CellGrid at_6 = console_screen();
-    set_console_port(nullptr);
+    Editor editor(port);
+    editor.draw_page(page_first_item[0]);
+    editor.set_current_item(5);
+    editor.mark_current_item();
+    CellGrid at_5 = editor.screen();
+    editor.set_current_item(6);
+    editor.unmark_item(5, 6);
+    editor.mark_current_item();
+    CellGrid at_6 = editor.screen();
     Cp932Codec codec;
     if (!codec.open()) {
         state.SkipWithError("no CP932 conversion");

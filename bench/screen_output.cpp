@@ -38,11 +38,9 @@ EditorRun run_editor(const std::string& settings_dir, const std::string& keys) {
     load_defaults();
     read_settings_file(settings_dir.c_str());
     state_to_form();
-    EditMode = EDIT_OVERWRITE;
     ScriptedPort port(keys);
-    set_console_port(&port);
-    edit_form();
-    set_console_port(nullptr);
+    Editor editor(port);
+    editor.edit_form();
     EditorRun run;
     run.output = port.output();
     for (size_t i = 0; i <= keys.size(); i++) run.marks.push_back(port.output_until_key(i).size());
@@ -208,7 +206,6 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     load_defaults();
     read_settings_file(settings_dir.c_str());
     state_to_form();
-    EditMode = EDIT_OVERWRITE;
     f.move_from = 5;
     f.move_to = 6;
     f.step_item = 6;

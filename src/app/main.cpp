@@ -3,7 +3,6 @@
 #include "app/command_line.h"
 #include "app/settings_commands.h"
 #include "console/console.h"
-#include "console/escapes.h"
 #include "console/process_start.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
@@ -67,7 +66,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
-    choice_marks = marks_requested(command);
 
     init_form();
     load_defaults();
@@ -79,13 +77,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kcfg: %s\n", terminal_start_message(started));
         return EXIT_BAD_USE;
     }
-    set_console_port(terminal_port());
-    terminal_set_help(help_text);
+    Editor editor(*terminal_port(), marks_requested(command));
+    terminal_set_help([](const void* shown) { return static_cast<const Editor*>(shown)->help_text(); }, &editor);
 
-    edit_form(save_settings);
-    move_cursor(1, 24);
-    erase_line_end();
-    move_cursor(1, 23);
+    editor.edit_form(save_settings);
+    CellGrid& screen = editor.screen();
+    move_cursor(screen, 1, 24);
+    erase_line_end(screen);
+    move_cursor(screen, 1, 23);
     terminal_finish();
     if (!save_failed) return EXIT_DONE;
     std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk()), failure_reason);

@@ -1,32 +1,12 @@
-// Drawing on the screen's cells, the two key readers and the
-// insert/overwrite switch, over the current ConsolePort.
+// Drawing on a screen of cells, and the two key readers over a ConsolePort.
 #include "console/console.h"
 
 #include "console/cell_grid.h"
 #include "console/port.h"
 
-int16_t EditMode = EDIT_OVERWRITE;
 const char* const mode_indicator[2] = {"★", "☆"};
 
 namespace {
-
-// Until a real console is set: output goes nowhere and the input is at its
-// end, so nothing can wait for a key that never comes.
-class ClosedPort : public ConsolePort {
-public:
-    void present(CellGrid&) override {}
-    void flush() override {}
-    unsigned char read_byte() override { return KEY_BREAK; }
-    bool byte_waiting() override { return false; }
-    bool input_closed() const override { return true; }
-};
-
-ClosedPort closed_port;
-ConsolePort* port = &closed_port;
-CellGrid screen;
-
-// Set by a mode switch during the last key read.
-bool mode_switched = false;
 
 struct KeyMapping {
     unsigned char byte;
@@ -56,34 +36,36 @@ KeyCode map_key(const KeyMapping (&table)[N], unsigned char byte) {
     return byte;
 }
 
+}  // namespace
+
 // One key as the DOS keyboard gives it: an extended key arrives as a 0 byte
 // followed by its code, and only the code is kept.
-unsigned char read_key_byte() {
-    unsigned char byte = port->read_byte();
-    return byte == EXTENDED_KEY_PREFIX ? port->read_byte() : byte;
+unsigned char KeyReader::read_key_byte() {
+    unsigned char byte = port_.read_byte();
+    return byte == EXTENDED_KEY_PREFIX ? port_.read_byte() : byte;
 }
 
 // Escape or break followed at once by another byte is the sequence some
 // keyboards send for Delete (D, V) or for the insert key (P).  Returns false
 // when the pair means nothing and a fresh key is to be read.
-bool resolve_escape(KeyCode& key) {
-    if (!port->byte_waiting()) return true;
-    unsigned char next = port->read_byte();
+bool KeyReader::resolve_escape(KeyCode& key) {
+    if (!port_.byte_waiting()) return true;
+    unsigned char next = port_.read_byte();
     if (next == 'D' || next == 'V') {
         key = KEY_DELETE;
         return true;
     }
     if (next == 'P') {
-        toggle_edit_mode();
+        mode_switched_ = true;
         key = KEY_NONE;
         return true;
     }
     return false;
 }
 
-template <size_t N>
-KeyCode read_key(const KeyMapping (&table)[N], bool upper_case) {
-    mode_switched = false;
+template <typename Table>
+KeyCode KeyReader::read_key(const Table& table, bool upper_case) {
+    mode_switched_ = false;
     for (;;) {
         KeyCode key = read_key_byte();
         if (upper_case && key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
@@ -92,37 +74,32 @@ KeyCode read_key(const KeyMapping (&table)[N], bool upper_case) {
             continue;
         }
         if (key == KEY_MODE_SWITCH) {
-            toggle_edit_mode();
+            mode_switched_ = true;
             return KEY_NONE;
         }
         return map_key(table, key);
     }
 }
 
-}  // namespace
+KeyCode KeyReader::read_choice_key() { return read_key(choice_keys, true); }
 
-// A new console starts from a blank screen.  Erases leave plain blanks, as
-// a terminal's own erase does, whatever the attribute in force.
-void set_console_port(ConsolePort* new_port) {
-    port = new_port ? new_port : &closed_port;
-    screen.reset();
-    screen.set_plain_erase(true);
-    port->present(screen);
+KeyCode KeyReader::read_text_key() { return read_key(text_keys, false); }
+
+bool KeyReader::take_mode_switch() {
+    bool switched = mode_switched_;
+    mode_switched_ = false;
+    return switched;
 }
 
-ConsolePort* console_port() { return port; }
+void console_write(CellGrid& screen, const char* text) { screen.put_text(text); }
 
-CellGrid& console_screen() { return screen; }
+void move_cursor(CellGrid& screen, int16_t column, int16_t row) { screen.move_to(column, row); }
 
-void console_write(const char* text) { screen.put_text(text); }
-
-void move_cursor(int16_t column, int16_t row) { screen.move_to(column, row); }
-
-int16_t cursor_column() {
+int16_t cursor_column(const CellGrid& screen) {
     return static_cast<int16_t>(screen.column() < CellGrid::COLUMNS ? screen.column() : CellGrid::COLUMNS);
 }
 
-int16_t cursor_row() { return static_cast<int16_t>(screen.row()); }
+int16_t cursor_row(const CellGrid& screen) { return static_cast<int16_t>(screen.row()); }
 
 namespace {
 
@@ -131,41 +108,27 @@ uint8_t with_colour(uint8_t attribute, uint8_t colour) { return static_cast<uint
 
 }  // namespace
 
-void clear_screen() {
+void clear_screen(CellGrid& screen) {
     screen.set_attribute(ATTR_NORMAL);
     screen.erase_screen();
 }
-void set_normal() { screen.set_attribute(ATTR_NORMAL); }
+void set_normal(CellGrid& screen) { screen.set_attribute(ATTR_NORMAL); }
 // The highlights keep what else is in force, as the console's "7;33" does.
-void set_current_highlight() { screen.set_attribute(with_colour(static_cast<uint8_t>(screen.attribute() | ATTR_REVERSE), ATTR_YELLOW)); }
-void set_selected_highlight() { screen.set_attribute(with_colour(static_cast<uint8_t>(screen.attribute() | ATTR_REVERSE), ATTR_CYAN)); }
-void set_yellow() { screen.set_attribute(ATTR_YELLOW); }
-void set_cyan() { screen.set_attribute(with_colour(screen.attribute(), ATTR_CYAN)); }
-void set_green() { screen.set_attribute(ATTR_GREEN); }
-void set_red() { screen.set_attribute(ATTR_RED); }
-void erase_line_end() { screen.erase_line_end(); }
-void ring_bell() { screen.ring_bell(); }
+void set_current_highlight(CellGrid& screen) { screen.set_attribute(with_colour(static_cast<uint8_t>(screen.attribute() | ATTR_REVERSE), ATTR_YELLOW)); }
+void set_selected_highlight(CellGrid& screen) { screen.set_attribute(with_colour(static_cast<uint8_t>(screen.attribute() | ATTR_REVERSE), ATTR_CYAN)); }
+void set_yellow(CellGrid& screen) { screen.set_attribute(ATTR_YELLOW); }
+void set_cyan(CellGrid& screen) { screen.set_attribute(with_colour(screen.attribute(), ATTR_CYAN)); }
+void set_green(CellGrid& screen) { screen.set_attribute(ATTR_GREEN); }
+void set_red(CellGrid& screen) { screen.set_attribute(ATTR_RED); }
+void erase_line_end(CellGrid& screen) { screen.erase_line_end(); }
+void ring_bell(CellGrid& screen) { screen.ring_bell(); }
 
-void draw_mode_indicator(int16_t column, int16_t row) {
-    move_cursor(column, row);
-    set_green();
-    console_write(mode_indicator[EditMode]);
-    console_write(" ");
-    set_normal();
+void draw_mode_indicator(CellGrid& screen, int16_t column, int16_t row, int16_t mode) {
+    move_cursor(screen, column, row);
+    set_green(screen);
+    console_write(screen, mode_indicator[mode]);
+    console_write(screen, " ");
+    set_normal(screen);
 }
 
-KeyCode read_choice_key() { return read_key(choice_keys, true); }
-
-KeyCode read_text_key() { return read_key(text_keys, false); }
-
-void toggle_edit_mode() {
-    EditMode = EditMode == EDIT_OVERWRITE ? EDIT_INSERT : EDIT_OVERWRITE;
-    mode_switched = true;
-}
-
-bool take_mode_switch() {
-    bool switched = mode_switched;
-    mode_switched = false;
-    return switched;
-}
-
+int16_t switched_mode(int16_t mode) { return mode == EDIT_OVERWRITE ? EDIT_INSERT : EDIT_OVERWRITE; }

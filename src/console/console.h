@@ -1,32 +1,30 @@
-// Drawing on the screen's cells and key reading over the current ConsolePort.
+// Drawing on a screen of cells, and the two key readers over a ConsolePort.
 #pragma once
 #include <cstdint>
 
 class CellGrid;
-
-// The cells the program draws on; the current ConsolePort shows them.
-CellGrid& console_screen();
+class ConsolePort;
 
 // CP932 text at the cursor, in the attribute in force (CellGrid::put_text).
-void console_write(const char* text);
+void console_write(CellGrid& screen, const char* text);
 // The cursor to (column, row), kept on the screen.
-void move_cursor(int16_t column, int16_t row);
+void move_cursor(CellGrid& screen, int16_t column, int16_t row);
 // Where the cursor stands: the column (1 to 80) and the row.
-int16_t cursor_column();
-int16_t cursor_row();
+int16_t cursor_column(const CellGrid& screen);
+int16_t cursor_row(const CellGrid& screen);
 
-// The attribute writers.  Whoever writes a
-// highlighted or coloured piece sets the normal attribute right after it.
-void clear_screen();           // normal attribute, then the whole screen erased
-void set_normal();             // attributes off, white
-void set_current_highlight();  // reverse yellow: the current item
-void set_selected_highlight(); // reverse cyan: a selected choice
-void set_yellow();             // attributes off, yellow: the title line, the save prompt
-void set_cyan();               // cyan, other attributes kept: the path on row 2
-void set_green();              // attributes off, green: the help line, the mode indicator
-void set_red();                // attributes off, red: the range message, a failed save
-void erase_line_end();         // erases from the cursor to the end of the row
-void ring_bell();
+// The attribute writers.  Whoever writes a highlighted or coloured piece
+// sets the normal attribute right after it.
+void clear_screen(CellGrid& screen);           // normal attribute, then the whole screen erased
+void set_normal(CellGrid& screen);             // attributes off, white
+void set_current_highlight(CellGrid& screen);  // reverse yellow: the current item
+void set_selected_highlight(CellGrid& screen); // reverse cyan: a selected choice
+void set_yellow(CellGrid& screen);             // attributes off, yellow: the title line, the save prompt
+void set_cyan(CellGrid& screen);               // cyan, other attributes kept: the path on row 2
+void set_green(CellGrid& screen);              // attributes off, green: the help line, the mode indicator
+void set_red(CellGrid& screen);                // attributes off, red: the range message, a failed save
+void erase_line_end(CellGrid& screen);         // erases from the cursor to the end of the row
+void ring_bell(CellGrid& screen);
 
 using KeyCode = uint8_t;
 constexpr KeyCode KEY_BREAK = 3;
@@ -51,20 +49,34 @@ constexpr KeyCode KEY_MODE_SWITCH = ctrl_key('V');
 
 constexpr int16_t EDIT_OVERWRITE = 0;
 constexpr int16_t EDIT_INSERT = 1;
-// Overwrite or insert entry; starts as overwrite and holds for the whole run.
-extern int16_t EditMode;
 // "★" for overwrite, "☆" for insert.
 extern const char* const mode_indicator[2];
-// Moves to (column, row) and draws the indicator of the current EditMode in
-// green with one blank after it, then sets the normal attribute.
-void draw_mode_indicator(int16_t column, int16_t row);
+// Moves to (column, row) and draws the indicator of `mode` in green with one
+// blank after it, then sets the normal attribute.
+void draw_mode_indicator(CellGrid& screen, int16_t column, int16_t row, int16_t mode);
+// Overwrite after insert, insert after overwrite.
+int16_t switched_mode(int16_t mode);
 
-// Both readers give KEY_NONE after the mode switch, which they carry out
-// with toggle_edit_mode; the form around the cursor is the caller's to
-// update, which take_mode_switch tells.
-KeyCode read_choice_key();
-KeyCode read_text_key();
-void toggle_edit_mode();
-// True once after a reader's KEY_NONE that switched the mode (a typed Ctrl+O
-// gives that byte too, and switches nothing).
-bool take_mode_switch();
+// The keyboard as the DOS program read it, over a ConsolePort.  Both readers
+// give KEY_NONE for the mode switch (Ctrl+V, the Insert key), which
+// take_mode_switch then tells; switching the mode, and showing it, is the
+// caller's.
+class KeyReader {
+public:
+    explicit KeyReader(ConsolePort& port) : port_(port) {}
+    KeyCode read_choice_key();
+    KeyCode read_text_key();
+    // True once after a reader's KEY_NONE that was the mode switch (a typed
+    // Ctrl+O gives that byte too, and is no switch).
+    bool take_mode_switch();
+    ConsolePort& port() { return port_; }
+
+private:
+    unsigned char read_key_byte();
+    bool resolve_escape(KeyCode& key);
+    template <typename Table>
+    KeyCode read_key(const Table& table, bool upper_case);
+
+    ConsolePort& port_;
+    bool mode_switched_ = false;
+};

@@ -23,7 +23,3 @@ public:
     virtual bool byte_waiting() = 0;
     virtual bool input_closed() const = 0;
 };
-
-// The port that console output and key reading use.
-void set_console_port(ConsolePort* port);
-ConsolePort* console_port();

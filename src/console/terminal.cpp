@@ -255,6 +255,7 @@ bool line_feed_keeps_column(int out_fd, bool output_tty) {
 }
 
 HelpText help_source = nullptr;
+const void* help_context = nullptr;
 
 // Where the help stands over the form: whole rows, so that a braille display
 // or a speech reader meets nothing of the form beside it, from row 5 on, one
@@ -536,7 +537,7 @@ void TerminalPort::update_screen() {
 
 // F1: the help for where the user is, over the form as it is now.
 void TerminalPort::open_help() {
-    const char* text = help_source ? help_source() : nullptr;
+    const char* text = help_source ? help_source(help_context) : nullptr;
     if (!text) return;  // swallowed, as every other function key
     uint32_t unpainted = model_->take_changed_rows();
     help_screen_ = *model_;
@@ -682,7 +683,10 @@ void terminal_finish() {
     saved.have_original = 0;
 }
 
-void terminal_set_help(HelpText help) { help_source = help; }
+void terminal_set_help(HelpText help, const void* context) {
+    help_source = help;
+    help_context = context;
+}
 
 bool terminal_input_is_tty() { return saved.started && saved.have_original; }
 

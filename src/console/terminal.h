@@ -18,8 +18,7 @@
 //         fprintf(stderr, "kcfg: %s\n", terminal_start_message(code));
 //         return 2;
 //     }
-//     set_console_port(terminal_port());
-//     ... run the program ...
+//     ... run the program on *terminal_port() ...
 //     terminal_finish();
 #pragma once
 
@@ -57,8 +56,9 @@ bool terminal_input_is_tty();
 // user is: CP932 lines, each ending in "\n", a title first and last how the
 // help closes.  The next key closes it without being acted on, and the form
 // is as it was.  Without one (nullptr, as at the start) F1 does nothing.
-using HelpText = const char* (*)();
-void terminal_set_help(HelpText help);
+// `context` is handed to `help` as it is.
+using HelpText = const char* (*)(const void* context);
+void terminal_set_help(HelpText help, const void* context);
 
 // A one-line message for a code terminal_start returned, without the
 // program's name in front and without a line end.

@@ -4,8 +4,6 @@
 #include "editor/editor.h"
 #include "form/form.h"
 
-RowQuestion question_shown = NO_QUESTION;
-
 namespace {
 
 const char choice_help[] =
@@ -76,15 +74,15 @@ const char failure_help[] =
 
 }  // namespace
 
-const char* help_text() {
-    switch (question_shown) {
+const char* Editor::help_text() const {
+    switch (question_) {
     case SAVE_QUESTION: return prompt_help;
     case OVERWRITE_QUESTION: return overwrite_help;
     case SAVE_FAILURE_SHOWN: return failure_help;
     case NO_QUESTION: break;
     }
-    if (is_navigation_row(current_item)) return last_row_help;
-    const FormItem& item = FormTable[current_item];
-    if (item.width > 0) return field_type(current_item) == TEXT_FREE ? text_help : number_help;
+    if (is_navigation_row(current_item_)) return last_row_help;
+    const FormItem& item = FormTable[current_item_];
+    if (item.width > 0) return field_type(current_item_) == TEXT_FREE ? text_help : number_help;
     return choice_help;
 }

@@ -1,5 +1,3 @@
-#include "editor/save_failure.h"
-
 #include "console/console.h"
 #include "editor/editor.h"
 #include "settings/bytes.h"
@@ -12,7 +10,7 @@
 
 constexpr size_t ROW_COLUMNS = 80;
 
-void show_save_failure_message(const char* path, const char* reason) {
+void Editor::show_save_failure_message(const char* path, const char* reason) {
     // "保存できません" and the reason first: they say what happened; the path
     // gives way when the row is short.
     char cut[41];  // leaves the path at least 20 columns
@@ -22,23 +20,23 @@ void show_save_failure_message(const char* path, const char* reason) {
     std::snprintf(head, sizeof head, "保存できません (%s): ", cut);
     char shown[ROW_COLUMNS];
     fit_path(path, ROW_COLUMNS - 1 - std::strlen(head), shown);
-    move_cursor(1, 24);
-    set_red();
-    ring_bell();
-    console_write(head);
-    console_write(shown);
-    set_normal();
-    erase_line_end();
+    move_cursor(screen_, 1, 24);
+    set_red(screen_);
+    ring_bell(screen_);
+    console_write(screen_, head);
+    console_write(screen_, shown);
+    set_normal(screen_);
+    erase_line_end(screen_);
 }
 
-void report_save_failure() {
+void Editor::report_save_failure() {
     char reason[256];
     locale_text_to_cp932(save_error_text(), reason, sizeof reason);
     show_save_failure_message(build_settings_path(), reason);
     {
-        QuestionScope shown(SAVE_FAILURE_SHOWN);
+        QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();
     }
-    move_cursor(1, 24);
-    erase_line_end();
+    move_cursor(screen_, 1, 24);
+    erase_line_end(screen_);
 }

@@ -15,42 +15,42 @@ TEST_F(ScreenOutputTest, MoveCursorKeepsTheCursorOnTheScreen) {
         {100, 7, 80, 7}, {0, 3, 1, 3}, {-1, 4, 1, 4}, {5, 30, 5, 25},
     };
     for (const Case& c : cases) {
-        move_cursor(c.column, c.row);
-        EXPECT_EQ(console_screen().column(), c.want_column) << c.column << "," << c.row;
-        EXPECT_EQ(console_screen().row(), c.want_row) << c.column << "," << c.row;
-        EXPECT_EQ(cursor_column(), c.want_column);
-        EXPECT_EQ(cursor_row(), c.want_row);
+        move_cursor(screen, c.column, c.row);
+        EXPECT_EQ(screen.column(), c.want_column) << c.column << "," << c.row;
+        EXPECT_EQ(screen.row(), c.want_row) << c.column << "," << c.row;
+        EXPECT_EQ(cursor_column(screen), c.want_column);
+        EXPECT_EQ(cursor_row(screen), c.want_row);
     }
 }
 
 TEST_F(ScreenOutputTest, TheCursorPastTheLastColumnIsReportedOnIt) {
-    move_cursor(79, 3);
-    console_write("ab");
-    EXPECT_EQ(console_screen().column(), 81);
-    EXPECT_EQ(cursor_column(), 80);
-    EXPECT_EQ(cursor_row(), 3);
+    move_cursor(screen, 79, 3);
+    console_write(screen, "ab");
+    EXPECT_EQ(screen.column(), 81);
+    EXPECT_EQ(cursor_column(screen), 80);
+    EXPECT_EQ(cursor_row(screen), 3);
 }
 
 TEST_F(ScreenOutputTest, WriteStopsAtTheFirstZeroAndPassesHighBytes) {
-    move_cursor(1, 1);
-    console_write("");
-    EXPECT_EQ(console_screen().column(), 1);
-    console_write("ab\0cd");
-    console_write("\x81\x9A\xFF\x80");
+    move_cursor(screen, 1, 1);
+    console_write(screen, "");
+    EXPECT_EQ(screen.column(), 1);
+    console_write(screen, "ab\0cd");
+    console_write(screen, "\x81\x9A\xFF\x80");
     char bytes[2 * CellGrid::COLUMNS];
-    size_t n = console_screen().row_bytes(1, bytes);
+    size_t n = screen.row_bytes(1, bytes);
     EXPECT_EQ(std::string(bytes, 6), std::string("ab\x81\x9A\xFF\x80"));
     EXPECT_EQ(std::string(bytes + 6, n - 6), std::string(CellGrid::COLUMNS - 6, ' '));
-    EXPECT_EQ(console_screen().cell(3, 1).kind, CELL_LEAD_HALF);
-    EXPECT_EQ(console_screen().cell(4, 1).kind, CELL_TRAIL_HALF);
-    EXPECT_EQ(console_screen().column(), 7);
+    EXPECT_EQ(screen.cell(3, 1).kind, CELL_LEAD_HALF);
+    EXPECT_EQ(screen.cell(4, 1).kind, CELL_TRAIL_HALF);
+    EXPECT_EQ(screen.column(), 7);
 }
 
 // Each writer sets the attribute the console's sequence sets, from the one in
 // force, and leaves the cursor where it was.
 TEST_F(ScreenOutputTest, AttributeWritersSetTheirAttributesOnly) {
     struct Case {
-        void (*writer)();
+        void (*writer)(CellGrid&);
         uint8_t from, to;
     };
     const Case cases[] = {
@@ -64,33 +64,24 @@ TEST_F(ScreenOutputTest, AttributeWritersSetTheirAttributesOnly) {
         {set_red, ATTR_NORMAL, ATTR_RED},
     };
     for (const Case& c : cases) {
-        move_cursor(10, 4);
-        console_screen().set_attribute(c.from);
-        c.writer();
-        EXPECT_EQ(console_screen().attribute(), c.to) << int(c.from);
-        EXPECT_EQ(console_screen().column(), 10);
-        EXPECT_EQ(console_screen().row(), 4);
+        move_cursor(screen, 10, 4);
+        screen.set_attribute(c.from);
+        c.writer(screen);
+        EXPECT_EQ(screen.attribute(), c.to) << int(c.from);
+        EXPECT_EQ(screen.column(), 10);
+        EXPECT_EQ(screen.row(), 4);
     }
 }
 
 TEST_F(ScreenOutputTest, ClearingBlanksEveryCellInTheNormalAttribute) {
-    move_cursor(10, 4);
-    set_current_highlight();
-    console_write("xy");
-    ring_bell();
-    clear_screen();
-    EXPECT_EQ(console_screen().attribute(), ATTR_NORMAL);
-    EXPECT_EQ(console_screen().cell(10, 4).lead, ' ');
-    EXPECT_EQ(console_screen().cell(10, 4).attribute, ATTR_NORMAL);
-    EXPECT_EQ(console_screen().column(), 12);  // the erase moves nothing
-    EXPECT_EQ(console_screen().bells(), 1);
-}
-
-TEST(ConsolePortTest, WithoutAPortOutputIsDroppedAndInputIsAtItsEnd) {
-    set_console_port(nullptr);
-    ASSERT_NE(console_port(), nullptr);
-    console_write("nothing");
-    EXPECT_EQ(read_choice_key(), KEY_BREAK);
-    EXPECT_EQ(read_text_key(), KEY_BREAK);
-    EXPECT_TRUE(console_port()->input_closed());
+    move_cursor(screen, 10, 4);
+    set_current_highlight(screen);
+    console_write(screen, "xy");
+    ring_bell(screen);
+    clear_screen(screen);
+    EXPECT_EQ(screen.attribute(), ATTR_NORMAL);
+    EXPECT_EQ(screen.cell(10, 4).lead, ' ');
+    EXPECT_EQ(screen.cell(10, 4).attribute, ATTR_NORMAL);
+    EXPECT_EQ(screen.column(), 12);  // the erase moves nothing
+    EXPECT_EQ(screen.bells(), 1);
 }

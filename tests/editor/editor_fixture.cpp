@@ -11,16 +11,10 @@ void EditorTest::SetUp() {
     init_form();
     load_defaults();
     state_to_form();
-    EditMode = EDIT_OVERWRITE;
-    choice_marks = false;
     set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
     port.reset();
-    set_console_port(&port);
-}
-
-void EditorTest::TearDown() {
-    set_console_port(nullptr);
-    choice_marks = false;
+    owned_editor = std::make_unique<Editor>(port);
+    editor = owned_editor.get();
 }
 
 void EditorTest::type(const std::vector<std::string>& bursts) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@
 
 class EditorTest : public ::testing::Test {
 protected:
+    // A fresh form and editor, as after reading no settings file; called
+    // again by tests that try several cases.
     void SetUp() override;
-    void TearDown() override;
 
     // Bursts of keys, each typed after a pause (an Escape that must stand
     // alone ends its burst).
@@ -33,6 +35,8 @@ protected:
     std::string field(int item);
 
     ScriptedPort port;
+    std::unique_ptr<Editor> owned_editor;
+    Editor* editor = nullptr;
 };
 
 // The screen as it was just before script byte `index` was read.

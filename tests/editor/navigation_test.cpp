@@ -44,7 +44,7 @@ protected:
     // Runs the form until the keys are used up (the end of input is a break).
     int run(const std::vector<std::string>& bursts) {
         type(bursts);
-        return edit_form();
+        return editor->edit_form();
     }
     std::string page_title() { return row_text(3).substr(2); }
     int prompts() {
@@ -90,7 +90,7 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         SCOPED_TRACE(c.what);
         SetUp();
         EXPECT_EQ(run(c.bursts), 0);
-        EXPECT_EQ(current_item, c.item);
+        EXPECT_EQ(editor->current_item(), c.item);
         EXPECT_EQ(port.screen().bells(), c.bells);
         EXPECT_EQ(page_title(), FormTable[c.page_title].texts[0]);
         EXPECT_EQ(prompts(), 0);
@@ -101,7 +101,7 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
     // Down through the whole form, text fields included; a note label is
     // passed within the same key, and Down on item 88 does nothing.
     run({repeat(DOWN, 85)});
-    ASSERT_EQ(current_item, 88);
+    ASSERT_EQ(editor->current_item(), 88);
     int pages_drawn = 0;
     int16_t item = 3;
     for (size_t key = 0; key < 85; key++) {
@@ -159,7 +159,7 @@ TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
     run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
     EXPECT_EQ(FormTable[6].selection, 6);
     EXPECT_EQ(FormTable[7].selection, 0);
-    EXPECT_EQ(current_item, 7);
+    EXPECT_EQ(editor->current_item(), 7);
     EXPECT_EQ(port.screen().bells(), 0);
     // The last step: only item 7's row, its indicator drawn again in place.
     EXPECT_EQ(rows_in(port.rows_for_key(13)), std::vector<int>{9});
@@ -170,9 +170,9 @@ TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
 
 TEST_F(NavigationTest, ATogglePressedOnAChoiceRedrawsOnlyTheIndicator) {
     run({"\x16"});
-    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
     EXPECT_EQ(row_part(5, 27, 2), "☆");
-    EXPECT_EQ(current_item, 3);
+    EXPECT_EQ(editor->current_item(), 3);
 }
 
 class SavePromptTest : public NavigationTest {
@@ -203,7 +203,7 @@ TEST_F(SavePromptTest, Answers) {
         SetUp();
         EXPECT_EQ(exit_and_answer(c.answers), c.result);
         EXPECT_EQ(prompts(), c.prompts);
-        EXPECT_EQ(current_item, 21);
+        EXPECT_EQ(editor->current_item(), 21);
         EXPECT_EQ(FormTable[21].selection, 1);
         EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
         EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
@@ -237,7 +237,7 @@ TEST_F(SavePromptTest, NoBlanksRowTwentyFourAndMarksTheNavigationRowAgain) {
 
 TEST_F(SavePromptTest, TheModeSwitchWorksAtThePrompt) {
     exit_and_answer({"\x16Y"});
-    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
     EXPECT_EQ(row_part(21, 27, 2), "☆");
     EXPECT_EQ(port.screen().column(), 63);  // back after the prompt
     EXPECT_EQ(port.screen().row(), 24);
@@ -311,7 +311,7 @@ protected:
         save_results = results;
         save_calls.clear();
         type(join({ESC, RIGHT + "\r"}, answers));
-        return edit_form(scripted_save);
+        return editor->edit_form(scripted_save);
     }
     int failures() {
         int count = 0;
@@ -356,7 +356,7 @@ TEST_F(SavingTest, WhatTheEditorDoesWithEachOutcome) {
         EXPECT_EQ(save_calls, c.calls);
         EXPECT_EQ(questions(), c.questions);
         EXPECT_EQ(failures(), c.failures);
-        EXPECT_EQ(current_item, 21);  // editing goes on, if at all, on the page's last row
+        EXPECT_EQ(editor->current_item(), 21);  // editing goes on, if at all, on the page's last row
     }
 }
 

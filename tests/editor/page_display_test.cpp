@@ -23,10 +23,10 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
     fill_sample_values();
     for (int page = 0; page < PAGE_COUNT; page++) {
         ScriptedPort screen;
-        set_console_port(&screen);
-        draw_page(page_first_item[page]);
-        current_item = static_cast<int16_t>(page_first_item[page] + 1);
-        mark_current_item();
+        Editor page_editor(screen);
+        page_editor.draw_page(page_first_item[page]);
+        page_editor.set_current_item(static_cast<int16_t>(page_first_item[page] + 1));
+        page_editor.mark_current_item();
         std::string name = "page" + std::to_string(page) + ".txt";
         expect_golden(name, render_screen(screen.screen()));
         EXPECT_EQ(screen.screen().bells(), 0);
@@ -34,7 +34,7 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
 }
 
 TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
-    draw_page(2);
+    editor->draw_page(2);
     struct Case {
         int row, column;
         std::string text;
@@ -57,7 +57,7 @@ TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
     FormTable[3].selection = 2;
-    draw_page(2);
+    editor->draw_page(2);
     // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
@@ -65,8 +65,8 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // cyan
     EXPECT_EQ(port.screen().cell(57, 5).attribute, ATTR_NORMAL);
 
-    current_item = 3;
-    mark_current_item();
+    editor->set_current_item(3);
+    editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), 50);
     EXPECT_EQ(port.screen().row(), 5);
     for (int column = 50; column <= 56; column++)
@@ -76,9 +76,9 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
 }
 
 TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
-    draw_page(2);
-    current_item = 4;
-    mark_current_item();
+    editor->draw_page(2);
+    editor->set_current_item(4);
+    editor->mark_current_item();
     // The indicator right after item 3's last cell, the four cells to 80.
     EXPECT_EQ(row_part(5, 66, 15), "★  0  1  2  3 ");
     EXPECT_EQ(row_part(5, 65, 1), " ");
@@ -101,10 +101,10 @@ TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
     for (const Case& c : cases) {
         SetUp();
         FormTable[c.item].selection = c.selection;
-        current_item = c.item;
-        console_screen().take_changed_rows();
-        mark_current_item();
-        EXPECT_EQ(rows_in(console_screen().take_changed_rows()), std::vector<int>{c.row}) << c.item;
+        editor->set_current_item(c.item);
+        editor->screen().take_changed_rows();
+        editor->mark_current_item();
+        EXPECT_EQ(rows_in(editor->screen().take_changed_rows()), std::vector<int>{c.row}) << c.item;
         int width = static_cast<int>(std::strlen(c.attributes));
         EXPECT_EQ(row_part(c.row, 27, width), c.text) << c.item;
         EXPECT_EQ(attributes(c.row, 27, width), c.attributes) << c.item;
@@ -133,12 +133,12 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
     for (const Case& c : cases) {
         SetUp();
         // Whatever stood there before.
-        move_cursor(27, static_cast<int16_t>(c.row));
-        set_red();
-        console_write("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
-        console_screen().take_changed_rows();
-        unmark_item(c.previous, c.current);
-        EXPECT_EQ(rows_in(console_screen().take_changed_rows()), std::vector<int>{c.row}) << c.previous;
+        move_cursor(editor->screen(), 27, static_cast<int16_t>(c.row));
+        set_red(editor->screen());
+        console_write(editor->screen(), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+        editor->screen().take_changed_rows();
+        editor->unmark_item(c.previous, c.current);
+        EXPECT_EQ(rows_in(editor->screen().take_changed_rows()), std::vector<int>{c.row}) << c.previous;
         int width = static_cast<int>(std::strlen(c.attributes));
         EXPECT_EQ(row_part(c.row, 27, width), c.text) << c.previous;
         EXPECT_EQ(attributes(c.row, 27, width), c.attributes) << c.previous;
@@ -152,11 +152,11 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     FormTable[ITEM_KEY_INPUT_METHOD].selection = 2;
     FormTable[ITEM_DATA_FORMAT].selection = 0;
-    draw_page(page_first_item[0]);
+    editor->draw_page(page_first_item[0]);
     std::string row5 = row_text(5), row8 = row_text(8);
     port.reset();
-    choice_marks = true;
-    draw_page(page_first_item[0]);
+    editor->set_choice_marks(true);
+    editor->draw_page(page_first_item[0]);
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ [ﾛｰﾏ字] 6点(ｶﾅ) ");
     for (int column = 50; column <= 56; column++)
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // still reverse cyan
@@ -170,22 +170,22 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     EXPECT_EQ(row_part(8, 30, 6), "[点字]");
 
     // The current item: the cursor on the choice's first character.
-    current_item = ITEM_KEY_INPUT_METHOD;
-    mark_current_item();
+    editor->set_current_item(ITEM_KEY_INPUT_METHOD);
+    editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), 51);
     EXPECT_EQ(port.screen().row(), 5);
     EXPECT_EQ(row_part(5, 50, 7), "[ﾛｰﾏ字]");
     EXPECT_EQ(port.screen().cell(51, 5).attribute, ATTR_REVERSE | 3);  // yellow
     // Left: the mark goes back to blanks, the next cell gets it.
-    unmark_item(ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
+    editor->unmark_item(ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
     FormTable[ITEM_KEY_INPUT_METHOD].selection = 1;
-    mark_current_item();
+    editor->mark_current_item();
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ) [英数ｶﾅ] ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().column(), 43);
     // A note label has no choice: the cursor stays at its value column.
-    current_item = ITEM_LEFT_MARGIN_NOTE;
-    draw_page(page_first_item[2]);
-    mark_current_item();
+    editor->set_current_item(ITEM_LEFT_MARGIN_NOTE);
+    editor->draw_page(page_first_item[2]);
+    editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), FormTable[ITEM_LEFT_MARGIN_NOTE].value_column);
 }
 
@@ -193,7 +193,7 @@ TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
     std::memcpy(shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
     shown_path[SHOWN_PATH_MAX] = '\0';
-    draw_page(22);
+    editor->draw_page(22);
     std::string row = row_text(2);
     EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);
     EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan
@@ -214,12 +214,12 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
     const Case cases[] = {{"\x16", false}, {"\x16", true}, {"\x1BP", false}, {"\x03P", true}};
     for (const Case& c : cases) {
         port.reset(c.keys);
-        EditMode = EDIT_OVERWRITE;
-        current_item = 3;
-        move_cursor(44, 9);
-        KeyCode got = c.text_reader ? text_key() : choice_key();
+        editor->set_edit_mode(EDIT_OVERWRITE);
+        editor->set_current_item(3);
+        move_cursor(editor->screen(), 44, 9);
+        KeyCode got = c.text_reader ? editor->text_key() : editor->choice_key();
         EXPECT_EQ(got, KEY_NONE) << c.keys;
-        EXPECT_EQ(EditMode, EDIT_INSERT);
+        EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
         // Item 3: value column 30 on row 5, so the indicator takes 27 to 29.
         EXPECT_EQ(indicator_at(port.screen(), 27, 5), "☆");
         EXPECT_EQ(port.screen().cell(27, 5).attribute, 2);  // green
@@ -232,12 +232,12 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
 }
 
 TEST_F(PageDisplayTest, AModeSwitchInAFieldDrawsOnlyTheIndicator) {
-    current_item = 30;  // value column 30, row 12
-    move_cursor(33, 12);
+    editor->set_current_item(30);  // value column 30, row 12
+    move_cursor(editor->screen(), 33, 12);
     port.type("\x16");
-    console_screen().take_changed_rows();
-    text_key();
-    EXPECT_EQ(rows_in(console_screen().take_changed_rows()), std::vector<int>{12});
+    editor->screen().take_changed_rows();
+    editor->text_key();
+    EXPECT_EQ(rows_in(editor->screen().take_changed_rows()), std::vector<int>{12});
     EXPECT_EQ(row_text(12), std::string(26, ' ') + "☆");
     EXPECT_EQ(attributes(12, 27, 3), "ggg");
     EXPECT_EQ(port.screen().column(), 33);
@@ -246,16 +246,16 @@ TEST_F(PageDisplayTest, AModeSwitchInAFieldDrawsOnlyTheIndicator) {
 }
 
 TEST_F(PageDisplayTest, SwitchingTwiceShowsOverwriteAgainAndOtherKeysDrawNothing) {
-    current_item = 3;
+    editor->set_current_item(3);
     port.type("\x16\x16");
-    EXPECT_EQ(choice_key(), KEY_NONE);
-    EXPECT_EQ(choice_key(), KEY_NONE);
-    EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+    EXPECT_EQ(editor->choice_key(), KEY_NONE);
+    EXPECT_EQ(editor->choice_key(), KEY_NONE);
+    EXPECT_EQ(editor->edit_mode(), EDIT_OVERWRITE);
     EXPECT_EQ(indicator_at(port.screen(), 27, 5), "★");
     // Ctrl+O gives KEY_NONE as well, but switches nothing.
     port.type("\x0F" "a");
     port.clear_output();
-    EXPECT_EQ(choice_key(), KEY_NONE);
-    EXPECT_EQ(text_key(), 'a');
+    EXPECT_EQ(editor->choice_key(), KEY_NONE);
+    EXPECT_EQ(editor->text_key(), 'a');
     EXPECT_EQ(port.output(), "");
 }

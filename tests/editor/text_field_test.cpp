@@ -90,12 +90,12 @@ TEST_F(TextLineTest, KeysInAText) {
     for (const LineCase& c : line_cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        EditMode = c.mode;
+        editor->set_edit_mode(c.mode);
         type(c.keys);
-        move_cursor(START_COLUMN, START_ROW);
+        move_cursor(editor->screen(), START_COLUMN, START_ROW);
         char buffer[50];
         std::strcpy(buffer, c.text.c_str());
-        EXPECT_EQ(edit_line(buffer, c.type), c.key);
+        EXPECT_EQ(editor->edit_line(buffer, c.type), c.key);
         EXPECT_EQ(to_utf8(buffer), to_utf8(c.result));
         EXPECT_EQ(std::strlen(buffer), c.text.size());
         EXPECT_EQ(port.screen().column(), START_COLUMN + c.pos);
@@ -131,10 +131,10 @@ TEST(FieldTypeTest, FreeTextOnlyForTheFileNamesAndFunctionKeys) {
 class TextFieldTest : public EditorTest {
 protected:
     KeyCode edit(int16_t item, const char* value, const std::vector<std::string>& keys) {
-        current_item = item;
+        editor->set_current_item(item);
         set_field(item, value);
         type(keys);
-        return edit_text_field();
+        return editor->edit_text_field();
     }
     // The field's bytes on the screen when the first key was read.
     std::string shown_at_start(int16_t item) {
@@ -173,7 +173,7 @@ TEST_F(TextFieldTest, NumberFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " " + c.value);
         SetUp();
-        EditMode = c.mode;
+        editor->set_edit_mode(c.mode);
         EXPECT_EQ(edit(c.item, c.value, c.keys), c.key);
         EXPECT_EQ(shown_at_start(c.item), c.at_start);
         EXPECT_EQ(field(c.item), c.stored);
@@ -220,7 +220,7 @@ TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     EXPECT_EQ(field(31), a39 + " ");
 
     SetUp();
-    EditMode = EDIT_INSERT;
+    editor->set_edit_mode(EDIT_INSERT);
     edit(31, (a38 + "漢").c_str(), {"x\r"});
     EXPECT_EQ(field(31), "x" + a38 + " ");
     EXPECT_EQ(std::string(FormTable[31].texts[1]), "[x" + a38 + " ]");
@@ -287,8 +287,8 @@ TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
 TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
     set_field(23, "3203");    // five lines are the least
     type({"\x1B", "\r0"});  // to page 1, whose first item is 23
-    EXPECT_EQ(edit_form(), 0);
-    EXPECT_EQ(current_item, 23);
+    EXPECT_EQ(editor->edit_form(), 0);
+    EXPECT_EQ(editor->current_item(), 23);
     EXPECT_EQ(field(23), "3203");
     EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved
 }

@@ -213,13 +213,9 @@ EditorRun run_editor(const std::string& keys, bool marks = false) {
     load_defaults();
     read_settings_file(KCFG_SOURCE_DIR "/examples/");
     state_to_form();
-    EditMode = EDIT_OVERWRITE;
-    choice_marks = marks;
     ScriptedPort port(keys);
-    set_console_port(&port);
-    edit_form();
-    set_console_port(nullptr);
-    choice_marks = false;
+    Editor editor(port, marks);
+    editor.edit_form();
     EditorRun run{port.output(), {}};
     for (size_t i = 0; i <= keys.size(); i++) run.marks.push_back(port.output_until_key(i).size());
     return run;

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return EXIT_BAD_USE;
     }
     Editor editor(*terminal_port(), marks_requested(command));
-    terminal_set_help([](const void* shown) { return static_cast<const Editor*>(shown)->help_text(); }, &editor);
+    terminal_set_help([](void* shown) { return static_cast<Editor*>(shown)->help_text(); }, &editor);
 
     editor.edit_form(save_settings);
     CellGrid& screen = editor.screen();

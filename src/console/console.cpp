@@ -6,37 +6,11 @@
 
 const char* const mode_indicator[2] = {"★", "☆"};
 
-namespace {
-
-struct KeyMapping {
-    unsigned char byte;
-    KeyCode code;
-};
-
-// On a choice item the keypad digits, the WordStar letters and the codes of
-// the extended cursor keys (0 then H, P, K, M) all move.
-const KeyMapping choice_keys[] = {
-    {ctrl_key('E'), KEY_UP},    {ctrl_key('K'), KEY_UP},    {'8', KEY_UP},    {'E', KEY_UP},    {'H', KEY_UP},
-    {ctrl_key('X'), KEY_DOWN},  {ctrl_key('J'), KEY_DOWN},  {'2', KEY_DOWN},  {'X', KEY_DOWN},  {'P', KEY_DOWN},
-    {ctrl_key('D'), KEY_RIGHT}, {ctrl_key('L'), KEY_RIGHT}, {'6', KEY_RIGHT}, {'D', KEY_RIGHT}, {'M', KEY_RIGHT},
-    {ctrl_key('S'), KEY_LEFT},  {ctrl_key('H'), KEY_LEFT},  {'4', KEY_LEFT},  {'S', KEY_LEFT},  {'K', KEY_LEFT},
-};
-
-// In a text field every printable byte is text, so only control keys move;
-// Ctrl+H is a backspace here.
-const KeyMapping text_keys[] = {
-    {ctrl_key('E'), KEY_UP},    {ctrl_key('K'), KEY_UP},    {ctrl_key('J'), KEY_DOWN}, {ctrl_key('X'), KEY_DOWN},
-    {ctrl_key('D'), KEY_RIGHT}, {ctrl_key('L'), KEY_RIGHT}, {ctrl_key('S'), KEY_LEFT}, {ctrl_key('H'), KEY_BACKSPACE},
-};
-
-template <size_t N>
-KeyCode map_key(const KeyMapping (&table)[N], unsigned char byte) {
-    for (const KeyMapping& m : table)
-        if (m.byte == byte) return m.code;
+KeyCode KeyMap::code_of(unsigned char byte) const {
+    for (int i = 0; i < count; i++)
+        if (keys[i].byte == byte) return keys[i].code;
     return byte;
 }
-
-}  // namespace
 
 // One key as the DOS keyboard gives it: an extended key arrives as a 0 byte
 // followed by its code, and only the code is kept.
@@ -63,8 +37,7 @@ bool KeyReader::resolve_escape(KeyCode& key) {
     return false;
 }
 
-template <typename Table>
-KeyCode KeyReader::read_key(const Table& table, bool upper_case) {
+KeyCode KeyReader::read_key(const KeyMap& map, bool upper_case) {
     mode_switched_ = false;
     for (;;) {
         KeyCode key = read_key_byte();
@@ -77,13 +50,13 @@ KeyCode KeyReader::read_key(const Table& table, bool upper_case) {
             mode_switched_ = true;
             return KEY_NONE;
         }
-        return map_key(table, key);
+        return map.code_of(key);
     }
 }
 
-KeyCode KeyReader::read_choice_key() { return read_key(choice_keys, true); }
+KeyCode KeyReader::read_choice_key(const KeyMap& map) { return read_key(map, true); }
 
-KeyCode KeyReader::read_text_key() { return read_key(text_keys, false); }
+KeyCode KeyReader::read_text_key(const KeyMap& map) { return read_key(map, false); }
 
 bool KeyReader::take_mode_switch() {
     bool switched = mode_switched_;

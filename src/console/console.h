@@ -57,15 +57,35 @@ void draw_mode_indicator(CellGrid& screen, int16_t column, int16_t row, int16_t 
 // Overwrite after insert, insert after overwrite.
 int16_t switched_mode(int16_t mode);
 
-// The keyboard as the DOS program read it, over a ConsolePort.  Both readers
-// give KEY_NONE for the mode switch (Ctrl+V, the Insert key), which
-// take_mode_switch then tells; switching the mode, and showing it, is the
-// caller's.
+// A key, what the editor takes it for, and the name the help gives it.
+struct KeyBinding {
+    uint8_t line;        // the line of the help that tells what it does
+    unsigned char byte;  // as the reader has it: a typed byte, or the code of a terminal's key
+    KeyCode code;        // what the editor acts on
+    const char* name;    // as the help and the key caps name it; nullptr for a key the help leaves out
+};
+struct KeyMap {
+    const KeyBinding* keys;
+    int count;
+    // What a byte that no binding has gives: the byte itself.
+    KeyCode code_of(unsigned char byte) const;
+};
+template <int N>
+constexpr KeyMap key_map(const KeyBinding (&keys)[N]) { return {keys, N}; }
+
+// The keyboard as the DOS program read it, over a ConsolePort: an extended
+// key's 0 byte dropped, Escape or break with D, V or P waiting taken as
+// Delete or the insert key, the rest through the map of where the key is
+// read.  Both readers give KEY_NONE for the mode switch (Ctrl+V, the Insert
+// key), which take_mode_switch then tells; switching the mode, and showing
+// it, is the caller's.
 class KeyReader {
 public:
     explicit KeyReader(ConsolePort& port) : port_(port) {}
-    KeyCode read_choice_key();
-    KeyCode read_text_key();
+    // On a choice item: letters as capitals.
+    KeyCode read_choice_key(const KeyMap& map);
+    // In a text field: every byte as typed.
+    KeyCode read_text_key(const KeyMap& map);
     // True once after a reader's KEY_NONE that was the mode switch (a typed
     // Ctrl+O gives that byte too, and is no switch).
     bool take_mode_switch();
@@ -74,8 +94,7 @@ public:
 private:
     unsigned char read_key_byte();
     bool resolve_escape(KeyCode& key);
-    template <typename Table>
-    KeyCode read_key(const Table& table, bool upper_case);
+    KeyCode read_key(const KeyMap& map, bool upper_case);
 
     ConsolePort& port_;
     bool mode_switched_ = false;

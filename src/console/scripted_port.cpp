@@ -23,6 +23,7 @@ void ScriptedPort::reset(const std::string& keys) {
     painter_.forget();
     if (presented_) bells_sent_ = presented_->bells();
     closed_ = false;
+    on_read_ = nullptr;
     reads_after_end_ = 0;
 }
 
@@ -64,6 +65,7 @@ const CellGrid& ScriptedPort::screen_at_key(size_t index) const {
 }
 
 unsigned char ScriptedPort::read_byte() {
+    if (on_read_) on_read_();
     paint();
     if (script_next_ < script_.size()) {
         mark_key();

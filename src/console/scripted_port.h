@@ -4,6 +4,7 @@
 // kept and followed by a ScreenModel, which shows what a terminal would.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // More keys, typed after a pause: they are not waiting until the program
     // reads the first of them.  So a lone Escape is typed as type("\x1B").
     void type(const std::string& keys);
+    // Called before every byte is read, to look at the program as it waits.
+    void on_read(std::function<void()> hook) { on_read_ = std::move(hook); }
 
     // What was sent to the screen: the painter's bytes (CP932, and a bell
     // byte for every bell, before the cells of the same paint).
@@ -77,6 +80,7 @@ private:
     ScreenPainter painter_;
     ScreenModel screen_;
     bool closed_ = false;
+    std::function<void()> on_read_;
     static constexpr int READS_AFTER_END_LIMIT = 10000;
     int reads_after_end_ = 0;
 };

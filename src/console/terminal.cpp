@@ -255,7 +255,7 @@ bool line_feed_keeps_column(int out_fd, bool output_tty) {
 }
 
 HelpText help_source = nullptr;
-const void* help_context = nullptr;
+void* help_context = nullptr;
 
 // Where the help stands over the form: whole rows, so that a braille display
 // or a speech reader meets nothing of the form beside it, from row 5 on, one
@@ -683,7 +683,7 @@ void terminal_finish() {
     saved.have_original = 0;
 }
 
-void terminal_set_help(HelpText help, const void* context) {
+void terminal_set_help(HelpText help, void* context) {
     help_source = help;
     help_context = context;
 }

@@ -57,8 +57,8 @@ bool terminal_input_is_tty();
 // help closes.  The next key closes it without being acted on, and the form
 // is as it was.  Without one (nullptr, as at the start) F1 does nothing.
 // `context` is handed to `help` as it is.
-using HelpText = const char* (*)(const void* context);
-void terminal_set_help(HelpText help, const void* context);
+using HelpText = const char* (*)(void* context);
+void terminal_set_help(HelpText help, void* context);
 
 // A one-line message for a code terminal_start returned, without the
 // program's name in front and without a line end.

@@ -6,6 +6,7 @@
 
 #include "console/cell_grid.h"
 #include "console/console.h"
+#include "editor/key_table.h"
 
 struct FormItem;
 
@@ -92,7 +93,7 @@ public:
     // row 24, else of the current item's kind (a choice, a text or a number
     // field, a page's last row).  Lines end with "\n": a title first, last
     // how the help closes.
-    const char* help_text() const;
+    const char* help_text();
 
     // Edits the current item's field and stores it; returns the key that
     // ended editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
@@ -143,6 +144,7 @@ private:
     RowQuestion question_ = NO_QUESTION;
     KeyCode last_key_ = KEY_DOWN;  // acted on last; a note label repeats the move that reached it
     bool choice_marks_;
+    char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
 };
 
 // Text fields.

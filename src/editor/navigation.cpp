@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "editor/key_table.h"
 #include "console/port.h"
 #include "form/form.h"
 #include "text/sjis.h"
@@ -100,15 +101,12 @@ KeyCode Editor::next_key() {
 int Editor::read_answer(RowQuestion question) {
     QuestionScope shown(question_, question);
     for (;;) {
-        switch (choice_key()) {
-        case KEY_BREAK:
-        case 'Q':
+        switch (answer_line(choice_key())) {
+        case ANSWER_LEAVE_LINE:
             return CONFIRM_LEAVE;
-        case KEY_ENTER:
-        case 'Y':
+        case ANSWER_SAVE_LINE:
             return CONFIRM_SAVE;
-        case KEY_ESCAPE:
-        case 'N':
+        case ANSWER_BACK_LINE:
             move_cursor(screen_, 1, 24);
             erase_line_end(screen_);
             return CONFIRM_BACK;

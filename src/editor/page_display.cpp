@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "editor/key_table.h"
 #include "form/form.h"
 #include "settings/settings_file.h"
 
@@ -120,6 +121,6 @@ KeyCode Editor::after_mode_switch(KeyCode key) {
     return key;
 }
 
-KeyCode Editor::choice_key() { return after_mode_switch(keys_.read_choice_key()); }
+KeyCode Editor::choice_key() { return after_mode_switch(keys_.read_choice_key(choice_key_map)); }
 
-KeyCode Editor::text_key() { return after_mode_switch(keys_.read_text_key()); }
+KeyCode Editor::text_key() { return after_mode_switch(keys_.read_text_key(text_key_map)); }

@@ -6,6 +6,7 @@
 
 #include "console/port.h"
 #include "editor/editor.h"
+#include "editor/key_table.h"
 #include "form/form.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"
@@ -28,16 +29,7 @@ bool begins_double(const char* text, int k) {
 
 // A number field has no use for letters, so the WordStar letters and the
 // codes of the extended cursor keys move the cursor or leave the field.
-KeyCode numeric_key(KeyCode key) {
-    key = ascii_upper(key);
-    switch (key) {
-    case 'D': case 'M': return KEY_RIGHT;
-    case 'E': case 'H': return KEY_UP;
-    case 'K': case 'S': return KEY_LEFT;
-    case 'P': case 'X': return KEY_DOWN;
-    default: return key;
-    }
-}
+KeyCode numeric_key(KeyCode key) { return number_letter_map.code_of(ascii_upper(key)); }
 
 int16_t as_int16(int value) { return static_cast<int16_t>(value); }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "editor/key_table.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(KeyReaderTest, KeyBytesGiveKeyCodes) {
         for (bool text : {false, true}) {
             ScriptedPort keys(c.keys);
             KeyReader keyboard(keys);
-            KeyCode got = text ? keyboard.read_text_key() : keyboard.read_choice_key();
+            KeyCode got = text ? keyboard.read_text_key(text_key_map) : keyboard.read_choice_key(choice_key_map);
             EXPECT_EQ(got, text ? c.text : c.choice)
                 << (text ? "read_text_key" : "read_choice_key") << " of " << ::testing::PrintToString(c.keys);
             EXPECT_EQ(keys.keys_left(), 0u) << ::testing::PrintToString(c.keys);
@@ -63,17 +64,17 @@ TEST_F(KeyReaderTest, KeyBytesGiveKeyCodes) {
 TEST_F(KeyReaderTest, EscapeTypedAloneIsNotJoinedWithTheNextKey) {
     port.type("\x1B");
     port.type("D");
-    EXPECT_EQ(reader.read_choice_key(), KEY_ESCAPE);
-    EXPECT_EQ(reader.read_choice_key(), KEY_RIGHT);
+    EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_ESCAPE);
+    EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_RIGHT);
 }
 
 TEST_F(KeyReaderTest, EndOfInputIsBreakForEver) {
     port.type("a");
-    EXPECT_EQ(reader.read_text_key(), 'a');
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'a');
     EXPECT_FALSE(port.input_closed());
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(reader.read_choice_key(), KEY_BREAK);
-        EXPECT_EQ(reader.read_text_key(), KEY_BREAK);
+        EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_BREAK);
+        EXPECT_EQ(reader.read_text_key(text_key_map), KEY_BREAK);
     }
     EXPECT_TRUE(port.input_closed());
 }
@@ -87,7 +88,7 @@ TEST_F(KeyReaderTest, ToggleKeysAreToldAsTheModeSwitch) {
     for (const Case& c : cases) {
         ScriptedPort keys(c.keys);
         KeyReader keyboard(keys);
-        KeyCode got = c.text_reader ? keyboard.read_text_key() : keyboard.read_choice_key();
+        KeyCode got = c.text_reader ? keyboard.read_text_key(text_key_map) : keyboard.read_choice_key(choice_key_map);
         EXPECT_EQ(got, KEY_NONE) << c.keys;
         // The switch, and the indicator on the form, are the editor's.
         EXPECT_TRUE(keyboard.take_mode_switch()) << c.keys;
@@ -99,13 +100,13 @@ TEST_F(KeyReaderTest, ToggleKeysAreToldAsTheModeSwitch) {
 TEST_F(KeyReaderTest, OnlyAModeSwitchIsToldAsOne) {
     // Ctrl+O is the byte of KEY_NONE, typed.
     port.type("\x0F");
-    EXPECT_EQ(reader.read_choice_key(), KEY_NONE);
+    EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_NONE);
     EXPECT_FALSE(reader.take_mode_switch());
     // What is told is the last key read: a switch not asked about is gone
     // once the next key has been read.
     port.type("\x16" "a");
-    EXPECT_EQ(reader.read_text_key(), KEY_NONE);
-    EXPECT_EQ(reader.read_text_key(), 'a');
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_NONE);
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'a');
     EXPECT_FALSE(reader.take_mode_switch());
 }
 
@@ -113,7 +114,7 @@ TEST_F(KeyReaderTest, TogglingTwiceRestoresOverwrite) {
     port.type("\x16\x16");
     int16_t mode = EDIT_OVERWRITE;
     for (int i = 0; i < 2; i++) {
-        EXPECT_EQ(reader.read_choice_key(), KEY_NONE);
+        EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_NONE);
         ASSERT_TRUE(reader.take_mode_switch());
         mode = switched_mode(mode);
         EXPECT_EQ(mode, i == 0 ? EDIT_INSERT : EDIT_OVERWRITE);
@@ -122,9 +123,9 @@ TEST_F(KeyReaderTest, TogglingTwiceRestoresOverwrite) {
 
 TEST_F(KeyReaderTest, KeysTypedAheadSurviveAToggle) {
     port.type("\x16" "ab\x1B" "D\r");
-    EXPECT_EQ(reader.read_text_key(), KEY_NONE);
-    EXPECT_EQ(reader.read_text_key(), 'a');
-    EXPECT_EQ(reader.read_text_key(), 'b');
-    EXPECT_EQ(reader.read_text_key(), KEY_DELETE);
-    EXPECT_EQ(reader.read_text_key(), KEY_ENTER);
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_NONE);
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'a');
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'b');
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_DELETE);
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_ENTER);
 }

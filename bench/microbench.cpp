@@ -7,7 +7,8 @@
 #include "console/console.h"
 #include "console/port.h"
 #include "console/cell_grid.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/screen_painter.h"
 #include "console/terminal_output.h"
 #include "editor/editor.h"
@@ -15,6 +16,12 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "workload.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -43,7 +50,7 @@ std::string text_of_kind(LineKind kind) {
 }
 
 void fresh_form() {
-    init_form();
+    form_settings = default_settings();
     load_defaults();
 }
 
@@ -52,7 +59,7 @@ void BM_ReadLines(benchmark::State& state) {
     std::string text = text_of_kind(kind);
     fresh_form();
     for (auto _ : state) {
-        read_settings_text(text.data(), text.size());
+        read_settings_text(form_settings, text.data(), text.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -67,7 +74,7 @@ void BM_ReadMixed(benchmark::State& state) {
     else append_long_and_junk_text(text, TEXT_BYTES, random);
     fresh_form();
     for (auto _ : state) {
-        read_settings_text(text.data(), text.size());
+        read_settings_text(form_settings, text.data(), text.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -87,9 +94,9 @@ public:
 
 void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     SilentPort port;
-    Editor editor(port);
+    Editor editor(port, form_settings, settings_file);
     editor.draw_page(page_first_item[0]);
     editor.set_current_item(5);
     editor.mark_current_item();
@@ -107,9 +114,9 @@ BENCHMARK(BM_MoveWithinPage);
 
 void BM_DrawPage(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     SilentPort port;
-    Editor editor(port);
+    Editor editor(port, form_settings, settings_file);
     for (auto _ : state) editor.draw_page(page_first_item[state.range(0)]);
     benchmark::DoNotOptimize(editor.screen().cell(1, 1));
 }
@@ -119,16 +126,12 @@ BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 // converted and the cursor moves and attributes between them.
 void BM_PaintPageToUtf8(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     SilentPort port;
-    Editor editor(port);
+    Editor editor(port, form_settings, settings_file);
     editor.draw_page(page_first_item[0]);
     CellGrid page = editor.screen();
-    Cp932Codec codec;
-    if (!codec.open()) {
-        state.SkipWithError("no CP932 conversion");
-        return;
-    }
+    const Cp932Codec codec{};
     size_t sent = 0;
     ScreenPainter painter;
     painter.open(&codec, COLOURS_ON_BLACK, [](void* context, const char*, size_t n) { *static_cast<size_t*>(context) += n; },
@@ -146,9 +149,9 @@ BENCHMARK(BM_PaintPageToUtf8);
 // the changed runs tried).
 void BM_PaintMove(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     SilentPort port;
-    Editor editor(port);
+    Editor editor(port, form_settings, settings_file);
     editor.draw_page(page_first_item[0]);
     editor.set_current_item(5);
     editor.mark_current_item();
@@ -157,11 +160,7 @@ void BM_PaintMove(benchmark::State& state) {
     editor.unmark_item(5, 6);
     editor.mark_current_item();
     CellGrid at_6 = editor.screen();
-    Cp932Codec codec;
-    if (!codec.open()) {
-        state.SkipWithError("no CP932 conversion");
-        return;
-    }
+    const Cp932Codec codec{};
     size_t sent = 0;
     ScreenPainter painter;
     painter.open(&codec, COLOURS_ON_BLACK, [](void* context, const char*, size_t n) { *static_cast<size_t*>(context) += n; },

@@ -41,13 +41,13 @@ bool marks_requested(const CommandLine& command) {
 bool save_failed = false;
 char failure_reason[256];
 
-int save_settings(bool overwrite) {
-    SaveResult result = overwrite ? overwrite_settings_file() : write_settings_file();
+int save_settings(SettingsFile& file, const Settings& settings, bool overwrite) {
+    SaveResult result = overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
     if (result == SAVE_OK) {
         save_failed = false;
     } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
         save_failed = true;
-        std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text());
+        std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text(file));
     }
     return result;
 }
@@ -67,17 +67,16 @@ int main(int argc, char** argv) {
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
 
-    init_form();
-    load_defaults();
-    if (!find_settings_file(command, argv) || !read_found_settings_file()) return EXIT_BAD_USE;
-    state_to_form();
+    SettingsFile file;
+    Settings settings = default_settings();
+    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return EXIT_BAD_USE;
 
     int started = terminal_start(0, 1);
     if (started != TERMINAL_READY) {
         std::fprintf(stderr, "kcfg: %s\n", terminal_start_message(started));
         return EXIT_BAD_USE;
     }
-    Editor editor(*terminal_port(), marks_requested(command));
+    Editor editor(*terminal_port(), settings, file, marks_requested(command));
     terminal_set_help([](void* shown) { return static_cast<Editor*>(shown)->help_text(); }, &editor);
 
     editor.edit_form(save_settings);
@@ -87,6 +86,6 @@ int main(int argc, char** argv) {
     move_cursor(screen, 1, 23);
     terminal_finish();
     if (!save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk()), failure_reason);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)), failure_reason);
     return EXIT_FAILED;
 }

@@ -9,7 +9,8 @@
 #define ESC_ERASE_LINE "\x1B[K"     // erase from the cursor to the end of the line
 #define BEL "\x07"                  // not a sequence: rings the bell
 
-// The others (terminal.cpp, screen_painter.cpp, terminal_output.cpp):
+// The others (terminal.cpp, screen_painter.cpp, terminal_output.cpp; the
+// moves and the erase as XTERM_ABILITIES in terminal_abilities.h has them):
 //   ESC [ row ; column H      cursor to row, column, unpadded, a parameter 1 left out
 //   ESC [ n A, ESC [ n B      cursor up, down n rows (n = 1 left out)
 //   ESC [ n C, ESC [ n D      cursor right, left n columns

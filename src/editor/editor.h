@@ -7,8 +7,10 @@
 #include "console/cell_grid.h"
 #include "console/console.h"
 #include "editor/key_table.h"
+#include "form/form.h"
+#include "settings/settings.h"
 
-struct FormItem;
+struct SettingsFile;
 
 // Which bytes a text field accepts when typed.
 enum TextFieldType : int16_t {
@@ -20,7 +22,7 @@ enum TextFieldType : int16_t {
 // Saves the settings file for the editor: a SaveResult.  With `overwrite`
 // false the file must still be the one that was read (SAVE_CHANGED_ON_DISK
 // otherwise); true writes over whatever it has become.
-using SaveFunction = int (*)(bool overwrite);
+using SaveFunction = int (*)(SettingsFile& file, const Settings& settings, bool overwrite);
 
 // The answers to the save prompt on row 24, by the code of a key that gives
 // each: save (Enter, 13), leave without saving (Escape, 27), go on editing
@@ -34,9 +36,15 @@ constexpr int CONFIRM_BACK = 'N';
 // failed save.
 enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
 
-// The form editor on one console: it owns the screen it draws on (which the
-// console presents), where the user is (the current item, the edit mode,
-// the question on row 24, the last key acted on), and reads the keys.
+// The choice an item shows before anything is edited: its setting's, or for
+// a navigation row the row's built-in choice.
+int shown_choice(const Settings& settings, int item);
+
+// The form editor on one console, over one settings value and the file it
+// came from: it owns the screen it draws on (which the console presents),
+// where the user is (the current item, the edit mode, the question on row
+// 24, the last key acted on, the choice each navigation row shows), and
+// reads the keys.
 class Editor {
 public:
     // With choice_marks set, the selected cell of every choice item shows
@@ -45,7 +53,7 @@ public:
     // or a speech reader, which follow characters and the cursor and not
     // colours, then tell which choice is selected.  Cell widths and columns
     // stay as they are.
-    explicit Editor(ConsolePort& port, bool choice_marks = false);
+    Editor(ConsolePort& port, Settings& settings, SettingsFile& file, bool choice_marks = false);
     Editor(const Editor&) = delete;  // the console shows this one's screen
     Editor& operator=(const Editor&) = delete;
 
@@ -58,6 +66,10 @@ public:
     void set_edit_mode(int16_t mode) { edit_mode_ = mode; }
     RowQuestion question() const { return question_; }
     void set_choice_marks(bool marks) { choice_marks_ = marks; }
+    // The choice an item shows: its setting's, or for a navigation row the
+    // editor's own, which starts as the row's built-in choice at every
+    // edit_form.
+    int shown_choice(int item) const;
 
     // The interaction: 1 when the user confirmed saving, 0 otherwise.  With
     // a save function the editor saves itself when the user confirms: 1 then
@@ -66,7 +78,8 @@ public:
     // is told why and goes back to editing, to mend the cause and save again
     // or leave.
     int edit_form(SaveFunction save = nullptr);
-    // Keys for the current item; moves the current item and page_index.
+    // Keys for the current item; moves the current item and page_index, and
+    // steps the choice it shows.
     // Returns KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE,
     // KEY_RIGHT, KEY_LEFT, KEY_UP or KEY_DOWN.
     KeyCode edit_item(int16_t& page_index);
@@ -133,10 +146,16 @@ private:
     bool follow_navigation_row(int16_t& page_index);
     bool move_down(int16_t& page_index);
     bool move_up(int16_t& page_index);
-    void write_choice_cells(const FormItem& item, void (*highlight)(CellGrid&));
-    void draw_item(const FormItem& item);
+    void write_choice_cells(const FormItem& item, int selection, void (*highlight)(CellGrid&));
+    void write_field_cell(int item);
+    void draw_item(int item);
+    void step_choice(int item, int step);
+    // The navigation rows back at their built-in choices (a new edit).
+    void reset_navigation_choices();
 
     ConsolePort& port_;
+    Settings& settings_;
+    SettingsFile& file_;
     CellGrid screen_;
     KeyReader keys_;
     int16_t current_item_;
@@ -144,6 +163,7 @@ private:
     RowQuestion question_ = NO_QUESTION;
     KeyCode last_key_ = KEY_DOWN;  // acted on last; a note label repeats the move that reached it
     bool choice_marks_;
+    int16_t navigation_shown_[PAGE_COUNT];  // the choice each page's last row shows
     char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
 };
 

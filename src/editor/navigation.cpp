@@ -16,6 +16,12 @@ namespace {
 constexpr int16_t FIRST_ITEM = ITEM_KEY_INPUT_METHOD;
 constexpr int16_t LAST_ITEM = ITEM_NAV_PAGE4;
 
+int page_of_navigation_row(int item) {
+    for (int page = 0; page < PAGE_COUNT; page++)
+        if (page_navigation_row[page] == item) return page;
+    return -1;
+}
+
 // What the choices of each page's navigation row do, by selection; -1
 // where the page has no such choice.
 struct NavigationChoices {
@@ -30,8 +36,18 @@ constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
 
 }  // namespace
 
-Editor::Editor(ConsolePort& port, bool choice_marks)
-    : port_(port), keys_(port), current_item_(ITEM_PAGE0_TITLE), choice_marks_(choice_marks) {
+int shown_choice(const Settings& settings, int item) {
+    return page_of_navigation_row(item) >= 0 ? FormTable[item].selection : choice_of(settings, item);
+}
+
+Editor::Editor(ConsolePort& port, Settings& settings, SettingsFile& file, bool choice_marks)
+    : port_(port),
+      settings_(settings),
+      file_(file),
+      keys_(port),
+      current_item_(ITEM_PAGE0_TITLE),
+      choice_marks_(choice_marks) {
+    reset_navigation_choices();
     // Erases leave plain blanks, as a terminal's own erase does, whatever
     // the attribute in force.
     screen_.set_plain_erase(true);
@@ -61,7 +77,7 @@ void Editor::pass_over_titles(int16_t& page_index) {
 // page entered.  Returns true for the exit choice.
 bool Editor::follow_navigation_row(int16_t& page_index) {
     const NavigationChoices& choices = navigation_choices[page_index];
-    int16_t selection = FormTable[current_item_].selection;
+    int16_t selection = navigation_shown_[page_index];
     if (selection == choices.exit) return true;
     if (selection == choices.next_page) page_index++;
     else if (selection == choices.previous_page) page_index--;
@@ -121,18 +137,38 @@ int Editor::read_answer(RowQuestion question) {
 // CONFIRM_LEAVE when the user leaves without saving, CONFIRM_BACK to go on
 // editing.
 int Editor::save_confirmed(SaveFunction save) {
-    int result = save(false);
+    int result = save(file_, settings_, false);
     if (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
-        result = save(true);
+        result = save(file_, settings_, true);
     }
     if (result == SAVE_OK) return CONFIRM_SAVE;
     report_save_failure();
     return CONFIRM_BACK;
 }
 
+int Editor::shown_choice(int item) const {
+    const int page = page_of_navigation_row(item);
+    return page >= 0 ? navigation_shown_[page] : choice_of(settings_, item);
+}
+
+// Left and right step the choice an item shows, within its choices.
+void Editor::step_choice(int item, int step) {
+    const int choice = shown_choice(item) + step;
+    if (choice < 0 || choice > FormTable[item].text_count - 2) return;
+    const int page = page_of_navigation_row(item);
+    if (page >= 0) navigation_shown_[page] = static_cast<int16_t>(choice);
+    else set_choice(settings_, item, choice);
+}
+
+void Editor::reset_navigation_choices() {
+    for (int page = 0; page < PAGE_COUNT; page++)
+        navigation_shown_[page] = FormTable[page_navigation_row[page]].selection;
+}
+
 int Editor::edit_form(SaveFunction save) {
+    reset_navigation_choices();
     current_item_ = page_first_item[0];
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
@@ -167,7 +203,6 @@ int Editor::edit_form(SaveFunction save) {
 KeyCode Editor::edit_item(int16_t& page_index) {
     for (;;) {
         last_key_ = next_key();
-        FormItem& item = FormTable[current_item_];
         switch (last_key_) {
         case KEY_BREAK:
         case KEY_ESCAPE:
@@ -184,10 +219,10 @@ KeyCode Editor::edit_item(int16_t& page_index) {
             if (move_up(page_index)) return KEY_UP;
             break;
         case KEY_RIGHT:
-            if (item.selection < item.text_count - 2) item.selection++;
+            step_choice(current_item_, 1);
             return KEY_RIGHT;
         case KEY_LEFT:
-            if (item.selection > 0) item.selection--;
+            step_choice(current_item_, -1);
             return KEY_LEFT;
         default:
             break;  // a toggle, Delete, a letter: nothing to do here
@@ -215,7 +250,7 @@ void fit_path(const char* path, size_t columns, char* out) {
 int Editor::confirm_save() {
     move_cursor(screen_, 1, 24);
     char path[PROMPT_PATH_COLUMNS + 1];
-    fit_path(build_settings_path(), PROMPT_PATH_COLUMNS, path);
+    fit_path(settings_path_text(file_), PROMPT_PATH_COLUMNS, path);
     // Kept on row 24 whatever the path's length, so the screen never scrolls.
     set_yellow(screen_);
     ring_bell(screen_);

@@ -23,9 +23,9 @@ void write_cell(CellGrid& screen, const char* text) { write_framed(screen, " ", 
 int16_t indicator_column(const FormItem& item) { return static_cast<int16_t>(item.value_column - 3); }
 
 // The column of the leading blank of the selected cell.
-int16_t selected_cell_column(const FormItem& item) {
+int16_t selected_cell_column(const FormItem& item, int selection) {
     int column = item.value_column;
-    for (int j = 1; j <= item.selection && j < item.text_count; j++)
+    for (int j = 1; j <= selection && j < item.text_count; j++)
         column += static_cast<int>(std::strlen(item.texts[j])) + 2;
     return static_cast<int16_t>(column);
 }
@@ -34,9 +34,9 @@ int16_t selected_cell_column(const FormItem& item) {
 
 // The cells of a choice item side by side from the cursor; `highlight` is
 // the attribute of the selected cell.
-void Editor::write_choice_cells(const FormItem& item, void (*highlight)(CellGrid&)) {
+void Editor::write_choice_cells(const FormItem& item, int selection, void (*highlight)(CellGrid&)) {
     for (int j = 1; j < item.text_count; j++) {
-        bool selected = j == item.selection + 1;
+        bool selected = j == selection + 1;
         if (selected) highlight(screen_);
         if (selected && choice_marks_) write_framed(screen_, "[", item.texts[j], "]");
         else write_cell(screen_, item.texts[j]);
@@ -44,12 +44,19 @@ void Editor::write_choice_cells(const FormItem& item, void (*highlight)(CellGrid
     }
 }
 
-void Editor::draw_item(const FormItem& item) {
+void Editor::write_field_cell(int item) {
+    char display[DISPLAY_STRING_MAX];
+    display_string(settings_, item, display);
+    write_cell(screen_, display);
+}
+
+void Editor::draw_item(int i) {
+    const FormItem& item = FormTable[i];
     move_cursor(screen_, item.label_column, item.row);
     console_write(screen_, item.texts[0]);
     move_cursor(screen_, item.value_column, item.row);
-    if (item.width > 0) write_cell(screen_, item.texts[1]);
-    else if (item.width == 0) write_choice_cells(item, set_selected_highlight);
+    if (item.width > 0) write_field_cell(i);
+    else if (item.width == 0) write_choice_cells(item, shown_choice(i), set_selected_highlight);
 }
 
 void Editor::draw_page(int16_t first_item) {
@@ -60,14 +67,14 @@ void Editor::draw_page(int16_t first_item) {
     console_write(screen_, title.texts[0]);
     move_cursor(screen_, 3, 2);
     set_cyan(screen_);
-    write_framed(screen_, "《", shown_path, "》");
+    write_framed(screen_, "《", file_.shown_path, "》");
     set_normal(screen_);
     // The credit line comes after the path, so a long path is cut off by it.
     const FormItem& credit = FormTable[ITEM_CREDIT_LINE];
     move_cursor(screen_, credit.label_column, credit.row);
     console_write(screen_, credit.texts[0]);
     for (int i = first_item; i < FORM_ITEM_COUNT; i++) {
-        draw_item(FormTable[i]);
+        draw_item(i);
         if (is_navigation_row(i)) break;
     }
     move_cursor(screen_, 3, 23);
@@ -81,14 +88,15 @@ void Editor::mark_current_item() {
     draw_mode_indicator(screen_, indicator_column(item), item.row, edit_mode_);
     if (item.width > 0) {
         // The text field editor highlights the value and places the cursor.
-        write_cell(screen_, item.texts[1]);
+        write_field_cell(current_item_);
         return;
     }
-    write_choice_cells(item, set_current_highlight);
+    const int selection = shown_choice(current_item_);
+    write_choice_cells(item, selection, set_current_highlight);
     // With the marks, on the choice itself rather than on the "[" before it
     // (a note label has no choice).
     bool on_choice = choice_marks_ && item.width == 0 && item.text_count > 1;
-    move_cursor(screen_, static_cast<int16_t>(selected_cell_column(item) + (on_choice ? 1 : 0)), item.row);
+    move_cursor(screen_, static_cast<int16_t>(selected_cell_column(item, selection) + (on_choice ? 1 : 0)), item.row);
 }
 
 void Editor::unmark_item(int16_t previous_item, int16_t current) {
@@ -98,7 +106,8 @@ void Editor::unmark_item(int16_t previous_item, int16_t current) {
     console_write(screen_, "   ");
     // A text field was left in the normal attribute by its editor, and the
     // current item's cells are rewritten by mark_current_item next.
-    if (item.width <= 0 && previous_item != current) write_choice_cells(item, set_selected_highlight);
+    if (item.width <= 0 && previous_item != current)
+        write_choice_cells(item, shown_choice(previous_item), set_selected_highlight);
 }
 
 void Editor::show_mode_switch() {

@@ -31,8 +31,8 @@ void Editor::show_save_failure_message(const char* path, const char* reason) {
 
 void Editor::report_save_failure() {
     char reason[256];
-    locale_text_to_cp932(save_error_text(), reason, sizeof reason);
-    show_save_failure_message(build_settings_path(), reason);
+    locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
+    show_save_failure_message(settings_path_text(file_), reason);
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

@@ -97,18 +97,21 @@ void type_single(char* text, int n, int& pos, unsigned char byte, int16_t mode) 
     if (pos < n - 1) pos += 1;
 }
 
-void write_display_string(CellGrid& screen, const FormItem& item) {
+void write_display_string(CellGrid& screen, const Settings& settings, int item) {
+    char display[DISPLAY_STRING_MAX];
+    display_string(settings, item, display);
     console_write(screen, " ");
-    console_write(screen, item.texts[1]);
+    console_write(screen, display);
     console_write(screen, " ");
 }
 
 // A new file's columns and lines: a wrong page size must be mended before
 // the field can be left.
 bool page_size_accepted(CellGrid& screen, const FormItem& item, const char* text) {
-    int16_t column = static_cast<int16_t>(item.value_column + static_cast<int>(std::strlen(item.texts[1])) + 3);
+    // Past the field's blank, brackets, value and unit, and one blank more.
+    int16_t column = static_cast<int16_t>(item.value_column + item.width + static_cast<int>(std::strlen(item.unit)) + 5);
     move_cursor(screen, column, item.row);
-    if (!check_page_size(text)) {
+    if (!page_size_valid(text)) {
         set_red(screen);
         for (int bell = 0; bell < 3; bell++) ring_bell(screen);
         console_write(screen, "範囲がはずれています.");
@@ -231,7 +234,7 @@ KeyCode Editor::edit_text_field() {
     const FormItem& item = FormTable[current_item_];
     const int width = item.width;
     const bool number_field = is_number_field(current_item_);
-    char* field = item_field(current_item_);
+    char* field = item_field(settings_, current_item_);
     char text[WORK_BUFFER_SIZE];
     for (;;) {
         std::memcpy(text, field, static_cast<size_t>(width));
@@ -254,7 +257,7 @@ KeyCode Editor::edit_text_field() {
         copy_into_field(field, static_cast<size_t>(width), text);
         set_normal(screen_);
         move_cursor(screen_, item.value_column, item.row);
-        write_display_string(screen_, item);
+        write_display_string(screen_, settings_, current_item_);
         return key;
     }
 }

@@ -97,7 +97,7 @@ TEST_F(HelpTest, EachPlaceHasTheHelpOfItsKeys) {
 namespace {
 
 std::vector<int> save_results;
-int scripted_save(bool) {
+int scripted_save(SettingsFile&, const Settings&, bool) {
     int result = save_results.empty() ? SAVE_OK : save_results.front();
     if (!save_results.empty()) save_results.erase(save_results.begin());
     return result;

@@ -129,8 +129,8 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
 }
 
 TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
-    FormTable[3].selection = 1;
-    FormTable[4].selection = 2;
+    set_choice(form_settings, 3, 1);
+    set_choice(form_settings, 4, 2);
     run({DOWN});
     EXPECT_EQ(rows_in(port.rows_for_key(0)), std::vector<int>{5});
     const CellGrid& screen = port.screen_at_key(1);  // the end of input, after the move
@@ -157,8 +157,8 @@ TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
 TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
     // Item 6 has seven choices; item 7 two.
     run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
-    EXPECT_EQ(FormTable[6].selection, 6);
-    EXPECT_EQ(FormTable[7].selection, 0);
+    EXPECT_EQ(choice_of(form_settings, 6), 6);
+    EXPECT_EQ(choice_of(form_settings, 7), 0);
     EXPECT_EQ(editor->current_item(), 7);
     EXPECT_EQ(port.screen().bells(), 0);
     // The last step: only item 7's row, its indicator drawn again in place.
@@ -204,7 +204,7 @@ TEST_F(SavePromptTest, Answers) {
         EXPECT_EQ(exit_and_answer(c.answers), c.result);
         EXPECT_EQ(prompts(), c.prompts);
         EXPECT_EQ(editor->current_item(), 21);
-        EXPECT_EQ(FormTable[21].selection, 1);
+        EXPECT_EQ(editor->shown_choice(21), 1);
         EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
         EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
     }
@@ -261,8 +261,8 @@ TEST_F(SavePromptTest, ALongPathIsShortenedFromTheLeftToKeepThePromptOnRow24) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         SetUp();
-        set_settings_path(c.argument, c.rule);
-        std::string full = build_settings_path();
+        set_settings_path(settings_file, c.argument, c.rule);
+        std::string full = build_settings_path(settings_file);
         exit_and_answer({"Y"});
         std::string row = row_text(24);
         ASSERT_EQ(row.substr(row.size() - question.size()), question) << to_utf8(row);
@@ -294,7 +294,7 @@ namespace {
 // and notes how it was called.
 std::vector<int> save_results;
 std::vector<bool> save_calls;
-int scripted_save(bool overwrite) {
+int scripted_save(SettingsFile&, const Settings&, bool overwrite) {
     save_calls.push_back(overwrite);
     int result = save_results.empty() ? SAVE_OK : save_results.front();
     if (!save_results.empty()) save_results.erase(save_results.begin());

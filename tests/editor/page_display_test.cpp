@@ -9,12 +9,12 @@ namespace {
 // Values that show every kind of field: digits, free text with double-byte
 // characters and half-width katakana, and a number with its unit.
 void fill_sample_values() {
-    char* tabs = item_field(20);
+    char* tabs = item_field(form_settings, 20);
     copy_into_field(tabs, 40, "8 16 24 32");
-    copy_into_field(item_field(31), 40, "ヘルプ１.HLP");
-    copy_into_field(item_field(34), 6, "ｹﾝｻｸ");
-    FormTable[6].selection = 1;
-    FormTable[42].selection = 6;
+    copy_into_field(item_field(form_settings, 31), 40, "ヘルプ１.HLP");
+    copy_into_field(item_field(form_settings, 34), 6, "ｹﾝｻｸ");
+    set_choice(form_settings, 6, 1);
+    set_choice(form_settings, 42, 6);
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
     fill_sample_values();
     for (int page = 0; page < PAGE_COUNT; page++) {
         ScriptedPort screen;
-        Editor page_editor(screen);
+        Editor page_editor(screen, form_settings, settings_file);
         page_editor.draw_page(page_first_item[page]);
         page_editor.set_current_item(static_cast<int16_t>(page_first_item[page] + 1));
         page_editor.mark_current_item();
@@ -42,7 +42,7 @@ TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
     };
     const Case cases[] = {
         {1, 16, FormTable[0].texts[0], 'y'},
-        {2, 3, std::string("《") + shown_path + "》", 'c'},
+        {2, 3, std::string("《") + settings_file.shown_path + "》", 'c'},
         {2, 53, FormTable[1].texts[0], '.'},
         {3, 3, "入力、画面表示関係", '.'},
         {23, 3, " [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動", 'g'},
@@ -56,7 +56,7 @@ TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
 }
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
-    FormTable[3].selection = 2;
+    set_choice(form_settings, 3, 2);
     editor->draw_page(2);
     // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
@@ -100,7 +100,7 @@ TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
     };
     for (const Case& c : cases) {
         SetUp();
-        FormTable[c.item].selection = c.selection;
+        set_choice(form_settings, c.item, c.selection);
         editor->set_current_item(c.item);
         editor->screen().take_changed_rows();
         editor->mark_current_item();
@@ -150,8 +150,8 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 // With the marks every selected choice reads as "[choice]" in plain text, in
 // the cell its blanks took; the rest of the row does not move.
 TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
-    FormTable[ITEM_KEY_INPUT_METHOD].selection = 2;
-    FormTable[ITEM_DATA_FORMAT].selection = 0;
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 2);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 0);
     editor->draw_page(page_first_item[0]);
     std::string row5 = row_text(5), row8 = row_text(8);
     port.reset();
@@ -178,7 +178,7 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     EXPECT_EQ(port.screen().cell(51, 5).attribute, ATTR_REVERSE | 3);  // yellow
     // Left: the mark goes back to blanks, the next cell gets it.
     editor->unmark_item(ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
-    FormTable[ITEM_KEY_INPUT_METHOD].selection = 1;
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
     editor->mark_current_item();
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ) [英数ｶﾅ] ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().column(), 43);
@@ -191,8 +191,8 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
 
 TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
-    std::memcpy(shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
-    shown_path[SHOWN_PATH_MAX] = '\0';
+    std::memcpy(settings_file.shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
+    settings_file.shown_path[SHOWN_PATH_MAX] = '\0';
     editor->draw_page(22);
     std::string row = row_text(2);
     EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);

@@ -179,8 +179,8 @@ TEST_F(TextFieldTest, NumberFields) {
         EXPECT_EQ(field(c.item), c.stored);
         // Shown again in the normal attribute, brackets and unit included.
         const FormItem& item = FormTable[c.item];
-        EXPECT_EQ(row_part(item.row, item.value_column, static_cast<int>(std::strlen(item.texts[1])) + 2),
-                  std::string(" ") + item.texts[1] + " ");
+        EXPECT_EQ(row_part(item.row, item.value_column, static_cast<int>(display(c.item).size()) + 2),
+                  " " + display(c.item) + " ");
         EXPECT_EQ(port.screen().cell(item.value_column + 2, item.row).attribute, ATTR_NORMAL);
         EXPECT_EQ(port.screen().bells(), 0);
     }
@@ -212,7 +212,7 @@ TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     std::string a38(38, 'a');
     EXPECT_EQ(edit(31, a38.c_str(), {std::string(38, '\x04') + "漢\r"}), KEY_ENTER);
     EXPECT_EQ(field(31), a38 + "漢");
-    EXPECT_EQ(std::string(FormTable[31].texts[1]), "[" + a38 + "漢]");
+    EXPECT_EQ(display(31), "[" + a38 + "漢]");
 
     SetUp();
     std::string a39(39, 'a');
@@ -223,7 +223,7 @@ TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     editor->set_edit_mode(EDIT_INSERT);
     edit(31, (a38 + "漢").c_str(), {"x\r"});
     EXPECT_EQ(field(31), "x" + a38 + " ");
-    EXPECT_EQ(std::string(FormTable[31].texts[1]), "[x" + a38 + " ]");
+    EXPECT_EQ(display(31), "[x" + a38 + " ]");
 }
 
 TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
@@ -350,11 +350,9 @@ TEST_F(TextFieldTest, WhatIsStoredIsWhatTheFileGivesBack) {
         if (c.item == 34 || c.item == 36) set_field(c.item + 1, "cmd");
         std::string before = field(c.item);
         char text[SETTINGS_TEXT_MAX];
-        size_t length = format_settings_file(text);
-        init_form();
-        load_defaults();
-        read_settings_text(text, length);
-        state_to_form();
+        size_t length = format_settings_file(form_settings, text);
+        form_settings = default_settings();
+        read_settings_text(form_settings, text, length);
         EXPECT_EQ(to_utf8(field(c.item)), to_utf8(before));
     }
 }

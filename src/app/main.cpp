@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
         return EXIT_BAD_USE;
     }
     Editor editor(*terminal_port(), settings, file, marks_requested(command));
-    terminal_set_help([](void* shown) { return static_cast<Editor*>(shown)->help_text(); }, &editor);
 
     editor.edit_form(save_settings);
     CellGrid& screen = editor.screen();

@@ -167,6 +167,7 @@ void CellGrid::erase_screen() {
 void CellGrid::ring_bell() {
     end_character();
     bells_++;
+    if (bells_on_) bells_on_->bells_++;
 }
 
 size_t CellGrid::row_bytes(int row, char* out) const {

@@ -59,6 +59,9 @@ public:
     void erase_screen();
     // Counted here; the terminal rings it when the grid is presented.
     void ring_bell();
+    // Bells rung here are counted on `other` too (nullptr: no more): the
+    // screen presented in this one's place still rings them.
+    void ring_bells_on(CellGrid* other) { bells_on_ = other; }
 
     int column() const { return column_; }  // from 1; 81 right after column 80
     int row() const { return row_; }        // from 1
@@ -75,6 +78,8 @@ public:
         changed_rows_ = 0;
         return rows;
     }
+    // The rows are to be painted again as if they had changed.
+    void mark_changed(uint32_t rows) { changed_rows_ |= rows; }
     // The bytes a row shows, both bytes of every double-byte character once;
     // returns their count.  `out` holds at least 2 * COLUMNS bytes.
     size_t row_bytes(int row, char* out) const;
@@ -103,4 +108,5 @@ private:
     uint32_t changed_rows_ = 0;
     unsigned char pending_lead_ = 0;
     bool plain_erase_ = false;
+    CellGrid* bells_on_ = nullptr;
 };

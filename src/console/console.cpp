@@ -12,11 +12,20 @@ KeyCode KeyMap::code_of(unsigned char byte) const {
     return byte;
 }
 
+// A byte of the keyboard; the help key is shown, and closed, on the way.
+unsigned char KeyReader::next_byte() {
+    for (;;) {
+        unsigned char byte = port_.read_byte();
+        if (!port_.take_help()) return byte;
+        if (help_ && !help_->show_until_key()) return KEY_BREAK;  // the end of the input
+    }
+}
+
 // One key as the DOS keyboard gives it: an extended key arrives as a 0 byte
 // followed by its code, and only the code is kept.
 unsigned char KeyReader::read_key_byte() {
-    unsigned char byte = port_.read_byte();
-    return byte == EXTENDED_KEY_PREFIX ? port_.read_byte() : byte;
+    unsigned char byte = next_byte();
+    return byte == EXTENDED_KEY_PREFIX ? next_byte() : byte;
 }
 
 // Escape or break followed at once by another byte is the sequence some
@@ -24,7 +33,7 @@ unsigned char KeyReader::read_key_byte() {
 // when the pair means nothing and a fresh key is to be read.
 bool KeyReader::resolve_escape(KeyCode& key) {
     if (!port_.byte_waiting()) return true;
-    unsigned char next = port_.read_byte();
+    unsigned char next = next_byte();
     if (next == 'D' || next == 'V') {
         key = KEY_DELETE;
         return true;

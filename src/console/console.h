@@ -81,7 +81,17 @@ constexpr KeyMap key_map(const KeyBinding (&keys)[N]) { return {keys, N}; }
 // it, is the caller's.
 class KeyReader {
 public:
-    explicit KeyReader(ConsolePort& port) : port_(port) {}
+    // What the help key (F1) shows, over whatever is on the screen, until
+    // the next key, which closes it and is not acted on.
+    class Help {
+    public:
+        virtual ~Help() = default;
+        // False when the input ended with the help shown (it then stays).
+        virtual bool show_until_key() = 0;
+    };
+
+    // Without a help, F1 is no key at all.
+    explicit KeyReader(ConsolePort& port, Help* help = nullptr) : port_(port), help_(help) {}
     // On a choice item: letters as capitals.
     KeyCode read_choice_key(const KeyMap& map);
     // In a text field: every byte as typed.
@@ -92,10 +102,12 @@ public:
     ConsolePort& port() { return port_; }
 
 private:
+    unsigned char next_byte();
     unsigned char read_key_byte();
     bool resolve_escape(KeyCode& key);
     KeyCode read_key(const KeyMap& map, bool upper_case);
 
     ConsolePort& port_;
+    Help* help_;
     bool mode_switched_ = false;
 };

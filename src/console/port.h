@@ -4,6 +4,7 @@
 // layer touches a file descriptor.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 class CellGrid;
 
@@ -14,6 +15,9 @@ public:
     // lives: its changed rows and its new bells are sent before every wait
     // for a key and at the end.  The console takes its changed rows.
     virtual void present(CellGrid& screen) = 0;
+    // Rows of the screen presented last to send again in full at its next
+    // paint, as another screen stood in its place (bit r - 1 for row r).
+    virtual void repaint_rows(uint32_t rows) { (void)rows; }
     // Sends what the screen shows now, without waiting for a key.
     virtual void flush() = 0;
     // One byte, waiting for it.  At the end of the input: KEY_BREAK (3),
@@ -22,4 +26,13 @@ public:
     // True when a byte can be read without waiting.
     virtual bool byte_waiting() = 0;
     virtual bool input_closed() const = 0;
+    // True once after read_byte gave the help key (F1), whose byte is
+    // KEY_NONE, the code the readers take for no key at all.
+    virtual bool take_help() { return false; }
+    // The next key whatever it is, the suspend key too (it closes the help
+    // as any other key does); -1 at the end of the input.
+    virtual int read_any_key() {
+        unsigned char byte = read_byte();
+        return input_closed() && byte == 3 ? -1 : byte;
+    }
 };

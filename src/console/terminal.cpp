@@ -254,52 +254,17 @@ bool line_feed_keeps_column(int out_fd, bool output_tty) {
     return !(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR);
 }
 
-HelpText help_source = nullptr;
-void* help_context = nullptr;
-
-// Where the help stands over the form: whole rows, so that a braille display
-// or a speech reader meets nothing of the form beside it, from row 5 on, one
-// blank row above and below its lines, which are indented by four columns.
-constexpr int HELP_TOP = 5;
-constexpr int HELP_INDENT = 4;
-constexpr int HELP_LINES_MAX = 15;
-
-// The help drawn on `screen` in the form's colours: the title in yellow as
-// the form's title line, the keys in the normal attribute, how it closes in
-// green as the form's help line; the cursor on the title, where a reader
-// starts.  Each row is filled to its end: "%-76.*s" of the line.
-void draw_help(CellGrid& screen, const char* text) {
-    constexpr int WIDTH = CellGrid::COLUMNS - HELP_INDENT;
-    int row = HELP_TOP;
-    auto write_row = [&](uint8_t colour, const char* line, size_t length) {
-        screen.move_to(1, row++);
-        screen.set_attribute(colour);
-        for (int i = 0; i < HELP_INDENT; i++) screen.put_byte(' ');
-        screen.put_text(line, length);
-        for (size_t i = length; i < static_cast<size_t>(WIDTH); i++) screen.put_byte(' ');
-    };
-    write_row(ATTR_NORMAL, "", 0);
-    int lines = 0;
-    for (const char* p = text; *p && lines < HELP_LINES_MAX; lines++) {
-        const char* end = std::strchr(p, '\n');
-        size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (length > WIDTH) length = WIDTH;
-        bool last = !end || end[1] == '\0';
-        write_row(lines == 0 ? ATTR_YELLOW : (last ? ATTR_GREEN : ATTR_NORMAL), p, length);
-        p = end ? end + 1 : p + length;
-    }
-    write_row(ATTR_NORMAL, "", 0);
-    screen.move_to(HELP_INDENT + 1, HELP_TOP + 1);
-}
-
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
               ColourStyle style);
     void present(CellGrid& screen) override;
+    void repaint_rows(uint32_t rows) override;
     void flush() override;
     unsigned char read_byte() override;
     bool byte_waiting() override;
+    bool take_help() override;
+    int read_any_key() override;
     bool input_closed() const override { return closed_ && !decoder_.has_key(); }
 
 private:
@@ -316,8 +281,6 @@ private:
     void read_size();
     void show_too_small();
     void wait_for_size();
-    void open_help();
-    void close_help();
     void update_screen();
     void enter_alternate_screen();
     static void on_painted(void* context, const char* bytes, size_t count);
@@ -340,13 +303,11 @@ private:
     // form, and the keys left waiting, until it is large enough again.
     bool too_small_ = false;
     bool message_shown_ = false;
-    // The help over the form: the form with the help drawn on it, the rows
-    // it covers, and those still to be painted.
-    CellGrid help_screen_;
-    bool help_shown_ = false;
-    uint32_t help_rows_ = 0;
-    uint32_t help_due_ = 0;
-    uint32_t restore_due_ = 0;  // rows of the form to paint again after the help
+    bool help_read_ = false;  // the last key read was the help key
+    // Rows of a screen to paint again at its next paint (the form after the
+    // help over it), whatever its own changed rows say.
+    const CellGrid* repaint_for_ = nullptr;
+    uint32_t repaint_due_ = 0;
     int columns_ = 0, rows_ = 0;  // the terminal's size, 0 when it reports none
     KeyDecoder decoder_;
     bool closed_ = false;
@@ -365,8 +326,9 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     painter_.open(codec, style, on_painted, this, XTERM_ABILITIES);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
-    message_shown_ = help_shown_ = false;
-    help_due_ = restore_due_ = 0;
+    message_shown_ = help_read_ = false;
+    repaint_for_ = nullptr;
+    repaint_due_ = 0;
     read_size();
     decoder_ = KeyDecoder(erase_byte, codec);
     closed_ = false;
@@ -385,11 +347,15 @@ void TerminalPort::append(const char* bytes, size_t count) {
 
 // The program draws on its own cells; what the terminal is sent is worked
 // out when the output is flushed, before every wait for a key.
-void TerminalPort::present(CellGrid& screen) {
-    if (model_ == &screen) return;
-    model_ = &screen;
-    bells_sent_ = screen.bells();
-    painter_.forget();
+// What the terminal shows is painted from the screen presented last: the
+// help over the form is one, the form another, each of whose changed rows
+// the painter is told.  Their bells are counted as one.
+void TerminalPort::present(CellGrid& screen) { model_ = &screen; }
+
+void TerminalPort::repaint_rows(uint32_t rows) {
+    if (repaint_for_ != model_) repaint_due_ = 0;
+    repaint_for_ = model_;
+    repaint_due_ |= rows;
 }
 
 void TerminalPort::flush() {
@@ -525,33 +491,13 @@ void TerminalPort::update_screen() {
         return;
     }
     message_shown_ = false;
-    if (help_shown_) {
-        painter_.paint(help_screen_, help_due_);
-        help_due_ = 0;
-        return;
-    }
     // Only rows the program wrote to can differ; most keys touch two.
-    painter_.paint(*model_, model_->take_changed_rows() | restore_due_);
-    restore_due_ = 0;
-}
-
-// F1: the help for where the user is, over the form as it is now.
-void TerminalPort::open_help() {
-    const char* text = help_source ? help_source(help_context) : nullptr;
-    if (!text) return;  // swallowed, as every other function key
-    uint32_t unpainted = model_->take_changed_rows();
-    help_screen_ = *model_;
-    draw_help(help_screen_, text);
-    help_rows_ = help_screen_.take_changed_rows();
-    help_due_ = help_rows_ | unpainted;
-    restore_due_ |= unpainted;
-    help_shown_ = true;
-}
-
-// The key after F1: the form again, as it was; the key is not acted on.
-void TerminalPort::close_help() {
-    help_shown_ = false;
-    restore_due_ |= help_rows_;
+    uint32_t rows = model_->take_changed_rows();
+    if (model_ == repaint_for_) {
+        rows |= repaint_due_;
+        repaint_due_ = 0;
+    }
+    painter_.paint(*model_, rows);
 }
 
 unsigned char TerminalPort::read_byte() {
@@ -564,15 +510,7 @@ unsigned char TerminalPort::read_byte() {
         }
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
-            bool help = decoder_.take_help();
-            if (help_shown_) {
-                close_help();
-                continue;
-            }
-            if (help) {
-                open_help();
-                continue;
-            }
+            help_read_ = decoder_.take_help();
             if (key == SUSPEND_KEY && saved.have_original) {
                 suspend_program();
                 continue;
@@ -580,6 +518,31 @@ unsigned char TerminalPort::read_byte() {
             return key;
         }
         if (closed_) return KEY_BREAK;  // the end of a script: the program ends as after break
+        flush();
+        wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);
+        decoder_.advance(now_ms());
+    }
+}
+
+bool TerminalPort::take_help() {
+    bool help = help_read_;
+    help_read_ = false;
+    return help;
+}
+
+int TerminalPort::read_any_key() {
+    for (;;) {
+        if (too_small_) {
+            flush();
+            wait_for_size();
+            continue;
+        }
+        if (decoder_.has_key()) {
+            unsigned char key = decoder_.next_key();
+            help_read_ = decoder_.take_help();
+            return key;
+        }
+        if (closed_) return -1;
         flush();
         wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);
         decoder_.advance(now_ms());
@@ -671,11 +634,6 @@ void terminal_finish() {
     close(wake_read);
     close(wake_write);
     saved.have_original = 0;
-}
-
-void terminal_set_help(HelpText help, void* context) {
-    help_source = help;
-    help_context = context;
 }
 
 bool terminal_input_is_tty() { return saved.started && saved.have_original; }

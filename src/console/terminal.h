@@ -51,14 +51,6 @@ void terminal_finish();
 // mode); false for a pipe or a file, and when not started.
 bool terminal_input_is_tty();
 
-// The help key (F1) shows, over the form, the text `help` gives for where the
-// user is: CP932 lines, each ending in "\n", a title first and last how the
-// help closes.  The next key closes it without being acted on, and the form
-// is as it was.  Without one (nullptr, as at the start) F1 does nothing.
-// `context` is handed to `help` as it is.
-using HelpText = const char* (*)(void* context);
-void terminal_set_help(HelpText help, void* context);
-
 // A one-line message for a code terminal_start returned, without the
 // program's name in front and without a line end.
 const char* terminal_start_message(int code);

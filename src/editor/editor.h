@@ -45,7 +45,7 @@ int shown_choice(const Settings& settings, int item);
 // where the user is (the current item, the edit mode, the question on row
 // 24, the last key acted on, the choice each navigation row shows), and
 // reads the keys.
-class Editor {
+class Editor : private KeyReader::Help {
 public:
     // With choice_marks set, the selected cell of every choice item shows
     // "[" and "]" in place of its two blanks, and the cursor of the current
@@ -102,7 +102,8 @@ public:
     KeyCode choice_key();
     KeyCode text_key();
 
-    // The keys of where the user is, for the help key (F1): of what waits on
+    // The keys of where the user is, for the help key (F1), which shows them
+    // over the form until the next key: of what waits on
     // row 24, else of the current item's kind (a choice, a text or a number
     // field, a page's last row).  Lines end with "\n": a title first, last
     // how the help closes.
@@ -138,6 +139,7 @@ private:
         RowQuestion& shown_;
     };
 
+    bool show_until_key() override;
     KeyCode after_mode_switch(KeyCode key);
     KeyCode next_key();
     int read_answer(RowQuestion question);
@@ -157,6 +159,8 @@ private:
     Settings& settings_;
     SettingsFile& file_;
     CellGrid screen_;
+    CellGrid help_screen_;  // the form with the help over it, while F1's help is shown
+    uint32_t help_repaint_ = 0;  // rows of the form to paint again once the help is closed
     KeyReader keys_;
     int16_t current_item_;
     int16_t edit_mode_ = EDIT_OVERWRITE;

@@ -44,7 +44,7 @@ Editor::Editor(ConsolePort& port, Settings& settings, SettingsFile& file, bool c
     : port_(port),
       settings_(settings),
       file_(file),
-      keys_(port),
+      keys_(port, this),
       current_item_(ITEM_PAGE0_TITLE),
       choice_marks_(choice_marks) {
     reset_navigation_choices();

@@ -14,6 +14,8 @@ void ScriptedPort::reset(const std::string& keys) {
     script_ = keys;
     script_next_ = 0;
     pauses_.clear();
+    helps_.clear();
+    help_read_ = false;
     output_.clear();
     key_marks_.clear();
     key_screens_.clear();
@@ -52,6 +54,17 @@ void ScriptedPort::type(const std::string& keys) {
     script_ += keys;
 }
 
+void ScriptedPort::type_help() {
+    helps_.push_back(script_.size());
+    type("\x0F");
+}
+
+bool ScriptedPort::take_help() {
+    bool help = help_read_;
+    help_read_ = false;
+    return help;
+}
+
 void ScriptedPort::mark_key() {
     key_marks_.push_back(output_.size());
     key_screens_.push_back(screen());
@@ -69,6 +82,7 @@ unsigned char ScriptedPort::read_byte() {
     paint();
     if (script_next_ < script_.size()) {
         mark_key();
+        help_read_ = std::find(helps_.begin(), helps_.end(), script_next_) != helps_.end();
         return static_cast<unsigned char>(script_[script_next_++]);
     }
     if (!closed_) mark_key();

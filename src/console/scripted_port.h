@@ -31,10 +31,14 @@ public:
     unsigned char read_byte() override;
     bool byte_waiting() override;
     bool input_closed() const override { return closed_; }
+    bool take_help() override;
 
     // More keys, typed after a pause: they are not waiting until the program
     // reads the first of them.  So a lone Escape is typed as type("\x1B").
     void type(const std::string& keys);
+    // The help key (F1), typed after a pause, as a terminal gives it: the
+    // byte KEY_NONE, told as the help key.
+    void type_help();
     // Called before every byte is read, to look at the program as it waits.
     void on_read(std::function<void()> hook) { on_read_ = std::move(hook); }
 
@@ -69,6 +73,8 @@ private:
     std::string script_;
     size_t script_next_ = 0;
     std::vector<size_t> pauses_;  // script positions where a pause comes first
+    std::vector<size_t> helps_;   // script positions of the help key
+    bool help_read_ = false;
     std::string output_;
     std::vector<size_t> key_marks_;  // output length when each script byte was read
     CellGrid blank_;

@@ -1,5 +1,7 @@
 // The help key's texts, made from the key tables, word for word as the help
 // has always read (the F1 screens must not change).
+#include <cstring>
+
 #include "editor_fixture.h"
 
 namespace {
@@ -74,6 +76,12 @@ const char expected_failure_help[] =
 
 using HelpTest = EditorTest;
 
+// A row's bytes, all 80 columns of it.
+static std::string row_text_of(const CellGrid& screen, int row) {
+    char bytes[2 * CellGrid::COLUMNS];
+    return std::string(bytes, screen.row_bytes(row, bytes));
+}
+
 TEST_F(HelpTest, EachPlaceHasTheHelpOfItsKeys) {
     struct Case {
         const char* place;
@@ -135,4 +143,35 @@ TEST_F(HelpTest, TheQuestionsOnRow24HaveTheHelpOfTheirAnswers) {
         EXPECT_EQ(editor->question(), NO_QUESTION) << c.what;
         EXPECT_EQ(std::string(editor->help_text()), expected_last_row_help) << c.what;
     }
+}
+
+// F1 shows the help over the form until the next key, which only closes it;
+// then the form is as it was.
+TEST_F(HelpTest, TheHelpKeyShowsTheHelpOverTheFormUntilTheNextKey) {
+    port.type_help();
+    port.type("\x04");  // Right: closes the help, and steps nothing
+    EXPECT_EQ(editor->edit_form(), 0);
+    EXPECT_EQ(choice_of(form_settings, ITEM_KEY_INPUT_METHOD), 0);
+    const CellGrid& form = port.screen_at_key(0);
+    const CellGrid& help = port.screen_at_key(1);
+    char bytes[2 * CellGrid::COLUMNS];
+    std::string title(bytes, help.row_bytes(6, bytes));
+    EXPECT_EQ(title.substr(0, 4 + std::strlen("選択項目のキー")), std::string("    ") + "選択項目のキー");
+    EXPECT_EQ(help.cell(5, 6).attribute, 3);  // yellow
+    EXPECT_EQ(help.column(), 5);
+    EXPECT_EQ(help.row(), 6);
+    // Row 2, above the help, is the form's.
+    EXPECT_EQ(std::string(bytes, help.row_bytes(2, bytes)), row_text_of(form, 2));
+    // At the end of the input the form is shown again, cell for cell.
+    for (int row = 1; row <= CellGrid::ROWS; row++) EXPECT_EQ(row_text_of(port.screen(), row), row_text_of(form, row)) << row;
+}
+
+// The input ending while the help is shown leaves it on the screen.
+TEST_F(HelpTest, TheHelpStaysWhenTheInputEndsWhileItIsShown) {
+    port.type_help();
+    EXPECT_EQ(editor->edit_form(), 0);
+    EXPECT_NE(&port.screen(), &editor->screen());
+    char bytes[2 * CellGrid::COLUMNS];
+    std::string title(bytes, port.screen().row_bytes(6, bytes));
+    EXPECT_NE(title.find("選択項目のキー"), std::string::npos);
 }

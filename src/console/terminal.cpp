@@ -299,6 +299,7 @@ private:
     CellGrid* model_ = &blank_;
     ScreenPainter painter_;
     int bells_sent_ = 0;
+    int refused_bells_ = 0;  // rung by the layer itself, for keys it refuses
     // Made smaller than the form while running: a message instead of the
     // form, and the keys left waiting, until it is large enough again.
     bool too_small_ = false;
@@ -326,6 +327,7 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     painter_.open(codec, style, on_painted, this, XTERM_ABILITIES);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
+    refused_bells_ = 0;
     message_shown_ = help_read_ = false;
     repaint_for_ = nullptr;
     repaint_due_ = 0;
@@ -484,6 +486,7 @@ void TerminalPort::enter_alternate_screen() {
 void TerminalPort::update_screen() {
     enter_alternate_screen();
     for (; bells_sent_ < model_->bells(); bells_sent_++) append(BEL, 1);
+    for (; refused_bells_ > 0; refused_bells_--) append(BEL, 1);
     if (too_small_) {
         // Once, and the whole form again once it fits.
         if (!message_shown_) show_too_small();
@@ -511,6 +514,10 @@ unsigned char TerminalPort::read_byte() {
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
             help_read_ = decoder_.take_help();
+            if (decoder_.take_refused()) {
+                refused_bells_++;  // a character no field can hold: refused, as a field refuses one
+                continue;
+            }
             if (key == SUSPEND_KEY && saved.have_original) {
                 suspend_program();
                 continue;
@@ -540,6 +547,10 @@ int TerminalPort::read_any_key() {
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
             help_read_ = decoder_.take_help();
+            if (decoder_.take_refused()) {
+                refused_bells_++;
+                continue;
+            }
             return key;
         }
         if (closed_) return -1;

@@ -77,7 +77,9 @@ public:
     // only written over when the user says so; after a failed save the user
     // is told why and goes back to editing, to mend the cause and save again
     // or leave.
-    int edit_form(SaveFunction save = nullptr);
+    // With `read_only` (the file may not be written), row 24 says so in red
+    // when the form opens, until the first key.
+    int edit_form(SaveFunction save = nullptr, bool read_only = false);
     // Keys for the current item; moves the current item and page_index, and
     // steps the choice it shows.
     // Returns KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE,
@@ -125,6 +127,9 @@ public:
     // After a failed save: the message with the reason of the last save,
     // until a key is pressed; then row 24 is blank again.
     void report_save_failure();
+    // Row 24, in red with a bell: `head`, then as much of `path` (CP932) as
+    // the row has room for, shortened from the left.
+    void show_red_row(const char* head, const char* path);
 
 private:
     // Sets the question on row 24 for as long as it lives.
@@ -154,6 +159,10 @@ private:
     void step_choice(int item, int step);
     // The navigation rows back at their built-in choices (a new edit).
     void reset_navigation_choices();
+    // Row 24, in red with a bell, when the form opens on a file that may not
+    // be written (it cannot be saved, whatever is edited), until the first key.
+    void show_read_only_notice();
+    void clear_read_only_notice();
 
     ConsolePort& port_;
     Settings& settings_;
@@ -167,6 +176,7 @@ private:
     RowQuestion question_ = NO_QUESTION;
     KeyCode last_key_ = KEY_DOWN;  // acted on last; a note label repeats the move that reached it
     bool choice_marks_;
+    bool read_only_notice_shown_ = false;
     int16_t navigation_shown_[PAGE_COUNT];  // the choice each page's last row shows
     char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
 };

@@ -138,7 +138,9 @@ int Editor::read_answer(RowQuestion question) {
 // editing.
 int Editor::save_confirmed(SaveFunction save) {
     int result = save(file_, settings_, false);
-    if (result == SAVE_CHANGED_ON_DISK) {
+    // The lock is not held while the user reads the question: a file
+    // changed once more meanwhile is asked about again.
+    while (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
         result = save(file_, settings_, true);
@@ -167,9 +169,10 @@ void Editor::reset_navigation_choices() {
         navigation_shown_[page] = FormTable[page_navigation_row[page]].selection;
 }
 
-int Editor::edit_form(SaveFunction save) {
+int Editor::edit_form(SaveFunction save, bool read_only) {
     reset_navigation_choices();
     current_item_ = page_first_item[0];
+    bool opening = true;
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
     int16_t previous_item = FIRST_ITEM;
@@ -180,6 +183,8 @@ int Editor::edit_form(SaveFunction save) {
         else draw_page(page_first_item[page_index]);
         previous_page = page_index;
         previous_item = current_item_;
+        if (opening && read_only) show_read_only_notice();
+        opening = false;
         mark_current_item();
 
         key = edit_item(page_index);
@@ -203,6 +208,7 @@ int Editor::edit_form(SaveFunction save) {
 KeyCode Editor::edit_item(int16_t& page_index) {
     for (;;) {
         last_key_ = next_key();
+        clear_read_only_notice();
         switch (last_key_) {
         case KEY_BREAK:
         case KEY_ESCAPE:

@@ -10,6 +10,22 @@
 
 constexpr size_t ROW_COLUMNS = 80;
 
+void Editor::show_read_only_notice() {
+    // Said of the file, in words no one takes for the setting 読書専用モード設定.
+    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file_));
+    read_only_notice_shown_ = true;
+}
+
+// After the first key: row 24 blank again, the cursor back on the current
+// item.
+void Editor::clear_read_only_notice() {
+    if (!read_only_notice_shown_) return;
+    read_only_notice_shown_ = false;
+    move_cursor(screen_, 1, 24);
+    erase_line_end(screen_);
+    mark_current_item();
+}
+
 void Editor::show_save_failure_message(const char* path, const char* reason) {
     // "保存できません" and the reason first: they say what happened; the path
     // gives way when the row is short.
@@ -18,6 +34,10 @@ void Editor::show_save_failure_message(const char* path, const char* reason) {
     cut[whole_character_prefix(reason, std::min(std::strlen(reason), sizeof cut - 1))] = '\0';
     char head[160];
     std::snprintf(head, sizeof head, "保存できません (%s): ", cut);
+    show_red_row(head, path);
+}
+
+void Editor::show_red_row(const char* head, const char* path) {
     char shown[ROW_COLUMNS];
     fit_path(path, ROW_COLUMNS - 1 - std::strlen(head), shown);
     move_cursor(screen_, 1, 24);

@@ -378,7 +378,9 @@ int check_settings(const CommandLine& command, char** argv) {
     const char* path = shown.text;
     NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
-    const bool read = read_found_settings_file(file, again, ReadListener{NotePrinter::report, &printer});
+    set_read_report(NotePrinter::report, &printer);
+    const bool read = read_found_settings_file(file, again);
+    set_read_report(nullptr, nullptr);
     printer.flush();
     if (!read) return EXIT_BAD_USE;
     size_t kept, length;
@@ -474,8 +476,8 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
     return false;
 }
 
-bool read_found_settings_file(SettingsFile& file, Settings& settings, const ReadListener& listener) {
-    if (read_located_settings_file(file, settings, listener)) return true;
+bool read_found_settings_file(SettingsFile& file, Settings& settings) {
+    if (read_located_settings_file(file, settings)) return true;
     std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).text, read_error_text(file));
     return false;
 }

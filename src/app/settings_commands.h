@@ -32,9 +32,8 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // Reads the settings file found into the settings (which hold the
 // defaults); false, after a line on standard error,
 // when it is there but cannot be read: the defaults are not the user's
-// settings, and a save would put them in place of the file.  The listener
-// hears of every line that the read ignores or changes.
-bool read_found_settings_file(SettingsFile& file, Settings& settings, const ReadListener& listener = {});
+// settings, and a save would put them in place of the file.
+bool read_found_settings_file(SettingsFile& file, Settings& settings);
 
 // ---- the commands
 

@@ -30,7 +30,7 @@ void step(int16_t& field, const OptionLetter& row) {
 
 }  // namespace
 
-void apply_option_line(const char* text, const ReadReporter& report) {
+void apply_option_line(const char* text) {
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (unsigned char byte = line[i]) {
@@ -44,7 +44,7 @@ void apply_option_line(const char* text, const ReadReporter& report) {
             step(option_state.*row->field, *row);
             i++;
         } else {
-            i = read_code_letter(line, i, ascii_upper(byte), report);
+            i = read_code_letter(line, i, ascii_upper(byte));
         }
     }
 }

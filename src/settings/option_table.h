@@ -74,7 +74,7 @@ inline int16_t switch_choice(const OptionLetter& row, int16_t value) {
 
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
-size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter, const ReadReporter& report);
+size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter);
 
 // "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
 void read_pin_display_letter(unsigned char raw, unsigned char next);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "form/form.h"
-#include "settings/read_report.h"
 #include "settings/settings.h"
 
 struct OptionState {
@@ -46,8 +45,8 @@ Settings default_settings();
 void load_defaults();
 // Reads one option line, letter after letter, into option_state.  The
 // lines of section 0 act as one long line: the settings file reader hands
-// each to it in turn; what it cannot take as it is goes to `report`.
-void apply_option_line(const char* text, const ReadReporter& report = ReadReporter());
+// each to it in turn.
+void apply_option_line(const char* text);
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
 bool check_page_size(const char* text);

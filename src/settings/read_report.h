@@ -1,8 +1,7 @@
 // What reading the settings file leaves out or alters, line by line.  The
 // readers stay silent, as they must for the form; whoever wants to know (the
 // file check of the command line) installs a report and hears of every line
-// that reading ignores or changes.  Each read has a listener of its own, so
-// two files can be read at once.
+// that reading ignores or changes.
 #pragma once
 #include <cstddef>
 
@@ -37,38 +36,19 @@ enum ReadNote : int {
 // included).  A line may be reported more than once, for different reasons.
 using ReadReport = void (*)(void* context, long line_number, ReadNote note, const char* text, size_t length);
 
-// Who hears of one read: a report and its context, or nobody (a null report).
-struct ReadListener {
-    ReadReport report = nullptr;
-    void* context = nullptr;
-};
+// Installs a report (or none, with a null report) for the reads that follow.
+void set_read_report(ReadReport report, void* context);
 
-// The readers' side: the listener of one read and the line it is on, owned
-// by the reader and handed to every step that may have something to say.
-// Reading is fast without a listener: a note is worked out only when one
-// listens.
-class ReadReporter {
-public:
-    ReadReporter() = default;
-    explicit ReadReporter(const ReadListener& listener) : listener_(listener) {}
-
-    bool wanted() const { return listener_.report != nullptr; }
-    // The line being read, for the notes that follow.
-    void begin_line(long number, const char* text, size_t length) {
-        line_number_ = number;
-        line_text_ = text;
-        line_length_ = length;
-    }
-    void note(ReadNote note) const {
-        if (listener_.report) listener_.report(listener_.context, line_number_, note, line_text_, line_length_);
-    }
-
-private:
-    ReadListener listener_;
-    long line_number_ = 0;
-    const char* line_text_ = "";
-    size_t line_length_ = 0;
-};
+// The readers' side.  Reading is fast without a report: a note is worked
+// out only when one listens.
+extern ReadReport read_report;
+inline bool read_report_wanted() { return read_report != nullptr; }
+// The line being read.
+void begin_read_line(long line_number, const char* text, size_t length);
+void report_read(ReadNote note);
+inline void note_read(ReadNote note) {
+    if (read_report) report_read(note);
+}
 
 // The note in a few words ("ignored: before the first section marker").
 const char* read_note_text(ReadNote note);

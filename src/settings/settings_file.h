@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "settings/file_io.h"
-#include "settings/read_report.h"
 #include "settings/settings.h"
 
 constexpr int SHOWN_PATH_MAX = 65;
@@ -122,9 +121,8 @@ const char* path_error_text(const SettingsFile& file);
 // something has the name that cannot be read (no read permission, an I/O
 // error, a directory): the settings then hold the defaults, or a part of the
 // file, not the user's settings, and must not be saved over it.
-// read_error_text() says why.  The listener hears of every line that the
-// read ignores or changes.
-bool read_located_settings_file(SettingsFile& file, Settings& settings, const ReadListener& listener = {});
+// read_error_text() says why.
+bool read_located_settings_file(SettingsFile& file, Settings& settings);
 // Why the settings file could not be read ("Permission denied").
 const char* read_error_text(const SettingsFile& file);
 // The settings file as the last read_located_settings_file read it: its
@@ -142,7 +140,7 @@ const char* settings_path_text(const SettingsFile& file);
 
 // Feeds the settings text to the section readers, as the file reader does
 // (tests read from memory through this).
-void read_settings_text(Settings& settings, const char* bytes, size_t count, const ReadListener& listener = {});
+void read_settings_text(Settings& settings, const char* bytes, size_t count);
 
 // Whether a text field's text, once saved, reads back as it is: a file name
 // ends at its first blank or double quote, a guide at a double quote.  The

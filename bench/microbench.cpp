@@ -19,6 +19,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The option letters read, as the file reader keeps them.
+static OptionState letters_read = default_option_state;
 // The settings file that the test finds, reads and writes.
 static SettingsFile settings_file;
 
@@ -50,7 +52,7 @@ std::string text_of_kind(LineKind kind) {
 
 void fresh_form() {
     form_settings = default_settings();
-    load_defaults();
+    letters_read = default_option_state;
 }
 
 void BM_ReadLines(benchmark::State& state) {
@@ -102,7 +104,7 @@ public:
 
 void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     CountingPort port;
     set_console_port(&port);
     draw_page(form_settings, settings_file, page_first_item[0]);
@@ -125,7 +127,7 @@ BENCHMARK(BM_MoveWithinPage);
 
 void BM_DrawPage(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     CountingPort port;
     set_console_port(&port);
     for (auto _ : state) draw_page(form_settings, settings_file, page_first_item[state.range(0)]);
@@ -139,7 +141,7 @@ BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 // to UTF-8 (the layer itself converts only the cells it sends).
 void BM_ConvertPageToUtf8(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     CollectingPort port;
     set_console_port(&port);
     draw_page(form_settings, settings_file, page_first_item[0]);
@@ -171,7 +173,7 @@ BENCHMARK(BM_ConvertPageToUtf8);
 // the changed runs tried).
 void BM_PaintMove(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     CollectingPort port;
     set_console_port(&port);
     draw_page(form_settings, settings_file, page_first_item[0]);

@@ -30,7 +30,7 @@ void step(int16_t& field, const OptionLetter& row) {
 
 }  // namespace
 
-void apply_option_line(const char* text) {
+void apply_option_line(OptionState& letters, const char* text) {
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (unsigned char byte = line[i]) {
@@ -38,13 +38,13 @@ void apply_option_line(const char* text) {
         if (row == nullptr) {
             i++;  // digits, blanks and everything else are passed over
         } else if (row->rule == LETTER_TOGGLE) {
-            toggle(option_state.*row->field, *row);
+            toggle(letters.*row->field, *row);
             i++;
         } else if (row->rule == LETTER_COUNTED) {
-            step(option_state.*row->field, *row);
+            step(letters.*row->field, *row);
             i++;
         } else {
-            i = read_code_letter(line, i, ascii_upper(byte));
+            i = read_code_letter(letters, line, i, ascii_upper(byte));
         }
     }
 }

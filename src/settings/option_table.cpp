@@ -294,13 +294,13 @@ void toggle_field(int16_t& field) { field = static_cast<int16_t>(field == 0); }
 
 // The quoted text after "'": up to the closing "'" or 64 bytes.  Returns the
 // index at which scanning goes on.
-size_t read_quoted_text(const unsigned char* line, size_t i) {
+size_t read_quoted_text(OptionState& s, const unsigned char* line, size_t i) {
     size_t start = i + 1;
     const char* text = reinterpret_cast<const char*>(line + start);
     size_t n = strnlen(text, 64);
     if (const void* quote = std::memchr(text, '\'', n)) n = static_cast<size_t>(static_cast<const char*>(quote) - text);
-    std::memcpy(option_state.quoted_text, line + start, n);
-    option_state.quoted_text[n] = '\0';
+    std::memcpy(s.quoted_text, line + start, n);
+    s.quoted_text[n] = '\0';
     size_t next = start + n;
     // The closing quote is consumed even right after 64 bytes, so that a
     // written 64-byte text reads back instead of opening a new quote.
@@ -313,8 +313,7 @@ size_t read_quoted_text(const unsigned char* line, size_t i) {
 
 // Written without branches: in a long text "J" comes often, and what
 // follows it is anyone's guess.
-void read_pin_display_letter(unsigned char raw, unsigned char next) {
-    OptionState& s = option_state;
+void read_pin_display_letter(OptionState& s, unsigned char raw, unsigned char next) {
     const int16_t control = is_digit(next) ? int16_t{1} : static_cast<int16_t>(s.pin_display_control == 0);
     const int16_t model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
     s.pin_display_control = control;
@@ -324,8 +323,7 @@ void read_pin_display_letter(unsigned char raw, unsigned char next) {
 
 namespace {
 
-void read_q(unsigned char next, unsigned char after) {
-    OptionState& s = option_state;
+void read_q(OptionState& s, unsigned char next, unsigned char after) {
     s.key_input_method = static_cast<int16_t>(next == '1' ? 1 : next == '2' ? 2 : next == '3' ? 3 : 0);
     if (is_digit(next) && after >= '0' && after <= '3') s.follow_level = static_cast<int16_t>(after - '0');
 }
@@ -349,17 +347,16 @@ void LineWriter::number(long n) {
     put(text);
 }
 
-size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter) {
-    OptionState& s = option_state;
+size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, unsigned char letter) {
     const unsigned char next = line[i + 1];
     switch (letter) {
-    case 'J': read_pin_display_letter(line[i], next); break;
+    case 'J': read_pin_display_letter(s, line[i], next); break;
     case 'L': return next != '\0' ? i + 2 : i + 1;
     case 'N':
         if (next == '\0') return i + 1;
-        if (!check_page_size(reinterpret_cast<const char*>(line + i + 1))) note_read(READ_PAGE_SIZE_REFUSED);
+        if (!check_page_size(s, reinterpret_cast<const char*>(line + i + 1))) note_read(READ_PAGE_SIZE_REFUSED);
         return i + 2;
-    case 'Q': read_q(next, next != '\0' ? line[i + 2] : '\0'); break;
+    case 'Q': read_q(s, next, next != '\0' ? line[i + 2] : '\0'); break;
     case 'R':
         toggle_field(s.braille_raised);
         if (s.braille_raised == 0) s.six_dot_layout = 1;
@@ -371,7 +368,7 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
             return i + 2;
         }
         break;
-    case '\'': return read_quoted_text(line, i);
+    case '\'': return read_quoted_text(s, line, i);
     case '(':
         if (is_digit(next)) {
             s.baud_rate_choice = baud_choice(next);
@@ -424,5 +421,3 @@ void letters_to_settings(const OptionState& letters, Settings& out) {
     }
     std::memcpy(out.quoted_text, letters.quoted_text, sizeof out.quoted_text);
 }
-
-void state_to_form(Settings& settings) { letters_to_settings(option_state, settings); }

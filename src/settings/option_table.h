@@ -64,8 +64,6 @@ constexpr ItemName NO_ITEM = static_cast<ItemName>(-1);
 extern const OptionLetter option_letters[];
 extern const int OPTION_LETTER_COUNT;
 
-// The state as load_defaults gives it.
-extern const OptionState default_option_state;
 
 // The choice a switch row's item shows for a field value.
 inline int16_t switch_choice(const OptionLetter& row, int16_t value) {
@@ -74,7 +72,7 @@ inline int16_t switch_choice(const OptionLetter& row, int16_t value) {
 
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
-size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter);
+size_t read_code_letter(OptionState& letters, const unsigned char* line, size_t i, unsigned char letter);
 
 // "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
-void read_pin_display_letter(unsigned char raw, unsigned char next);
+void read_pin_display_letter(OptionState& letters, unsigned char raw, unsigned char next);

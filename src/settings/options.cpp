@@ -1,5 +1,5 @@
-// The settings as read from the file, with their defaults, until
-// state_to_form has copied them into the form.
+// The option letters' state as no letter has changed it, the settings as
+// they are without a file, and the page size rule.
 #include "settings/options.h"
 
 #include "form/form.h"
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-OptionState option_state;
 
 const OptionState default_option_state = {
     /*display_format_count*/ 0, /*dakuten_style*/ 0, /*blue_background*/ 1, /*line_numbers*/ 1,
@@ -40,7 +39,6 @@ const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0,
 
 }  // namespace
 
-void load_defaults() { option_state = default_option_state; }
 
 Settings default_settings() {
     Settings s;
@@ -76,10 +74,10 @@ bool page_size_fits(long n) {
 
 bool page_size_valid(const char* text) { return page_size_fits(read_decimal(text)); }
 
-bool check_page_size(const char* text) {
+bool check_page_size(OptionState& letters, const char* text) {
     long n = read_decimal(text);
     if (!page_size_fits(n)) return false;
-    option_state.new_file_columns = static_cast<int16_t>(n / 100);
-    option_state.new_file_lines = static_cast<int16_t>(n % 100);
+    letters.new_file_columns = static_cast<int16_t>(n / 100);
+    letters.new_file_lines = static_cast<int16_t>(n % 100);
     return true;
 }

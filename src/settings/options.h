@@ -1,5 +1,6 @@
-// The settings as read from the file, between reading and the form: the
-// option switches of the option line, the colours and the print options.
+// The option line's letters as reading them goes (OptionState, the reader's
+// progress, which the settings take at the end), the print options, the
+// defaults and the page size rule.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,26 +37,24 @@ extern const PrintOption print_option_table[PRINT_OPTION_COUNT];
 // right-aligned as the form shows it.
 void set_print_option(Settings& settings, int index, int value);
 
-extern OptionState option_state;
+// The option letters' state as no letter has changed it.
+extern const OptionState default_option_state;
 
 // Every setting as it is when the file gives none: blank texts, the built-in
 // colours and print options, and what the option letters' defaults show.
 Settings default_settings();
-// The option letters' state as no letter has changed it yet.
-void load_defaults();
-// Reads one option line, letter after letter, into option_state.  The
+// Reads one option line, letter after letter, into the letters' state.  The
 // lines of section 0 act as one long line: the settings file reader hands
-// each to it in turn.
-void apply_option_line(const char* text);
+// each to it in turn, with the same state.
+void apply_option_line(OptionState& letters, const char* text);
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
-bool check_page_size(const char* text);
+bool check_page_size(OptionState& letters, const char* text);
 // The same rule, without setting anything.
 bool page_size_valid(const char* text);
 // What the option letters read give the settings: every setting of the
 // option line, from the letters' state.
 void letters_to_settings(const OptionState& letters, Settings& settings);
-void state_to_form(Settings& settings);
 // The option line for the settings, "/" ... "\n", into out (>= 256 bytes);
 // returns its length.
 int build_option_line(const Settings& settings, char* out);

@@ -225,6 +225,9 @@ struct SectionProgress {
     bool piece_is_long = false;
     char reported_bytes[PIECE_LINE_LIMIT];
     size_t reported_count = 0;
+    // What the option letters read so far have set; the settings take it
+    // when the whole file has been read (section 0 may come more than once).
+    OptionState letters;
 };
 
 const char* skip(const char* p, const char* bytes) {
@@ -389,7 +392,7 @@ void read_settings_piece(SectionProgress& at, Settings& settings, char* piece, s
         else if (at.piece_is_long) note_read(READ_LONG_LINE);
     }
     switch (at.current_section) {
-    case '0': apply_option_line(line); break;
+    case '0': apply_option_line(at.letters, line); break;
     case '1': read_color_line(settings, line); break;
     case '2': read_tab_line(settings, line); break;
     case '3': read_print_option_line(settings, line); break;
@@ -427,7 +430,7 @@ struct PieceReader : SectionProgress {
     // Reading begins with the option letters as no letter has set them.
     void start(Settings& into) {
         settings = &into;
-        load_defaults();
+        letters = default_option_state;
         held = 0;
         line_number = 1;
         current_section = 0;
@@ -461,7 +464,7 @@ struct PieceReader : SectionProgress {
             read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
             held = 0;
         }
-        state_to_form(*settings);
+        letters_to_settings(letters, *settings);
     }
     void read_piece(char* piece, size_t length, bool read, size_t content) {
         if (read_report_wanted()) report_piece(piece, length);

@@ -30,11 +30,10 @@ protected:
     std::vector<Heard> read(const std::string& text) {
         std::vector<Heard> heard;
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         set_read_report(listen, &heard);
         read_settings_text(form_settings, text.data(), text.size());
         set_read_report(nullptr, nullptr);
-        state_to_form(form_settings);
         return heard;
     }
 };
@@ -119,7 +118,7 @@ TEST_F(ReadReportTest, ListeningLeavesTheSameForm) {
         }
         text += "*1\r\n3 16\r\n";
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         read_settings_text(form_settings, text.data(), text.size());
         char quiet[SETTINGS_TEXT_MAX];
         const std::string without(quiet, format_settings_file(form_settings, quiet));
@@ -135,7 +134,7 @@ TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
         static_cast<std::string*>(context)->assign(text, length);
     };
     form_settings = default_settings();
-    load_defaults();
+    letters_read = default_option_state;
     set_read_report(keep, &seen);
     std::string text = "*1\r\n;; a comment\r\n";
     read_settings_text(form_settings, text.data(), text.size());

@@ -9,18 +9,6 @@
 
 namespace {
 
-// For every byte of an option line, the row of the table that reads it, or
-// none for the bytes that are passed over.
-struct LetterDispatch {
-    const OptionLetter* row[256];
-    LetterDispatch() : row{} {
-        for (int i = 0; i < OPTION_LETTER_COUNT; i++) row[option_letters[i].letter] = &option_letters[i];
-        // Lower-case letters act as their capitals.
-        for (int c = 'a'; c <= 'z'; c++) row[c] = row[c - 32];
-    }
-};
-const LetterDispatch dispatch;
-
 void toggle(int16_t& field, const OptionLetter& row) { field = field == row.off ? row.on : row.off; }
 
 // Counted letters step a value and wrap past their last value.
@@ -34,7 +22,7 @@ void apply_option_line(OptionState& letters, const char* text) {
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (unsigned char byte = line[i]) {
-        const OptionLetter* row = dispatch.row[byte];
+        const OptionLetter* row = letter_row(byte);
         if (row == nullptr) {
             i++;  // digits, blanks and everything else are passed over
         } else if (row->rule == LETTER_TOGGLE) {

@@ -57,7 +57,7 @@ constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName it
 
 }  // namespace
 
-const OptionLetter option_letters[] = {
+constexpr OptionLetter option_letters[] = {
     // "D" counts: one or two letters give the second choice (see data_format_to_form).
     {'D', &S::display_format_count, LETTER_COUNTED, 0, 7, SHOW_CODE, ITEM_DATA_FORMAT, 0, data_format_to_form,
      write_data_format},
@@ -123,6 +123,21 @@ const OptionLetter option_letters[] = {
     {'L', nullptr, LETTER_CODE, 0, 0, SHOW_NONE, NO_ITEM, 0, nullptr, nullptr},
 };
 const int OPTION_LETTER_COUNT = static_cast<int>(sizeof option_letters / sizeof option_letters[0]);
+
+namespace {
+
+constexpr LetterDispatch make_dispatch() {
+    LetterDispatch d{};
+    for (const OptionLetter& letter : option_letters) d.row[letter.letter] = &letter;
+    // Lower-case letters act as their capitals.
+    for (int c = 'a'; c <= 'z'; c++) d.row[c] = d.row[c - 32];
+    return d;
+}
+
+}  // namespace
+
+// Made when the program is built.
+constexpr LetterDispatch letter_dispatch = make_dispatch();
 
 namespace {
 

@@ -63,6 +63,13 @@ constexpr ItemName NO_ITEM = static_cast<ItemName>(-1);
 
 extern const OptionLetter option_letters[];
 extern const int OPTION_LETTER_COUNT;
+// For every byte of an option line, the row that reads it (a lower-case
+// letter reads as its capital), or null for a byte that no rule reads.
+struct LetterDispatch {
+    const OptionLetter* row[256];
+};
+extern const LetterDispatch letter_dispatch;
+inline const OptionLetter* letter_row(unsigned char byte) { return letter_dispatch.row[byte]; }
 
 
 // The choice a switch row's item shows for a field value.

@@ -13,7 +13,21 @@
 // for fields of digits, free_text(width) for fields that take any text.
 // The value column is 0 for a page title and -1 for the two header lines.
 //
+//   FORM_PRINT_OPTION(id, name, field, index, lowest, highest, default, line, ...)
+//
+// is a setting of section 3 of the file, the print options: its number
+// there, the values a line may give it, its value without one, and the line
+// that the writer puts in the file (printf, "%2d" the value); the rest as
+// FORM_SETTING.  An includer that does not define it takes it for a
+// FORM_SETTING.
+//
 // No include guard: every includer expands the list anew.
+
+#ifndef FORM_PRINT_OPTION
+#define FORM_PRINT_OPTION(id, name, field, index, lowest, highest, by_default, line, ...) \
+    FORM_SETTING(id, name, field, __VA_ARGS__)
+#define FORM_PRINT_OPTION_IS_A_SETTING
+#endif
 
 // Every page's colour areas take two items: the display mode, with the
 // area's name, and on the row below the colour, labelled " ".
@@ -81,24 +95,44 @@ FORM_ITEM(ITEM_NAV_PAGE1, 5, 21, 30, navigation(1), " ", "前頁", "次頁", "�
 
 // ---- page 2: printing and pin display
 FORM_ITEM(ITEM_PAGE2_TITLE, 3, 3, 0, LABEL, "印刷、ピンディスプレー関係")
-FORM_SETTING(ITEM_PRINT_DATA_KIND, "print.data_kind", print_data_kind, 5, 5, 30, CHOICE,
-             "印刷データの種別", "外部ﾌｧｲﾙ印刷", "編集ﾃﾞｰﾀ印刷", "短文登録内容")
-FORM_SETTING(ITEM_INK_FORMAT, "print.ink_format", ink_format, 5, 6, 30, CHOICE,
-             "墨字出力形式", "２行:墨字と墨点字", "１行:画面形式", "１行おき")
-FORM_SETTING(ITEM_PRINTER, "print.printer", printer, 5, 7, 30, CHOICE,
-             "出力プリンター", "PCPR", "ESCP", "FMPR", "ESA", "NABCC", "BT3", "翼", "ｺﾒｯﾄ", "TP32")
-FORM_SETTING(ITEM_LEFT_MARGIN, "print.left_margin", left_margin, 5, 8, 30, number(2, "字"), "左余白数")
+FORM_PRINT_OPTION(ITEM_PRINT_DATA_KIND, "print.data_kind", print_data_kind, 0, 0, 2, 0,
+                  "0  %2d : 印刷ﾃﾞｰﾀ種別    0:外部  1:内部   2:短文",
+                  5, 5, 30, CHOICE,
+                  "印刷データの種別", "外部ﾌｧｲﾙ印刷", "編集ﾃﾞｰﾀ印刷", "短文登録内容")
+FORM_PRINT_OPTION(ITEM_INK_FORMAT, "print.ink_format", ink_format, 1, 0, 2, 1,
+                  "1  %2d : 墨字出力形式    0:２行  1:１行   2:１行おき",
+                  5, 6, 30, CHOICE,
+                  "墨字出力形式", "２行:墨字と墨点字", "１行:画面形式", "１行おき")
+// The printer models take two lines: they do not fit on one.
+FORM_PRINT_OPTION(ITEM_PRINTER, "print.printer", printer, 2, 0, 8, 0,
+                  "2  %2d : プリンター機種  0:PCPR 1:ESC/P 2:FMPR 3:ESA721\n"
+                  "                        4:NABCC 5:BT3000 6:翼 7:B.ｺﾒｯﾄ 8:TP32",
+                  5, 7, 30, CHOICE,
+                  "出力プリンター", "PCPR", "ESCP", "FMPR", "ESA", "NABCC", "BT3", "翼", "ｺﾒｯﾄ", "TP32")
+FORM_PRINT_OPTION(ITEM_LEFT_MARGIN, "print.left_margin", left_margin, 3, 0, 99, 10,
+                  "3  %2d : 左マージン",
+                  5, 8, 30, number(2, "字"), "左余白数")
 FORM_ITEM(ITEM_LEFT_MARGIN_NOTE, 39, 8, 30, LABEL, "(半角文字数) 墨字､墨点字印刷､翼のみ 有効")
-FORM_SETTING(ITEM_BRAILLE_SIDES, "print.braille_sides", braille_sides, 5, 9, 30, CHOICE,
-             "点字印刷方法", "片面", "両面", "表面", "裏面")
+FORM_PRINT_OPTION(ITEM_BRAILLE_SIDES, "print.braille_sides", braille_sides, 4, 0, 3, 0,
+                  "4  %2d : 点字印刷方法    0:片面  1:両面  2:表面  3:裏面",
+                  5, 9, 30, CHOICE,
+                  "点字印刷方法", "片面", "両面", "表面", "裏面")
 FORM_ITEM(ITEM_BRAILLE_SIDES_NOTE, 55, 9, 30, LABEL, "NABCC は片面 専用")
-FORM_SETTING(ITEM_BRAILLE_PRINTER_PORT, "print.braille_printer_port", braille_printer_port, 5, 10, 30, CHOICE,
-             "点字ﾌﾟﾘﾝﾀｰ出力先", "RS232C", "ｾﾝﾄﾛ")
-FORM_SETTING(ITEM_COPIES, "print.copies", copies, 5, 11, 30, number(2, "部"), "印刷部数")
-FORM_SETTING(ITEM_FORM_FEED, "print.form_feed", form_feed, 5, 12, 30, CHOICE, "改頁コード", "送  る", "送らない")
+FORM_PRINT_OPTION(ITEM_BRAILLE_PRINTER_PORT, "print.braille_printer_port", braille_printer_port, 6, 0, 1, 0,
+                  "6  %2d : 点字プリンター出力先  0:RS232C 1:ｾﾝﾄﾛ",
+                  5, 10, 30, CHOICE,
+                  "点字ﾌﾟﾘﾝﾀｰ出力先", "RS232C", "ｾﾝﾄﾛ")
+FORM_PRINT_OPTION(ITEM_COPIES, "print.copies", copies, 5, 1, 99, 1,
+                  "5  %2d : 印刷部数",
+                  5, 11, 30, number(2, "部"), "印刷部数")
+FORM_PRINT_OPTION(ITEM_FORM_FEED, "print.form_feed", form_feed, 7, 0, 1, 0,
+                  "7  %2d : 改頁コード      0:送る  1:送らない",
+                  5, 12, 30, CHOICE, "改頁コード", "送  る", "送らない")
 FORM_SETTING(ITEM_BRAILLE_FONT, "print.braille_font", braille_font, 5, 13, 30, CHOICE,
              "ﾌﾟﾘﾝﾀｰへ点字ﾌｫﾝﾄ登録", "す  る", "し な い")
-FORM_SETTING(ITEM_PAGE_LINES, "print.page_lines", page_lines, 5, 14, 30, number(2, "行"), "印刷１頁行数")
+FORM_PRINT_OPTION(ITEM_PAGE_LINES, "print.page_lines", page_lines, 8, 1, 99, 66,
+                  "8  %2d : １頁行数",
+                  5, 14, 30, number(2, "行"), "印刷１頁行数")
 FORM_SETTING(ITEM_PIN_DISPLAY, "print.pin_display", pin_display, 5, 16, 30, CHOICE,
              "ピンディスプレー制御", "BN自動", "BN 40A", "BN 20A", "BN 46C", "Canon", "なし")
 FORM_SETTING(ITEM_PIN_DIRECT_DISPLAY, "print.pin_direct_display", pin_direct_display, 5, 17, 30, CHOICE,
@@ -143,6 +177,10 @@ FORM_COLOUR_AREA(ITEM_LINE_NUMBER_MODE, ITEM_LINE_NUMBER_COLOR, line_number, 18,
 FORM_SETTING(ITEM_BLUE_BACKGROUND, "colors.blue_background", blue_background, 5, 20, 30, CHOICE, "青色 の 背 景 色", "付ける", "付けない")
 FORM_ITEM(ITEM_NAV_PAGE4, 5, 21, 30, navigation(0), " ", "前  頁", "終  了")
 
+#ifdef FORM_PRINT_OPTION_IS_A_SETTING
+#undef FORM_PRINT_OPTION
+#undef FORM_PRINT_OPTION_IS_A_SETTING
+#endif
 #undef FORM_COLOUR_AREA
 #undef FORM_COLOURS
 #undef FORM_MODES

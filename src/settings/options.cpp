@@ -26,18 +26,39 @@ const OptionState default_option_state = {
     /*quoted_text*/ "",
 };
 
-const PrintOption print_option_table[PRINT_OPTION_COUNT] = {
-    {ITEM_PRINT_DATA_KIND, 0, 2}, {ITEM_INK_FORMAT, 0, 2}, {ITEM_PRINTER, 0, 8},
-    {ITEM_LEFT_MARGIN, 0, 99},    {ITEM_BRAILLE_SIDES, 0, 3}, {ITEM_COPIES, 1, 99},
-    {ITEM_BRAILLE_PRINTER_PORT, 0, 1}, {ITEM_FORM_FEED, 0, 1}, {ITEM_PAGE_LINES, 1, 99},
-};
-
 namespace {
 
+// The print options in the order of the form.
+constexpr PrintOption print_option_rows[PRINT_OPTION_COUNT] = {
+#define FORM_ITEM(...)
+#define FORM_SETTING(...)
+#define FORM_PRINT_OPTION(id, name, field, index, lowest, highest, by_default, line, ...) \
+    {id, index, lowest, highest, by_default, line},
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+#undef FORM_PRINT_OPTION
+};
+
+// ... and by their number in the file, each number given once.
+constexpr PrintOptionTable by_index() {
+    PrintOptionTable table{};
+    for (const PrintOption& option : print_option_rows) table.option[option.index] = option;
+    return table;
+}
+
+constexpr bool every_index_once() {
+    for (int i = 0; i < PRINT_OPTION_COUNT; i++)
+        if (by_index().option[i].index != i || by_index().option[i].line == nullptr) return false;
+    return true;
+}
+static_assert(every_index_once(), "the print options are numbered 0, 1, 2 ... in section 3, each once");
+
 const uint8_t default_colors[COLOR_AREA_COUNT] = {0x02, 0x06, 0x07, 0x16, 0x07, 0x06, 0x16, 0x07};
-const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0, 0, 66};
 
 }  // namespace
+
+constexpr PrintOptionTable print_option_table = by_index();
 
 
 Settings default_settings() {
@@ -49,7 +70,7 @@ Settings default_settings() {
         set_choice(s, color_mode_item(k), default_colors[k] / 16);
         set_choice(s, color_item(k), default_colors[k] % 16);
     }
-    for (int i = 0; i < PRINT_OPTION_COUNT; i++) set_print_option(s, i, default_print_options[i]);
+    for (const PrintOption& option : print_option_table) set_print_option(s, option.index, option.by_default);
     letters_to_settings(default_option_state, s);
     return s;
 }

@@ -24,15 +24,31 @@ struct OptionState {
     char quoted_text[QUOTED_TEXT_MAX + 1];
 };
 
-constexpr int PRINT_OPTION_COUNT = 9;
-
-// The print options of section 3, by index: the item that shows each and the
-// values a line of the file may give it.
+// The print options of section 3, as the list of items gives them
+// (FORM_PRINT_OPTION): by their number in the file, the item that shows
+// each, the values a line of the file may give it, its value without one,
+// and the line the writer puts in the file for it.
 struct PrintOption {
     ItemName item;
-    int16_t lowest, highest;
+    int16_t index, lowest, highest, by_default;
+    const char* line;
 };
-extern const PrintOption print_option_table[PRINT_OPTION_COUNT];
+constexpr int PRINT_OPTION_COUNT = 0
+#define FORM_ITEM(...)
+#define FORM_SETTING(...)
+#define FORM_PRINT_OPTION(...) +1
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+#undef FORM_PRINT_OPTION
+    ;
+struct PrintOptionTable {
+    PrintOption option[PRINT_OPTION_COUNT];
+    const PrintOption& operator[](int index) const { return option[index]; }
+    const PrintOption* begin() const { return option; }
+    const PrintOption* end() const { return option + PRINT_OPTION_COUNT; }
+};
+extern const PrintOptionTable print_option_table;
 // Print option `index` set to `value`: a choice, or a number field's number
 // right-aligned as the form shows it.
 void set_print_option(Settings& settings, int index, int value);

@@ -281,11 +281,11 @@ void read_tab_line(Settings& settings, const char* line) {
 
 void read_print_option_line(Settings& settings, const char* line) {
     long n = read_decimal(line);
-    if (n < 0 || n > 8) return note_read(READ_NO_SUCH_PRINT_OPTION);
+    if (n < 0 || n >= PRINT_OPTION_COUNT) return note_read(READ_NO_SUCH_PRINT_OPTION);
+    const PrintOption& option = print_option_table[static_cast<int>(n)];
     long v = read_decimal(skip(line + 1, "\t "));
-    if (v < print_option_table[n].lowest || v > print_option_table[n].highest)
-        return note_read(READ_VALUE_OUT_OF_RANGE);
-    set_print_option(settings, static_cast<int>(n), static_cast<int>(v));
+    if (v < option.lowest || v > option.highest) return note_read(READ_VALUE_OUT_OF_RANGE);
+    set_print_option(settings, option.index, static_cast<int>(v));
 }
 
 void read_function_key_line(Settings& settings, const char* line) {
@@ -515,20 +515,6 @@ const char* const color_line_formats[COLOR_AREA_COUNT] = {
     "7  %1d%1d : 行番号           %s色  %s",
 };
 
-const char* const print_line_formats[PRINT_OPTION_COUNT] = {
-    "0  %2d : 印刷ﾃﾞｰﾀ種別    0:外部  1:内部   2:短文",
-    "1  %2d : 墨字出力形式    0:２行  1:１行   2:１行おき",
-    // Index 2 takes two lines: the printer models do not fit on one.
-    ("2  %2d : プリンター機種  0:PCPR 1:ESC/P 2:FMPR 3:ESA721\n"
-     "                        4:NABCC 5:BT3000 6:翼 7:B.ｺﾒｯﾄ 8:TP32"),
-    "3  %2d : 左マージン",
-    "4  %2d : 点字印刷方法    0:片面  1:両面  2:表面  3:裏面",
-    "5  %2d : 印刷部数",
-    "6  %2d : 点字プリンター出力先  0:RS232C 1:ｾﾝﾄﾛ",
-    "7  %2d : 改頁コード      0:送る  1:送らない",
-    "8  %2d : １頁行数",
-};
-
 void write_color_lines(const Settings& settings, TextWriter& w) {
     for (int k = 0; k < COLOR_AREA_COUNT; k++) {
         const FormItem& mode_item = FormTable[color_mode_item(k)];
@@ -549,7 +535,7 @@ void write_print_option_lines(const Settings& settings, TextWriter& w) {
         ItemName item = print_option_table[i].item;
         long value = is_text_field(item) ? field_number(settings, item) : choice_of(settings, item);
         char line[160];
-        std::snprintf(line, sizeof line, print_line_formats[i], static_cast<int>(value));
+        std::snprintf(line, sizeof line, print_option_table[i].line, static_cast<int>(value));
         w.line(line);
     }
 }

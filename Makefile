@@ -51,7 +51,7 @@ run: $(BUILD)/kcfg
 	$(BUILD)/kcfg scratch/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD) scratch
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(TIDY_BUILD) build-reference scratch
 
 FORCE:
 
@@ -65,6 +65,21 @@ CLANG_BUILD ?= build-clang
 
 compare-compilers: $(BUILD)/kcfg
 	tools/compare-compilers $(BUILD) $(CLANG_BUILD) $(JOBS) $(PROGRAM_OPTIONS)
+
+# The program against the one of an earlier commit (REFERENCE_REV): both on
+# CASES random cases from START on (settings files, keys from a file, a pipe
+# and a pseudo-terminal, the commands), which must draw the same cells after
+# every key, with no more bytes, and write the same files and output.  The
+# reference is built once in build-reference/REV/; the first case that
+# differs is saved in a directory that the run names.
+REFERENCE_REV ?= 9c3acb0
+CASES ?= 300
+START ?= 1
+
+.PHONY: compare-reference
+
+compare-reference: $(BUILD)/kcfg
+	JOBS=$(JOBS) tools/compare-reference --rev $(REFERENCE_REV) --cases $(CASES) --start $(START) --jobs $(JOBS) $(BUILD)
 
 # Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
 # their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They

@@ -7,7 +7,8 @@
 #include "console/console.h"
 #include "console/port.h"
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/screen_painter.h"
 #include "console/terminal_output.h"
 #include "editor/editor.h"
@@ -146,11 +147,7 @@ void BM_ConvertPageToUtf8(benchmark::State& state) {
     set_console_port(&port);
     draw_page(form_settings, settings_file, page_first_item[0]);
     set_console_port(nullptr);
-    Cp932Codec codec;
-    if (!codec.open()) {
-        state.SkipWithError("no CP932 conversion");
-        return;
-    }
+    const Cp932Codec codec{};
     size_t out_bytes = 0;
     char buffer[OutputConverter::MAX_OUTPUT];
     for (auto _ : state) {
@@ -186,11 +183,7 @@ void BM_PaintMove(benchmark::State& state) {
     mark_current_item(form_settings);
     at_6.feed(port.text.data(), port.text.size());
     set_console_port(nullptr);
-    Cp932Codec codec;
-    if (!codec.open()) {
-        state.SkipWithError("no CP932 conversion");
-        return;
-    }
+    const Cp932Codec codec{};
     size_t sent = 0;
     ScreenPainter painter;
     painter.open(&codec, COLOURS_ON_BLACK, [](void* context, const char*, size_t n) { *static_cast<size_t*>(context) += n; },

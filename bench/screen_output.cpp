@@ -8,7 +8,8 @@
 
 #include "console/console.h"
 #include "console/scripted_port.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "editor/editor.h"
 #include "form/form.h"
 #include "text/sjis.h"
@@ -200,11 +201,7 @@ private:
 
 ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& settings_dir) {
     ScreenFigures f;
-    Cp932Codec codec;
-    if (!codec.open()) {
-        f.error = "this system cannot convert CP932";
-        return f;
-    }
+    const Cp932Codec codec{};
     ScreenScript script = screen_script();
 
     // The form as the run finds it, for the names of the keys measured.

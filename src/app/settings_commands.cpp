@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -207,30 +208,85 @@ int set_settings(const CommandLine& command, char** argv) {
 
 // ---- --check ----
 
-// What reading told of a line.
-struct HeardLine {
-    long number;
-    ReadNote note;
-    std::string text;  // without its line end
+// The lines of the file that writing the settings back gives: a line that
+// reading ignores but that the written file holds as well loses nothing.
+class WrittenLines {
+public:
+    WrittenLines(const char* text, size_t length) {
+        for (size_t start = 0; start < length;) {
+            const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
+            size_t stop = end ? static_cast<size_t>(end - text) : length;
+            // Every written line ends in CR LF.
+            if (end && stop > start && text[stop - 1] == '\r') lines_.emplace_back(text + start, stop - 1 - start);
+            start = stop + 1;
+        }
+    }
+    bool holds(std::string_view line) const {
+        for (std::string_view written : lines_)
+            if (written == line) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::string_view> lines_;
 };
 
-void hear(void* context, long line_number, ReadNote note, const char* text, size_t length) {
-    std::string line(text, length);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    static_cast<std::vector<HeardLine>*>(context)->push_back({line_number, note, line});
+// Prints each note of the reader as it comes: the file's path, the line's
+// number, why, and the line as the locale shows it.  A large damaged file
+// has a note for nearly every line: each is put together in one buffer and
+// written with one call.
+struct NotePrinter {
+    std::string_view path;
+    const WrittenLines& written;
+    bool terminal;   // standard output, asked once
+    bool shift_jis;  // the locale's character set, asked once
+};
+
+// The number in decimal at out; returns the bytes written.
+size_t put_number(long number, char* out) {
+    char digits[24];
+    size_t n = 0;
+    unsigned long value = number < 0 ? 0 - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+    do digits[n++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    size_t length = 0;
+    if (number < 0) out[length++] = '-';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
 }
 
-// Prints one note of the reader.  A line that reading ignores but that the
-// file written back holds as well (the header, the comment lines, an empty
-// line) loses nothing and is not told.
-void print_note(const char* path, const HeardLine& heard, const std::string& written) {
-    if (read_note_ignores_line(heard.note) && written.find("\n" + heard.text + "\r\n") != std::string::npos) return;
-    std::string line = heard.text;
-    for (char& c : line)
-        if (is_control_byte(static_cast<unsigned char>(c))) c = '?';
-    std::printf("%s:%ld: %s: ", path, heard.number, read_note_text(heard.note));
-    put_text(stdout, line.c_str());
-    std::putchar('\n');
+void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
+    const NotePrinter& printer = *static_cast<const NotePrinter*>(context);
+    // Without its line end.
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
+    // The header, the comment lines and empty lines are ignored, and written
+    // back as they were: nothing to tell.
+    if (read_note_ignores_line(note) && printer.written.holds(std::string_view(text, length))) return;
+    if (length > TEXT_MAX) length = TEXT_MAX;
+    const std::string_view why = read_note_text(note);
+    char out[SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX];
+    size_t n = 0;
+    auto put = [&](std::string_view piece) {
+        std::memcpy(out + n, piece.data(), piece.size());
+        n += piece.size();
+    };
+    put(printer.path.substr(0, SETTINGS_PATH_MAX));
+    put(":");
+    n += put_number(line_number, out + n);
+    put(": ");
+    put(why.substr(0, 160));
+    put(": ");
+    if (!printer.terminal) {
+        n += cp932_line_to_locale(text, length, printer.shift_jis, out + n);
+    } else {
+        char line[LOCALE_TEXT_MAX];
+        line[cp932_line_to_locale(text, length, printer.shift_jis, line)] = '\0';
+        char shown[LOCALE_TEXT_MAX];
+        printable_text(line, shown, sizeof shown);
+        put(shown);
+    }
+    put("\n");
+    std::fwrite(out, 1, n, stdout);
 }
 
 // The number of the first line that writing the file back changes.
@@ -243,26 +299,31 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
     return line;
 }
 
+// The file is read twice: once for the settings, whose written form tells
+// which ignored lines are written back anyway, and once more to tell of
+// every line as reading finds it, so that nothing is kept line by line.
 int check_settings(const CommandLine& command, char** argv) {
-    std::vector<HeardLine> heard;
-    set_read_report(hear, &heard);
     SettingsFile file;
     Settings settings;
-    bool loaded = load_settings(file, settings, command, argv, true);
-    set_read_report(nullptr, nullptr);
-    if (!loaded) return EXIT_BAD_USE;
+    if (!load_settings(file, settings, command, argv, true)) return EXIT_BAD_USE;
     char written[SETTINGS_TEXT_MAX];
-    size_t written_length = format_settings_file(settings, written);
+    const size_t written_length = format_settings_file(settings, written);
+    const WrittenLines written_lines(written, written_length);
 
     const char* path = shown_file_path(file);
-    const std::string written_text = "\n" + std::string(written, written_length);
-    for (const HeardLine& line : heard) print_note(path, line, written_text);
+    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis()};
+    Settings again = default_settings();
+    set_read_report(print_note, const_cast<NotePrinter*>(&printer));
+    const bool read = read_found_settings_file(file, again);
+    set_read_report(nullptr, nullptr);
+    if (!read) return EXIT_BAD_USE;
     size_t kept, length;
     const char* as_read = settings_file_as_read(file, &kept, &length);
-    bool same = length == written_length && kept == written_length && std::memcmp(as_read, written, written_length) == 0;
+    bool same = as_read && length == written_length && kept == written_length &&
+                std::memcmp(as_read, written, written_length) == 0;
     if (!same)
         std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
-                    first_changed_line(as_read, kept, written, written_length));
+                    first_changed_line(as_read ? as_read : "", as_read ? kept : 0, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }
 

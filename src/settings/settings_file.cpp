@@ -3,11 +3,13 @@
 #include "settings/settings_file.h"
 
 #include "form/form.h"
-#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/options.h"
 #include "settings/read_report.h"
+#include "text/cp932.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -569,29 +570,32 @@ void write_help_file_lines(const Settings& settings, TextWriter& w) {
 
 void locale_text_to_cp932(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;
-    size_t room = capacity - 1;
-    size_t left = std::strlen(in);
-    iconv_t cd = locale_codeset_is_shift_jis() ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (locale_codeset_is_shift_jis()) {
         std::snprintf(out, capacity, "%s", in);
         return;
     }
-    char* in_p = const_cast<char*>(in);
-    while (left > 0 && room > 0) {
-        if (iconv(cd, &in_p, &left, &out, &room) != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;
-        // Not valid UTF-8 here, or no CP932 form: one "?" for the character.
-        *out++ = '?';
-        room--;
-        in_p++;
-        left--;
-        while (left > 0 && (static_cast<unsigned char>(*in_p) & 0xC0) == 0x80) {
-            in_p++;
-            left--;
+    const Cp932Codec codec{};
+    size_t room = capacity - 1;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+    while (*p && room > 0) {
+        const size_t length = utf8_character_length(p);
+        unsigned char cp932[2];
+        const size_t n = length > 0 ? codec.to_cp932(p, length, cp932) : 0;
+        if (n > room) break;  // the whole character or nothing
+        if (n == 0) {
+            // Not valid UTF-8 here, or no CP932 form: one "?" for the character.
+            *out++ = '?';
+            room--;
+            p++;
+            while ((*p & 0xC0) == 0x80) p++;
+            continue;
         }
+        std::memcpy(out, cp932, n);
+        out += n;
+        room -= n;
+        p += length;
     }
     *out = '\0';
-    iconv_close(cd);
 }
 
 const char* choose_path_argument(int argc, char** argv, PathRule rule) {
@@ -871,23 +875,6 @@ const char* save_error_text(const SettingsFile& f) {
     default: return std::strerror(f.saved_errno);
     }
 }
-
-namespace {
-
-// The length of the well-formed UTF-8 character at p (no overlong form, no
-// surrogate), or 0.
-size_t utf8_character_length(const unsigned char* p) {
-    size_t length = p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : p[0] >= 0xE0 && p[0] <= 0xEF ? 3 : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : 0;
-    for (size_t i = 1; i < length; i++)
-        if ((p[i] & 0xC0) != 0x80) return 0;
-    unsigned char second = p[1];
-    if ((p[0] == 0xE0 && second < 0xA0) || (p[0] == 0xED && second >= 0xA0) || (p[0] == 0xF0 && second < 0x90) ||
-        (p[0] == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
-}
-
-}  // namespace
 
 void printable_text(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;

@@ -6,6 +6,7 @@
 #include "../settings/long_paths.h"
 #include "../settings/temp_dir.h"
 #include "tmux_session.h"
+#include "without_cp932_converter.h"
 
 #include "app/setting_values.h"
 #include "form/form.h"
@@ -197,6 +198,28 @@ TEST(ListAndGet, ABytePastShiftJisIsShownAsAQuestionMarkAndTold) {
     EXPECT_EQ(get.out, "help?.hlp\n");
     EXPECT_EQ(get.err, "kcfg: files.help_file_1: the value holds bytes that UTF-8 cannot show exactly; setting it "
                        "back gives other bytes\n");
+}
+
+// Without the C library's CP932 converter every command prints and takes
+// the same texts: the program converts by its own table.
+TEST(ListAndGet, WithoutTheCLibrarysCp932ConverterTheTextsAreTheSame) {
+    WithoutCp932Converter without;
+    if (std::string why = without.cannot_be_made(); !why.empty()) GTEST_SKIP() << why;
+    const std::string environment = "LC_ALL=C.UTF-8 " + without.environment();
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"--list", dir.path()}, {"--check", dir.path()}, {"--names"},
+          {"--get", "files.help_file_3", dir.path()}}) {
+        Outcome with = kcfg(command), alone = kcfg(command, environment);
+        EXPECT_EQ(alone.status, with.status) << command[0];
+        EXPECT_EQ(alone.out, with.out) << command[0];
+        EXPECT_EQ(alone.err, with.err) << command[0];
+    }
+    EXPECT_EQ(kcfg({"--get", "files.help_file_3", dir.path()}, environment).out, u8"ヘルプ３.hlp\n");
+    Outcome set = kcfg({"--set", u8"files.help_file_1=編集.hlp", dir.path()}, environment);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(read_file(dir / "KUMO.DEF").find("1     編集.hlp\r\n"), std::string::npos);
 }
 
 // ---- --set ----

@@ -1,0 +1,286 @@
+# SPDX-License-Identifier: MIT
+"""Runs a reference kcfg and a candidate kcfg on the same random cases and
+compares all that a user meets: the screen as cells, attributes and cursor
+after every key (keys from a pipe and on a pseudo-terminal) and at the end
+(keys from a file), the bytes drawn for each key (the candidate's no more
+than the reference's), the files written, standard output, standard error
+and the exit status, and the same for the commands.
+
+    compare.py --reference OLD_KCFG --candidate NEW_KCFG [--cases N] [--start S]
+               [--jobs J] [--keep DIR] [--runs stream,pipe,pty,commands]
+
+Case S, S+1, ... S+N-1 are made from their numbers alone; the first case
+that differs is saved under the directory printed (the settings file, the
+keys, both programs' screens and files) and the exit status is 1.
+"""
+
+import argparse
+import multiprocessing
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# No compiled modules left beside the sources, in the work tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import cases  # noqa: E402
+import runs  # noqa: E402
+from terminal_model import render, render_attributes, describe_attr  # noqa: E402
+
+ALL_RUNS = ("stream", "pipe", "pty", "commands")
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE = os.path.join(HERE, "..", "..", "examples", "KUMO.DEF")
+
+
+def describe_state_difference(a, b):
+    """The first thing that differs between two screen states, in words."""
+    for key in ("screen", "cursor", "cursor_visible", "bells", "modes", "unknown"):
+        if a[key] != b[key]:
+            return "%s: reference %r, candidate %r" % (key.replace("_", " "), a[key], b[key])
+    for cells_key in ("cells", "other_cells"):
+        if cells_key not in a:
+            continue
+        ca, cb = a[cells_key], b[cells_key]
+        for r, (ra, rb) in enumerate(zip(ca, cb)):
+            if ra == rb:
+                continue
+            for c, (xa, xb) in enumerate(zip(ra, rb)):
+                if xa != xb:
+                    where = "row %d, column %d%s" % (r + 1, c + 1, " of the screen not shown" if cells_key != "cells" else "")
+                    return "%s: reference %r %s, candidate %r %s" % (
+                        where, xa[0], describe_attr(xa[1]), xb[0], describe_attr(xb[1]))
+        if len(ca) != len(cb):
+            return "%s: %d rows against %d" % (cells_key, len(ca), len(cb))
+    return None
+
+
+def describe_files_difference(a, b):
+    for name in sorted(set(a) | set(b)):
+        if name not in a:
+            return "only the candidate left %s" % name
+        if name not in b:
+            return "only the reference left %s" % name
+        if a[name][0] != b[name][0]:
+            return "%s: mode %s against %s" % (name, a[name][0], b[name][0])
+        if a[name][1] != b[name][1]:
+            da, db = a[name][1], b[name][1]
+            i = next((i for i, (x, y) in enumerate(zip(da, db)) if x != y), min(len(da), len(db)))
+            return "%s differs from byte %d (%d bytes against %d)" % (name, i, len(da), len(db))
+    return None
+
+
+def unreadable(ref):
+    """What the terminal model could not follow in the reference's output:
+    equal screens say nothing where the model cannot read them."""
+    unknown = ref["final"]["unknown"]
+    if unknown:
+        return "the terminal model cannot follow the reference's output: %s" % ", ".join(unknown[:5])
+    return None
+
+
+def compare_common(ref, new):
+    if ref["rc"] != new["rc"]:
+        return "exit status: reference %r, candidate %r" % (ref["rc"], new["rc"])
+    if ref["stderr"] != new["stderr"]:
+        return "standard error: reference %r, candidate %r" % (ref["stderr"][:300], new["stderr"][:300])
+    return describe_files_difference(ref["files"], new["files"])
+
+
+def compare_stream(ref, new):
+    d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
+    if d:
+        return d, None
+    if new["stdout_bytes"] > ref["stdout_bytes"]:
+        return "more bytes drawn: reference %d, candidate %d" % (ref["stdout_bytes"], new["stdout_bytes"]), None
+    return unreadable(ref), None
+
+
+def compare_interactive(ref, new, keys):
+    """(difference, index of the key after which it shows, or -1 for the start)."""
+    if ref["start"] != new["start"]:
+        return "at the start: reference %s, candidate %s" % (ref["start"], new["start"]), -1
+    d = describe_state_difference(ref["started"], new["started"])
+    if d:
+        return "at the start: " + d, -1
+    if new["start_bytes"] > ref["start_bytes"]:
+        return "more bytes for the first screen: reference %d, candidate %d" % (ref["start_bytes"], new["start_bytes"]), -1
+    for i, (a, b) in enumerate(zip(ref["steps"], new["steps"])):
+        (sa, na, wa), (sb, nb, wb) = a, b
+        name = keys[i][0]
+        if wa != wb:
+            return "after key %d (%s): reference %s, candidate %s" % (i + 1, name, wa, wb), i
+        d = describe_state_difference(sa, sb)
+        if d:
+            return "after key %d (%s): %s" % (i + 1, name, d), i
+        if nb > na:
+            return "after key %d (%s): more bytes drawn: reference %d, candidate %d" % (i + 1, name, na, nb), i
+    if len(ref["steps"]) != len(new["steps"]):
+        return "keys taken: reference %d, candidate %d" % (len(ref["steps"]), len(new["steps"])), None
+    d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
+    if d:
+        return "at the end: " + d, None
+    return unreadable(ref), None
+
+
+def compare_command(ref, new):
+    if ref["stdout"] != new["stdout"]:
+        return "standard output: reference %r, candidate %r" % (ref["stdout"][:300], new["stdout"][:300])
+    return compare_common(ref, new)
+
+
+def key_bytes(case):
+    """The keys of a script, without the events between them."""
+    return b"".join(data for _, data in case["keys"] if isinstance(data, bytes))
+
+
+def run_case(job):
+    number, settings = job
+    reference, candidate, run_kinds, root, names, sample = settings
+    case = cases.make_case(number, sample, names)
+    work = os.path.join(root, "w%d" % os.getpid())
+    os.makedirs(work, exist_ok=True)
+    session = runs.Session(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
+        os.path.join(work, "bin")) else runs.Session.reuse(work)
+    reference, candidate = session.programs["reference"], session.programs["candidate"]
+    keys_path = os.path.join(work, "keys")
+    with open(keys_path, "wb") as f:
+        f.write(key_bytes(case))
+    for kind in run_kinds:
+        if kind == "stream":
+            results = [runs.run_stream(b, session, case, keys_path) for b in (reference, candidate)]
+            d, at = compare_stream(*results)
+            if d:
+                return number, kind, None, d, at, results
+        elif kind in ("pipe", "pty"):
+            results = [runs.run_interactive(b, session, case, kind == "pty") for b in (reference, candidate)]
+            d, at = compare_interactive(results[0], results[1], case["keys"])
+            if d:
+                return number, kind, None, d, at, results
+        else:
+            for args in case["commands"]:
+                results = [runs.run_command(b, session, case, args) for b in (reference, candidate)]
+                d = compare_command(*results)
+                if d:
+                    return number, kind, args, d, None, results
+    return number, None, None, None, None, None
+
+
+def save_case(keep, number, kind, args, difference, at, results, sample, names):
+    case = cases.make_case(number, sample, names)
+    out = os.path.join(keep, "case-%d" % number)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    if case["settings"] is not None:
+        with open(os.path.join(out, case["file_name"]), "wb") as f:
+            f.write(case["settings"])
+    with open(os.path.join(out, "keys"), "wb") as f:
+        f.write(key_bytes(case))
+    with open(os.path.join(out, "keys.txt"), "w") as f:
+        for i, (name, data) in enumerate(case["keys"], 1):
+            f.write("%3d  %-14s %s\n" % (i, name, data.hex(" ") if isinstance(data, bytes) else ""))
+    with open(os.path.join(out, "case.txt"), "w") as f:
+        f.write("case %d, %s run\n" % (number, kind))
+        f.write("difference: %s\n" % difference)
+        settings = "no settings file" if case["settings"] is None else "%s, %d bytes" % (case["file_name"], len(case["settings"]))
+        f.write("settings: %s\n" % settings)
+        f.write("directory given as: %s%s\n" % (case["argument"], ", with --marks" if case["marks_option"] else ""))
+        f.write("environment: LC_ALL=C.UTF-8 TERM=xterm-256color %s\n" % " ".join("%s=%s" % kv for kv in case["env"].items()))
+        if kind == "pty":
+            f.write("terminal: %dx%d\n" % case["size"])
+        if args:
+            f.write("command: kcfg %s DIRECTORY\n" % " ".join(args))
+    for label, result in zip(("reference", "candidate"), results):
+        d = os.path.join(out, label)
+        os.makedirs(d)
+        with open(os.path.join(d, "stdout"), "wb") as f:
+            f.write(result["stdout"])
+        with open(os.path.join(d, "stderr"), "wb") as f:
+            f.write(result["stderr"])
+        with open(os.path.join(d, "status"), "w") as f:
+            f.write("%s\n" % result["rc"])
+        for name, (mode, data) in result["files"].items():
+            if mode in ("dir", "link"):
+                continue
+            path = os.path.join(d, "files", name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+        state = None
+        if "steps" in result:
+            if at == -1:
+                state = result["started"]
+            elif at is not None and at < len(result["steps"]):
+                state = result["steps"][at][0]
+            else:
+                state = result["final"]
+        elif "final" in result:
+            state = result["final"]
+        if state is not None:
+            with open(os.path.join(d, "screen.txt"), "w") as f:
+                f.write(render(state["cells"]) + "\n")
+                f.write("\ncursor at row %d, column %d%s; bells %d\n" % (
+                    state["cursor"] + ("" if state["cursor_visible"] else " (hidden)", state["bells"])))
+            with open(os.path.join(d, "attributes.txt"), "w") as f:
+                f.write(render_attributes(state["cells"]) + "\n")
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--reference", required=True, help="the reference kcfg")
+    parser.add_argument("--candidate", required=True, help="the kcfg to compare with it")
+    parser.add_argument("--cases", type=int, default=300)
+    parser.add_argument("--start", type=int, default=1)
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    parser.add_argument("--keep", help="where to save the first differing case (default: a new temporary directory)")
+    parser.add_argument("--runs", default=",".join(ALL_RUNS), help="which runs: " + ",".join(ALL_RUNS))
+    args = parser.parse_args()
+    run_kinds = [k for k in args.runs.split(",") if k]
+    for k in run_kinds:
+        if k not in ALL_RUNS:
+            parser.error("unknown run %r" % k)
+    reference = os.path.abspath(args.reference)
+    candidate = os.path.abspath(args.candidate)
+    for path in (reference, candidate):
+        if not os.access(path, os.X_OK):
+            parser.error("not a program: %s" % path)
+    with open(SAMPLE, "rb") as f:
+        sample = f.read()
+    names = cases.parse_names(subprocess.run([reference, "--names"], capture_output=True,
+                                             env={"LC_ALL": "C.UTF-8"}).stdout.decode("utf-8", "replace"))
+    root = tempfile.mkdtemp(prefix="kcfg-compare-")
+    os.chmod(root, 0o755)  # ordinary users run programs under it
+    settings = (reference, candidate, run_kinds, root, names, sample)
+    started = time.monotonic()
+    failure = None
+    done = 0
+    jobs = [(n, settings) for n in range(args.start, args.start + args.cases)]
+    try:
+        with multiprocessing.Pool(args.jobs) as pool:
+            for result in pool.imap(run_case, jobs):
+                done += 1
+                if result[1] is not None:
+                    failure = result
+                    pool.terminate()
+                    break
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    elapsed = time.monotonic() - started
+    if failure is None:
+        print("no difference in %d cases (%d to %d; runs: %s) in %.1f s" % (
+            args.cases, args.start, args.start + args.cases - 1, ",".join(run_kinds), elapsed))
+        return 0
+    number, kind, cmd, difference, at, results = failure
+    keep = args.keep or tempfile.mkdtemp(prefix="kcfg-difference-")
+    out = save_case(keep, number, kind, cmd, difference, at, results, sample, names)
+    print("case %d differs (%s run%s): %s" % (number, kind, (", kcfg " + " ".join(cmd)) if cmd else "", difference))
+    print("saved in %s (again alone: --start %d --cases 1 --runs %s)" % (out, number, kind))
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

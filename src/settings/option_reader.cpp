@@ -25,6 +25,9 @@ void apply_option_line(OptionState& letters, const char* text) {
         const OptionLetter* row = letter_row(byte);
         if (row == nullptr) {
             i++;  // digits, blanks and everything else are passed over
+        } else if (row->rule == LETTER_SWITCH) {
+            letters.switched[row->item] ^= 1;
+            i++;
         } else if (row->rule == LETTER_TOGGLE) {
             toggle(letters.*row->field, *row);
             i++;

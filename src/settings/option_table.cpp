@@ -15,11 +15,6 @@ namespace {
 
 using S = OptionState;
 
-// Where a switch shows "on": most items show the setting as the first
-// choice ("す  る", "付ける"); a few name the other value first.
-constexpr int16_t FIRST_WHEN_ON = 0;
-constexpr int16_t SECOND_WHEN_ON = 1;
-
 void data_format_to_form(const OptionState& s, Settings& out);
 void key_input_to_form(const OptionState& s, Settings& out);
 void braille_to_form(const OptionState& s, Settings& out);
@@ -44,9 +39,30 @@ void write_data_check(const Settings& s, LineWriter& w);
 void write_dictionary(const Settings& s, LineWriter& w);
 void write_quoted_text(const Settings& s, LineWriter& w);
 
-// A letter that switches a field between 0 and 1.
-constexpr OptionLetter toggle(unsigned char letter, int16_t S::*field, ItemName item, int16_t on_choice) {
-    return {letter, field, LETTER_TOGGLE, 0, 1, SHOW_SWITCH, item, on_choice, nullptr, nullptr};
+// The items that a letter switches between their two choices, as the list
+// of items gives them (FORM_SWITCH): the letter, the item, its default.
+struct SwitchRow {
+    unsigned char letter;
+    ItemName item;
+    int16_t by_default;
+};
+constexpr SwitchRow switch_rows[] = {
+#define FORM_ITEM(...)
+#define FORM_SETTING(...)
+#define FORM_PRINT_OPTION(...)
+#define FORM_SWITCH(id, name, field, letter, by_default, ...) {letter, id, by_default},
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+#undef FORM_PRINT_OPTION
+#undef FORM_SWITCH
+};
+
+// The letter of a switch, at its place on the line.
+constexpr OptionLetter on_off(unsigned char letter) {
+    for (const SwitchRow& row : switch_rows)
+        if (row.letter == letter) return {letter, nullptr, LETTER_SWITCH, 0, 0, SHOW_SWITCH, row.item, row.by_default, nullptr, nullptr};
+    return {letter, nullptr, LETTER_CODE, 0, 0, SHOW_NONE, NO_ITEM, 0, nullptr, nullptr};
 }
 // A letter with rules of its own, and the code that shows and writes its item.
 constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName item,
@@ -61,68 +77,81 @@ constexpr OptionLetter option_letters[] = {
     // "D" counts: one or two letters give the second choice (see data_format_to_form).
     {'D', &S::display_format_count, LETTER_COUNTED, 0, 7, SHOW_CODE, ITEM_DATA_FORMAT, 0, data_format_to_form,
      write_data_format},
-    toggle(':', &S::dakuten_style, ITEM_DAKUTEN_STYLE, SECOND_WHEN_ON),
-    toggle('F', &S::blue_background, ITEM_BLUE_BACKGROUND, FIRST_WHEN_ON),
-    toggle('G', &S::line_numbers, ITEM_LINE_NUMBERS, FIRST_WHEN_ON),
-    // 22 screen lines, "２５行" with the status lines; "T" gives 17, "２０行".
-    {'T', &S::screen_text_lines, LETTER_TOGGLE, 22, 17, SHOW_SWITCH, ITEM_SCREEN_LINES, SECOND_WHEN_ON, nullptr,
-     nullptr},
-    toggle(0xB7, &S::page_by_data_lines, ITEM_PAGE_BREAK_UNIT, SECOND_WHEN_ON),  // ｷ
-    toggle('X', &S::position_guide, ITEM_POSITION_GUIDE, FIRST_WHEN_ON),
-    toggle('@', &S::cursor_blink, ITEM_CURSOR_BLINK, FIRST_WHEN_ON),
+    on_off(':'),
+    on_off('F'),
+    on_off('G'),
+    // "T": 17 screen lines, "２０行", instead of 22 with the status lines.
+    on_off('T'),
+    on_off(0xB7),  // ｷ
+    on_off('X'),
+    on_off('@'),
     // "Q" with the method's digit and the follow level's (ITEM_FOLLOW_LEVEL).
     code('Q', &S::key_input_method, ITEM_KEY_INPUT_METHOD, key_input_to_form, write_key_input),
     // "R" sets the six-dot layout as well, so the letters "K" come after it.
     code('R', &S::braille_raised, ITEM_BRAILLE_FACE, braille_to_form, write_braille_layout),
     {'K', &S::six_dot_layout, LETTER_COUNTED, 0, 5, SHOW_NONE, ITEM_SIX_DOT_LAYOUT, 0, nullptr, nullptr},
-    toggle('S', &S::one_space_after_period, ITEM_SPACE_AFTER_PERIOD, FIRST_WHEN_ON),
-    toggle('#', &S::confirm_file_on_save, ITEM_CONFIRM_ON_SAVE, FIRST_WHEN_ON),
-    toggle('B', &S::make_backup, ITEM_BACKUP, FIRST_WHEN_ON),
-    toggle('O', &S::read_only_mode, ITEM_READ_ONLY_MODE, FIRST_WHEN_ON),
-    toggle('P', &S::page_line_handling, ITEM_PAGE_LINE_HANDLING, FIRST_WHEN_ON),
+    on_off('S'),
+    on_off('#'),
+    on_off('B'),
+    on_off('O'),
+    on_off('P'),
     // "N" and the columns and lines as one number, "N2830".
     code('N', &S::new_file_columns, ITEM_NEW_FILE_SIZE, page_size_to_form, write_page_size),
-    toggle('A', &S::guide_beep, ITEM_GUIDE_BEEP, FIRST_WHEN_ON),
-    toggle('C', &S::click_sound, ITEM_CLICK_SOUND, FIRST_WHEN_ON),
+    on_off('A'),
+    on_off('C'),
     // "." and the column as a number.
     code('.', &S::cursor_beep_column, ITEM_CURSOR_BEEP_COLUMN, beep_column_to_form, write_beep_column),
     // "V" counts the device; a digit 1 to 5 right after one is the speed (ITEM_SPEECH_SPEED).
     code('V', &S::speech_device, ITEM_SPEECH_DEVICE, speech_to_form, write_speech),
     {'Y', &S::reading_mode, LETTER_COUNTED, 0, 2, SHOW_COUNT, ITEM_READING_MODE, 0, nullptr, nullptr},
-    toggle('I', &S::read_position_on_input, ITEM_READ_POSITION_ON_INPUT, FIRST_WHEN_ON),
-    toggle('Z', &S::read_always, ITEM_READ_ALWAYS, FIRST_WHEN_ON),
-    toggle(',', &S::pause_at_space, ITEM_PAUSE_AT_SPACE, FIRST_WHEN_ON),
-    toggle('!', &S::bell_for_symbols, ITEM_SYMBOLS_ON_INPUT, FIRST_WHEN_ON),
+    on_off('I'),
+    on_off('Z'),
+    on_off(','),
+    on_off('!'),
     // "J" (B.Note) and "ﾊ" (Canon) share the pin display control, so the
     // model (ITEM_PIN_DISPLAY) and direct display (ITEM_PIN_DIRECT_DISPLAY) are read together.
     code('J', &S::pin_display_control, ITEM_PIN_DISPLAY, pin_display_to_form, write_pin_display),
     {0xCA, &S::canon_display, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_PIN_DISPLAY, 0, nullptr, nullptr},  // ﾊ
     // "(" and the speed's digit; written always, so the line never is "/" alone.
     code('(', &S::baud_rate_choice, ITEM_BAUD_RATE, baud_rate_to_form, write_baud_rate),
-    toggle(0xC0, &S::timeout, ITEM_TIMEOUT, FIRST_WHEN_ON),  // ﾀ
+    on_off(0xC0),  // ﾀ
     // "[" and the drive letter.
     code('[', &S::data_drive, ITEM_DATA_DRIVE, data_drive_to_form, write_data_drive),
     // Two switches, one item: "ﾁ" the long-vowel check, "ｳ" the u-sound check.
     {0xC1, &S::check_long_vowel, LETTER_TOGGLE, 0, 1, SHOW_CODE, ITEM_DATA_CHECK, 0, data_check_to_form,
      write_data_check},
     {0xB3, &S::check_u_sound, LETTER_TOGGLE, 0, 1, SHOW_NONE, ITEM_DATA_CHECK, 0, nullptr, nullptr},
-    toggle('E', &S::grade2_display, ITEM_GRADE2_BRAILLE, FIRST_WHEN_ON),
-    toggle('W', &S::profile, ITEM_PROFILE, FIRST_WHEN_ON),
+    on_off('E'),
+    on_off('W'),
     // The search dictionary: "]" and its digit is what we write; "{" is read as well.
     code(']', &S::search_dictionary, ITEM_SEARCH_DICTIONARY, dictionary_to_form, write_dictionary),
     {'{', &S::search_dictionary, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_SEARCH_DICTIONARY, 0, nullptr, nullptr},
-    // Manuscript grid on is 2.
-    {'_', &S::manuscript_grid, LETTER_TOGGLE, 0, 2, SHOW_SWITCH, ITEM_MANUSCRIPT_GRID, FIRST_WHEN_ON, nullptr,
-     nullptr},
-    toggle(0xB1, &S::underline_display, ITEM_UNDERLINE, FIRST_WHEN_ON),  // ｱ
-    toggle('%', &S::skip_reading_on_input, ITEM_SKIP_READING_ON_INPUT, FIRST_WHEN_ON),
-    toggle('=', &S::printer_braille_font, ITEM_BRAILLE_FONT, FIRST_WHEN_ON),
+    on_off('_'),
+    on_off(0xB1),  // ｱ
+    on_off('%'),
+    on_off('='),
     // The quoted text comes last: everything up to the closing "'" is text.
     {'\'', nullptr, LETTER_CODE, 0, 0, SHOW_CODE, NO_ITEM, 0, nullptr, write_quoted_text},
     // "L" takes the next byte with it and sets nothing here.
     {'L', nullptr, LETTER_CODE, 0, 0, SHOW_NONE, NO_ITEM, 0, nullptr, nullptr},
 };
 const int OPTION_LETTER_COUNT = static_cast<int>(sizeof option_letters / sizeof option_letters[0]);
+
+namespace {
+
+// Every switch of the list of items has its place on the line, once.
+constexpr bool every_switch_placed_once() {
+    for (const SwitchRow& row : switch_rows) {
+        int places = 0;
+        for (const OptionLetter& letter : option_letters)
+            if (letter.rule == LETTER_SWITCH && letter.item == row.item) places++;
+        if (places != 1) return false;
+    }
+    return true;
+}
+static_assert(every_switch_placed_once(), "each FORM_SWITCH has one on_off() in the table of letters");
+
+}  // namespace
 
 namespace {
 
@@ -426,7 +455,7 @@ void letters_to_settings(const OptionState& letters, Settings& out) {
     for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
         const OptionLetter& row = option_letters[i];
         switch (row.show) {
-        case SHOW_SWITCH: set_choice(out, row.item, switch_choice(row, letters.*row.field)); break;
+        case SHOW_SWITCH: set_choice(out, row.item, row.by_default ^ letters.switched[row.item]); break;
         case SHOW_COUNT: set_choice(out, row.item, letters.*row.field); break;
         case SHOW_CODE:
             if (row.to_form) row.to_form(letters, out);

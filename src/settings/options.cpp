@@ -11,19 +11,15 @@
 
 
 const OptionState default_option_state = {
-    /*display_format_count*/ 0, /*dakuten_style*/ 0, /*blue_background*/ 1, /*line_numbers*/ 1,
-    /*screen_text_lines*/ 22, /*page_by_data_lines*/ 0, /*position_guide*/ 0, /*cursor_blink*/ 1,
+    /*display_format_count*/ 0,
     /*key_input_method*/ 0, /*follow_level*/ 2, /*six_dot_layout*/ 0, /*braille_raised*/ 1,
-    /*one_space_after_period*/ 0, /*confirm_file_on_save*/ 0, /*make_backup*/ 1, /*read_only_mode*/ 0,
-    /*page_line_handling*/ 1, /*new_file_columns*/ 32, /*new_file_lines*/ 22,
-    /*guide_beep*/ 0, /*click_sound*/ 0, /*cursor_beep_column*/ 0,
-    /*speech_device*/ 0, /*speech_speed*/ 2, /*reading_mode*/ 2, /*read_position_on_input*/ 0,
-    /*read_always*/ 0, /*pause_at_space*/ 0, /*bell_for_symbols*/ 1, /*skip_reading_on_input*/ 1,
+    /*new_file_columns*/ 32, /*new_file_lines*/ 22, /*cursor_beep_column*/ 0,
+    /*speech_device*/ 0, /*speech_speed*/ 2, /*reading_mode*/ 2,
     /*canon_display*/ 0, /*pin_display_control*/ 0, /*direct_display*/ 0, /*pin_display_model*/ 5,
-    /*baud_rate_choice*/ 3, /*timeout*/ 1, /*data_drive*/ -1, /*check_u_sound*/ 0, /*check_long_vowel*/ 0,
-    /*grade2_display*/ 0, /*manuscript_grid*/ 2, /*underline_display*/ 0, /*printer_braille_font*/ 1,
-    /*profile*/ 0, /*search_dictionary*/ 2,
+    /*baud_rate_choice*/ 3, /*data_drive*/ -1, /*check_u_sound*/ 0, /*check_long_vowel*/ 0,
+    /*search_dictionary*/ 2,
     /*quoted_text*/ "",
+    /*switched*/ {},
 };
 
 namespace {

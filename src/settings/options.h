@@ -9,19 +9,18 @@
 #include "settings/settings.h"
 
 struct OptionState {
-    int16_t display_format_count, dakuten_style, blue_background, line_numbers;
-    int16_t screen_text_lines, page_by_data_lines, position_guide, cursor_blink;
+    int16_t display_format_count;
     int16_t key_input_method, follow_level, six_dot_layout, braille_raised;
-    int16_t one_space_after_period, confirm_file_on_save, make_backup, read_only_mode;
-    int16_t page_line_handling, new_file_columns, new_file_lines;
-    int16_t guide_beep, click_sound, cursor_beep_column;
-    int16_t speech_device, speech_speed, reading_mode, read_position_on_input;
-    int16_t read_always, pause_at_space, bell_for_symbols, skip_reading_on_input;
+    int16_t new_file_columns, new_file_lines;
+    int16_t cursor_beep_column;
+    int16_t speech_device, speech_speed, reading_mode;
     int16_t canon_display, pin_display_control, direct_display, pin_display_model;
-    int16_t baud_rate_choice, timeout, data_drive, check_u_sound, check_long_vowel;
-    int16_t grade2_display, manuscript_grid, underline_display, printer_braille_font;
-    int16_t profile, search_dictionary;
+    int16_t baud_rate_choice, data_drive, check_u_sound, check_long_vowel;
+    int16_t search_dictionary;
     char quoted_text[QUOTED_TEXT_MAX + 1];
+    // For each item that a letter switches (FORM_SWITCH): whether the letter
+    // came an odd number of times.
+    uint8_t switched[FORM_ITEM_COUNT];
 };
 
 // The print options of section 3, as the list of items gives them

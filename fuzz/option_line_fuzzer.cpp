@@ -42,8 +42,10 @@ FormValues current_values() {
 // What the letters cannot say, as the form will show it after reading the
 // line back: a B.Note model without B.Note control reads back as direct
 // display on; Canon and "none" have a control of their own; without a speech
-// device no speed is written; and only a beep column from 1 up is written.
+// device no speed is written; only a beep column from 1 up is written; and
+// the quoted text is written without its trailing blanks.
 void expect_what_letters_say(FormValues& v) {
+    trim_trailing_spaces(v.quoted_text);
     int16_t* s = v.selection;
     int16_t& direct = s[ITEM_PIN_DIRECT_DISPLAY];
     if (s[ITEM_PIN_DISPLAY] <= 3 && direct == 2) direct = 0;
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char line[LINE_SIZE];
     const int length = build_option_line(form_settings, line);
     check_line(line, length);
-    FormValues expected = current_values();  // quoted_text now without its trailing blanks
+    FormValues expected = current_values();
     expect_what_letters_say(expected);
 
     read_line(line);

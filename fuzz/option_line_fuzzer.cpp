@@ -32,7 +32,7 @@ struct FormValues {
 
 FormValues current_values() {
     FormValues v{};
-    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = choice_of(form_settings, i);
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = static_cast<int16_t>(choice_of(form_settings, i));
     std::memcpy(v.page_size, item_field(form_settings, ITEM_NEW_FILE_SIZE), 4);
     std::memcpy(v.beep_column, item_field(form_settings, ITEM_CURSOR_BEEP_COLUMN), 2);
     std::strcpy(v.quoted_text, form_settings.quoted_text);
@@ -42,10 +42,8 @@ FormValues current_values() {
 // What the letters cannot say, as the form will show it after reading the
 // line back: a B.Note model without B.Note control reads back as direct
 // display on; Canon and "none" have a control of their own; without a speech
-// device no speed is written; only a beep column from 1 up is written; and
-// the quoted text is written without its trailing blanks.
+// device no speed is written; and only a beep column from 1 up is written.
 void expect_what_letters_say(FormValues& v) {
-    trim_trailing_spaces(v.quoted_text);
     int16_t* s = v.selection;
     int16_t& direct = s[ITEM_PIN_DIRECT_DISPLAY];
     if (s[ITEM_PIN_DISPLAY] <= 3 && direct == 2) direct = 0;
@@ -53,6 +51,8 @@ void expect_what_letters_say(FormValues& v) {
     if (s[ITEM_PIN_DISPLAY] == 5) direct = 2;
     if (s[ITEM_SPEECH_DEVICE] == 0) s[ITEM_SPEECH_SPEED] = 2;
     if (read_decimal(v.beep_column) < 1) std::memcpy(v.beep_column, " 0", 2);
+    // The quoted text is written without its trailing blanks.
+    trim_trailing_spaces(v.quoted_text);
 }
 
 bool same_values(const FormValues& a, const FormValues& b) {

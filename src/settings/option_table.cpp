@@ -241,15 +241,16 @@ void write_data_format(const Settings& s, LineWriter& w) {
 
 void write_key_input(const Settings& s, LineWriter& w) {
     int method = s.key_input_method, follow = s.follow_level;
+    const int default_follow = default_option_state.follow_level;
     if (method == 0) {
-        if (follow == 2) return;
+        if (follow == default_follow) return;
         w.put("Q0");
         w.put(static_cast<char>('0' + follow));
         return;
     }
     w.put('Q');
     w.put(static_cast<char>('0' + method));
-    if (follow != 2) w.put(static_cast<char>('0' + follow));
+    if (follow != default_follow) w.put(static_cast<char>('0' + follow));
 }
 
 void write_braille_layout(const Settings& s, LineWriter& w) {
@@ -316,7 +317,7 @@ void write_data_check(const Settings& s, LineWriter& w) {
 }
 
 void write_dictionary(const Settings& s, LineWriter& w) {
-    if (s.search_dictionary != 2) {
+    if (s.search_dictionary != default_option_state.search_dictionary) {
         w.put(']');
         w.put(static_cast<char>('0' + s.search_dictionary));
     }

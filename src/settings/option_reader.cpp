@@ -18,7 +18,7 @@ void step(int16_t& field, const OptionLetter& row) {
 
 }  // namespace
 
-void apply_option_line(OptionState& letters, const char* text) {
+void apply_option_line(OptionState& letters, const char* text, ReadListener* heard) {
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (unsigned char byte = line[i]) {
@@ -35,7 +35,7 @@ void apply_option_line(OptionState& letters, const char* text) {
             step(letters.*row->field, *row);
             i++;
         } else {
-            i = read_code_letter(letters, line, i, ascii_upper(byte));
+            i = read_code_letter(letters, line, i, ascii_upper(byte), heard);
         }
     }
 }

@@ -339,7 +339,7 @@ void toggle_field(int16_t& field) { field = static_cast<int16_t>(field == 0); }
 
 // The quoted text after "'": up to the closing "'" or 64 bytes.  Returns the
 // index at which scanning goes on.
-size_t read_quoted_text(OptionState& s, const unsigned char* line, size_t i) {
+size_t read_quoted_text(OptionState& s, const unsigned char* line, size_t i, ReadListener* heard) {
     size_t start = i + 1;
     const char* text = reinterpret_cast<const char*>(line + start);
     size_t n = strnlen(text, 64);
@@ -350,7 +350,7 @@ size_t read_quoted_text(OptionState& s, const unsigned char* line, size_t i) {
     // The closing quote is consumed even right after 64 bytes, so that a
     // written 64-byte text reads back instead of opening a new quote.
     if (line[next] == '\'') return next + 1;
-    if (line[next] != '\0') note_read(READ_QUOTED_TEXT_CUT);
+    if (line[next] != '\0') note_read(heard, READ_QUOTED_TEXT_CUT);
     return next;
 }
 
@@ -392,14 +392,15 @@ void LineWriter::number(long n) {
     put(text);
 }
 
-size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, unsigned char letter) {
+size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, unsigned char letter,
+                        ReadListener* heard) {
     const unsigned char next = line[i + 1];
     switch (letter) {
     case 'J': read_pin_display_letter(s, line[i], next); break;
     case 'L': return next != '\0' ? i + 2 : i + 1;
     case 'N':
         if (next == '\0') return i + 1;
-        if (!check_page_size(s, reinterpret_cast<const char*>(line + i + 1))) note_read(READ_PAGE_SIZE_REFUSED);
+        if (!check_page_size(s, reinterpret_cast<const char*>(line + i + 1))) note_read(heard, READ_PAGE_SIZE_REFUSED);
         return i + 2;
     case 'Q': read_q(s, next, next != '\0' ? line[i + 2] : '\0'); break;
     case 'R':
@@ -413,7 +414,7 @@ size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, uns
             return i + 2;
         }
         break;
-    case '\'': return read_quoted_text(s, line, i);
+    case '\'': return read_quoted_text(s, line, i, heard);
     case '(':
         if (is_digit(next)) {
             s.baud_rate_choice = baud_choice(next);
@@ -426,14 +427,14 @@ size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, uns
         long n = read_decimal(reinterpret_cast<const char*>(line + i + 1));
         // Only what fits the two-character field is taken.
         if (n >= -9 && n <= 99) s.cursor_beep_column = static_cast<int16_t>(n);
-        else note_read(READ_OPTION_VALUE_OUT_OF_RANGE);
+        else note_read(heard, READ_OPTION_VALUE_OUT_OF_RANGE);
         return i + 2;
     }
     case '[': {
         unsigned char drive = ascii_upper(next);
         if (drive >= 'A' && drive <= 'Z') {
             int position = drive - 'A';
-            if (position > 15) note_read(READ_DRIVE_OUT_OF_RANGE);
+            if (position > 15) note_read(heard, READ_DRIVE_OUT_OF_RANGE);
             s.data_drive = static_cast<int16_t>(position <= 15 ? position : -1);
             return i + 2;
         }

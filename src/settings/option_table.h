@@ -75,7 +75,9 @@ inline const OptionLetter* letter_row(unsigned char byte) { return letter_dispat
 
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
-size_t read_code_letter(OptionState& letters, const unsigned char* line, size_t i, unsigned char letter);
+// A listener hears of what the letter's bytes cannot give.
+size_t read_code_letter(OptionState& letters, const unsigned char* line, size_t i, unsigned char letter,
+                        ReadListener* heard = nullptr);
 
 // "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
 void read_pin_display_letter(OptionState& letters, unsigned char raw, unsigned char next);

@@ -61,7 +61,8 @@ Settings default_settings();
 // Reads one option line, letter after letter, into the letters' state.  The
 // lines of section 0 act as one long line: the settings file reader hands
 // each to it in turn, with the same state.
-void apply_option_line(OptionState& letters, const char* text);
+struct ReadListener;
+void apply_option_line(OptionState& letters, const char* text, ReadListener* heard = nullptr);
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
 bool check_page_size(OptionState& letters, const char* text);

@@ -31,9 +31,8 @@ protected:
         std::vector<Heard> heard;
         form_settings = default_settings();
         letters_read = default_option_state;
-        set_read_report(listen, &heard);
-        read_settings_text(form_settings, text.data(), text.size());
-        set_read_report(nullptr, nullptr);
+        ReadListener listener(listen, &heard);
+        read_settings_text(form_settings, text.data(), text.size(), &listener);
         return heard;
     }
 };
@@ -135,10 +134,9 @@ TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
     };
     form_settings = default_settings();
     letters_read = default_option_state;
-    set_read_report(keep, &seen);
+    ReadListener listener(keep, &seen);
     std::string text = "*1\r\n;; a comment\r\n";
-    read_settings_text(form_settings, text.data(), text.size());
-    set_read_report(nullptr, nullptr);
+    read_settings_text(form_settings, text.data(), text.size(), &listener);
     EXPECT_EQ(seen, ";; a comment\r\n");
 }
 

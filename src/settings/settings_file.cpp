@@ -910,13 +910,13 @@ bool settings_file_is_read_only(const SettingsFile& f) {
 }
 
 const char* lock_note_text(const SettingsFile& f) {
-    static char text[160];
     if (f.lock_errno == 0) return nullptr;
     if (f.lock_directory_closed)
-        std::snprintf(text, sizeof text, "its directory cannot be opened for a lock (%s)", std::strerror(f.lock_errno));
+        std::snprintf(f.lock_note, sizeof f.lock_note, "its directory cannot be opened for a lock (%s)",
+                      std::strerror(f.lock_errno));
     else
-        std::snprintf(text, sizeof text, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
-    return text;
+        std::snprintf(f.lock_note, sizeof f.lock_note, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
+    return f.lock_note;
 }
 
 const char* save_error_text(const SettingsFile& f) {

@@ -88,6 +88,8 @@ struct SettingsFile {
     // Why the last lock could not be had (an errno value), 0 when it was.
     int lock_errno = 0;
     bool lock_directory_closed = false;
+    // The words of lock_note_text, made when they are asked for.
+    mutable char lock_note[160] = "";
 };
 
 // Whether an argument names a settings file that can be used.

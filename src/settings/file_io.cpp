@@ -36,7 +36,7 @@ int real_give_name(int fd, int dir_fd, const char* name) {
     return linkat(AT_FDCWD, self, dir_fd, name, AT_SYMLINK_FOLLOW);
 }
 
-// Read access as well where there is one, as for any file that is read back.
+// Read and write where the file allows it; write only where it grants no reading.
 int real_open_in_place(int dir_fd, const char* name) {
     int fd = openat(dir_fd, name, O_RDWR | OPEN_FLAGS);
     if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);

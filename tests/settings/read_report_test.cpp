@@ -140,4 +140,48 @@ TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
     EXPECT_EQ(seen, ";; a comment\r\n");
 }
 
+
+// What a listener heard, for the test of two reads at once: each line's
+// number, note and bytes; a second read is begun from within the first's
+// report when `inner` is set.
+struct Said {
+    long line;
+    ReadNote note;
+    std::string text;
+    bool operator==(const Said& o) const { return line == o.line && note == o.note && text == o.text; }
+};
+struct Listening {
+    std::vector<Said> said;
+    Listening* inner = nullptr;
+};
+
+void hear(void* context, long line, ReadNote note, const char* text, size_t length) {
+    Listening& l = *static_cast<Listening*>(context);
+    l.said.push_back({line, note, std::string(text, length)});
+    if (Listening* inner = l.inner) {
+        l.inner = nullptr;
+        const std::string other = "*3\r\n5 2\r\n9 1\r\n";
+        Settings elsewhere = default_settings();
+        ReadListener listener(hear, inner);
+        read_settings_text(elsewhere, other.data(), other.size(), &listener);
+    }
+}
+
+// Each read has its listener and its line of its own: a read begun while
+// another one reports (a second file read meanwhile) hears only of its own
+// lines, and the first goes on with its own.
+TEST_F(ReadReportTest, TwoReadsAtOnceHearOnlyTheirOwnLines) {
+    Listening inner, outer;
+    outer.inner = &inner;
+    form_settings = default_settings();
+    const std::string text = "*1\r\n9 13\r\n0 13\r\n0 47\r\n";
+    ReadListener listener(hear, &outer);
+    read_settings_text(form_settings, text.data(), text.size(), &listener);
+    const std::vector<Said> outer_said = {{2, READ_NO_SUCH_COLOR_AREA, "9 13\r\n"},
+                                          {4, READ_VALUE_OUT_OF_RANGE, "0 47\r\n"}};
+    EXPECT_EQ(outer.said, outer_said);
+    const std::vector<Said> inner_said = {{3, READ_NO_SUCH_PRINT_OPTION, "9 1\r\n"}};
+    EXPECT_EQ(inner.said, inner_said);
+}
+
 }  // namespace

@@ -117,11 +117,10 @@ int main(int argc, char** argv) {
     erase_line_end(screen);
     move_cursor(screen, 1, 23);
     terminal_finish();
+    const std::string shown_path = printable_path(settings_file_on_disk(file));
     if (saves.lock_note[0])
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n",
-                     printable_path(settings_file_on_disk(file)).text, saves.lock_note);
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_path.c_str(), saves.lock_note);
     if (!saves.save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)).text,
-                 saves.failure_reason);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_path.c_str(), saves.failure_reason);
     return EXIT_FAILED;
 }

@@ -51,9 +51,7 @@ int finish_output(int status) {
     return status;
 }
 
-PrintableText<SETTINGS_PATH_MAX> shown_file_path(const SettingsFile& file) {
-    return printable_path(settings_file_on_disk(file));
-}
+std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // ---- reading the file ----
 
@@ -66,7 +64,7 @@ bool read_settings(SettingsFile& file, Settings& settings, bool must_exist) {
     if (!read_found_settings_file(file, settings)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).text, std::strerror(ENOENT));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), std::strerror(ENOENT));
     return false;
 }
 
@@ -100,7 +98,7 @@ int list_settings(const CommandLine& command, char** argv) {
 }
 
 int unknown_name(const char* name) {
-    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", printable_argument(name).text);
+    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", printable_argument(name).c_str());
     return EXIT_BAD_USE;
 }
 
@@ -159,7 +157,7 @@ std::string refusal(SetResult r, int index) {
 bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment).text);
+        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment).c_str());
         return false;
     }
     std::string name(assignment, static_cast<size_t>(equals - assignment));
@@ -181,13 +179,13 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
     case LOCALE_TEXT_NO_CP932:
-        why = "'" + std::string(printable_argument(std::string(bad, bad_length).c_str()).text) +
+        why = "'" + printable_argument(std::string(bad, bad_length).c_str()) +
               "' has no Shift-JIS (CP932) form";
         break;
     case LOCALE_TEXT_TOO_LONG: why = refusal(SET_TOO_LONG, index); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment).text, why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment).c_str(), why.c_str());
     return false;
 }
 
@@ -196,7 +194,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
 // wrote, so that both changes are kept.
 bool lock_found_settings_file(SettingsFile& file) {
     if (lock_settings_file(file) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).text, save_error_text(file));
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
         return false;
     }
     return true;
@@ -222,13 +220,13 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file(file, settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).text, save_error_text(file));
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
         return EXIT_FAILED;
     }
     // Told only of a save that took place: a run that writes nothing (a
     // file that cannot be read, a value refused) has nothing to note.
     if (const char* note = lock_note_text(file))
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file).text, note);
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file).c_str(), note);
     return EXIT_DONE;
 }
 
@@ -374,8 +372,8 @@ int check_settings(const CommandLine& command, char** argv) {
     const size_t written_length = format_settings_file(settings, written);
     const WrittenLines written_lines(written, written_length);
 
-    const PrintableText<SETTINGS_PATH_MAX> shown = shown_file_path(file);
-    const char* path = shown.text;
+    const std::string shown_path = shown_file_path(file);
+    const char* path = shown_path.c_str();
     NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
     ReadListener heard(NotePrinter::report, &printer);
@@ -454,15 +452,15 @@ int list_names() {
 
 }  // namespace
 
-PrintableText<SETTINGS_PATH_MAX> printable_path(const char* path) {
-    PrintableText<SETTINGS_PATH_MAX> shown;
-    printable_text(path, shown.text, sizeof shown.text);
+std::string printable_path(const char* path) {
+    char shown[SETTINGS_PATH_MAX];
+    printable_text(path, shown, sizeof shown);
     return shown;
 }
 
-PrintableText<ARGUMENT_SHOWN_MAX> printable_argument(const char* argument) {
-    PrintableText<ARGUMENT_SHOWN_MAX> shown;
-    printable_text(argument, shown.text, sizeof shown.text);
+std::string printable_argument(const char* argument) {
+    char shown[ARGUMENT_SHOWN_MAX];
+    printable_text(argument, shown, sizeof shown);
     return shown;
 }
 
@@ -471,13 +469,13 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
                                           : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument).text, path_error_text(file));
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument).c_str(), path_error_text(file));
     return false;
 }
 
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard) {
     if (read_located_settings_file(file, settings, heard)) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).text, read_error_text(file));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), read_error_text(file));
     return false;
 }
 

@@ -2,6 +2,8 @@
 // (--list, --get, --set, --check and --names), and the finding and reading
 // of the settings file that they share with the form.
 #pragma once
+#include <string>
+
 #include "app/command_line.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -9,19 +11,13 @@
 // ---- finding and reading the settings file, for the form and for every
 // command
 
-// A text made fit for standard error, in a buffer of its own that lives as
-// long as the value (to the end of the statement that prints it).
-template <size_t N>
-struct PrintableText {
-    char text[N];
-};
 // A path for standard error as row 2 shows it: a control byte in a name is
 // "?", so that no escape sequence of a directory's name reaches the terminal.
-PrintableText<SETTINGS_PATH_MAX> printable_path(const char* path);
+std::string printable_path(const char* path);
 // Any other argument for standard error (a NAME, a NAME=VALUE, an option),
 // shown the same way; a very long one is cut.
 constexpr size_t ARGUMENT_SHOWN_MAX = 4096;
-PrintableText<ARGUMENT_SHOWN_MAX> printable_argument(const char* argument);
+std::string printable_argument(const char* argument);
 
 // Finds the settings file that the command line names: the DIRECTORY as it
 // is written, whatever it begins with ("--" may have come before it), by the

@@ -330,6 +330,28 @@ TEST_F(SafeSaveTest, ASavesOwnTemporaryFileIsHeld) {
     EXPECT_EQ(listing(), "KUMO.DEF ");
 }
 
+// Each settings file saves through operations of its own: one whose disk
+// is full fails while another, saved between its tries, is written.
+TEST_F(SafeSaveTest, EachFileSavesThroughItsOwnOperations) {
+    TempDir other_dir;
+    write_file(other_dir / "KUMO.DEF", old_text);
+    SettingsFile other;
+    Settings other_settings = default_settings();
+    ASSERT_EQ(read_settings_file(other, other_settings, other_dir.path().c_str()), PATH_FOUND);
+    set_choice(other_settings, 6, 0);
+    FileOps full = real_file_ops();
+    full.write = full_disk;
+    settings_file.file_ops = &full;
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
+    EXPECT_EQ(write_settings_file(other, other_settings), SAVE_OK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+    std::vector<char> other_text(SETTINGS_TEXT_MAX);
+    EXPECT_EQ(read_file(other_dir / "KUMO.DEF"),
+              std::string(other_text.data(), format_settings_file(other_settings, other_text.data())));
+    EXPECT_EQ(listing(), "KUMO.DEF ");
+}
+
 // ---- a directory that takes no new file, or no rename ----
 
 int refused_unnamed(int) {

@@ -24,6 +24,7 @@ int setting_of_item(int item) {
 }
 
 bool is_blank(unsigned char b) { return b == ' '; }
+char ascii_lower(unsigned char b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b); }
 
 // Whether two texts are the same once blanks are left out and ASCII letters
 // are compared without case: "する" is "す  る", "bn 40a" is "BN 40A".  A
@@ -218,6 +219,42 @@ SetResult set_setting_value(Settings& settings, int index, const char* value) {
     case SETTING_QUOTED_TEXT: return set_quoted_text(settings, value);
     }
     return SET_NOT_A_CHOICE;
+}
+
+bool set_setting_as_read(Settings& settings, int index, const char* value) {
+    const int item = item_of(index);
+    if (item < 0 || setting_kind(index) == SETTING_CHOICE) return false;
+    // A field holds no control byte (reading makes each a blank), nor more
+    // bytes than its width.
+    const size_t width = static_cast<size_t>(FormTable[item].width);
+    const size_t length = trimmed_length(value);
+    if (length > width) return false;
+    for (const char* p = value; *p; p++)
+        if (is_control_byte(static_cast<unsigned char>(*p))) return false;
+    // The file's readers put a number right-aligned, as the form shows it,
+    // and a text from the field's first byte.
+    char* field = item_field(settings, item);
+    std::memset(field, ' ', width);
+    std::memcpy(field + (setting_kind(index) == SETTING_NUMBER ? width - length : 0), value, length);
+    return true;
+}
+
+bool file_gives_back(const Settings& settings, const Settings& saved, int index) {
+    // A guide without its command is not saved, on any machine.
+    if (guide_without_command(settings, index)) return true;
+    char value[SETTING_VALUE_SIZE], again[SETTING_VALUE_SIZE];
+    get_setting_value(settings, index, value);
+    get_setting_value(saved, index, again);
+    return std::strcmp(value, again) == 0;
+}
+
+int setting_by_name(const char* name) {
+    char lower[64];
+    size_t n = 0;
+    for (; name[n] && n + 1 < sizeof lower; n++) lower[n] = ascii_lower(static_cast<unsigned char>(name[n]));
+    if (name[n]) return -1;  // longer than any name
+    lower[n] = '\0';
+    return find_setting(lower);
 }
 
 unsigned setting_text_rules(int index) {

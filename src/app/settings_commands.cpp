@@ -1,5 +1,7 @@
 #include "app/settings_commands.h"
 
+#include "app/listing.h"
+#include "app/load_command.h"
 #include "app/locale_text.h"
 #include "editor/editor.h"
 #include "app/setting_values.h"
@@ -85,25 +87,38 @@ void put_value(const Settings& settings, int index) {
                      setting_names[index].name);
 }
 
+// A listing line: a value that the locale's encoding cannot carry exactly
+// goes as its CP932 bytes in hex, which --load takes back whole.
+void put_listing_line(const Settings& settings, int index) {
+    char value[SETTING_VALUE_SIZE], text[LOCALE_TEXT_MAX];
+    get_setting_value(settings, index, value);
+    const bool exact = cp932_to_locale(value, text, sizeof text);
+    if (listing_value_needs_hex(value, exact)) {
+        std::string line;
+        append_listing_line(line, setting_names[index].name, value, text, exact);
+        std::fputs(line.c_str(), stdout);
+        return;
+    }
+    std::printf("%s=", setting_names[index].name);
+    put_text(stdout, value);
+    std::putchar('\n');
+}
+
 int list_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
     if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
-    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
-        std::printf("%s=", setting_names[i].name);
-        put_value(settings, i);
-        std::putchar('\n');
-    }
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) put_listing_line(settings, i);
     return finish_output(EXIT_DONE);
 }
 
 int unknown_name(const char* name) {
-    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", printable_argument(name));
+    std::fprintf(stderr, "kcfg: %s\n", unknown_name_text(name).c_str());
     return EXIT_BAD_USE;
 }
 
 int get_setting(const CommandLine& command, char** argv) {
-    int index = find_setting(command.name);
+    int index = setting_by_name(command.name);
     if (index < 0) return unknown_name(command.name);
     SettingsFile file;
     Settings settings;
@@ -115,8 +130,17 @@ int get_setting(const CommandLine& command, char** argv) {
 
 // ---- --set ----
 
-// Why a value is refused, in words.
-std::string refusal(SetResult r, int index) {
+}  // namespace
+
+std::string unknown_name_text(const char* name) {
+    return std::string("no setting is called '") + printable_argument(name) + "' (kcfg --names lists them)";
+}
+
+std::string no_cp932_text(const std::string& character) {
+    return "'" + std::string(printable_argument(character.c_str())) + "' has no Shift-JIS (CP932) form";
+}
+
+std::string value_refusal_text(SetResult r, int index, const char* /*value*/) {
     int item = setting_names[index].item;
     size_t width = item >= 0 ? static_cast<size_t>(FormTable[item].width) : QUOTED_TEXT_MAX;
     char text[160];
@@ -152,6 +176,8 @@ std::string refusal(SetResult r, int index) {
     return "";
 }
 
+namespace {
+
 // One NAME=VALUE applied to the form; false, after a line on standard
 // error, when it is refused.
 bool apply_assignment(Settings& settings, const char* assignment) {
@@ -162,7 +188,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     }
     std::string name(assignment, static_cast<size_t>(equals - assignment));
     const char* value = equals + 1;
-    int index = find_setting(name.c_str());
+    int index = setting_by_name(name.c_str());
     if (index < 0) {
         unknown_name(name.c_str());
         return false;
@@ -174,15 +200,14 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     switch (locale_to_cp932(value, cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: {
         SetResult r = set_setting_value(settings, index, cp932);
-        if (r != SET_OK) why = refusal(r, index);
+        if (r != SET_OK) why = value_refusal_text(r, index, cp932);
         break;
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
     case LOCALE_TEXT_NO_CP932:
-        why = "'" + std::string(printable_argument(std::string(bad, bad_length).c_str())) +
-              "' has no Shift-JIS (CP932) form";
+        why = no_cp932_text(std::string(bad, bad_length));
         break;
-    case LOCALE_TEXT_TOO_LONG: why = refusal(SET_TOO_LONG, index); break;
+    case LOCALE_TEXT_TOO_LONG: why = value_refusal_text(SET_TOO_LONG, index, ""); break;
     }
     if (why.empty()) return true;
     std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment), why.c_str());
@@ -200,23 +225,43 @@ bool lock_found_settings_file(SettingsFile& file) {
     return true;
 }
 
-int set_settings(const CommandLine& command, char** argv) {
-    SettingsFile file;
-    Settings settings;
-    if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
-    if (!lock_found_settings_file(file)) return EXIT_FAILED;
-    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
-    bool valid = true;
-    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
-    if (!valid) return EXIT_BAD_USE;  // nothing is written
+// Whether the settings would be saved as the bytes that the read found, so
+// that the file is left untouched: the same inode, bytes and times, and no
+// change for backups or configuration tools to see.
+bool saving_changes_nothing(const SettingsFile& file, const Settings& settings) {
+    size_t kept, length;
+    const char* as_read = settings_file_as_read(file, &kept, &length);
+    if (!as_read || kept != length) return false;
+    char written[SETTINGS_TEXT_MAX];
+    const size_t written_length = format_settings_file(settings, written);
+    return written_length == length && std::memcmp(written, as_read, length) == 0;
+}
+
+void tell_of_unsaved_guides(const Settings& settings, const CommandLine& command) {
     for (const char* assignment : command.assignments) {
         std::string name(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment));
-        int index = find_setting(name.c_str());
+        int index = setting_by_name(name.c_str());
         if (guide_without_command(settings, index))
             std::fprintf(stderr, "kcfg: %s: a guide text is saved only with its key's command, which is empty\n",
                          name.c_str());
     }
+}
+
+int set_settings(const CommandLine& command, char** argv) {
+    SettingsFile file;
+    Settings settings;
+    if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
+    std::vector<LoadedValue> listing;
+    if (command.listing && !read_listing_file(command.listing, listing)) return EXIT_BAD_USE;
+    if (!lock_found_settings_file(file)) return EXIT_FAILED;
+    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
+    // The listing first, so that a --set changes what it gives.
+    bool valid = !command.listing || apply_listing(command.listing, listing, settings);
+    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
+    if (!valid) return EXIT_BAD_USE;  // nothing is written
+    tell_of_unsaved_guides(settings, command);
     if (before_settings_are_saved) before_settings_are_saved();
+    if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file(file, settings) != SAVE_OK) {

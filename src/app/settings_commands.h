@@ -3,8 +3,11 @@
 // of the settings file that they share with the form.
 #pragma once
 #include "app/command_line.h"
+#include "app/setting_values.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+
+#include <string>
 
 // ---- finding and reading the settings file, for the form and for every
 // command
@@ -28,6 +31,15 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // when it is there but cannot be read: the defaults are not the user's
 // settings, and a save would put them in place of the file.
 bool read_found_settings_file(SettingsFile& file, Settings& settings);
+
+// ---- words for what a command refuses, for every command that takes values
+
+// Why a value (CP932 bytes) of setting_names[index] is refused, in words.
+std::string value_refusal_text(SetResult r, int index, const char* value);
+// That no setting has the name, and which ones were perhaps meant.
+std::string unknown_name_text(const char* name);
+// That a character given (in the locale's encoding) has no CP932 form.
+std::string no_cp932_text(const std::string& character);
 
 // ---- the commands
 

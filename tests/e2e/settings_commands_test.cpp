@@ -463,7 +463,8 @@ TEST(Set, ASaveThatFailsIsStatus1AndLeavesTheFile) {
     write_file(dir / "KUMO.DEF", read_file(sample));
     chmod((dir / "KUMO.DEF").c_str(), 0644);
     chmod(dir.path().c_str(), 0555);  // no new file may be made in it
-    EXPECT_EQ(kcfg_as_nobody({"--set", "print.copies=2", dir.path()}), 1);
+    // A change (the sample has 2 copies): a value already so writes nothing.
+    EXPECT_EQ(kcfg_as_nobody({"--set", "print.copies=3", dir.path()}), 1);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
 }
 
@@ -497,7 +498,9 @@ TEST(WholeFile, TheListingRebuildsTheSamples) {
 // characters are refused by --set (see below).
 class RandomFile {
 public:
-    explicit RandomFile(unsigned start) : rng_(start) {}
+    // Hand-edited: texts also hold bytes that UTF-8 cannot carry exactly,
+    // and the tab line letters.
+    explicit RandomFile(unsigned start, bool hand_edited = false) : rng_(start), hand_edited_(hand_edited) {}
 
     std::string make() {
         std::string file;
@@ -524,10 +527,15 @@ private:
             if (kind < 5) t += static_cast<char>(pick('0', 'z'));
             else if (kind < 7) t += doubles[pick(0, 9)];
             else if (kind < 8) t += static_cast<char>(pick(0xA1, 0xDF));
+            else if (hand_edited_ && kind < 9) t += no_round_trip[pick(0, 3)];
             else if (blanks) t += ' ';
         }
         return t;
     }
+    // NEC row 13 and an NEC-selected IBM character, which come back as other
+    // bytes; a byte with no character; a lead byte whose trail is a letter.
+    static constexpr const char* no_round_trip[] = {"\x87\x90", "\xED\x40", "\x80", "\x81"};
+
     std::string junk() {
         switch (pick(0, 3)) {
         case 0: return "";
@@ -562,6 +570,7 @@ private:
         case 2: {
             static const char numeric[] = "0123456789 .+-";
             std::string tabs(pick(0, 6), ' ');
+            if (hand_edited_) return tabs + text(pick(0, 45), true);
             for (int n = pick(0, 45); n > 0; n--) tabs += numeric[pick(0, sizeof numeric - 2)];
             return tabs;
         }
@@ -575,6 +584,7 @@ private:
     }
 
     std::mt19937 rng_;
+    bool hand_edited_;
 };
 
 TEST(WholeFile, TheListingRebuildsRandomFiles) {
@@ -583,6 +593,171 @@ TEST(WholeFile, TheListingRebuildsRandomFiles) {
         expect_listing_rebuilds(file, "random file " + std::to_string(start));
         if (HasFailure()) break;
     }
+}
+
+// The listing of any file, applied with --load to another machine's file
+// (which holds settings of its own), makes it the file that saving the
+// listed one from the form writes.
+void expect_load_rebuilds(const std::string& file, const std::string& what) {
+    TempDir from, to;
+    write_file(from / "KUMO.DEF", file);
+    write_file(to / "KUMO.DEF", read_file(sample));
+    const std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --list " + quote(from.path()) + " | " +
+                                "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --load - " + quote(to.path()) + " 2> " +
+                                quote(to / "err");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << "\n" << read_file(to / "err");
+    EXPECT_EQ(read_file(to / "KUMO.DEF"), written_by_form(file)) << what;
+}
+
+TEST(Load, AListingRebuildsTheSamplesAndRandomFiles) {
+    expect_load_rebuilds(read_file(rich), "rich sample");
+    expect_load_rebuilds(read_file(sample), "bundled sample");
+    expect_load_rebuilds("", "no settings");
+    for (unsigned start = 1; start <= 60; start++) {
+        expect_load_rebuilds(RandomFile(start, true).make(), "hand-edited random file " + std::to_string(start));
+        if (HasFailure()) break;
+    }
+}
+
+// --list writes a value that UTF-8 cannot carry exactly as its CP932 bytes.
+TEST(Load, ValuesWithoutAUtf8FormAreListedInHex) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", "*5\r\n1 \x87\x90\xED\x40.hlp\r\n2 help\x80.hlp\r\n3 ok.hlp\r\n");
+    Outcome list = kcfg({"--list", dir.path()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, "");
+    EXPECT_NE(list.out.find("\nfiles.help_file_1:cp932=8790ED402E686C70\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nfiles.help_file_2:cp932=68656C70802E686C70\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nfiles.help_file_3=ok.hlp\n"), std::string::npos) << list.out;
+}
+
+// Runs kcfg --load - with `listing` on standard input.
+Outcome load(const std::string& listing, const std::vector<std::string>& more, const std::string& dir) {
+    TempDir scratch;
+    write_file(scratch / "listing", listing);
+    std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --load -";
+    for (const std::string& a : more) command += " " + quote(a);
+    command += " " + quote(dir) + " < " + scratch / "listing" + " > " + scratch / "out" + " 2> " + scratch / "err";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(scratch / "out"), read_file(scratch / "err")};
+}
+
+TEST(Load, ListingFiles) {
+    const struct {
+        const char* what;
+        std::string listing;
+        int status;
+        std::string err;                                   // "(standard input)" stands before each line
+        std::vector<std::pair<const char*, const char*>> values;  // --get afterwards
+    } cases[] = {
+        {"comments, blank lines and CR LF", "# from machine 1\r\n\r\n  \t\r\nprint.copies=3\r\n#x=1\r\n", 0, "",
+         {{"print.copies", "3\n"}}},
+        {"a byte-order mark", "\xEF\xBB\xBFprint.copies=4\n", 0, "", {{"print.copies", "4\n"}}},
+        {"blanks in the value are kept", "function_keys.f4_guide= a b\nfunction_keys.f4_command=x  y\n", 0, "",
+         {{"function_keys.f4_guide", " a b\n"}, {"function_keys.f4_command", "x  y\n"}}},
+        {"names in any case", "Print.COPIES=5\n", 0, "", {{"print.copies", "5\n"}}},
+        {"what the form refuses but a file holds", "display.tab_positions=every 8\n", 0, "",
+         {{"display.tab_positions", "every 8\n"}}},
+        {"bytes with no round trip", "files.help_file_1:cp932=8790ED40\n", 0, "", {}},
+        {"an unknown name", "print.copies=2\nprint.copie=3\n", 2,
+         ":2: no setting is called 'print.copie' (kcfg --names lists them)\n", {}},
+        {"a name twice", "print.copies=2\nprint.copies=3\n", 2, ":2: print.copies is given twice, first on line 1\n", {}},
+        {"a line without '='", "print.copies 2\n", 2, ":1: not NAME=VALUE: the line has no '='\n", {}},
+        {"odd hex", "files.help_file_1:cp932=878\n", 2, ":1: an odd number of hex digits after :cp932=\n", {}},
+        {"no such choice", "print.copies=2\ndisplay.data_format=9\n", 2,
+         ":2: display.data_format: no such choice: give 0 to 6, or a choice's text as the form shows it\n", {}},
+        {"a text too long for its field", "display.tab_positions=" + std::string(41, '8') + "\n", 2,
+         ":1: display.tab_positions: longer than the field's 40 bytes (a Japanese character takes 2)\n", {}},
+        {"a control byte", "function_keys.f4_command=a\x1B[2Jb\n", 2,
+         ":1: function_keys.f4_command: a control character, which no field holds\n", {}},
+        {"a file name the file cannot give back", "files.help_file_1=a b\n", 2,
+         ":1: files.help_file_1: a blank in a file name, where reading the file ends the name, and a settings file "
+         "does not give it back\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", read_file(sample));
+        Outcome o = load(c.listing, {}, dir.path());
+        EXPECT_EQ(o.status, c.status);
+        std::string err;
+        for (const std::string& line : lines_of(c.err)) err += "kcfg: (standard input)" + line + "\n";
+        EXPECT_EQ(o.err, err);
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
+        }
+        for (const auto& [name, value] : c.values) EXPECT_EQ(kcfg({"--get", name, dir.path()}).out, value) << name;
+    }
+}
+
+TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {
+    TempDir dir, listings;
+    write_file(listings / "s.txt", "print.copies=2\nprint.page_lines=60\n");
+    Outcome o = kcfg({"--set", "print.copies=4", "--load", listings / "s.txt", dir.path()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "4\n");
+    EXPECT_EQ(kcfg({"--get", "print.page_lines", dir.path()}).out, "60\n");
+    Outcome missing = kcfg({"--load", listings / "none.txt", dir.path()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "kcfg: cannot read " + listings / "none.txt" + ": No such file or directory\n");
+    // The README's copy: a failed listing stops the second step.
+    const std::string copy = "(cd " + quote(listings.path()) + " && " + quote(KCFG_BINARY) +
+                             " --list /nonexistent/a > s && " + quote(KCFG_BINARY) + " --load s " + quote(dir.path()) +
+                             ") 2> /dev/null";
+    EXPECT_NE(std::system(copy.c_str()), 0);
+}
+
+// A file that already holds every value given is not written: the same
+// inode, bytes and times; --unchanged-status tells that case by status 3.
+TEST(Load, NothingChangedNothingWritten) {
+    TempDir dir, listings;
+    write_file(dir / "KUMO.DEF", written_by_form(read_file(rich)));
+    write_file(listings / "all.txt", kcfg({"--list", dir.path()}).out);
+    write_file(listings / "copies.txt", "print.copies=1\n");
+    struct stat before;
+    ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &before), 0);
+    const std::string bytes = read_file(dir / "KUMO.DEF");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } unchanged[] = {
+        {{"--set", "print.copies=1"}, 0},
+        {{"--set", "print.copies=1", "--unchanged-status"}, 3},
+        {{"--load", listings / "all.txt"}, 0},
+        {{"--load", listings / "all.txt", "--unchanged-status"}, 3},
+        {{"--load", listings / "copies.txt", "--set", "display.data_format=2", "--unchanged-status"}, 3},
+    };
+    for (const auto& c : unchanged) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        Outcome o = kcfg(arguments);
+        EXPECT_EQ(o.status, c.status) << ::testing::PrintToString(c.arguments) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "");
+        struct stat after;
+        ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), bytes);
+    }
+    // A change is written, and is status 0 with the option too.
+    Outcome changed = kcfg({"--set", "print.copies=2", "--unchanged-status", dir.path()});
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(read_file(dir / "KUMO.DEF"), bytes);
+    // A file that reading would write back otherwise is a change.
+    TempDir raw;
+    write_file(raw / "KUMO.DEF", read_file(rich));
+    EXPECT_EQ(kcfg({"--set", "print.copies=1", "--unchanged-status", raw.path()}).status, 0);
+    EXPECT_EQ(read_file(raw / "KUMO.DEF"), written_by_form(read_file(rich)));
+    // A missing file is made, even of the defaults.
+    TempDir none;
+    EXPECT_EQ(kcfg({"--load", listings / "copies.txt", "--unchanged-status", none.path()}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(none / "KUMO.DEF"));
 }
 
 // What the reader takes but the form's field does not (letters in the tab

@@ -50,7 +50,11 @@ private:
 void ValueCollector::setting(const ListingSetting& setting) {
     const std::string name(setting.name);
     const int index = setting_by_name(name.c_str());
-    if (index < 0) return refuse(setting.line, "", unknown_name_text(name.c_str()));
+    if (index < 0) {
+        refuse(setting.line, "", unknown_name_text(name.c_str()));
+        std::fputs(name_suggestion_lines(name.c_str()).c_str(), stderr);
+        return;
+    }
     if (setting.cp932) {
         values_.push_back({index, setting.line, std::string(setting.value)});
         return;
@@ -89,21 +93,28 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
 
 bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Settings& settings) {
     const std::string shown = shown_listing_name(path);
-    auto refuse = [&](const LoadedValue& v, SetResult why, const char* more) {
+    // A value taken past the form's rules, with the form's reason.
+    struct Refusal {
+        const LoadedValue* value;
+        SetResult why;
+        size_t at;
+    };
+    auto refuse = [&](const Refusal& r, const char* more) {
+        const LoadedValue& v = *r.value;
         std::fprintf(stderr, "kcfg: %s:%ld: %s: %s%s\n", shown.c_str(), v.line, setting_names[v.index].name,
-                     value_refusal_text(why, v.index, v.cp932.c_str()).c_str(), more);
+                     value_refusal_text(r.why, v.index, v.cp932.c_str(), r.at).c_str(), more);
     };
     bool valid = true;
-    // Values taken past the form's rules, with the form's reason.
-    std::vector<std::pair<const LoadedValue*, SetResult>> as_read;
+    std::vector<Refusal> as_read;
     for (const LoadedValue& v : values) {
-        const SetResult r = set_setting_value(settings, v.index, v.cp932.c_str());
-        if (r == SET_OK) continue;
+        Refusal r{&v, SET_OK, 0};
+        r.why = set_setting_value(settings, v.index, v.cp932.c_str(), &r.at);
+        if (r.why == SET_OK) continue;
         if (set_setting_as_read(settings, v.index, v.cp932.c_str())) {
-            as_read.emplace_back(&v, r);
+            as_read.push_back(r);
             continue;
         }
-        refuse(v, r, "");
+        refuse(r, "");
         valid = false;
     }
     if (!valid || as_read.empty()) return valid;
@@ -113,9 +124,9 @@ bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Set
     char written[SETTINGS_TEXT_MAX];
     Settings saved = default_settings();
     read_settings_text(saved, written, format_settings_file(settings, written));
-    for (const auto& [v, why] : as_read) {
-        if (file_gives_back(settings, saved, v->index)) continue;
-        refuse(*v, why, ", and a settings file does not give it back");
+    for (const Refusal& r : as_read) {
+        if (file_gives_back(settings, saved, r.value->index)) continue;
+        refuse(r, "; nor does a settings file give it back");
         valid = false;
     }
     return valid;

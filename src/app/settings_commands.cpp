@@ -3,6 +3,8 @@
 #include "app/listing.h"
 #include "app/load_command.h"
 #include "app/locale_text.h"
+#include "app/name_suggestions.h"
+#include "app/refusal_text.h"
 #include "editor/editor.h"
 #include "app/setting_values.h"
 #include "form/form.h"
@@ -113,7 +115,7 @@ int list_settings(const CommandLine& command, char** argv) {
 }
 
 int unknown_name(const char* name) {
-    std::fprintf(stderr, "kcfg: %s\n", unknown_name_text(name).c_str());
+    std::fprintf(stderr, "kcfg: %s\n%s", unknown_name_text(name).c_str(), name_suggestion_lines(name).c_str());
     return EXIT_BAD_USE;
 }
 
@@ -136,23 +138,74 @@ std::string unknown_name_text(const char* name) {
     return std::string("no setting is called '") + printable_argument(name) + "' (kcfg --names lists them)";
 }
 
+std::string name_suggestion_lines(const char* name) {
+    std::vector<std::string_view> names;
+    for (size_t index : nearest_setting_names(name)) names.emplace_back(setting_names[index].name);
+    return suggestion_lines("kcfg: ", names);
+}
+
 std::string no_cp932_text(const std::string& character) {
     return "'" + std::string(printable_argument(character.c_str())) + "' has no Shift-JIS (CP932) form";
 }
 
-std::string value_refusal_text(SetResult r, int index, const char* /*value*/) {
+namespace {
+
+// Every choice of a choice item, in the locale's encoding, by position.
+std::string choices_refused(SetResult r, int item) {
+    std::vector<std::string> choices;
+    for (int c = 1; c < FormTable[item].text_count; c++) {
+        char text[LOCALE_TEXT_MAX];
+        cp932_to_locale(FormTable[item].texts[c], text, sizeof text);
+        choices.emplace_back(text);
+    }
+    std::string text = choice_refusal_text(r == SET_NO_SUCH_POSITION, choices);
+    text.pop_back();  // the caller ends the line
+    return text;
+}
+
+CharacterRefusal character_refusal(SetResult r) {
+    switch (r) {
+    case SET_CONTROL_CHARACTER: return REFUSED_CONTROL;
+    case SET_NOT_FOR_FIELD: return REFUSED_NOT_FOR_FIELD;
+    case SET_HALF_CHARACTER: return REFUSED_HALF_CHARACTER;
+    case SET_LEADING_BLANK: return REFUSED_LEADING_BLANK;
+    case SET_BLANK: return REFUSED_BLANK;
+    case SET_DOUBLE_QUOTE: return REFUSED_DOUBLE_QUOTE;
+    case SET_SINGLE_QUOTE: return REFUSED_SINGLE_QUOTE;
+    default: return REFUSED_LINE_END;
+    }
+}
+
+// The character of the value at `at`, named with its place and why it is
+// refused; it is quoted in the locale's encoding, or named by its code.
+std::string character_refused(SetResult r, const char* value, size_t at) {
+    const CharacterRefusal why = character_refusal(r);
+    std::string character(cp932_character_at(value, at));
+    char text[LOCALE_TEXT_MAX];
+    if (why != REFUSED_HALF_CHARACTER && character.size() > 0 && !is_control_byte(static_cast<unsigned char>(character[0]))) {
+        cp932_to_locale(character.c_str(), text, sizeof text);
+        character = text;
+    }
+    return refused_character_text(character, cp932_character_number(value, at), why);
+}
+
+}  // namespace
+
+std::string value_refusal_text(SetResult r, int index, const char* value, size_t at) {
     int item = setting_names[index].item;
     size_t width = item >= 0 ? static_cast<size_t>(FormTable[item].width) : QUOTED_TEXT_MAX;
     char text[160];
     switch (r) {
     case SET_NOT_A_CHOICE:
-    case SET_NO_SUCH_POSITION:
-        std::snprintf(text, sizeof text, "%s: give 0 to %d, or a choice's text as the form shows it",
-                      r == SET_NOT_A_CHOICE ? "not a choice" : "no such choice", FormTable[item].text_count - 2);
-        return text;
-    case SET_CONTROL_CHARACTER: return "a control character, which no field holds";
-    case SET_NOT_FOR_FIELD: return "the field takes only digits, blanks and . + -";
-    case SET_HALF_CHARACTER: return "half a double-byte character";
+    case SET_NO_SUCH_POSITION: return choices_refused(r, item);
+    case SET_CONTROL_CHARACTER:
+    case SET_NOT_FOR_FIELD:
+    case SET_HALF_CHARACTER:
+    case SET_LEADING_BLANK:
+    case SET_BLANK:
+    case SET_DOUBLE_QUOTE:
+    case SET_SINGLE_QUOTE:
+    case SET_LINE_END: return character_refused(r, value, at);
     case SET_TOO_LONG:
     case SET_CUT_INSIDE_CHARACTER:
         std::snprintf(text, sizeof text, "longer than the field's %zu bytes%s (a Japanese character takes 2)", width,
@@ -166,11 +219,6 @@ std::string value_refusal_text(SetResult r, int index, const char* /*value*/) {
         return text;
     }
     case SET_PAGE_SIZE_REFUSED: return "not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99";
-    case SET_LEADING_BLANK: return "begins with a blank, which reading the file drops";
-    case SET_BLANK: return "a blank in a file name, where reading the file ends the name";
-    case SET_DOUBLE_QUOTE: return "a double quote, where reading the file ends the text";
-    case SET_SINGLE_QUOTE: return "a single quote, which would end the quoted text";
-    case SET_LINE_END: return "a CR, LF or end-of-file byte, which would end the line";
     case SET_OK: break;
     }
     return "";
@@ -199,8 +247,9 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     std::string why;
     switch (locale_to_cp932(value, cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: {
-        SetResult r = set_setting_value(settings, index, cp932);
-        if (r != SET_OK) why = value_refusal_text(r, index, cp932);
+        size_t at = 0;
+        SetResult r = set_setting_value(settings, index, cp932, &at);
+        if (r != SET_OK) why = value_refusal_text(r, index, cp932, at);
         break;
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;

@@ -34,10 +34,15 @@ bool read_found_settings_file(SettingsFile& file, Settings& settings);
 
 // ---- words for what a command refuses, for every command that takes values
 
-// Why a value (CP932 bytes) of setting_names[index] is refused, in words.
-std::string value_refusal_text(SetResult r, int index, const char* value);
-// That no setting has the name, and which ones were perhaps meant.
+// Why a value (CP932 bytes) of setting_names[index] is refused, in words:
+// for a choice every choice by its position (on lines of their own, without
+// the last line end), for a character (set_setting_value's refused_at) the
+// character, where it is and why.
+std::string value_refusal_text(SetResult r, int index, const char* value, size_t at = 0);
+// That no setting has the name, without a line end; and the lines that
+// suggest the names perhaps meant ("kcfg: did you mean ...?"), or "".
 std::string unknown_name_text(const char* name);
+std::string name_suggestion_lines(const char* name);
 // That a character given (in the locale's encoding) has no CP932 form.
 std::string no_cp932_text(const std::string& character);
 

@@ -140,7 +140,8 @@ TEST(ListAndGet, AnUnknownNameOrAnUnreadableFileIsStatus2) {
     Outcome get = kcfg({"--get", "print.copy", dir.path()});
     EXPECT_EQ(get.status, 2);
     EXPECT_EQ(get.out, "");
-    EXPECT_EQ(get.err, "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\n");
+    EXPECT_EQ(get.err,
+              "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n");
 
     std::filesystem::create_directory(dir / "KUMO.DEF");
     Outcome list = kcfg({"--list", dir.path()});
@@ -285,23 +286,25 @@ TEST(Set, ADirectoryWithoutASettingsFileGetsOne) {
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(form_settings, expected)));
 }
 
+// The choices of display.data_format as a refusal lists them.
+#define DATA_FORMATS u8"\t0  点字\n\t1  かな\n\t2  英字\n\t3  かなR\n\t4  英字R\n\t5  NABCC\n\t6  半角ｶﾀｶﾅ\n"
+
 TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
     const struct {
         std::vector<std::string> assignments;
         std::string err;
     } cases[] = {
-        {{"print.copy=2"}, "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\n"},
+        {{"print.copy=2"},
+         "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
         {{"print.copies"}, "kcfg: --set takes NAME=VALUE, not 'print.copies'\n"},
         {{"print.copies=0"}, "kcfg: print.copies=0: out of range: 1 to 99\n"},
         {{"print.copies=x"}, "kcfg: print.copies=x: not a whole number\n"},
-        {{"display.data_format=7"},
-         "kcfg: display.data_format=7: no such choice: give 0 to 6, or a choice's text as the form shows it\n"},
-        {{u8"display.data_format=ｶﾅ"},
-         u8"kcfg: display.data_format=ｶﾅ: not a choice: give 0 to 6, or a choice's text as the form shows it\n"},
+        {{"display.data_format=7"}, u8"kcfg: display.data_format=7: no such choice; the choices are:\n" DATA_FORMATS},
+        {{u8"display.data_format=ｶﾅ"}, u8"kcfg: display.data_format=ｶﾅ: not a choice; the choices are:\n" DATA_FORMATS},
         {{"files.new_file_size=0530"},
          "kcfg: files.new_file_size=0530: not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99\n"},
         {{"display.tab_positions=8,16"},
-         "kcfg: display.tab_positions=8,16: the field takes only digits, blanks and . + -\n"},
+         "kcfg: display.tab_positions=8,16: ',' at character 2: the field takes only digits, blanks and . + -\n"},
         {{u8"function_keys.f4_guide=abcde検"},
          u8"kcfg: function_keys.f4_guide=abcde検: longer than the field's 6 bytes, which end inside a double-byte "
          u8"character (a Japanese character takes 2)\n"},
@@ -310,13 +313,18 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
         {{u8"files.help_file_1=€.hlp"}, u8"kcfg: files.help_file_1=€.hlp: '€' has no Shift-JIS (CP932) form\n"},
         {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=?.hlp: not valid UTF-8\n"},
         {{"files.help_file_1=my help.hlp"},
-         "kcfg: files.help_file_1=my help.hlp: a blank in a file name, where reading the file ends the name\n"},
+         "kcfg: files.help_file_1=my help.hlp: a blank at character 3: reading the file ends a file name at a blank\n"},
         {{"option_line.quoted_text=it's"},
-         "kcfg: option_line.quoted_text=it's: a single quote, which would end the quoted text\n"},
+         "kcfg: option_line.quoted_text=it's: ''' at character 3: it would end the option line's quoted text\n"},
+        {{"function_keys.f4_guide=a\"b"},
+         "kcfg: function_keys.f4_guide=a\"b: '\"' at character 2: reading the file ends the text at a double quote\n"},
+        {{u8"function_keys.f4_command= 検索"},
+         u8"kcfg: function_keys.f4_command= 検索: a blank at character 1: reading the file drops a leading blank\n"},
         // Every refused value is told, and the valid ones are not saved either.
         {{"print.copies=2", "print.copies=0", "speech.device=9"},
          "kcfg: print.copies=0: out of range: 1 to 99\n"
-         "kcfg: speech.device=9: no such choice: give 0 to 7, or a choice's text as the form shows it\n"},
+         u8"kcfg: speech.device=9: no such choice; the choices are:\n\t0  未使用\n\t1  VSS\n\t2  YLV\n\t3  VSU\n"
+         u8"\t4  AOKorFM-T\n\t5  OTJR\n\t6  NTT\n\t7  BRPC\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -362,6 +370,8 @@ TEST(Set, AShiftJisLocaleTakesAndGivesTheBytesAsTheyAre) {
 bool acts_on_a_terminal(const std::string& message) {
     for (size_t i = 0; i < message.size(); i++) {
         unsigned char c = static_cast<unsigned char>(message[i]);
+        // The program's own lines of choices or names begin with a tab.
+        if (c == '\t' && i > 0 && message[i - 1] == '\n') continue;
         if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
         if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) < 0xA0) return true;
     }
@@ -378,14 +388,14 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
         std::string err;
     } cases[] = {
         {{"--set", "files.help_file_1=a\x1b]0;x\a\x1b[2Jb"},
-         "kcfg: files.help_file_1=a?]0;x??[2Jb: a control character, which no field holds\n"},
+         "kcfg: files.help_file_1=a?]0;x??[2Jb: an escape (0x1B) at character 2: no field holds a control character\n"},
         {{"--set", "display.data_format=7\rprint.copies"},
-         "kcfg: display.data_format=7?print.copies: not a choice: give 0 to 6, or a choice's text as the form shows "
-         "it\n"},
+         u8"kcfg: display.data_format=7?print.copies: not a choice; the choices are:\n" DATA_FORMATS},
         {{"--set", "\x1b[8mprint.copies=2"}, "kcfg: no setting is called '?[8mprint.copies' (kcfg --names lists them)\n"},
         {{"--set", "print.copies\x9b" "2J"}, "kcfg: --set takes NAME=VALUE, not 'print.copies?2J'\n"},
         {{"--set", "files.help_file_1=a\xc2\x9b" "2Jb"}, ""},
-        {{"--get", "print\x07.copies"}, "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\n"},
+        {{"--get", "print\x07.copies"},
+         "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
         {{"--\x1b[2J"}, "kcfg: unknown option '--?[2J'\nTry 'kcfg --help' for more information.\n"},
     };
     for (const auto& c : cases) {
@@ -410,9 +420,42 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
     // The normal literals here are CP932 bytes.
     Outcome run = kcfg({"--set", "files.help_file_1=ヘルプ\x1b[2J.hlp", dir.path()}, environment);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "kcfg: files.help_file_1=ヘルプ?[2J.hlp: a control character, which no field holds\n");
+    EXPECT_EQ(run.err,
+              "kcfg: files.help_file_1=ヘルプ?[2J.hlp: an escape (0x1B) at character 4: no field holds a control character\n");
     run = kcfg({"--get", "ヘルプ\xff\x81", dir.path()}, environment);
     EXPECT_EQ(run.err, "kcfg: no setting is called 'ヘルプ?" "?' (kcfg --names lists them)\n");
+}
+
+// A mistyped name is answered with the names perhaps meant; names are
+// taken in any case of their letters.
+TEST(Set, NamesInAnyCaseAndSuggestionsForMistypedOnes) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--set", "Print.COPIES=3"}, 0, ""},
+        {{"--get", "PRINT.copies"}, 0, ""},
+        {{"--get", "display.data_fromat"}, 2,
+         "kcfg: no setting is called 'display.data_fromat' (kcfg --names lists them)\n"
+         "kcfg: did you mean display.data_format?\n"},
+        {{"--set", "display.DATA_FROMAT=1"}, 2,
+         "kcfg: no setting is called 'display.DATA_FROMAT' (kcfg --names lists them)\n"
+         "kcfg: did you mean display.data_format?\n"},
+        {{"--get", "help_file"}, 2,
+         "kcfg: no setting is called 'help_file' (kcfg --names lists them)\n"
+         "kcfg: did you mean one of these?\n\tfiles.help_file_1\n\tfiles.help_file_2\n\tfiles.help_file_3\n"},
+        {{"--get", "xyz"}, 2, "kcfg: no setting is called 'xyz' (kcfg --names lists them)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        Outcome run = kcfg(arguments);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "3\n");
 }
 
 // Characters whose CP932 form reads back as another character are saved in
@@ -648,7 +691,7 @@ TEST(Load, ListingFiles) {
         const char* what;
         std::string listing;
         int status;
-        std::string err;                                   // "(standard input)" stands before each line
+        std::string err;  // "kcfg: (standard input)" stands before each line that begins with ':'
         std::vector<std::pair<const char*, const char*>> values;  // --get afterwards
     } cases[] = {
         {"comments, blank lines and CR LF", "# from machine 1\r\n\r\n  \t\r\nprint.copies=3\r\n#x=1\r\n", 0, "",
@@ -661,19 +704,19 @@ TEST(Load, ListingFiles) {
          {{"display.tab_positions", "every 8\n"}}},
         {"bytes with no round trip", "files.help_file_1:cp932=8790ED40\n", 0, "", {}},
         {"an unknown name", "print.copies=2\nprint.copie=3\n", 2,
-         ":2: no setting is called 'print.copie' (kcfg --names lists them)\n", {}},
+         ":2: no setting is called 'print.copie' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n", {}},
         {"a name twice", "print.copies=2\nprint.copies=3\n", 2, ":2: print.copies is given twice, first on line 1\n", {}},
         {"a line without '='", "print.copies 2\n", 2, ":1: not NAME=VALUE: the line has no '='\n", {}},
         {"odd hex", "files.help_file_1:cp932=878\n", 2, ":1: an odd number of hex digits after :cp932=\n", {}},
         {"no such choice", "print.copies=2\ndisplay.data_format=9\n", 2,
-         ":2: display.data_format: no such choice: give 0 to 6, or a choice's text as the form shows it\n", {}},
+         u8":2: display.data_format: no such choice; the choices are:\n" DATA_FORMATS, {}},
         {"a text too long for its field", "display.tab_positions=" + std::string(41, '8') + "\n", 2,
          ":1: display.tab_positions: longer than the field's 40 bytes (a Japanese character takes 2)\n", {}},
         {"a control byte", "function_keys.f4_command=a\x1B[2Jb\n", 2,
-         ":1: function_keys.f4_command: a control character, which no field holds\n", {}},
+         ":1: function_keys.f4_command: an escape (0x1B) at character 2: no field holds a control character\n", {}},
         {"a file name the file cannot give back", "files.help_file_1=a b\n", 2,
-         ":1: files.help_file_1: a blank in a file name, where reading the file ends the name, and a settings file "
-         "does not give it back\n",
+         ":1: files.help_file_1: a blank at character 2: reading the file ends a file name at a blank; nor does a "
+         "settings file give it back\n",
          {}},
     };
     for (const auto& c : cases) {
@@ -683,7 +726,8 @@ TEST(Load, ListingFiles) {
         Outcome o = load(c.listing, {}, dir.path());
         EXPECT_EQ(o.status, c.status);
         std::string err;
-        for (const std::string& line : lines_of(c.err)) err += "kcfg: (standard input)" + line + "\n";
+        for (const std::string& line : lines_of(c.err))
+            err += (line[0] == ':' ? "kcfg: (standard input)" : "") + line + "\n";
         EXPECT_EQ(o.err, err);
         if (c.status != 0) {
             EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
@@ -769,7 +813,8 @@ TEST(WholeFile, AValueTheFieldDoesNotTakeIsRefusedByName) {
     EXPECT_EQ(get.out, "every 8\n");
     Outcome set = kcfg({"--set=display.tab_positions=every 8", to.path()});
     EXPECT_EQ(set.status, 2);
-    EXPECT_EQ(set.err, "kcfg: display.tab_positions=every 8: the field takes only digits, blanks and . + -\n");
+    EXPECT_EQ(set.err,
+              "kcfg: display.tab_positions=every 8: 'e' at character 1: the field takes only digits, blanks and . + -\n");
 }
 
 // ---- --check ----

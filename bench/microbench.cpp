@@ -20,6 +20,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The option letters read, as the file reader keeps them.
+static OptionState letters_read = default_option_state;
 // The settings file that the test finds, reads and writes.
 static SettingsFile settings_file;
 
@@ -51,7 +53,7 @@ std::string text_of_kind(LineKind kind) {
 
 void fresh_form() {
     form_settings = default_settings();
-    load_defaults();
+    letters_read = default_option_state;
 }
 
 void BM_ReadLines(benchmark::State& state) {
@@ -94,7 +96,7 @@ public:
 
 void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     SilentPort port;
     Editor editor(port, form_settings, settings_file);
     editor.draw_page(page_first_item[0]);
@@ -114,7 +116,7 @@ BENCHMARK(BM_MoveWithinPage);
 
 void BM_DrawPage(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     SilentPort port;
     Editor editor(port, form_settings, settings_file);
     for (auto _ : state) editor.draw_page(page_first_item[state.range(0)]);
@@ -126,7 +128,7 @@ BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 // converted and the cursor moves and attributes between them.
 void BM_PaintPageToUtf8(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     SilentPort port;
     Editor editor(port, form_settings, settings_file);
     editor.draw_page(page_first_item[0]);
@@ -149,7 +151,7 @@ BENCHMARK(BM_PaintPageToUtf8);
 // the changed runs tried).
 void BM_PaintMove(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     SilentPort port;
     Editor editor(port, form_settings, settings_file);
     editor.draw_page(page_first_item[0]);

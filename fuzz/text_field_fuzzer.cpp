@@ -24,6 +24,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The option letters read, as the file reader keeps them.
+static OptionState letters_read = default_option_state;
 
 namespace {
 
@@ -124,7 +126,7 @@ void check_number_field(const Case& c, const std::string& result) {
     const int width = static_cast<int>(c.field.size());
     if (c.item == PAGE_SIZE_ITEM && result == c.field) return;
     require(result == right_aligned_number(result, width));
-    if (c.item == PAGE_SIZE_ITEM) require(check_page_size(result.c_str()));
+    if (c.item == PAGE_SIZE_ITEM) require(check_page_size(letters_read, result.c_str()));
 }
 
 // The display strings of all items, to see that editing one field touches

@@ -9,7 +9,7 @@ const char* const mode_indicator[2] = {"★", "☆"};
 KeyCode KeyMap::code_of(unsigned char byte) const {
     for (int i = 0; i < count; i++)
         if (keys[i].byte == byte) return keys[i].code;
-    return byte;
+    return key_of(byte);
 }
 
 // A byte of the keyboard; the help key is shown, and closed, on the way.
@@ -49,7 +49,7 @@ bool KeyReader::resolve_escape(KeyCode& key) {
 KeyCode KeyReader::read_key(const KeyMap& map, bool upper_case) {
     mode_switched_ = false;
     for (;;) {
-        KeyCode key = read_key_byte();
+        KeyCode key = key_of(read_key_byte());
         if (upper_case && key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
         if (key == KEY_BREAK || key == KEY_ESCAPE) {
             if (resolve_escape(key)) return key;

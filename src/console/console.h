@@ -26,26 +26,31 @@ void set_red(CellGrid& screen);                // attributes off, red: the range
 void erase_line_end(CellGrid& screen);         // erases from the cursor to the end of the row
 void ring_bell(CellGrid& screen);
 
-using KeyCode = uint8_t;
-constexpr KeyCode KEY_BREAK = 3;
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_NONE = 15;
-constexpr KeyCode KEY_ESCAPE = 27;
-constexpr KeyCode KEY_RIGHT = 28;
-constexpr KeyCode KEY_LEFT = 29;
-constexpr KeyCode KEY_UP = 30;
-constexpr KeyCode KEY_DOWN = 31;
-constexpr KeyCode KEY_DELETE = 127;
+// A key as the editor acts on it: one of the named keys, or, for any other
+// value, the byte of a typed character.  The terminal layer's KeyDecoder and
+// the DOS-style readers below both give these.
+enum KeyCode : uint8_t {
+    KEY_BREAK = 3,         // Ctrl+C, and the end of the input
+    KEY_BACKSPACE = 8,
+    KEY_ENTER = 13,
+    KEY_NONE = 15,         // no key at all (Ctrl+O; the help key's byte)
+    KEY_MODE_SWITCH = 22,  // Ctrl+V, and the Insert key: overwrite or insert
+    KEY_SUSPEND = 26,      // Ctrl+Z, which the terminal layer takes
+    KEY_ESCAPE = 27,
+    KEY_RIGHT = 28,
+    KEY_LEFT = 29,
+    KEY_UP = 30,
+    KEY_DOWN = 31,
+    KEY_DELETE = 127,
+};
 
 // The byte that Ctrl and a letter give.
 constexpr KeyCode ctrl_key(char letter) { return static_cast<KeyCode>(letter & 0x1F); }
+// A typed byte as a key.
+constexpr KeyCode key_of(unsigned char byte) { return static_cast<KeyCode>(byte); }
 // The DOS keyboard announces an extended key (a cursor key, Insert...) with
 // this byte; the key's code byte follows.
-constexpr KeyCode EXTENDED_KEY_PREFIX = 0;
-// Ctrl+V switches between overwrite and insert in both readers; the
-// terminal layer gives it for the Insert key.
-constexpr KeyCode KEY_MODE_SWITCH = ctrl_key('V');
+constexpr unsigned char EXTENDED_KEY_PREFIX = 0;
 
 constexpr int16_t EDIT_OVERWRITE = 0;
 constexpr int16_t EDIT_INSERT = 1;

@@ -44,7 +44,7 @@ const KeyBinding choice_keys[] = {
     {C_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Ctrl+V"},
     {C_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
     // The terminal stops the program for it; the readers take it for nothing.
-    {C_SUSPEND, ctrl_key('Z'), ctrl_key('Z'), "Ctrl+Z"},
+    {C_SUSPEND, KEY_SUSPEND, KEY_SUSPEND, "Ctrl+Z"},
 };
 
 const HelpLine choice_lines[] = {
@@ -71,7 +71,7 @@ const KeyBinding text_keys[] = {
     {T_MOVE, ctrl_key('S'), KEY_LEFT, nullptr},
     {T_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, "Backspace"},
     {T_DELETE, KEY_DELETE, KEY_DELETE, "Delete"},
-    {T_DELETE, ctrl_key('G'), ctrl_key('G'), "Ctrl+G"},
+    {T_DELETE, ctrl_key('G'), KEY_DELETE, "Ctrl+G"},
     {T_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Insert"},
     {T_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Ctrl+V"},
     {T_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
@@ -134,9 +134,9 @@ const HelpLine last_row_lines[] = {
 // The answers to the questions on row 24, read as choice keys (letters as
 // capitals).
 const KeyBinding answer_keys[] = {
-    {ANSWER_SAVE_LINE, 'Y', 'Y', "Y"},          {ANSWER_SAVE_LINE, KEY_ENTER, KEY_ENTER, "Enter"},
-    {ANSWER_BACK_LINE, 'N', 'N', "N"},          {ANSWER_BACK_LINE, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
-    {ANSWER_LEAVE_LINE, 'Q', 'Q', "Q"},         {ANSWER_LEAVE_LINE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+    {ANSWER_SAVE_LINE, 'Y', key_of('Y'), "Y"},          {ANSWER_SAVE_LINE, KEY_ENTER, KEY_ENTER, "Enter"},
+    {ANSWER_BACK_LINE, 'N', key_of('N'), "N"},          {ANSWER_BACK_LINE, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
+    {ANSWER_LEAVE_LINE, 'Q', key_of('Q'), "Q"},         {ANSWER_LEAVE_LINE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
 };
 const HelpLine prompt_lines[] = {{nullptr, "保存して終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
 const HelpLine overwrite_lines[] = {{nullptr, "上書きして終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};

@@ -44,8 +44,7 @@ bool control_key(char* text, int n, int& pos, KeyCode key) {
     switch (key) {
     case KEY_BREAK: case KEY_ENTER: case KEY_ESCAPE: case KEY_UP: case KEY_DOWN:
         return false;
-    case KEY_DELETE:
-    case ctrl_key('G'):
+    case KEY_DELETE:  // Ctrl+G too
         shift_line(text, as_int16(pos), is_lead_byte(byte_at(text, pos)) ? -2 : -1);
         break;
     case KEY_BACKSPACE: {
@@ -201,7 +200,7 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
     const int16_t start_row = cursor_row(screen_);
     int pos = 0;
     bool held = false;  // a key read as a second byte that was none
-    KeyCode key = 0;
+    KeyCode key = KEY_NONE;
     for (;;) {
         move_cursor(screen_, start_column, start_row);
         console_write(screen_, buffer);
@@ -221,7 +220,7 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
             if (is_trail_byte(trail)) {
                 type_character(screen_, edit_mode_, buffer, n, pos, key, trail, item);
             } else {
-                key = trail;
+                key = key_of(trail);
                 held = true;
             }
         } else {

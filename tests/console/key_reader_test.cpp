@@ -7,8 +7,8 @@ namespace {
 
 struct KeyCase {
     std::string keys;  // typed all at once
-    KeyCode choice;    // what read_choice_key gives
-    KeyCode text;      // what read_text_key gives
+    unsigned char choice;  // what read_choice_key gives
+    unsigned char text;    // what read_text_key gives
 };
 
 std::string bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
@@ -28,7 +28,7 @@ const KeyCase key_cases[] = {
     {"k", KEY_LEFT, 'k'}, {bytes({0, 0x4B}), KEY_LEFT, 'K'}, {"\x08", KEY_LEFT, KEY_BACKSPACE},
     // passed through
     {"\r", KEY_ENTER, KEY_ENTER}, {"y", 'Y', 'y'}, {"Y", 'Y', 'Y'}, {"q", 'Q', 'q'},
-    {"\x7F", KEY_DELETE, KEY_DELETE}, {"\x07", 7, 7}, {"1", '1', '1'}, {"z", 'Z', 'z'},
+    {"\x7F", KEY_DELETE, KEY_DELETE}, {"\x07", 7, KEY_DELETE},  // Ctrl+G deletes in a text field {"1", '1', '1'}, {"z", 'Z', 'z'},
     {"\x81", 0x81, 0x81}, {"\xE0", 0xE0, 0xE0}, {"\xB1", 0xB1, 0xB1},
     // the extended Delete key's code is the byte of S
     {bytes({0, 0x53}), KEY_LEFT, 'S'},

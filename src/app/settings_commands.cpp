@@ -15,6 +15,7 @@
 #include "settings/read_report.h"
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,9 +64,9 @@ const char* shown_file_path(const SettingsFile& file) { return printable_path(se
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool read_settings(SettingsFile& file, Settings& settings, bool must_exist) {
+bool read_settings(SettingsFile& file, Settings& settings, bool must_exist, ReadListener* heard = nullptr) {
     settings = default_settings();
-    if (!read_found_settings_file(file, settings)) return false;
+    if (!read_found_settings_file(file, settings, heard)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
     std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
@@ -362,6 +363,77 @@ size_t put_number(long number, char* out) {
     return length;
 }
 
+// The lines that later lines override: every setting that such a line
+// gives, a later line gives again, and reading the file without it gives
+// the same settings (a shorter text over a longer one leaves the longer
+// one's end in the field: that line still counts).  Heard from the read of
+// the settings, and told of in the read that follows.
+class OverriddenLines {
+public:
+    static void given(void* context, long line_number, int setting, const char*, size_t) {
+        static_cast<OverriddenLines*>(context)->givens_.emplace_back(line_number, setting);
+    }
+    // Finds them, from the file's bytes as read (a file longer than the
+    // bytes kept is not looked into) and its settings.
+    void find(const char* file, size_t kept, size_t length, const Settings& settings);
+    // The line that overrides the line (the last to give one of its
+    // settings again), or 0.
+    long later_line(long line_number) const {
+        for (const auto& [line, later] : overridden_)
+            if (line == line_number) return later;
+        return 0;
+    }
+
+private:
+    long later_line_for(size_t first) const;
+
+    std::vector<std::pair<long, int>> givens_;  // line, setting, in the order of the lines
+    std::vector<std::pair<long, long>> overridden_;  // line, the later line
+};
+
+// For the givens of one line from `first` on: the latest of the next lines
+// that give each of its settings again, or 0 when one of them is not given
+// again.
+long OverriddenLines::later_line_for(size_t first) const {
+    const long line = givens_[first].first;
+    long latest = 0;
+    for (size_t i = first; i < givens_.size() && givens_[i].first == line; i++) {
+        long next = 0;
+        for (size_t j = i + 1; j < givens_.size() && next == 0; j++)
+            if (givens_[j].first != line && givens_[j].second == givens_[i].second) next = givens_[j].first;
+        if (next == 0) return 0;
+        latest = std::max(latest, next);
+    }
+    return latest;
+}
+
+void OverriddenLines::find(const char* file, size_t kept, size_t length, const Settings& settings) {
+    if (kept != length) return;
+    char written[SETTINGS_TEXT_MAX], without[SETTINGS_TEXT_MAX];
+    const size_t written_length = format_settings_file(settings, written);
+    std::string rest;
+    for (size_t i = 0; i < givens_.size(); i++) {
+        if (i > 0 && givens_[i - 1].first == givens_[i].first) continue;
+        const long later = later_line_for(i);
+        if (later == 0) continue;
+        // The file without the line, up to and with its LF.
+        size_t start = 0;
+        for (long n = 1; n < givens_[i].first && start < length; n++) {
+            const void* lf = std::memchr(file + start, '\n', length - start);
+            start = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file) + 1 : length;
+        }
+        const void* lf = std::memchr(file + start, '\n', length - start);
+        const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file) + 1 : length;
+        rest.assign(file, start);
+        rest.append(file + end, length - end);
+        Settings read = default_settings();
+        read_settings_text(read, rest.data(), rest.size());
+        const size_t without_length = format_settings_file(read, without);
+        if (without_length == written_length && std::memcmp(without, written, written_length) == 0)
+            overridden_.emplace_back(givens_[i].first, later);
+    }
+}
+
 // Prints each note of the reader as it comes: the file's path, the line's
 // number, why, and the line as the locale shows it.  A large damaged file
 // has a note for nearly every line: they are put together in a buffer of
@@ -369,12 +441,18 @@ size_t put_number(long number, char* out) {
 // notes is converted once.
 class NotePrinter {
 public:
-    NotePrinter(std::string_view path, const WrittenLines& written, bool terminal, bool shift_jis)
-        : path_(path.substr(0, SETTINGS_PATH_MAX)), written_(written), terminal_(terminal), to_locale_(shift_jis) {}
+    NotePrinter(std::string_view path, const WrittenLines& written, const OverriddenLines& overridden, bool terminal,
+                bool shift_jis)
+        : path_(path.substr(0, SETTINGS_PATH_MAX)), written_(written), overridden_(overridden), terminal_(terminal),
+          to_locale_(shift_jis) {}
 
     // The reader's report.
     static void report(void* context, long line_number, ReadNote note, const char* text, size_t length) {
         static_cast<NotePrinter*>(context)->print(line_number, note, text, length);
+    }
+    // A line that gives settings: told of when a later line overrides it.
+    static void given(void* context, long line_number, int, const char* text, size_t length) {
+        static_cast<NotePrinter*>(context)->print_overridden(line_number, text, length);
     }
     void flush() {
         std::fwrite(out_, 1, used_, stdout);
@@ -387,10 +465,14 @@ private:
     static constexpr size_t NOTE_MAX = SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX;
 
     void print(long line_number, ReadNote note, const char* text, size_t length);
+    void print_overridden(long line_number, const char* text, size_t length);
+    void put_note(long line_number, std::string_view why, const char* text, size_t length);
     size_t show(const char* text, size_t length, char* into);
 
     const std::string_view path_;
     const WrittenLines& written_;
+    const OverriddenLines& overridden_;
+    long overridden_told_ = 0;  // the last overridden line told of
     const bool terminal_;  // standard output, asked once
     const LineToLocale to_locale_;
     char out_[NOTE_MAX + 65536];
@@ -408,6 +490,19 @@ void NotePrinter::print(long line_number, ReadNote note, const char* text, size_
     // The header, the comment lines and empty lines are ignored, and written
     // back as they were: nothing to tell.
     if (read_note_ignores_line(note) && written_.holds(std::string_view(text, length))) return;
+    put_note(line_number, read_note_text(note), text, length);
+}
+
+void NotePrinter::print_overridden(long line_number, const char* text, size_t length) {
+    if (line_number == overridden_told_) return;  // a line that gives two settings
+    const long later = overridden_.later_line(line_number);
+    if (later == 0) return;
+    overridden_told_ = line_number;
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
+    put_note(line_number, "ignored: overridden by line " + std::to_string(later), text, length);
+}
+
+void NotePrinter::put_note(long line_number, std::string_view why, const char* text, size_t length) {
     if (length > TEXT_MAX) length = TEXT_MAX;
     if (used_ > sizeof out_ - NOTE_MAX) flush();
     char* out = out_ + used_;
@@ -420,7 +515,7 @@ void NotePrinter::print(long line_number, ReadNote note, const char* text, size_
     put(":");
     n += put_number(line_number, out + n);
     put(": ");
-    put(std::string_view(read_note_text(note)).substr(0, 160));
+    put(why.substr(0, 160));
     put(": ");
     n += show(text, length, out + n);
     put("\n");
@@ -461,15 +556,22 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
 int check_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
-    if (!load_settings(file, settings, command, argv, true)) return EXIT_BAD_USE;
+    OverriddenLines overridden;
+    ReadListener givens(nullptr, &overridden, OverriddenLines::given);
+    if (!find_settings_file(file, command, argv) || !read_settings(file, settings, true, &givens)) return EXIT_BAD_USE;
     char written[SETTINGS_TEXT_MAX];
     const size_t written_length = format_settings_file(settings, written);
     const WrittenLines written_lines(written, written_length);
+    {
+        size_t kept, length;
+        const char* as_read = settings_file_as_read(file, &kept, &length);
+        if (as_read) overridden.find(as_read, kept, length, settings);
+    }
 
     const char* path = shown_file_path(file);
-    NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
+    NotePrinter printer(path, written_lines, overridden, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
-    ReadListener heard(NotePrinter::report, &printer);
+    ReadListener heard(NotePrinter::report, &printer, NotePrinter::given);
     const bool read = read_found_settings_file(file, again, &heard);
     printer.flush();
     if (!read) return EXIT_BAD_USE;

@@ -888,6 +888,13 @@ TEST(Check, EachKindOfIgnoredOrChangedLine) {
         {"*2\r\n8 16\x1B"
          "24\r\n",
          "2: changed: a control character is read as a blank: 8 16?24"},
+        {"*2\r\n  \t8 16\r\n", "2: changed: the tab before the tab positions is dropped:   ?8 16"},
+        {"*0\r\n/DN\r\n", "2: changed: the N at the end of the option line gives no size and is dropped: /DN"},
+        // A line whose every setting a later line gives again.
+        {"*5\r\n1 one.hlp\r\n1 two.hlp\r\n", "2: ignored: overridden by line 3: 1 one.hlp"},
+        {"*3\r\n5 3\r\n0 1\r\n5 4\r\n", "2: ignored: overridden by line 4: 5 3"},
+        {"*1\r\n0 02\r\n0 03\r\n", "2: ignored: overridden by line 3: 0 02"},
+        {"*4\r\nF4 \"a\" x\r\nF4 \"b\" y\r\n", "2: ignored: overridden by line 3: F4 \"a\" x"},
     };
     for (const auto& c : changed) {
         TempDir dir;
@@ -895,6 +902,19 @@ TEST(Check, EachKindOfIgnoredOrChangedLine) {
         Outcome check = kcfg({"--check", dir.path()});
         EXPECT_EQ(check.status, 1) << c.told;
         EXPECT_NE(check.out.find(dir / "KUMO.DEF:" + c.told), std::string::npos) << check.out;
+    }
+}
+
+// A later line that leaves something of an earlier one in place does not
+// override it: a shorter name leaves the end of the longer in the field, a
+// key without a command keeps the earlier command.
+TEST(Check, ALineALaterOneLeavesPartOfIsNotOverridden) {
+    for (const char* file : {"*5\r\n1 longname.hlp\r\n1 a.hlp\r\n", "*4\r\nF4 \"a\" cmd\r\nF4 \"b\"\r\n"}) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", file);
+        Outcome check = kcfg({"--check", dir.path()});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out.find("overridden"), std::string::npos) << check.out;
     }
 }
 

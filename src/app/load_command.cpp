@@ -88,7 +88,14 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
         std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(error));
         return false;
     }
-    return collector.valid();
+    if (!collector.valid()) return false;
+    // An empty listing is what a --list that failed leaves behind, in a file
+    // or a pipe: applying it would report success and change nothing.
+    if (values.empty()) {
+        std::fprintf(stderr, "kcfg: %s: no settings in it (did the --list that made it fail?)\n", shown);
+        return false;
+    }
+    return true;
 }
 
 bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Settings& settings) {

@@ -707,6 +707,8 @@ TEST(Load, ListingFiles) {
          ":2: no setting is called 'print.copie' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n", {}},
         {"a name twice", "print.copies=2\nprint.copies=3\n", 2, ":2: print.copies is given twice, first on line 1\n", {}},
         {"a line without '='", "print.copies 2\n", 2, ":1: not NAME=VALUE: the line has no '='\n", {}},
+        {"an empty listing", "", 2, ": no settings in it (did the --list that made it fail?)\n", {}},
+        {"comments only", "# nothing\n\n", 2, ": no settings in it (did the --list that made it fail?)\n", {}},
         {"odd hex", "files.help_file_1:cp932=878\n", 2, ":1: an odd number of hex digits after :cp932=\n", {}},
         {"no such choice", "print.copies=2\ndisplay.data_format=9\n", 2,
          u8":2: display.data_format: no such choice; the choices are:\n" DATA_FORMATS, {}},
@@ -751,6 +753,76 @@ TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {
                              " --list /nonexistent/a > s && " + quote(KCFG_BINARY) + " --load s " + quote(dir.path()) +
                              ") 2> /dev/null";
     EXPECT_NE(std::system(copy.c_str()), 0);
+    // And so does a pipe without pipefail: the empty listing is refused.
+    const std::string pipe = "(" + quote(KCFG_BINARY) + " --list /nonexistent/a | " + quote(KCFG_BINARY) +
+                             " --load - " + quote(dir.path()) + ") 2> /dev/null";
+    EXPECT_NE(std::system(pipe.c_str()), 0);
+}
+
+// The README's block of code that begins with `first`: its indented lines,
+// up to the first line that is not.
+std::string readme_block(const std::string& first) {
+    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    size_t at = readme.find("\n    " + first + "\n");
+    if (at == std::string::npos) return "";
+    std::string block;
+    for (const std::string& line : lines_of(readme.substr(at + 1))) {
+        if (line.compare(0, 4, "    ") != 0) break;
+        block += line.substr(4) + "\n";
+    }
+    return block;
+}
+
+// The README's recipes for copying, run as written: kcfg from PATH, ~ a
+// home of the test's own, /mnt/old/kumo an old machine's directory, and ssh
+// a stand-in that runs the command in the home of each host.
+TEST(Load, TheReadmeRecipesCopyAndFailLoudly) {
+    const struct {
+        const char* first;
+        bool to_hosts;
+    } recipes[] = {
+        {"kcfg --list /mnt/old/kumo > settings.txt && kcfg --load settings.txt ~/kumo", false},
+        {"set -o pipefail", false},
+        {"kcfg --list ~/kumo > settings.txt || exit 1", true},
+    };
+    const std::string bin = std::filesystem::path(KCFG_BINARY).parent_path().string();
+    for (const auto& r : recipes) {
+        SCOPED_TRACE(r.first);
+        std::string block = readme_block(r.first);
+        ASSERT_NE(block, "");
+        for (bool old_there : {true, false}) {
+            TempDir home;
+            const std::string old = old_there ? home / "old" : home / "none";
+            std::filesystem::create_directory(home / "old");
+            write_file(home / "old/KUMO.DEF", read_file(rich));
+            std::filesystem::create_directory(home / "kumo");
+            write_file(home / "kumo/KUMO.DEF", r.to_hosts ? read_file(rich) : read_file(sample));
+            for (const char* host : {"kumo1", "kumo2", "kumo3"}) {
+                std::filesystem::create_directories(home / (std::string(host) + "/kumo"));
+                write_file(home / (std::string(host) + "/kumo/KUMO.DEF"), read_file(sample));
+            }
+            std::string script = block;
+            for (size_t at; (at = script.find("/mnt/old/kumo")) != std::string::npos;) script.replace(at, 13, old);
+            // This machine's directory gone: its listing fails.
+            if (r.to_hosts && !old_there) script = "rm -r " + quote(home / "kumo") + "\n" + script;
+            script = "ssh() { h=$1; shift; (cd \"$HOME/$h\" && \"$@\"); }\ncd " + quote(home.path()) + "\n" + script;
+            const std::string command = "HOME=" + quote(home.path()) + " PATH=" + quote(bin) +
+                                        ":/usr/bin:/bin LC_ALL=C.UTF-8 bash -c " + quote(script) + " 2> /dev/null";
+            const int status = std::system(command.c_str());
+            const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (r.to_hosts) {
+                // A listing that cannot be made stops the loop before any host.
+                EXPECT_EQ(succeeded, old_there) << block;
+                for (const char* host : {"kumo1", "kumo2", "kumo3"})
+                    EXPECT_EQ(read_file(home / (std::string(host) + "/kumo/KUMO.DEF")),
+                              old_there ? written_by_form(read_file(rich)) : read_file(sample))
+                        << host;
+                continue;
+            }
+            EXPECT_EQ(succeeded, old_there) << block;
+            EXPECT_EQ(read_file(home / "kumo/KUMO.DEF"), old_there ? written_by_form(read_file(rich)) : read_file(sample));
+        }
+    }
 }
 
 // A file that already holds every value given is not written: the same

@@ -17,7 +17,7 @@
 namespace {
 
 // What messages call the listing.
-const char* shown_listing_name(const char* path) {
+std::string shown_listing_name(const char* path) {
     return std::strcmp(path, "-") == 0 ? "(standard input)" : printable_path(path);
 }
 
@@ -37,7 +37,7 @@ public:
 private:
     // `name` is "" when `why` names the setting itself.
     void refuse(long line, const std::string& name, const std::string& why) {
-        std::fprintf(stderr, "kcfg: %s:%ld: %s%s%s\n", shown_.c_str(), line, printable_argument(name.c_str()),
+        std::fprintf(stderr, "kcfg: %s:%ld: %s%s%s\n", shown_.c_str(), line, printable_argument(name.c_str()).c_str(),
                      name.empty() ? "" : ": ", why.c_str());
         valid_ = false;
     }
@@ -74,7 +74,8 @@ void ValueCollector::setting(const ListingSetting& setting) {
 }  // namespace
 
 bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
-    const char* shown = shown_listing_name(path);
+    const std::string shown_name = shown_listing_name(path);
+    const char* shown = shown_name.c_str();
     const bool standard_input = std::strcmp(path, "-") == 0;
     const int fd = standard_input ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -112,10 +112,10 @@ int main(int argc, char** argv) {
     erase_line_end(screen);
     move_cursor(screen, 1, 23);
     terminal_finish();
+    const std::string shown_path = printable_path(settings_file_on_disk(file));
     if (lock_note[0])
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", printable_path(settings_file_on_disk(file)),
-                     lock_note);
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_path.c_str(), lock_note);
     if (!save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)), failure_reason);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_path.c_str(), failure_reason);
     return EXIT_FAILED;
 }

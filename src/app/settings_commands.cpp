@@ -56,7 +56,7 @@ int finish_output(int status) {
     return status;
 }
 
-const char* shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
+std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // ---- reading the file ----
 
@@ -69,7 +69,7 @@ bool read_settings(SettingsFile& file, Settings& settings, bool must_exist, Read
     if (!read_found_settings_file(file, settings, heard)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), std::strerror(ENOENT));
     return false;
 }
 
@@ -232,7 +232,7 @@ namespace {
 bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment));
+        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment).c_str());
         return false;
     }
     std::string name(assignment, static_cast<size_t>(equals - assignment));
@@ -260,7 +260,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     case LOCALE_TEXT_TOO_LONG: why = value_refusal_text(SET_TOO_LONG, index, ""); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment), why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment).c_str(), why.c_str());
     return false;
 }
 
@@ -269,7 +269,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
 // wrote, so that both changes are kept.
 bool lock_found_settings_file(SettingsFile& file) {
     if (lock_settings_file(file) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
         return false;
     }
     return true;
@@ -315,13 +315,13 @@ int set_settings(const CommandLine& command, char** argv) {
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file(file, settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
         return EXIT_FAILED;
     }
     // Told only of a save that took place: a run that writes nothing (a
     // file that cannot be read, a value refused) has nothing to note.
     if (const char* note = lock_note_text(file))
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file), note);
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file).c_str(), note);
     return EXIT_DONE;
 }
 
@@ -568,7 +568,8 @@ int check_settings(const CommandLine& command, char** argv) {
         if (as_read) overridden.find(as_read, kept, length, settings);
     }
 
-    const char* path = shown_file_path(file);
+    const std::string shown_path = shown_file_path(file);
+    const char* path = shown_path.c_str();
     NotePrinter printer(path, written_lines, overridden, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
     ReadListener heard(NotePrinter::report, &printer, NotePrinter::given);
@@ -649,14 +650,14 @@ int list_names() {
 
 void (*before_settings_are_saved)() = nullptr;
 
-const char* printable_path(const char* path) {
-    static char shown[SETTINGS_PATH_MAX];
+std::string printable_path(const char* path) {
+    char shown[SETTINGS_PATH_MAX];
     printable_text(path, shown, sizeof shown);
     return shown;
 }
 
-const char* printable_argument(const char* argument) {
-    static char shown[ARGUMENT_SHOWN_MAX];
+std::string printable_argument(const char* argument) {
+    char shown[ARGUMENT_SHOWN_MAX];
     printable_text(argument, shown, sizeof shown);
     return shown;
 }
@@ -666,13 +667,13 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
                                           : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text(file));
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument).c_str(), path_error_text(file));
     return false;
 }
 
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard) {
     if (read_located_settings_file(file, settings, heard)) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), read_error_text(file));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), read_error_text(file));
     return false;
 }
 

@@ -2,6 +2,8 @@
 // (--list, --get, --set, --check and --names), and the finding and reading
 // of the settings file that they share with the form.
 #pragma once
+#include <string>
+
 #include "app/command_line.h"
 #include "app/setting_values.h"
 #include "settings/settings.h"
@@ -14,11 +16,11 @@
 
 // A path for standard error as row 2 shows it: a control byte in a name is
 // "?", so that no escape sequence of a directory's name reaches the terminal.
-const char* printable_path(const char* path);
+std::string printable_path(const char* path);
 // Any other argument for standard error (a NAME, a NAME=VALUE, an option),
 // shown the same way; a very long one is cut.
 constexpr size_t ARGUMENT_SHOWN_MAX = 4096;
-const char* printable_argument(const char* argument);
+std::string printable_argument(const char* argument);
 
 // Finds the settings file that the command line names: the DIRECTORY as it
 // is written, whatever it begins with ("--" may have come before it), by the

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/setting_values.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+
+#include <string>
 
 // ---- finding and reading the settings file, for the form and for every
 // command
@@ -30,6 +33,20 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // when it is there but cannot be read: the defaults are not the user's
 // settings, and a save would put them in place of the file.
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard = nullptr);
+
+// ---- words for what a command refuses, for every command that takes values
+
+// Why a value (CP932 bytes) of setting_names[index] is refused, in words:
+// for a choice every choice by its position (on lines of their own, without
+// the last line end), for a character (set_setting_value's refused_at) the
+// character, where it is and why.
+std::string value_refusal_text(SetResult r, int index, const char* value, size_t at = 0);
+// That no setting has the name, without a line end; and the lines that
+// suggest the names perhaps meant ("kcfg: did you mean ...?"), or "".
+std::string unknown_name_text(const char* name);
+std::string name_suggestion_lines(const char* name);
+// That a character given (in the locale's encoding) has no CP932 form.
+std::string no_cp932_text(const std::string& character);
 
 // ---- the commands
 

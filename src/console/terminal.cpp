@@ -21,6 +21,7 @@
 #include "text/cp932.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_output.h"
+#include "console/terminfo_abilities.h"
 #include "text/sjis.h"
 
 namespace {
@@ -34,6 +35,12 @@ struct SavedTerminal {
     volatile sig_atomic_t started = 0;        // between terminal_start and terminal_finish
     volatile sig_atomic_t in_use = 0;         // the program has the terminal (raw, on a terminal); closing due
     volatile sig_atomic_t alternate = 0;      // the form is on the terminal's alternate screen
+    // Decided at the start from the terminal's entry: whether the form goes
+    // on the alternate screen, and, where it does not, how row 24 is erased
+    // at the end (ESC [ K, or blanks where the terminal lacks it).
+    volatile sig_atomic_t alternate_wanted = 1;
+    volatile sig_atomic_t end_on_user_screen = 0;  // the run ends on the user's screen, as the DOS program's did
+    volatile sig_atomic_t end_with_erase_line = 1;
     int in_fd = -1;
     int out_fd = -1;
     int wake_read = -1;  // the self-pipe: handlers write a byte, the key wait sees it
@@ -53,6 +60,24 @@ const char kClosing[] = ESC_TERMINAL_CLOSING;
 const char kEnterAlternate[] = ESC_ALTERNATE_SCREEN;
 const char kLeaveAlternate[] = ESC_USER_SCREEN;
 
+// Where the form is drawn on the user's own screen, the run ends as the DOS
+// program's did: row 24 (the prompts' row) erased, the cursor at column 1 of
+// row 23, the last page left visible above.  Row 24 is erased in the
+// terminal's default attributes, sent just before.  Without ESC [ K, 79
+// blanks: an 80th would wrap the cursor on most terminals.
+const char kEndRowsErased[] = "\x1B[24H" ESC_ERASE_LINE "\x1B[23H";
+const char kEndRowsBlanked[] =
+    "\x1B[24H                                                                               \x1B[23H";
+
+// Async-signal-safe, called once by leave_terminal.
+void end_on_user_screen() {
+    const char* bytes = saved.end_with_erase_line ? kEndRowsErased : kEndRowsBlanked;
+    size_t count = saved.end_with_erase_line ? sizeof kEndRowsErased - 1 : sizeof kEndRowsBlanked - 1;
+    if (write(saved.out_fd, bytes, count) < 0) {
+        // nothing more can be done on the way out
+    }
+}
+
 // Async-signal-safe and idempotent, like leave_terminal, which calls it.
 void leave_alternate_screen() {
     if (!saved.alternate) return;
@@ -69,6 +94,7 @@ void leave_terminal() {
     if (write(saved.out_fd, kClosing, sizeof(kClosing) - 1) < 0) {
         // nothing more can be done on the way out
     }
+    if (saved.end_on_user_screen) end_on_user_screen();
     leave_alternate_screen();
     if (saved.have_original) tcsetattr(saved.in_fd, TCSANOW, &saved.original);
 }
@@ -257,7 +283,7 @@ bool line_feed_keeps_column(int out_fd, bool output_tty) {
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
-              ColourStyle style);
+              ColourStyle style, const TerminalAbilities& abilities);
     void present(CellGrid& screen) override;
     void repaint_rows(uint32_t rows) override;
     void flush() override;
@@ -317,14 +343,14 @@ private:
 };
 
 void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
-                        ColourStyle style) {
+                        ColourStyle style, const TerminalAbilities& abilities) {
     in_fd_ = in_fd;
     out_fd_ = out_fd;
     output_tty_ = output_tty;
     blank_.reset();
     blank_.set_plain_erase(true);
     model_ = &blank_;
-    painter_.open(codec, style, on_painted, this, XTERM_ABILITIES);
+    painter_.open(codec, style, on_painted, this, abilities);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
     refused_bells_ = 0;
@@ -473,7 +499,7 @@ void TerminalPort::on_painted(void* context, const char* bytes, size_t count) {
 // once, with the signals that leave the terminal held off, so that a handler
 // never sees the screen switched but not marked, or marked but not switched.
 void TerminalPort::enter_alternate_screen() {
-    if (!output_tty_ || saved.alternate) return;
+    if (!output_tty_ || !saved.alternate_wanted || saved.alternate) return;
     send();
     sigset_t all, previous;
     sigfillset(&all);
@@ -588,6 +614,15 @@ ColourStyle colour_style_asked() {
 
 void finish_at_exit() { terminal_finish(); }
 
+// What the terminal is sent, from the entry for TERM, read once here.  Keys
+// from a pipe, or a screen that is no terminal, get the bytes kcfg has always
+// sent, whatever TERM says: whoever records them compares them with today's.
+TerminalDecision decide_for(bool input_tty, bool output_tty) {
+    if (!input_tty || !output_tty) return xterm_decision();
+    const char* term = std::getenv("TERM");
+    return decide_terminal_uses(read_terminfo_entry(term), term);
+}
+
 }  // namespace
 
 int terminal_start(int in_fd, int out_fd) {
@@ -622,7 +657,11 @@ int terminal_start(int in_fd, int out_fd) {
     saved.out_fd = out_fd;
     saved.wake_read = wake_pipe[0];
     saved.wake_write = wake_pipe[1];
-    port.open(in_fd, out_fd, output_tty, erase_byte, converter, colour_style_asked());
+    TerminalDecision decision = decide_for(input_tty, output_tty);
+    saved.alternate_wanted = decision.uses[USE_ALTERNATE_SCREEN] ? 1 : 0;
+    saved.end_on_user_screen = output_tty && !decision.uses[USE_ALTERNATE_SCREEN] ? 1 : 0;
+    saved.end_with_erase_line = decision.uses[USE_ERASE_LINE] ? 1 : 0;
+    port.open(in_fd, out_fd, output_tty, erase_byte, converter, colour_style_asked(), painter_abilities(decision));
     saved.in_use = 1;
     saved.started = 1;
     install_handlers();

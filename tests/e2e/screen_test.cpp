@@ -513,8 +513,11 @@ TEST_F(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
 TEST_F(Screen, BytesSentForSingleKeys) {
     TempDir scratch;
     std::string sent = scratch / "sent", go = scratch / "go";
-    // The program starts once its output is recorded.
-    Program p(read_file(sample), 80, 25, "while [ ! -e " + go + " ]; do sleep 0.02; done; ");
+    // The program starts once its output is recorded, told it runs in xterm
+    // as the benchmark is: tmux's own entry lacks the background-colour
+    // erase, which makes every blank be written.
+    Program p(read_file(sample), 80, 25,
+              "while [ ! -e " + go + " ]; do sleep 0.02; done; TERM=xterm-256color ");
     p.session->record_output(sent);
     write_file(go, "");
     auto settled = [&](std::pair<int, int> cursor) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,54 @@ std::string read_all(const std::string& path) {
     return text.str();
 }
 
+// The control sequences (ESC [ parameters final) of a run, in order.
+struct Sequence {
+    std::string parameters;
+    char final_byte;
+};
+std::vector<Sequence> sequences_of(const std::string& bytes) {
+    std::vector<Sequence> found;
+    for (size_t at = 0; (at = bytes.find("\x1B[", at)) != std::string::npos;) {
+        size_t end = at + 2;
+        while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) end++;
+        if (end >= bytes.size()) break;
+        found.push_back({bytes.substr(at + 2, end - at - 2), bytes[end]});
+        at = end + 1;
+    }
+    return found;
+}
+
+// A colour among an attribute sequence's parameters: 30-49 (38 and 48 too).
+bool sets_a_colour(const Sequence& s) {
+    if (s.final_byte != 'm') return false;
+    std::istringstream parameters(s.parameters);
+    for (std::string p; std::getline(parameters, p, ';');)
+        if (!p.empty() && std::atoi(p.c_str()) >= 30 && std::atoi(p.c_str()) <= 49) return true;
+    return false;
+}
+bool has_parameter(const Sequence& s, const char* wanted) {
+    std::istringstream parameters(s.parameters);
+    for (std::string p; std::getline(parameters, p, ';');)
+        if (p == wanted) return true;
+    return false;
+}
+
+size_t count_of(const std::vector<Sequence>& sequences, bool (*wanted)(const Sequence&)) {
+    size_t n = 0;
+    for (const Sequence& s : sequences) n += wanted(s) ? 1 : 0;
+    return n;
+}
+
+bool is_column_or_row_move(const Sequence& s) { return s.final_byte == 'G' || s.final_byte == 'd'; }
+bool is_erase_line(const Sequence& s) { return s.final_byte == 'K'; }
+bool is_alternate_screen(const Sequence& s) { return s.parameters == "?1049"; }
+bool is_reverse(const Sequence& s) { return s.final_byte == 'm' && has_parameter(s, "7"); }
+
+bool has_entry(const char* term) {
+    std::string command = std::string("infocmp ") + term + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 class TerminalKinds : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,6 +169,42 @@ TEST_F(TerminalKinds, XtermLinuxAndUnknownTerminalsGetTheRecordedBytes) {
         EXPECT_TRUE(r.bytes == expected) << "TERM=" << (term ? term : "(unset)") << ": " << r.bytes.size()
                                          << " bytes, recorded " << expected.size();
     }
+}
+
+// A vt100 has no column or row moves, no colours and no alternate screen:
+// the form is drawn with cursor addresses in reverse video alone, on the
+// user's own screen, and the run ends with row 24 erased and the cursor at
+// column 1 of row 23.
+TEST_F(TerminalKinds, AVt100IsSentOnlyWhatItsEntryOffers) {
+    if (!has_entry("vt100")) GTEST_SKIP() << "the terminfo database has no vt100 entry (infocmp vt100 fails)";
+    Captured r = run("vt100");
+    EXPECT_EQ(r.status, 0);
+    std::vector<Sequence> sent = sequences_of(r.bytes);
+    ASSERT_GT(sent.size(), 20u) << r.bytes;
+    EXPECT_EQ(count_of(sent, is_column_or_row_move), 0u);
+    EXPECT_EQ(count_of(sent, sets_a_colour), 0u);
+    EXPECT_EQ(count_of(sent, is_alternate_screen), 0u);
+    EXPECT_GT(count_of(sent, is_reverse), 0u);  // the selected choices still show
+    const std::string end = "\x1B[0m\x1B[?25h\x1B[24H\x1B[K\x1B[23H";
+    ASSERT_GE(r.bytes.size(), end.size());
+    EXPECT_EQ(r.bytes.substr(r.bytes.size() - end.size()), end);
+}
+
+// GNU screen's entry has colours but no background-colour erase: nothing is
+// erased to the end of a row, every blank of the form is written in its
+// colours; the alternate screen and the column moves are there.
+TEST_F(TerminalKinds, GnuScreenGetsBlanksWrittenInsteadOfErased) {
+    if (!has_entry("screen")) GTEST_SKIP() << "the terminfo database has no screen entry (infocmp screen fails)";
+    Captured screen = run("screen"), xterm = run("xterm-256color");
+    EXPECT_EQ(screen.status, 0);
+    std::vector<Sequence> sent = sequences_of(screen.bytes);
+    EXPECT_EQ(count_of(sent, is_erase_line), 0u);
+    EXPECT_GT(count_of(sent, sets_a_colour), 0u);
+    EXPECT_EQ(count_of(sent, is_alternate_screen), 2u);
+    EXPECT_GT(count_of(sent, is_column_or_row_move), 0u);
+    auto blanks = [](const std::string& bytes) { return std::count(bytes.begin(), bytes.end(), ' '); };
+    // Every cell of the first frame at least: the rows' ends and the blank rows too.
+    EXPECT_GE(blanks(screen.bytes) - blanks(xterm.bytes), 80 * 5) << screen.bytes;
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ class TerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("TERM", "xterm-256color", 1);  // xterm's bytes, whatever terminal runs the tests
         alarm(30);  // a watchdog: a hung test fails instead of blocking the run
     }
     void TearDown() override {

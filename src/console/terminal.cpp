@@ -66,8 +66,10 @@ const char kLeaveAlternate[] = ESC_USER_SCREEN;
 // terminal's default attributes, sent just before.  Without ESC [ K, 79
 // blanks: an 80th would wrap the cursor on most terminals.
 const char kEndRowsErased[] = "\x1B[24H" ESC_ERASE_LINE "\x1B[23H";
-const char kEndRowsBlanked[] =
-    "\x1B[24H                                                                               \x1B[23H";
+#define BLANKS_10 "          "
+const char kEndRowsBlanked[] = "\x1B[24H" BLANKS_10 BLANKS_10 BLANKS_10 BLANKS_10 BLANKS_10 BLANKS_10 BLANKS_10
+    "         \x1B[23H";
+#undef BLANKS_10
 
 // Async-signal-safe, called once by leave_terminal.
 void end_on_user_screen() {

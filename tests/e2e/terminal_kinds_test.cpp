@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,8 +36,9 @@ struct Captured {
 };
 
 // The program on a new pty of 80x25 with TERM `term` (nullptr: unset), in
-// the C.UTF-8 locale and without NO_COLOR, whatever the tests run in.
-Captured run_with_term(const char* term, const std::string& directory) {
+// the C.UTF-8 locale and without NO_COLOR, whatever the tests run in, given
+// kKeys; or, with `signal_number`, sent that signal once the form is shown.
+Captured run_with_term(const char* term, const std::string& directory, int signal_number = 0) {
     Captured run;
     struct winsize size = {};
     size.ws_col = 80;
@@ -62,9 +64,10 @@ Captured run_with_term(const char* term, const std::string& directory) {
         _exit(99);
     }
     close(slave);
-    if (write(master, kKeys, sizeof kKeys - 1) < 0) {
+    if (signal_number == 0 && write(master, kKeys, sizeof kKeys - 1) < 0) {
         // the run below then shows only the first frame
     }
+    bool signalled = signal_number == 0;
     char buffer[4096];
     for (;;) {
         struct pollfd in = {master, POLLIN, 0};
@@ -72,10 +75,12 @@ Captured run_with_term(const char* term, const std::string& directory) {
         ssize_t n = read(master, buffer, sizeof buffer);
         if (n <= 0) break;  // EIO: the program closed the terminal
         run.bytes.append(buffer, static_cast<size_t>(n));
+        // The help line, row 23, is the first frame's last text.
+        if (!signalled && run.bytes.find(u8"移動") != std::string::npos) signalled = kill(child, signal_number) == 0;
     }
     close(master);
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (waitpid(child, &status, 0) == child) run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
 
@@ -131,6 +136,11 @@ bool is_erase_line(const Sequence& s) { return s.final_byte == 'K'; }
 bool is_alternate_screen(const Sequence& s) { return s.parameters == "?1049"; }
 bool is_reverse(const Sequence& s) { return s.final_byte == 'm' && has_parameter(s, "7"); }
 
+// The end of a run without the alternate screen: the terminal's default
+// attributes and a visible cursor, row 24 erased, the cursor at column 1 of
+// row 23.
+const std::string kEndOnUserScreen = "\x1B[0m\x1B[?25h\x1B[24H\x1B[K\x1B[23H";
+
 bool has_entry(const char* term) {
     std::string command = std::string("infocmp ") + term + " > /dev/null 2>&1";
     return std::system(command.c_str()) == 0;
@@ -143,8 +153,8 @@ protected:
     }
     // The scratch directory's name, shown on row 2, is another at every run:
     // it is given as DIR.
-    Captured run(const char* term) {
-        Captured r = run_with_term(term, dir.path());
+    Captured run(const char* term, int signal_number = 0) {
+        Captured r = run_with_term(term, dir.path(), signal_number);
         const std::string name = dir.path();
         for (size_t at; (at = r.bytes.find(name)) != std::string::npos;) r.bytes.replace(at, name.size(), "DIR");
         return r;
@@ -185,9 +195,20 @@ TEST_F(TerminalKinds, AVt100IsSentOnlyWhatItsEntryOffers) {
     EXPECT_EQ(count_of(sent, sets_a_colour), 0u);
     EXPECT_EQ(count_of(sent, is_alternate_screen), 0u);
     EXPECT_GT(count_of(sent, is_reverse), 0u);  // the selected choices still show
-    const std::string end = "\x1B[0m\x1B[?25h\x1B[24H\x1B[K\x1B[23H";
-    ASSERT_GE(r.bytes.size(), end.size());
-    EXPECT_EQ(r.bytes.substr(r.bytes.size() - end.size()), end);
+    ASSERT_GE(r.bytes.size(), kEndOnUserScreen.size());
+    EXPECT_EQ(r.bytes.substr(r.bytes.size() - kEndOnUserScreen.size()), kEndOnUserScreen);
+}
+
+// A run that a signal ends leaves the screen as one that ends by a key does.
+TEST_F(TerminalKinds, AVt100LeftBySignalsEndsAsAtALeave) {
+    if (!has_entry("vt100")) GTEST_SKIP() << "the terminfo database has no vt100 entry (infocmp vt100 fails)";
+    for (int signal_number : {SIGTERM, SIGHUP, SIGUSR1}) {
+        Captured r = run("vt100", signal_number);
+        EXPECT_EQ(r.status, 128 + signal_number) << signal_number;
+        ASSERT_GE(r.bytes.size(), kEndOnUserScreen.size());
+        EXPECT_EQ(r.bytes.substr(r.bytes.size() - kEndOnUserScreen.size()), kEndOnUserScreen) << signal_number;
+        EXPECT_EQ(r.bytes.find("\x1B[?1049"), std::string::npos) << signal_number;
+    }
 }
 
 // GNU screen's entry has colours but no background-colour erase: nothing is

@@ -271,6 +271,13 @@ void screen_figures(const std::string& kcfg, const std::string& session_dir) {
                            "time (the last Ctrl+C), each key's output read until 100 ms without a byte; %zu B in "
                            "all, %zu B after Ctrl+C; exit status %d; %zu of %zu screens differ from the program's",
                            f.keys, f.terminal_bytes, f.closing_bytes, f.exit_status, f.wrong_screens, f.screens));
+    notes.push_back(format("2: terminal with TERM=screen (no background-colour erase: blanks written, not erased): "
+                           "first frame %zu B (xterm %zu), move %zu B (%zu), choice step %zu B (%zu), page change "
+                           "%zu B (%zu); %zu B in all (%zu); exit status %d",
+                           f.without_bce[0], f.first_frame.terminal.size(), f.without_bce[1], f.move.terminal.size(),
+                           f.without_bce[2], f.step.terminal.size(), f.without_bce[3],
+                           f.page_change.terminal.size(), f.without_bce_total, f.terminal_bytes,
+                           f.without_bce_exit_status));
 }
 
 // ---- 3, 4: a whole session, against a program that only writes its bytes ----
@@ -362,6 +369,7 @@ void large_file_figures(const std::string& data, const std::string& reader, bool
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     setenv("LC_ALL", "C.UTF-8", 1);  // kcfg then talks UTF-8, as to today's terminals
+    setenv("TERM", "xterm-256color", 1);  // and xterm's bytes, whatever terminal runs the benchmark
     bool allow_gib = true;
     std::string data = KCFG_BENCH_DATA;
     for (int i = 1; i < argc; i++) {

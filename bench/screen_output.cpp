@@ -3,6 +3,7 @@
 #include "least_update.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -272,6 +273,27 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     key_figure(script.move_key, f.move);
     key_figure(script.step_key, f.step);
     key_figure(script.page_change_key, f.page_change);
+
+    // Again where an erase takes the terminal's own background: the run above
+    // was xterm's (kcfg_bench sets TERM).
+    const char* term = std::getenv("TERM");
+    std::string kept = term != nullptr ? term : "";
+    setenv("TERM", "screen", 1);
+    TerminalSession plain =
+        run_on_terminal({kcfg, settings_dir}, keys, TERMINAL_COLUMNS, TERMINAL_ROWS, QUIET_MS, DEADLINE_MS);
+    if (term != nullptr) setenv("TERM", kept.c_str(), 1);
+    else unsetenv("TERM");
+    if (!plain.error.empty() || plain.key_output.size() != session.key_output.size()) {
+        f.error = "the real program on a pseudo-terminal with TERM=screen: " + plain.error;
+        return f;
+    }
+    f.without_bce[0] = plain.first_frame.size();
+    f.without_bce[1] = plain.key_output[script.move_key].size();
+    f.without_bce[2] = plain.key_output[script.step_key].size();
+    f.without_bce[3] = plain.key_output[script.page_change_key].size();
+    f.without_bce_total = plain.first_frame.size();
+    for (const std::string& k : plain.key_output) f.without_bce_total += k.size();
+    f.without_bce_exit_status = plain.exit_status;
     return f;
 }
 

@@ -46,6 +46,12 @@ struct ScreenFigures {
     size_t terminal_bytes = 0;
     size_t closing_bytes = 0;  // after the last key (Ctrl+C)
     int exit_status = -1;
+    // The same keys with TERM=screen, whose entry lacks the background-colour
+    // erase (as tmux's does): every blank is written instead of erased.  The
+    // first frame, the move, the step and the page change, and all bytes.
+    size_t without_bce[4] = {};
+    size_t without_bce_total = 0;
+    int without_bce_exit_status = -1;
     std::string error;  // why the figures could not be taken
 };
 

@@ -71,15 +71,17 @@ compare-compilers: $(BUILD)/kcfg
 # and a pseudo-terminal, the commands), which must draw the same cells after
 # every key, with no more bytes, and write the same files and output.  The
 # reference is built once in build-reference/REV/; the first case that
-# differs is saved in a directory that the run names.
+# differs is saved in a directory that the run names.  COMPARE_ARGS passes
+# more (COMPARE_ARGS="--runs pty --without no_color").
 REFERENCE_REV ?= 9c3acb0
 CASES ?= 300
 START ?= 1
+COMPARE_ARGS ?=
 
 .PHONY: compare-reference
 
 compare-reference: $(BUILD)/kcfg
-	JOBS=$(JOBS) tools/compare-reference --rev $(REFERENCE_REV) --cases $(CASES) --start $(START) --jobs $(JOBS) $(BUILD)
+	JOBS=$(JOBS) tools/compare-reference --rev $(REFERENCE_REV) --cases $(CASES) --start $(START) --jobs $(JOBS) $(COMPARE_ARGS) $(BUILD)
 
 # Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
 # their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They

@@ -115,10 +115,12 @@ def event(rng, settings_sample):
         small, large = rng.choice(TOO_SMALL), rng.choice(LARGE_ENOUGH)
         return [("terminal resized to %dx%d" % small, {"resize": small}),
                 ("terminal resized to %dx%d" % large, {"resize": large})]
-    if r < 0.9:
+    if r < 0.85:
         kind = rng.choice(["rewritten", "removed", "touched", "grown"])
         return [("settings file %s on disk" % kind, {"file": kind, "bytes": settings_sample(rng),
                                                       "time": rng.randrange(10 ** 9, 2 * 10 ** 9)})]
+    if r < 0.92:
+        return [("stopped and continued (SIGSTOP, SIGCONT)", {"stop": True})]
     name = rng.choice(list(ENDING_SIGNALS))
     return [(name, {"signal": ENDING_SIGNALS[name]})]
 
@@ -306,7 +308,36 @@ def commands(rng, names):
 
 # ------------------------------------------------------------ the whole case
 
-def make_case(number, sample, names):
+# What --without leaves out, each by what it changes in a case made in full
+# (so that a case keeps its number and all else).
+FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
+            "commands_on_pty", "stdin_closed")
+
+
+def leave_out(case, features):
+    if "no_color" in features:
+        case["env"].pop("NO_COLOR", None)
+    if "marks" in features:
+        case["env"].pop("KCFG_MARKS", None)
+        case["marks_option"] = False
+    if "nobody" in features:
+        case["user"] = "root"
+    if "odd_files" in features:
+        case["file_kind"] = "file"
+    if "locales" in features:
+        case["locale"] = "C.UTF-8"
+    if "commands_on_pty" in features:
+        case["commands_on_pty"] = False
+    if "stdin_closed" in features:
+        case["stdin_closed"] = False
+    events = {"resize": "resize", "signals": "signal", "stop": "stop", "file_events": "file"}
+    dropped = [events[f] for f in features if f in events]
+    case["keys"] = [(name, data) for name, data in case["keys"]
+                    if not (isinstance(data, dict) and any(k in data for k in dropped))]
+    return case
+
+
+def make_case(number, sample, names, without=()):
     rng = random.Random(number)
     case = {"number": number}
     case["settings"] = settings_file(rng, sample)
@@ -336,4 +367,4 @@ def make_case(number, sample, names):
     else:
         case["user"] = "root"
     case["locale"] = rng.choices(["C.UTF-8", "C", "POSIX", "ja_JP.SJIS", "unset"], [16, 1, 1, 1, 1])[0]
-    return case
+    return leave_out(case, without)

@@ -7,7 +7,7 @@ than the reference's), the files written, standard output, standard error
 and the exit status, and the same for the commands.
 
     compare.py --reference OLD_KCFG --candidate NEW_KCFG [--cases N] [--start S]
-               [--jobs J] [--keep DIR] [--runs stream,pipe,pty,commands]
+               [--jobs J] [--keep DIR] [--runs stream,pipe,pty,commands] [--without FEATURE,...]
 
 Case S, S+1, ... S+N-1 are made from their numbers alone; the first case
 that differs is saved under the directory printed (the settings file, the
@@ -139,8 +139,8 @@ def key_bytes(case):
 
 def run_case(job):
     number, settings = job
-    reference, candidate, run_kinds, root, names, sample = settings
-    case = cases.make_case(number, sample, names)
+    reference, candidate, run_kinds, root, names, sample, without = settings
+    case = cases.make_case(number, sample, names, without)
     work = os.path.join(root, "w%d" % os.getpid())
     os.makedirs(work, exist_ok=True)
     session = runs.Session(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
@@ -169,8 +169,8 @@ def run_case(job):
     return number, None, None, None, None, None
 
 
-def save_case(keep, number, kind, args, difference, at, results, sample, names):
-    case = cases.make_case(number, sample, names)
+def save_case(keep, number, kind, args, difference, at, results, sample, names, without):
+    case = cases.make_case(number, sample, names, without)
     out = os.path.join(keep, "case-%d" % number)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
@@ -238,7 +238,13 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     parser.add_argument("--keep", help="where to save the first differing case (default: a new temporary directory)")
     parser.add_argument("--runs", default=",".join(ALL_RUNS), help="which runs: " + ",".join(ALL_RUNS))
+    parser.add_argument("--without", default="", help="what to leave out of the cases, for a program that changes "
+                        "it on purpose: " + ",".join(cases.FEATURES))
     args = parser.parse_args()
+    without = tuple(f for f in args.without.split(",") if f)
+    for f in without:
+        if f not in cases.FEATURES:
+            parser.error("unknown feature %r (%s)" % (f, ",".join(cases.FEATURES)))
     run_kinds = [k for k in args.runs.split(",") if k]
     for k in run_kinds:
         if k not in ALL_RUNS:
@@ -254,7 +260,7 @@ def main():
                                              env={"LC_ALL": "C.UTF-8"}).stdout.decode("utf-8", "replace"))
     root = tempfile.mkdtemp(prefix="kcfg-compare-")
     os.chmod(root, 0o755)  # ordinary users run programs under it
-    settings = (reference, candidate, run_kinds, root, names, sample)
+    settings = (reference, candidate, run_kinds, root, names, sample, without)
     started = time.monotonic()
     failure = None
     done = 0
@@ -276,9 +282,10 @@ def main():
         return 0
     number, kind, cmd, difference, at, results = failure
     keep = args.keep or tempfile.mkdtemp(prefix="kcfg-difference-")
-    out = save_case(keep, number, kind, cmd, difference, at, results, sample, names)
+    out = save_case(keep, number, kind, cmd, difference, at, results, sample, names, without)
     print("case %d differs (%s run%s): %s" % (number, kind, (", kcfg " + " ".join(cmd)) if cmd else "", difference))
-    print("saved in %s (again alone: --start %d --cases 1 --runs %s)" % (out, number, kind))
+    print("saved in %s (again alone: --start %d --cases 1 --runs %s%s)" % (
+        out, number, kind, " --without " + ",".join(without) if without else ""))
     return 1
 
 

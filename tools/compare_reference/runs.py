@@ -35,12 +35,16 @@ else:
              232: (3, 0xFFFFFFFF), 281: (3, 0xFFFFFFFF), 441: (3, 0)}
 
 
-def sleeping(pid):
+def process_state(pid):
     try:
         with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "S"
+            return f.read().rsplit(")", 1)[1].split()[0]
     except (OSError, IndexError):
-        return False
+        return None
+
+
+def sleeping(pid):
+    return process_state(pid) == "S"
 
 
 def waiting_without_limit(pid):
@@ -451,6 +455,18 @@ def happen(run, session, case, event):
         if not run.on_pty or tuple(event["resize"]) == (run.model.columns, run.model.rows):
             return "waiting"  # keys from a pipe: there is no terminal; the same size: no signal
         run.resize(*event["resize"])
+        return run.wait()
+    if "stop" in event:
+        # Stopped from outside (SIGSTOP cannot be caught), then continued:
+        # the program takes the terminal again and draws it all.
+        run.drain()
+        run.proc.send_signal(signal.SIGSTOP)
+        deadline = time.monotonic() + KEY_TIMEOUT
+        while process_state(run.proc.pid) not in ("T", None) and time.monotonic() < deadline:
+            time.sleep(0.0005)
+        run.read_before = bytes_read(run.proc.pid)
+        run.key_length = 1  # the wake-up that SIGCONT's handler leaves
+        run.proc.send_signal(signal.SIGCONT)
         return run.wait()
     if "signal" in event:
         run.proc.send_signal(event["signal"])

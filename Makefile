@@ -126,20 +126,32 @@ bench: bench-build
 bench-micro: bench-build
 	$(BENCH_BUILD)/bench/kcfg_microbench --benchmark_min_time=0.2
 
-# Installs bin/kcfg, share/man/man1/kcfg.1 and the bash completion
-# share/bash-completion/completions/kcfg under PREFIX (DESTDIR is honoured),
-# from a release build of its own.
-INSTALL_BUILD ?= build-inst
+# Installs what make built: bin/kcfg, share/man/man1/kcfg.1, the bash
+# completion share/bash-completion/completions/kcfg, and share/doc/kcfg/
+# with the README and the example settings file, under PREFIX (DESTDIR is
+# honoured).  It never builds: run as root (sudo make install), a build
+# would leave root's files in the user's tree.  uninstall removes the same
+# files with the same PREFIX and DESTDIR.
+INSTALL_ROOT = $(DESTDIR)$(PREFIX)
+INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcfg \
+	share/doc/kcfg/README.md share/doc/kcfg/examples/KUMO.DEF
 
-.PHONY: install
+.PHONY: install uninstall
 
-install: | build-deps
-	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DKCFG_TESTS=OFF $(PROGRAM_OPTIONS)
-	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target kcfg
-	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX)
+install:
+	@tools/check-built $(BUILD)/kcfg
+	install -D -m 755 $(BUILD)/kcfg $(INSTALL_ROOT)/bin/kcfg
+	install -D -m 644 man/kcfg.1 $(INSTALL_ROOT)/share/man/man1/kcfg.1
+	install -D -m 644 completion/kcfg $(INSTALL_ROOT)/share/bash-completion/completions/kcfg
+	install -D -m 644 README.md $(INSTALL_ROOT)/share/doc/kcfg/README.md
+	install -D -m 644 examples/KUMO.DEF $(INSTALL_ROOT)/share/doc/kcfg/examples/KUMO.DEF
+
+uninstall:
+	rm -f $(addprefix $(INSTALL_ROOT)/,$(INSTALLED))
+	-rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null
 
 bench-clean:
-	rm -rf $(BENCH_BUILD) $(INSTALL_BUILD)
+	rm -rf $(BENCH_BUILD)
 
 clean: bench-clean
 

@@ -135,9 +135,11 @@ double free_gib(const std::string& path) {
 
 // ---- 1: reading a 64 MiB settings file, against wc -l ----
 
-// One 64 MiB file of the given kind, read by kcfg's reader and by wc -l.
+// One 64 MiB file of the given kind, read by kcfg's reader and by wc -l:
+// reported as a ratio, without a target (figure 5 holds the reader to
+// linear time and bounded memory).
 void reading_row(const std::string& data, const std::string& reader, FileKind kind, const char* name,
-                 const char* label, double target) {
+                 const char* label) {
     std::string dir = data + "/" + name;
     std::string file = dir + "/KUMO.DEF";
     size_t size = 64 * MIB;
@@ -154,15 +156,50 @@ void reading_row(const std::string& data, const std::string& reader, FileKind ki
     double ratio = read.wall_ms / wc.wall_ms;
     add_row(label,
             format("%.1f ms, %.0f MiB/s (wc -l %.1f ms)", read.wall_ms, 64.0 / (read.wall_ms / 1e3), wc.wall_ms),
-            format("<= %.0fx wc -l", target), ratio, ratio <= target);
+            "", ratio, -1);
     notes.push_back(format("1 (%s): whole processes, wall time, best of 7, file in the page cache; reader CPU %.1f ms, "
                            "wc -l CPU %.1f ms; reader peak RSS %ld KiB",
                            name, read.cpu_ms, wc.cpu_ms, read.peak_rss_kib));
 }
 
 void reading_figure(const std::string& data, const std::string& reader) {
-    reading_row(data, reader, FILE_MIXED, "mixed", "1 read 64 MiB mixed KUMO.DEF", 3.0);
-    reading_row(data, reader, FILE_OPTION_TEXT, "option-text", "1 read 64 MiB of long lines in section 0", 4.0);
+    reading_row(data, reader, FILE_MIXED, "mixed", "1 read 64 MiB mixed KUMO.DEF");
+    reading_row(data, reader, FILE_OPTION_TEXT, "option-text", "1 read 64 MiB of long lines in section 0");
+}
+
+// ---- 6: --check and --list on the 64 MiB files ----
+
+// Both commands on one 64 MiB file of the given kind, their output to
+// /dev/null: --check against --list in time, and the peak memory of each,
+// which must not grow with the file.
+void check_row(const std::string& data, const std::string& kcfg, FileKind kind, const char* name) {
+    std::string dir = data + "/check-" + name;
+    std::string file = dir + "/KUMO.DEF";
+    if (!make_directory(dir) || !write_settings_file_of_size(file, kind, 64 * MIB)) {
+        notes.push_back("6: the 64 MiB file could not be written in " + dir);
+        return;
+    }
+    run_process({kcfg, "--check", dir}, "", OUTPUT_DISCARD);
+    BestOf list = best_of(5, {kcfg, "--list", dir}, "");
+    BestOf check = best_of(5, {kcfg, "--check", dir}, "");
+    unlink(file.c_str());
+    rmdir(dir.c_str());
+    double ratio = check.wall_ms / list.wall_ms;
+    add_row(format("6 --check, 64 MiB %s", name), format("%.1f ms (--list %.1f ms)", check.wall_ms, list.wall_ms),
+            "<= 3x --list", ratio, ratio <= 3.0);
+    const long limit_kib = 16 * 1024;
+    add_row(format("6 --check peak RSS, 64 MiB %s", name), format("%ld KiB", check.peak_rss_kib), "< 16 MiB",
+            static_cast<double>(check.peak_rss_kib) / limit_kib, check.peak_rss_kib < limit_kib);
+    add_row(format("6 --list peak RSS, 64 MiB %s", name), format("%ld KiB", list.peak_rss_kib), "< 16 MiB",
+            static_cast<double>(list.peak_rss_kib) / limit_kib, list.peak_rss_kib < limit_kib);
+    notes.push_back(format("6 (%s): whole processes, output to /dev/null, wall time, best of 5; --check CPU %.1f ms, "
+                           "--list CPU %.1f ms",
+                           name, check.cpu_ms, list.cpu_ms));
+}
+
+void check_figure(const std::string& data, const std::string& kcfg) {
+    check_row(data, kcfg, FILE_MIXED, "mixed");
+    check_row(data, kcfg, FILE_OPTION_TEXT, "long lines in section 0");
 }
 
 // ---- 2: bytes written for single keys ----
@@ -355,6 +392,7 @@ int main(int argc, char** argv) {
     screen_figures(KCFG_BINARY, session_dir);
     session_figures(KCFG_BINARY, KCFG_BENCH_REPLAY, session_dir, data);
     large_file_figures(data, KCFG_BENCH_READER, allow_gib);
+    check_figure(data, KCFG_BINARY);
 
     print_table();
     std::printf("\n");

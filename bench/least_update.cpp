@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/terminal_output.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace bench {
 

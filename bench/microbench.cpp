@@ -7,7 +7,8 @@
 #include "console/console.h"
 #include "console/port.h"
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/screen_painter.h"
 #include "console/terminal_output.h"
 #include "editor/editor.h"
@@ -15,6 +16,12 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "workload.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -43,7 +50,7 @@ std::string text_of_kind(LineKind kind) {
 }
 
 void fresh_form() {
-    init_form();
+    form_settings = default_settings();
     load_defaults();
 }
 
@@ -52,7 +59,7 @@ void BM_ReadLines(benchmark::State& state) {
     std::string text = text_of_kind(kind);
     fresh_form();
     for (auto _ : state) {
-        read_settings_text(text.data(), text.size());
+        read_settings_text(form_settings, text.data(), text.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -67,7 +74,7 @@ void BM_ReadMixed(benchmark::State& state) {
     else append_long_and_junk_text(text, TEXT_BYTES, random);
     fresh_form();
     for (auto _ : state) {
-        read_settings_text(text.data(), text.size());
+        read_settings_text(form_settings, text.data(), text.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -96,20 +103,20 @@ public:
 
 void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     CountingPort port;
     set_console_port(&port);
-    draw_page(page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     current_item = 5;
-    mark_current_item();
+    mark_current_item(form_settings);
     size_t before = port.bytes;
     for (auto _ : state) {
         current_item = 6;
-        unmark_item(5, 6);
-        mark_current_item();
+        unmark_item(form_settings, 5, 6);
+        mark_current_item(form_settings);
         current_item = 5;
-        unmark_item(6, 5);
-        mark_current_item();
+        unmark_item(form_settings, 6, 5);
+        mark_current_item(form_settings);
     }
     state.counters["bytes_per_move"] =
         static_cast<double>(port.bytes - before) / (2.0 * static_cast<double>(state.iterations()));
@@ -119,10 +126,10 @@ BENCHMARK(BM_MoveWithinPage);
 
 void BM_DrawPage(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     CountingPort port;
     set_console_port(&port);
-    for (auto _ : state) draw_page(page_first_item[state.range(0)]);
+    for (auto _ : state) draw_page(form_settings, settings_file, page_first_item[state.range(0)]);
     state.counters["bytes_per_page"] = static_cast<double>(port.bytes) / static_cast<double>(state.iterations());
     set_console_port(nullptr);
 }
@@ -133,16 +140,12 @@ BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 // to UTF-8 (the layer itself converts only the cells it sends).
 void BM_ConvertPageToUtf8(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     CollectingPort port;
     set_console_port(&port);
-    draw_page(page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     set_console_port(nullptr);
-    Cp932Codec codec;
-    if (!codec.open()) {
-        state.SkipWithError("no CP932 conversion");
-        return;
-    }
+    const Cp932Codec codec{};
     size_t out_bytes = 0;
     char buffer[OutputConverter::MAX_OUTPUT];
     for (auto _ : state) {
@@ -165,24 +168,20 @@ BENCHMARK(BM_ConvertPageToUtf8);
 // the changed runs tried).
 void BM_PaintMove(benchmark::State& state) {
     fresh_form();
-    state_to_form();
+    state_to_form(form_settings);
     CollectingPort port;
     set_console_port(&port);
-    draw_page(page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     current_item = 5;
-    mark_current_item();
+    mark_current_item(form_settings);
     ScreenModel at_5, at_6;
     at_5.feed(port.text.data(), port.text.size());
     current_item = 6;
-    unmark_item(5, 6);
-    mark_current_item();
+    unmark_item(form_settings, 5, 6);
+    mark_current_item(form_settings);
     at_6.feed(port.text.data(), port.text.size());
     set_console_port(nullptr);
-    Cp932Codec codec;
-    if (!codec.open()) {
-        state.SkipWithError("no CP932 conversion");
-        return;
-    }
+    const Cp932Codec codec{};
     size_t sent = 0;
     ScreenPainter painter;
     painter.open(&codec, COLOURS_ON_BLACK, [](void* context, const char*, size_t n) { *static_cast<size_t*>(context) += n; },

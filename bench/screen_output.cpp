@@ -8,14 +8,21 @@
 
 #include "console/console.h"
 #include "console/scripted_port.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "editor/editor.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "terminal_session.h"
 #include "workload.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace bench {
 
@@ -34,14 +41,12 @@ struct EditorRun {
 };
 
 EditorRun run_editor(const std::string& settings_dir, const std::string& keys) {
-    init_form();
-    load_defaults();
-    read_settings_file(settings_dir.c_str());
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_file(settings_file, form_settings, settings_dir.c_str());
     EditMode = EDIT_OVERWRITE;
     ScriptedPort port(keys);
     set_console_port(&port);
-    edit_form();
+    edit_form(form_settings, settings_file);
     set_console_port(nullptr);
     EditorRun run;
     run.output = port.output();
@@ -196,24 +201,18 @@ private:
 
 ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& settings_dir) {
     ScreenFigures f;
-    Cp932Codec codec;
-    if (!codec.open()) {
-        f.error = "this system cannot convert CP932";
-        return f;
-    }
+    const Cp932Codec codec{};
     ScreenScript script = screen_script();
 
     // The form as the run finds it, for the names of the keys measured.
-    init_form();
-    load_defaults();
-    read_settings_file(settings_dir.c_str());
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_file(settings_file, form_settings, settings_dir.c_str());
     EditMode = EDIT_OVERWRITE;
     f.move_from = 5;
     f.move_to = 6;
     f.step_item = 6;
     const FormItem& step_item = FormTable[ITEM_DATA_FORMAT];
-    f.step_from = step_item.selection;
+    f.step_from = choice_of(form_settings, ITEM_DATA_FORMAT);
     f.step_to = f.step_from < step_item.text_count - 2 ? f.step_from + 1 : f.step_from;
 
     // The program's own bytes, and the screens it composes, in-process.

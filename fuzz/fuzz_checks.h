@@ -4,9 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace fuzz {
 
@@ -15,8 +16,7 @@ inline void require(bool ok) {
 }
 
 // What follows the "]" of each text field's display string (a unit such as
-// "字", or nothing), as init_form leaves it.  A writer that copies more than
-// `width` bytes into a field overwrites the "]" and then these bytes.
+// "字", or nothing), as the form gives it.
 struct FieldTails {
     char text[FORM_ITEM_COUNT][24];
 };
@@ -26,11 +26,11 @@ inline FieldTails& field_tails() {
     return tails;
 }
 
-// Called once, right after init_form.
+// Called once, at the start.
 inline void remember_field_tails() {
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         if (!is_text_field(i)) continue;
-        const char* tail = FormTable[i].texts[1] + FormTable[i].width + 2;
+        const char* tail = FormTable[i].unit;
         require(std::strlen(tail) < sizeof field_tails().text[i]);
         std::strcpy(field_tails().text[i], tail);
     }
@@ -39,8 +39,9 @@ inline void remember_field_tails() {
 // "[", exactly `width` value bytes none of which is a control byte (a NUL
 // would cut the value short on the screen and in the file, an escape would
 // act on the screen when the field is drawn), "]" and the item's unit.
-inline void check_field(int item) {
-    const char* display = FormTable[item].texts[1];
+inline void check_field(const Settings& settings, int item) {
+    char display[DISPLAY_STRING_MAX];
+    require(display_string(settings, item, display) > 0);
     const int width = FormTable[item].width;
     require(display[0] == '[');
     for (int i = 1; i <= width; i++) require(!is_control_byte(static_cast<unsigned char>(display[i])));
@@ -48,13 +49,20 @@ inline void check_field(int item) {
     require(std::strcmp(display + width + 2, field_tails().text[item]) == 0);
 }
 
+// A text field as the form shows it: "[", its value, "]" and its unit.
+inline std::string shown_field(const Settings& settings, int item) {
+    char display[DISPLAY_STRING_MAX];
+    return std::string(display, static_cast<size_t>(display_string(settings, item, display)));
+}
+
 // Every choice item shows one of its own choices, and every text field keeps
 // its shape.
-inline void check_form() {
+inline void check_form(const Settings& settings) {
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         const FormItem& item = FormTable[i];
-        if (is_choice_item(i)) require(item.selection >= 0 && item.selection <= item.text_count - 2);
-        if (is_text_field(i)) check_field(i);
+        const int choice = choice_of(settings, i);
+        if (is_choice_item(i)) require(choice >= 0 && choice <= item.text_count - 2);
+        if (is_text_field(i)) check_field(settings, i);
     }
 }
 

@@ -16,7 +16,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/terminal_keys.h"
 #include "fuzz_checks.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 using fuzz::require;
 
-Cp932Codec codec;
+const Cp932Codec codec{};
 
 // What the decoder gives at this point, all of it.
 std::string drain(KeyDecoder& decoder) {
@@ -222,14 +223,9 @@ void run_keys(KeyDecoder& decoder, Bytes& in, unsigned char erase, bool utf8) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    codec.open();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const bool utf8 = (data[0] & 0x01) != 0 && codec.is_open();
+    const bool utf8 = (data[0] & 0x01) != 0;
     const bool whole_keys = (data[0] & 0x02) != 0;
     KeyDecoder decoder(data[1], utf8 ? &codec : nullptr);
     // The erase byte as the decoder takes it: one that would hide break,

@@ -10,6 +10,10 @@
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
@@ -21,15 +25,15 @@ struct FormValues {
     int16_t selection[FORM_ITEM_COUNT];
     char page_size[5];
     char beep_column[3];
-    char quoted_text[sizeof option_state.quoted_text];
+    char quoted_text[sizeof form_settings.quoted_text];
 };
 
 FormValues current_values() {
     FormValues v{};
-    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = FormTable[i].selection;
-    std::memcpy(v.page_size, item_field(ITEM_NEW_FILE_SIZE), 4);
-    std::memcpy(v.beep_column, item_field(ITEM_CURSOR_BEEP_COLUMN), 2);
-    std::strcpy(v.quoted_text, option_state.quoted_text);
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = choice_of(form_settings, i);
+    std::memcpy(v.page_size, item_field(form_settings, ITEM_NEW_FILE_SIZE), 4);
+    std::memcpy(v.beep_column, item_field(form_settings, ITEM_CURSOR_BEEP_COLUMN), 2);
+    std::strcpy(v.quoted_text, form_settings.quoted_text);
     return v;
 }
 
@@ -64,14 +68,15 @@ void check_line(const char* line, int length) {
 void read_line(const char* line) {
     load_defaults();
     apply_option_line(line);
-    state_to_form();
-    fuzz::check_form();
+    state_to_form(form_settings);
+    fuzz::check_form(form_settings);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    init_form();
+    form_settings = default_settings();
+    load_defaults();
     fuzz::remember_field_tails();
     return 0;
 }
@@ -82,11 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> input(data, data + size);
     input.push_back('\0');
     clean_line(input.data(), 256);
-    init_form();
+    form_settings = default_settings();
+    load_defaults();
     read_line(input.data());
 
     char line[LINE_SIZE];
-    const int length = build_option_line(line);
+    const int length = build_option_line(form_settings, line);
     check_line(line, length);
     FormValues expected = current_values();  // quoted_text now without its trailing blanks
     expect_what_letters_say(expected);
@@ -95,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(same_values(current_values(), expected));
 
     char again[LINE_SIZE];
-    const int again_length = build_option_line(again);
+    const int again_length = build_option_line(form_settings, again);
     require(again_length == length && std::strcmp(again, line) == 0);
     return 0;
 }

@@ -18,7 +18,8 @@
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/terminal_output.h"
 #include "fuzz_checks.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 using fuzz::require;
 
-Cp932Codec codec;
+const Cp932Codec codec{};
 
 // Follows the escape sequences in the program's bytes the way the
 // ScreenModel reads them: ESC "[" opens a sequence, any other byte after ESC
@@ -131,14 +132,9 @@ void check_utf8_text(const std::string& out) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    codec.open();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    const bool utf8 = (data[0] & 0x01) != 0 && codec.is_open();
+    const bool utf8 = (data[0] & 0x01) != 0;
     static ScreenModel program;
     static ScreenModel terminal;
     program.reset();

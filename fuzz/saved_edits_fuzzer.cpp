@@ -20,6 +20,10 @@
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
@@ -51,15 +55,15 @@ private:
 std::string form_values() {
     std::string values;
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        values += std::to_string(FormTable[i].selection) + ",";
-        if (is_text_field(i)) values.append(item_field(i), static_cast<size_t>(FormTable[i].width));
+        values += std::to_string(choice_of(form_settings, i)) + ",";
+        if (is_text_field(i)) values.append(item_field(form_settings, i), static_cast<size_t>(FormTable[i].width));
         values += "|";
     }
     return values;
 }
 
 bool is_blank_field(int item) {
-    const char* field = item_field(item);
+    const char* field = item_field(form_settings, item);
     for (int i = 0; i < FormTable[item].width; i++)
         if (field[i] != ' ') return false;
     return true;
@@ -71,26 +75,24 @@ bool is_blank_field(int item) {
 void leave_out_guides_without_commands() {
     for (int k = 0; k < FUNCTION_KEY_COUNT; k++)
         if (is_blank_field(function_key_command_item(k)))
-            std::memset(item_field(function_key_guide_item(k)), ' ', 6);
+            std::memset(item_field(form_settings, function_key_guide_item(k)), ' ', 6);
 }
 
 void read_into_form(const char* bytes, size_t count) {
-    init_form();
-    load_defaults();
-    read_settings_text(bytes, count);
-    state_to_form();
-    fuzz::check_form();
+    form_settings = default_settings();
+    read_settings_text(form_settings, bytes, count);
+    fuzz::check_form(form_settings);
 }
 
 std::string saved() {
     static char text[SETTINGS_TEXT_MAX];
-    return std::string(text, format_settings_file(text));
+    return std::string(text, format_settings_file(form_settings, text));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    init_form();
+    form_settings = default_settings();
     fuzz::remember_field_tails();
     for (int i = 0; i < FORM_ITEM_COUNT; i++)
         if (is_text_field(i)) text_items[text_item_count++] = static_cast<int16_t>(i);
@@ -121,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string keys = in.take(in.take());
         port.reset(keys);
         current_item = item;
-        edit_text_field();
-        fuzz::check_form();
+        edit_text_field(form_settings);
+        fuzz::check_form(form_settings);
     }
     set_console_port(nullptr);
 

@@ -17,6 +17,12 @@
 #include "fuzz_checks.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -30,10 +36,10 @@ std::string directory;
 std::string form_values() {
     std::string values;
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        values += std::to_string(FormTable[i].selection) + ",";
-        if (is_text_field(i)) values += FormTable[i].texts[1];
+        values += std::to_string(choice_of(form_settings, i)) + ",";
+        if (is_text_field(i)) values += fuzz::shown_field(form_settings, i);
     }
-    return values + option_state.quoted_text;
+    return values + form_settings.quoted_text;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
@@ -55,7 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     require(mkdtemp(name) != nullptr);
     directory = std::string(name) + "/";
     std::atexit(remove_directory);
-    init_form();
+    form_settings = default_settings();
     fuzz::remember_field_tails();
     return 0;
 }
@@ -69,18 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes += '\n';
     bytes.append(reinterpret_cast<const char*>(data), size);
 
-    init_form();
-    load_defaults();
-    read_settings_text(bytes.data(), bytes.size());
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_text(form_settings, bytes.data(), bytes.size());
     const std::string in_one_piece = form_values();
 
     write_file(directory + "KUMO.DEF", bytes);
-    init_form();
-    load_defaults();
-    read_settings_file(directory.c_str());
-    state_to_form();
-    fuzz::check_form();
+    form_settings = default_settings();
+    read_settings_file(settings_file, form_settings, directory.c_str());
+    fuzz::check_form(form_settings);
     require(form_values() == in_one_piece);
     return 0;
 }

@@ -9,26 +9,32 @@
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
 using fuzz::require;
 
 void read_into_form(const char* bytes, size_t count) {
-    init_form();
-    load_defaults();
-    read_settings_text(bytes, count);
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_text(form_settings, bytes, count);
 }
 
-// The numbers state_to_form writes into text fields arrive whole: none is cut
+// The numbers the reader writes into text fields arrive whole: none is cut
 // to fit its field.
 void check_numbers_kept() {
     const OptionState& s = option_state;
-    require(field_number(ITEM_NEW_FILE_SIZE) == s.new_file_columns * 100 + s.new_file_lines);
-    require(field_number(ITEM_CURSOR_BEEP_COLUMN) == s.cursor_beep_column);
-    for (int i = 0; i < PRINT_OPTION_COUNT; i++)
-        if (is_text_field(print_option_table[i].item)) require(field_number(print_option_table[i].item) == print_options[i]);
+    require(field_number(form_settings, ITEM_NEW_FILE_SIZE) == s.new_file_columns * 100 + s.new_file_lines);
+    require(field_number(form_settings, ITEM_CURSOR_BEEP_COLUMN) == s.cursor_beep_column);
+    // A print option's number is one its line may give, all of it.
+    for (const PrintOption& option : print_option_table) {
+        if (!is_text_field(option.item)) continue;
+        const long n = field_number(form_settings, option.item);
+        require(n >= option.lowest && n <= option.highest);
+    }
 }
 
 // CR LF line ends throughout, ending with one, and nothing cut off at the
@@ -46,24 +52,24 @@ void check_written_text(const char* text, size_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    init_form();
+    form_settings = default_settings();
     fuzz::remember_field_tails();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_into_form(reinterpret_cast<const char*>(data), size);
-    fuzz::check_form();
+    fuzz::check_form(form_settings);
     check_numbers_kept();
 
     static char first[SETTINGS_TEXT_MAX];
-    const size_t first_length = format_settings_file(first);
+    const size_t first_length = format_settings_file(form_settings, first);
     check_written_text(first, first_length);
 
     read_into_form(first, first_length);
-    fuzz::check_form();
+    fuzz::check_form(form_settings);
     static char second[SETTINGS_TEXT_MAX];
-    const size_t second_length = format_settings_file(second);
+    const size_t second_length = format_settings_file(form_settings, second);
     require(second_length == first_length && std::memcmp(first, second, first_length) == 0);
     return 0;
 }

@@ -19,6 +19,10 @@
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
@@ -127,20 +131,20 @@ void check_number_field(const Case& c, const std::string& result) {
 std::string all_display_strings() {
     std::string all;
     for (int i = 0; i < FORM_ITEM_COUNT; i++)
-        if (is_text_field(i)) all += FormTable[i].texts[1];
+        if (is_text_field(i)) all += fuzz::shown_field(form_settings, i);
     return all;
 }
 
 void run_text_field_step(const Case& c, ScriptedPort& port) {
-    std::memcpy(item_field(c.item), c.field.data(), c.field.size());
+    std::memcpy(item_field(form_settings, c.item), c.field.data(), c.field.size());
     std::string others = all_display_strings();
-    const KeyCode key = edit_text_field();
+    const KeyCode key = edit_text_field(form_settings);
     require(ends_editing(key));
-    fuzz::check_form();
-    std::string result(item_field(c.item), c.field.size());
-    std::memcpy(item_field(c.item), c.field.data(), c.field.size());
+    fuzz::check_form(form_settings);
+    std::string result(item_field(form_settings, c.item), c.field.size());
+    std::memcpy(item_field(form_settings, c.item), c.field.data(), c.field.size());
     require(all_display_strings() == others);
-    std::memcpy(item_field(c.item), result.data(), result.size());
+    std::memcpy(item_field(form_settings, c.item), result.data(), result.size());
 
     if (c.field.size() < NUMBER_FIELD_WIDTH) check_number_field(c, result);
     else check_bytes_came_from_input(c, result);
@@ -150,7 +154,8 @@ void run_text_field_step(const Case& c, ScriptedPort& port) {
     // The item is shown again with its new value, in the normal attribute.
     const FormItem& item = FormTable[c.item];
     char shown[96];
-    std::snprintf(shown, sizeof shown, "\x1B[%02d;%02dH %s ", item.row, item.value_column, item.texts[1]);
+    std::snprintf(shown, sizeof shown, "\x1B[%02d;%02dH %s ", item.row, item.value_column,
+                  fuzz::shown_field(form_settings, c.item).c_str());
     const std::string& output = port.output();
     require(output.size() >= std::strlen(shown));
     require(output.compare(output.size() - std::strlen(shown), std::string::npos, shown) == 0);
@@ -171,16 +176,14 @@ void run_edit_line(const Case& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    init_form();
+    form_settings = default_settings();
     fuzz::remember_field_tails();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    init_form();
-    load_defaults();
-    state_to_form();
+    form_settings = default_settings();
     const Case c = read_case(data, size);
     ScriptedPort port;
     type_keys(port, c);

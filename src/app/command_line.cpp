@@ -98,8 +98,7 @@ const char usage_text[] =
     "           nothing, a settings file that is there but cannot be read (no read\n"
     "           permission, an I/O error, a directory: it is left as it is), or a\n"
     "           terminal that cannot be used at the start (smaller than 80 columns\n"
-    "           by 24 rows, no conversion of Shift-JIS text, or its modes cannot\n"
-    "           be set): nothing is drawn\n"
+    "           by 24 rows, or its modes cannot be set): nothing is drawn\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
     "           saved, but a save under way is finished first\n";
 

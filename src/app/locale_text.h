@@ -12,6 +12,14 @@
 // extensions) that the conversion back would choose.
 bool cp932_to_locale(const char* in, char* out, size_t capacity);
 
+// A line of CP932 bytes (any bytes: a line of a settings file) as the
+// locale shows it, each control byte as "?", into out without a NUL (4
+// bytes for each byte of in are always enough); returns the bytes written.
+// The same text as cp932_to_locale gives for the line with its control
+// bytes made "?", for the locale tested once by the caller: in a Shift-JIS
+// locale the bytes stay.
+size_t cp932_line_to_locale(const char* in, size_t length, bool shift_jis, char* out);
+
 enum LocaleTextResult {
     LOCALE_TEXT_OK = 0,
     LOCALE_TEXT_INVALID,   // not valid in the locale's encoding

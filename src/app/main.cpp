@@ -42,13 +42,13 @@ bool marks_requested(const CommandLine& command) {
 bool save_failed = false;
 char failure_reason[256];
 
-int save_settings(bool overwrite) {
-    SaveResult result = overwrite ? overwrite_settings_file() : write_settings_file();
+int save_settings(SettingsFile& file, const Settings& settings, bool overwrite) {
+    SaveResult result = overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
     if (result == SAVE_OK) {
         save_failed = false;
     } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
         save_failed = true;
-        std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text());
+        std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text(file));
     }
     return result;
 }
@@ -69,10 +69,9 @@ int main(int argc, char** argv) {
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
     choice_marks = marks_requested(command);
 
-    init_form();
-    load_defaults();
-    if (!find_settings_file(command, argv) || !read_found_settings_file()) return EXIT_BAD_USE;
-    state_to_form();
+    SettingsFile file;
+    Settings settings = default_settings();
+    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return EXIT_BAD_USE;
 
     int started = terminal_start(0, 1);
     if (started != TERMINAL_READY) {
@@ -82,12 +81,12 @@ int main(int argc, char** argv) {
     set_console_port(terminal_port());
     terminal_set_help(help_text);
 
-    edit_form(save_settings);
+    edit_form(settings, file, save_settings);
     move_cursor(1, 24);
     console_write(ESC_ERASE_LINE_0);
     move_cursor(1, 23);
     terminal_finish();
     if (!save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk()), failure_reason);
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)), failure_reason);
     return EXIT_FAILED;
 }

@@ -2,10 +2,10 @@
 
 #include "app/locale_text.h"
 #include "editor/editor.h"
-#include "editor/setting_values.h"
+#include "app/setting_values.h"
 #include "form/form.h"
 #include "form/setting_names.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/read_report.h"
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -50,7 +51,7 @@ int finish_output(int status) {
     return status;
 }
 
-const char* shown_file_path() { return printable_path(settings_file_on_disk()); }
+const char* shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // ---- reading the file ----
 
@@ -58,22 +59,21 @@ const char* shown_file_path() { return printable_path(settings_file_on_disk()); 
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool load_settings(const CommandLine& command, char** argv, bool must_exist = false) {
-    init_form();
-    load_defaults();
-    if (!find_settings_file(command, argv) || !read_found_settings_file()) return false;
-    state_to_form();
+bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
+                   bool must_exist = false) {
+    settings = default_settings();
+    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return false;
     size_t kept, length;
-    if (settings_file_as_read(&kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), std::strerror(ENOENT));
+    if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
     return false;
 }
 
 // ---- --list and --get ----
 
-void put_value(int index) {
+void put_value(const Settings& settings, int index) {
     char value[SETTING_VALUE_SIZE];
-    get_setting_value(index, value);
+    get_setting_value(settings, index, value);
     if (!put_text(stdout, value))
         std::fprintf(stderr,
                      "kcfg: %s: the value holds bytes that UTF-8 cannot show exactly; setting it back gives other "
@@ -82,10 +82,12 @@ void put_value(int index) {
 }
 
 int list_settings(const CommandLine& command, char** argv) {
-    if (!load_settings(command, argv)) return EXIT_BAD_USE;
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s=", setting_names[i].name);
-        put_value(i);
+        put_value(settings, i);
         std::putchar('\n');
     }
     return finish_output(EXIT_DONE);
@@ -99,8 +101,10 @@ int unknown_name(const char* name) {
 int get_setting(const CommandLine& command, char** argv) {
     int index = find_setting(command.name);
     if (index < 0) return unknown_name(command.name);
-    if (!load_settings(command, argv)) return EXIT_BAD_USE;
-    put_value(index);
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
+    put_value(settings, index);
     std::putchar('\n');
     return finish_output(EXIT_DONE);
 }
@@ -146,7 +150,7 @@ std::string refusal(SetResult r, int index) {
 
 // One NAME=VALUE applied to the form; false, after a line on standard
 // error, when it is refused.
-bool apply_assignment(const char* assignment) {
+bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
         std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", assignment);
@@ -165,7 +169,7 @@ bool apply_assignment(const char* assignment) {
     std::string why;
     switch (locale_to_cp932(value, cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: {
-        SetResult r = set_setting_value(index, cp932);
+        SetResult r = set_setting_value(settings, index, cp932);
         if (r != SET_OK) why = refusal(r, index);
         break;
     }
@@ -179,22 +183,24 @@ bool apply_assignment(const char* assignment) {
 }
 
 int set_settings(const CommandLine& command, char** argv) {
-    if (!load_settings(command, argv)) return EXIT_BAD_USE;
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     bool valid = true;
-    for (const char* assignment : command.assignments) valid = apply_assignment(assignment) && valid;
+    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
     for (const char* assignment : command.assignments) {
         std::string name(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment));
         int index = find_setting(name.c_str());
-        if (guide_without_command(index))
+        if (guide_without_command(settings, index))
             std::fprintf(stderr, "kcfg: %s: a guide text is saved only with its key's command, which is empty\n",
                          name.c_str());
     }
     if (before_settings_are_saved) before_settings_are_saved();
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
-    if (write_settings_file() != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(), save_error_text());
+    if (write_settings_file(file, settings) != SAVE_OK) {
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -202,30 +208,85 @@ int set_settings(const CommandLine& command, char** argv) {
 
 // ---- --check ----
 
-// What reading told of a line.
-struct HeardLine {
-    long number;
-    ReadNote note;
-    std::string text;  // without its line end
+// The lines of the file that writing the settings back gives: a line that
+// reading ignores but that the written file holds as well loses nothing.
+class WrittenLines {
+public:
+    WrittenLines(const char* text, size_t length) {
+        for (size_t start = 0; start < length;) {
+            const char* end = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
+            size_t stop = end ? static_cast<size_t>(end - text) : length;
+            // Every written line ends in CR LF.
+            if (end && stop > start && text[stop - 1] == '\r') lines_.emplace_back(text + start, stop - 1 - start);
+            start = stop + 1;
+        }
+    }
+    bool holds(std::string_view line) const {
+        for (std::string_view written : lines_)
+            if (written == line) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::string_view> lines_;
 };
 
-void hear(void* context, long line_number, ReadNote note, const char* text, size_t length) {
-    std::string line(text, length);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    static_cast<std::vector<HeardLine>*>(context)->push_back({line_number, note, line});
+// Prints each note of the reader as it comes: the file's path, the line's
+// number, why, and the line as the locale shows it.  A large damaged file
+// has a note for nearly every line: each is put together in one buffer and
+// written with one call.
+struct NotePrinter {
+    std::string_view path;
+    const WrittenLines& written;
+    bool terminal;   // standard output, asked once
+    bool shift_jis;  // the locale's character set, asked once
+};
+
+// The number in decimal at out; returns the bytes written.
+size_t put_number(long number, char* out) {
+    char digits[24];
+    size_t n = 0;
+    unsigned long value = number < 0 ? 0 - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
+    do digits[n++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    size_t length = 0;
+    if (number < 0) out[length++] = '-';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
 }
 
-// Prints one note of the reader.  A line that reading ignores but that the
-// file written back holds as well (the header, the comment lines, an empty
-// line) loses nothing and is not told.
-void print_note(const char* path, const HeardLine& heard, const std::string& written) {
-    if (read_note_ignores_line(heard.note) && written.find("\n" + heard.text + "\r\n") != std::string::npos) return;
-    std::string line = heard.text;
-    for (char& c : line)
-        if (is_control_byte(static_cast<unsigned char>(c))) c = '?';
-    std::printf("%s:%ld: %s: ", path, heard.number, read_note_text(heard.note));
-    put_text(stdout, line.c_str());
-    std::putchar('\n');
+void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
+    const NotePrinter& printer = *static_cast<const NotePrinter*>(context);
+    // Without its line end.
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
+    // The header, the comment lines and empty lines are ignored, and written
+    // back as they were: nothing to tell.
+    if (read_note_ignores_line(note) && printer.written.holds(std::string_view(text, length))) return;
+    if (length > TEXT_MAX) length = TEXT_MAX;
+    const std::string_view why = read_note_text(note);
+    char out[SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX];
+    size_t n = 0;
+    auto put = [&](std::string_view piece) {
+        std::memcpy(out + n, piece.data(), piece.size());
+        n += piece.size();
+    };
+    put(printer.path.substr(0, SETTINGS_PATH_MAX));
+    put(":");
+    n += put_number(line_number, out + n);
+    put(": ");
+    put(why.substr(0, 160));
+    put(": ");
+    if (!printer.terminal) {
+        n += cp932_line_to_locale(text, length, printer.shift_jis, out + n);
+    } else {
+        char line[LOCALE_TEXT_MAX];
+        line[cp932_line_to_locale(text, length, printer.shift_jis, line)] = '\0';
+        char shown[LOCALE_TEXT_MAX];
+        printable_text(line, shown, sizeof shown);
+        put(shown);
+    }
+    put("\n");
+    std::fwrite(out, 1, n, stdout);
 }
 
 // The number of the first line that writing the file back changes.
@@ -238,24 +299,31 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
     return line;
 }
 
+// The file is read twice: once for the settings, whose written form tells
+// which ignored lines are written back anyway, and once more to tell of
+// every line as reading finds it, so that nothing is kept line by line.
 int check_settings(const CommandLine& command, char** argv) {
-    std::vector<HeardLine> heard;
-    set_read_report(hear, &heard);
-    bool loaded = load_settings(command, argv, true);
-    set_read_report(nullptr, nullptr);
-    if (!loaded) return EXIT_BAD_USE;
-    static char written[SETTINGS_TEXT_MAX];
-    size_t written_length = format_settings_file(written);
+    SettingsFile file;
+    Settings settings;
+    if (!load_settings(file, settings, command, argv, true)) return EXIT_BAD_USE;
+    char written[SETTINGS_TEXT_MAX];
+    const size_t written_length = format_settings_file(settings, written);
+    const WrittenLines written_lines(written, written_length);
 
-    const char* path = shown_file_path();
-    const std::string written_text = "\n" + std::string(written, written_length);
-    for (const HeardLine& line : heard) print_note(path, line, written_text);
+    const char* path = shown_file_path(file);
+    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis()};
+    Settings again = default_settings();
+    set_read_report(print_note, const_cast<NotePrinter*>(&printer));
+    const bool read = read_found_settings_file(file, again);
+    set_read_report(nullptr, nullptr);
+    if (!read) return EXIT_BAD_USE;
     size_t kept, length;
-    const char* file = settings_file_as_read(&kept, &length);
-    bool same = length == written_length && kept == written_length && std::memcmp(file, written, written_length) == 0;
+    const char* as_read = settings_file_as_read(file, &kept, &length);
+    bool same = as_read && length == written_length && kept == written_length &&
+                std::memcmp(as_read, written, written_length) == 0;
     if (!same)
         std::printf("%s:%ld: writing the file back changes it from this line on\n", path,
-                    first_changed_line(file, kept, written, written_length));
+                    first_changed_line(as_read ? as_read : "", as_read ? kept : 0, written, written_length));
     return finish_output(same ? EXIT_DONE : EXIT_FAILED);
 }
 
@@ -288,7 +356,7 @@ std::string values_of(int index) {
         if (item == ITEM_NEW_FILE_SIZE) return "CCLL, the columns (10 to 65) and lines (5 to 99) of a new file";
         long low, high;
         setting_number_range(index, &low, &high);
-        const char* unit = FormTable[item].texts[1] + FormTable[item].width + 2;
+        const char* unit = FormTable[item].unit;
         std::snprintf(text, sizeof text, "a number from %ld to %ld%s%s%s", low, high, *unit ? " (" : "", unit,
                       *unit ? ")" : "");
         return text;
@@ -309,7 +377,6 @@ std::string values_of(int index) {
 }
 
 int list_names() {
-    init_form();
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s  ", setting_names[i].name);
         put_text(stdout, label_of(setting_names[i].item).c_str());
@@ -330,18 +397,18 @@ const char* printable_path(const char* path) {
     return shown;
 }
 
-bool find_settings_file(const CommandLine& command, char** argv) {
-    PathResult result =
-        command.directory ? set_settings_path(command.directory, PATH_RULE_HOST) : locate_settings_file(1, argv);
+bool find_settings_file(SettingsFile& file, const CommandLine& command, char** argv) {
+    PathResult result = command.directory ? set_settings_path(file, command.directory, PATH_RULE_HOST)
+                                          : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text(file));
     return false;
 }
 
-bool read_found_settings_file() {
-    if (read_located_settings_file()) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(), read_error_text());
+bool read_found_settings_file(SettingsFile& file, Settings& settings) {
+    if (read_located_settings_file(file, settings)) return true;
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), read_error_text(file));
     return false;
 }
 

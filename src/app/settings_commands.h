@@ -3,6 +3,8 @@
 // of the settings file that they share with the form.
 #pragma once
 #include "app/command_line.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
 
 // ---- finding and reading the settings file, for the form and for every
 // command
@@ -16,11 +18,12 @@ const char* printable_path(const char* path);
 // path rules of this system; without one, beside the program (argv[0]) when
 // a settings file is there, else in the current directory.  False, after a line on standard error, when the
 // argument names nothing that exists or is too long for any path.
-bool find_settings_file(const CommandLine& command, char** argv);
-// Reads the settings file found; false, after a line on standard error,
+bool find_settings_file(SettingsFile& file, const CommandLine& command, char** argv);
+// Reads the settings file found into the settings (which hold the
+// defaults); false, after a line on standard error,
 // when it is there but cannot be read: the defaults are not the user's
 // settings, and a save would put them in place of the file.
-bool read_found_settings_file();
+bool read_found_settings_file(SettingsFile& file, Settings& settings);
 
 // ---- the commands
 

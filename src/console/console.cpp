@@ -7,7 +7,7 @@
 
 #include "console/escapes.h"
 #include "console/port.h"
-#include "settings/bytes.h"
+#include "text/decimal.h"
 
 char print_buffer[PRINT_BUFFER_SIZE];
 int16_t EditMode = EDIT_OVERWRITE;

@@ -22,7 +22,8 @@
 #define BEL "\x07"                             // not a sequence: rings the bell
 
 // To a Linux terminal (terminal.cpp, screen_painter.cpp, terminal_output.cpp),
-// besides ESC_ERASE_SCREEN and ESC_ERASE_LINE:
+// besides ESC_ERASE_SCREEN and ESC_ERASE_LINE (the moves and the erase as
+// XTERM_ABILITIES in terminal_abilities.h has them):
 //   ESC [ row ; column H      cursor to row, column, unpadded, a parameter 1 left out
 //   ESC [ n A, ESC [ n B      cursor up, down n rows (n = 1 left out)
 //   ESC [ n C, ESC [ n D      cursor right, left n columns

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/escapes.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 void ScreenModel::reset() {
     column_ = 1;

@@ -2,12 +2,14 @@
 // bytes: only the cells that differ, each run of them reached by the
 // shortest cursor move from where the cursor really is, the runs in the
 // cheapest order, and each attribute set by the shortest change from the
-// attribute the terminal is really in.
+// attribute the terminal is really in.  Which moves and erases it may use,
+// and what each costs, come from the terminal's table of abilities
+// (terminal_abilities.h).
 //
 // A pure object: it keeps a copy of what the terminal shows, and hands its
 // bytes to a sink; it owns no descriptor.
 //
-// What it sends, and what each does:
+// What it sends to a terminal of XTERM_ABILITIES, and what each does:
 //   ESC [ r ; c H   cursor to row r, column c (parameters 1 left out)
 //   ESC [ n A / B   cursor up / down n rows (1 left out)
 //   ESC [ n C / D   cursor right / left n columns (1 left out)
@@ -22,6 +24,7 @@
 #include <cstdint>
 
 #include "console/screen_model.h"
+#include "console/terminal_abilities.h"
 #include "console/terminal_output.h"
 
 class Cp932Codec;
@@ -34,7 +37,10 @@ public:
     static constexpr int ORDERED_RUNS = 6;
 
     // `codec`: CP932 to UTF-8, nullptr for a terminal that shows Shift-JIS.
-    void open(const Cp932Codec* codec, ColourStyle style, Sink sink, void* context);
+    // A terminal without colours is painted as under NO_COLOR whatever
+    // `style` asks.
+    void open(const Cp932Codec* codec, ColourStyle style, Sink sink, void* context,
+              const TerminalAbilities& abilities = XTERM_ABILITIES);
     // The terminal's rows, when it has fewer than the screen (24): the rows
     // below are not drawn.
     void set_rows(int rows);
@@ -85,23 +91,76 @@ private:
         uint8_t attribute;
         bool attribute_known;
     };
+    // A cursor move chosen by its length: one sequence (`first`, with
+    // `first_n`; the cursor address takes `second_n` too), or one up or down
+    // the column and one along the row.  ABILITY_COUNT: none.
+    struct Move {
+        uint8_t first = ABILITY_COUNT, second = ABILITY_COUNT;
+        uint8_t first_n = 0, second_n = 0;
+        uint8_t length = 0;
+    };
+    // One step of a move, as offered: the shortest offered is kept, the
+    // first among equals.
+    struct Step {
+        uint8_t ability = ABILITY_COUNT;
+        uint8_t n = 0;
+        uint8_t length = UINT8_MAX;  // UINT8_MAX: no way offered yet
+    };
+    // What writing one run costs from a given attribute, with a given
+    // attribute needed after it: kept while an order is chosen, as the same
+    // few cases come up in every order tried.
+    struct RunCost {
+        uint16_t key;  // the attribute in force, whether it is known, the one needed next
+        uint16_t cost;
+        uint8_t attribute;  // in force after the run
+    };
+    struct RunCosts {
+        int16_t needed;  // the attribute of the run's first glyph that needs its own, -1 for none
+        uint16_t fixed;  // what does not depend on attributes: characters, fillers, moves within the run
+        // Its glyphs in stretches of one attribute, in order: the attribute,
+        // or -1 for blanks that any plain one shows (the erase is one such).
+        uint8_t stretch_count;
+        int16_t stretches[ScreenModel::COLUMNS];
+        uint8_t count;
+        RunCost known[14];
+    };
 
     void clear();
     void collect_row(const ScreenModel& screen, int row);
     Glyph make_glyph(const ScreenModel& screen, int column, int row, bool& pair) const;
     bool looks_the_same(const ScreenCell& shown, const ScreenCell& wanted) const;
     bool is_plain(uint8_t attribute) const;
+    bool has(TerminalAbility ability) const { return abilities_.sequences[ability].lead != nullptr; }
     void add_run(int row, int column, bool erase, int first, int count);
     bool gap_is_cheap(const Run& left, int gap_first, int gap_count, int columns) const;
-    size_t walk(const uint16_t* order, int count, const ScreenModel& screen, bool send, Cursor& ending);
-    size_t order_cost(const uint16_t* order, const ScreenModel& screen);
-    uint8_t plain_attribute(const Cursor& at, const uint16_t* order, int count, int k, int glyph) const;
+    int needed_attribute(const Run& run, int after) const;
+    int end_column(const Run& run) const;
+    void choose_order(const ScreenModel& screen);
+    void weigh_run(int run);
+    size_t attribute_cost(const RunCosts& costs, uint8_t& attribute, bool known, int needed) const;
+    const RunCost& run_cost(int run, uint8_t attribute, bool known, int needed, const ScreenModel& screen);
+    size_t order_cost(const uint16_t* order, size_t best, const ScreenModel& screen);
+    void send_order(const ScreenModel& screen);
+    size_t write_run(const Run& run, Cursor& at, int needed, const ScreenModel& screen, bool send);
+    uint8_t plain_attribute(uint8_t attribute, bool known, int next) const;
+    uint8_t attribute_after(const ScreenModel& screen) const;
     size_t change_attribute(Cursor& at, uint8_t to, bool send);
+    size_t sequence_length(TerminalAbility ability, int n) const;
+    size_t address_length(int column, int row) const;
+    void offer(Step& best, TerminalAbility ability, int n) const;
+    Step horizontal(int from, int to) const;
+    Step vertical(int from, int to) const;
+    Move shortest_move(const Cursor& at, int column, int row) const;
+    size_t put_sequence(char* out, uint8_t ability, int n) const;
     size_t move(Cursor& at, int column, int row, bool send);
     void emit(const char* bytes, size_t count, bool send);
 
     const Cp932Codec* codec_ = nullptr;
     ColourStyle style_ = COLOURS_ON_BLACK;
+    TerminalAbilities abilities_ = XTERM_ABILITIES;
+    uint8_t lengths_[ABILITY_COUNT] = {};  // each sequence's bytes without its number
+    // Whether the erase of a row's end leaves blanks in the form's background.
+    bool erase_fits_ = true;
     Sink sink_ = nullptr;
     void* context_ = nullptr;
     OutputConverter converter_;
@@ -117,4 +176,11 @@ private:
     Run runs_[ScreenModel::ROWS * ScreenModel::COLUMNS];
     int run_count_ = 0;
     uint16_t order_[ScreenModel::ROWS * ScreenModel::COLUMNS];  // the order they are written in
+    // While an order is chosen: each run's costs, and the moves from the
+    // cursor at the start (row 0) or the end of each run (row r + 1) to the
+    // start of each run (column r) and to where the cursor is left (column
+    // run_count_).
+    RunCosts run_costs_[ORDERED_RUNS];
+    uint8_t moves_[ORDERED_RUNS + 1][ORDERED_RUNS + 1];
+    uint8_t attribute_after_ = ATTR_NORMAL;
 };

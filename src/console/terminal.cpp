@@ -18,10 +18,10 @@
 #include "console/escapes.h"
 #include "console/screen_model.h"
 #include "console/screen_painter.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_output.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -366,7 +366,7 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     model_.reset();
     model_.set_plain_erase(true);
     model_.set_report_hook(on_report, this);
-    painter_.open(codec, style, on_painted, this);
+    painter_.open(codec, style, on_painted, this, XTERM_ABILITIES);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
     message_shown_ = help_shown_ = false;
@@ -622,7 +622,8 @@ bool TerminalPort::byte_waiting() {
 }
 
 TerminalPort port;
-Cp932Codec codec;
+// The table codec holds nothing: one for the whole run, never written.
+const Cp932Codec codec{};
 
 // NO_COLOR (no-color.org): set to anything but the empty text, no colour is
 // sent at all.
@@ -647,29 +648,19 @@ int terminal_start(int in_fd, int out_fd) {
             return TERMINAL_TOO_SMALL;
     }
     const Cp932Codec* converter = nullptr;
-    if (!locale_is_shift_jis()) {
-        if (!codec.open()) return TERMINAL_NO_CONVERSION;
-        converter = &codec;
-    }
+    if (!locale_is_shift_jis()) converter = &codec;
     unsigned char erase_byte = KEY_DELETE;
     saved.have_original = 0;
     if (input_tty) {
-        if (tcgetattr(in_fd, &saved.original) != 0) {
-            codec.close();
-            return TERMINAL_FAILED;
-        }
+        if (tcgetattr(in_fd, &saved.original) != 0) return TERMINAL_FAILED;
         erase_byte = saved.original.c_cc[VERASE];
         saved.raw = raw_modes(saved.original);
     }
     int wake_pipe[2];
-    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        codec.close();
-        return TERMINAL_FAILED;
-    }
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return TERMINAL_FAILED;
     if (input_tty && tcsetattr(in_fd, TCSANOW, &saved.raw) != 0) {
         close(wake_pipe[0]);
         close(wake_pipe[1]);
-        codec.close();
         return TERMINAL_FAILED;
     }
     saved.have_original = input_tty ? 1 : 0;
@@ -699,7 +690,6 @@ void terminal_finish() {
     saved.wake_read = saved.wake_write = -1;
     close(wake_read);
     close(wake_write);
-    codec.close();
     saved.have_original = 0;
 }
 
@@ -711,7 +701,6 @@ const char* terminal_start_message(int code) {
     switch (code) {
     case TERMINAL_READY: return "";
     case TERMINAL_TOO_SMALL: return "the terminal is too small: it needs at least 80 columns and 24 rows";
-    case TERMINAL_NO_CONVERSION: return "this system cannot convert Shift-JIS (CP932) text";
     default: return "the terminal cannot be used";
     }
 }

@@ -27,9 +27,8 @@
 
 // What terminal_start reports.
 constexpr int TERMINAL_READY = 0;
-constexpr int TERMINAL_TOO_SMALL = 1;      // fewer than 80 columns or 24 rows
-constexpr int TERMINAL_NO_CONVERSION = 2;  // the C library cannot convert CP932
-constexpr int TERMINAL_FAILED = 3;         // no pipe for the signal handlers, or raw mode refused
+constexpr int TERMINAL_TOO_SMALL = 1;  // fewer than 80 columns or 24 rows
+constexpr int TERMINAL_FAILED = 3;     // no pipe for the signal handlers, or raw mode refused
 
 constexpr int TERMINAL_MIN_COLUMNS = 80;
 constexpr int TERMINAL_MIN_ROWS = 24;

@@ -2,8 +2,9 @@
 
 #include "console/console.h"
 #include "console/escapes.h"
-#include "console/terminal_charset.h"
-#include "form/sjis.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
+#include "text/sjis.h"
 
 // What termios has in place of a key that is switched off.
 constexpr unsigned char KEY_DISABLED = 0;

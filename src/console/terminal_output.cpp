@@ -4,8 +4,9 @@
 
 #include "console/escapes.h"
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
-#include "form/sjis.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
+#include "text/sjis.h"
 
 bool is_wide_code_point(uint32_t code_point) {
     struct Range {
@@ -46,10 +47,6 @@ size_t put_cursor_position(char* out, int row, int column) {
     n += put_decimal(out + n, column);
     out[n++] = 'H';
     return n;
-}
-
-uint8_t shown_attribute(uint8_t attribute, ColourStyle style) {
-    return style == NO_COLOUR ? static_cast<uint8_t>(attribute & (ATTR_REVERSE | ATTR_BLINK)) : attribute;
 }
 
 size_t put_attribute(char* out, uint8_t attribute, ColourStyle style) {
@@ -98,6 +95,36 @@ size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle sty
     if (n >= full) return full;
     std::memcpy(out, partial, n);
     return n;
+}
+
+size_t attribute_length(uint8_t attribute, ColourStyle style) {
+    // ESC [ 0, then ;7 ;5 and ;3c ;40, then m.
+    size_t n = 4;
+    if (attribute & ATTR_REVERSE) n += 2;
+    if (attribute & ATTR_BLINK) n += 2;
+    if (style == COLOURS_ON_BLACK) n += 6;
+    return n;
+}
+
+size_t attribute_change_length(uint8_t from, uint8_t to, ColourStyle style) {
+    from = shown_attribute(from, style);
+    to = shown_attribute(to, style);
+    if (from == to) return 0;
+    // As put_attribute_change: ESC [, the parameters joined by ';', m.
+    uint8_t gone = static_cast<uint8_t>(from & ~to), come = static_cast<uint8_t>(to & ~from);
+    size_t parameters = 0, digits = 0;
+    auto add = [&](size_t length) {
+        parameters++;
+        digits += length;
+    };
+    if (gone & ATTR_REVERSE) add(2);
+    if (gone & ATTR_BLINK) add(2);
+    if (come & ATTR_REVERSE) add(1);
+    if (come & ATTR_BLINK) add(1);
+    if ((from & 0x07) != (to & 0x07)) add(2);
+    size_t partial = 3 + digits + (parameters > 0 ? parameters - 1 : 0);
+    size_t full = attribute_length(to, style);
+    return partial >= full ? full : partial;
 }
 
 void OutputConverter::reset() {

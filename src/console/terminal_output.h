@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/screen_model.h"
+
 class Cp932Codec;
 
 // True for code points that every terminal draws two columns wide (East
@@ -35,7 +37,9 @@ enum ColourStyle : uint8_t {
 };
 // What of an attribute a style shows: all of it, or only reverse video and
 // blinking.
-uint8_t shown_attribute(uint8_t attribute, ColourStyle style);
+inline uint8_t shown_attribute(uint8_t attribute, ColourStyle style) {
+    return style == NO_COLOUR ? static_cast<uint8_t>(attribute & (ATTR_REVERSE | ATTR_BLINK)) : attribute;
+}
 // Appends the select graphic rendition for a ScreenModel attribute byte,
 // from nothing (it starts with 0); returns its length (at most 16).
 size_t put_attribute(char* out, uint8_t attribute, ColourStyle style = COLOURS_ON_BLACK);
@@ -44,6 +48,10 @@ size_t put_attribute(char* out, uint8_t attribute, ColourStyle style = COLOURS_O
 // background set by put_attribute stays: only 0 resets it, and whatever
 // starts with 0 sets it again.
 size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle style = COLOURS_ON_BLACK);
+// The lengths of what those two write, reckoned without writing it: the
+// painter weighs many changes for each one it sends.
+size_t attribute_length(uint8_t attribute, ColourStyle style = COLOURS_ON_BLACK);
+size_t attribute_change_length(uint8_t from, uint8_t to, ColourStyle style = COLOURS_ON_BLACK);
 
 class OutputConverter {
 public:

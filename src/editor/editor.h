@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "settings/settings.h"
+
+struct SettingsFile;
 
 // Which bytes a text field accepts when typed.
 enum TextFieldType : int16_t {
@@ -21,9 +24,14 @@ enum TextFieldType : int16_t {
 // which follow characters and the cursor and not colours, then tell which
 // choice is selected.  Cell widths and columns stay as they are.
 extern bool choice_marks;
-void draw_page(int16_t first_item);
-void mark_current_item();
-void unmark_item(int16_t previous_item, int16_t current);
+void draw_page(const Settings& settings, const SettingsFile& file, int16_t first_item);
+void mark_current_item(const Settings& settings);
+void unmark_item(const Settings& settings, int16_t previous_item, int16_t current);
+// The choice an item shows: its setting's, or for a navigation row the
+// editor's own, which starts as the row's built-in choice.
+int shown_choice(const Settings& settings, int item);
+// The navigation rows back at their built-in choices (a new edit).
+void reset_navigation_choices();
 // After a mode switch: the indicator beside the current item shows the new
 // mode; the cursor goes back where it stood, in the current-item highlight.
 void show_mode_switch();
@@ -34,25 +42,25 @@ KeyCode text_key();
 // Saves the settings file for the editor: a SaveResult.  With `overwrite`
 // false the file must still be the one that was read (SAVE_CHANGED_ON_DISK
 // otherwise); true writes over whatever it has become.
-using SaveFunction = int (*)(bool overwrite);
+using SaveFunction = int (*)(SettingsFile& file, const Settings& settings, bool overwrite);
 
 // The interaction: 1 when the user confirmed saving, 0 otherwise.  With a
 // save function the editor saves itself when the user confirms: 1 then means
 // saved.  A file changed by another program since it was read is only
 // written over when the user says so; after a failed save the user is told
 // why and goes back to editing, to mend the cause and save again or leave.
-int edit_form(SaveFunction save = nullptr);
+int edit_form(Settings& settings, SettingsFile& file, SaveFunction save = nullptr);
 // Keys for the current item; moves current_item and page_index.  Returns
 // KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
 // KEY_LEFT, KEY_UP or KEY_DOWN.
-KeyCode edit_item(int16_t& page_index);
+KeyCode edit_item(Settings& settings, int16_t& page_index);
 // The answers to the save prompt on row 24, by the code of a key that gives
 // each: save (Enter, 13), leave without saving (Escape, 27), go on editing
 // (N, 78).
 constexpr int CONFIRM_SAVE = KEY_ENTER;
 constexpr int CONFIRM_LEAVE = KEY_ESCAPE;
 constexpr int CONFIRM_BACK = 'N';
-int confirm_save();
+int confirm_save(const SettingsFile& file);
 // Row 24, in red: the file has been changed since it was read; the same
 // answers as confirm_save (13 overwrite it, 27 leave without saving, 78 go
 // on editing).
@@ -90,7 +98,7 @@ bool field_accepts(TextFieldType type, unsigned char byte);
 void format_number(char* text, int width, bool left_aligned);
 // Edits the current item's field and stores it; returns the key that ended
 // editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
-KeyCode edit_text_field();
+KeyCode edit_text_field(Settings& settings);
 // Edits a NUL-terminated text in place on the screen, from the cursor
 // position at the call; its length never changes.  With the form item it
 // belongs to, a typed character that would leave a text the settings file

@@ -6,7 +6,7 @@
 #include "editor/editor.h"
 #include "editor/save_failure.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -33,6 +33,15 @@ void pass_over_titles(KeyCode last_key, int16_t& page_index) {
     }
 }
 
+// The choice each page's navigation row shows: the editor's, not a setting.
+int16_t navigation_shown[PAGE_COUNT];
+
+int page_of_navigation_row(int item) {
+    for (int page = 0; page < PAGE_COUNT; page++)
+        if (page_navigation_row[page] == item) return page;
+    return -1;
+}
+
 // What the choices of each page's navigation row do, by selection; -1
 // where the page has no such choice.
 struct NavigationChoices {
@@ -47,7 +56,7 @@ const NavigationChoices navigation_choices[PAGE_COUNT] = {
 // page entered.  Returns true for the exit choice.
 bool follow_navigation_row(int16_t& page_index) {
     const NavigationChoices& choices = navigation_choices[page_index];
-    int16_t selection = FormTable[current_item].selection;
+    int16_t selection = navigation_shown[page_index];
     if (selection == choices.exit) return true;
     if (selection == choices.next_page) page_index++;
     else if (selection == choices.previous_page) page_index--;
@@ -73,9 +82,9 @@ bool move_up(int16_t& page_index) {
 }
 
 // The key that ends a step of edit_item for the current item.
-KeyCode next_key(KeyCode last_key) {
+KeyCode next_key(Settings& settings, KeyCode last_key) {
     const FormItem& item = FormTable[current_item];
-    if (item.width > 0) return edit_text_field();
+    if (item.width > 0) return edit_text_field(settings);
     if (item.width == 0) return choice_key();
     // A note label is passed over by the move that reached it.
     return last_key == KEY_UP ? KEY_UP : KEY_DOWN;
@@ -112,21 +121,41 @@ int read_answer(RowQuestion question) {
 // program's change, and tells of a failure.  CONFIRM_SAVE when saved,
 // CONFIRM_LEAVE when the user leaves without saving, CONFIRM_BACK to go on
 // editing.
-int save_confirmed(SaveFunction save) {
-    int result = save(false);
+int save_confirmed(const Settings& settings, SettingsFile& file, SaveFunction save) {
+    int result = save(file, settings, false);
     if (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
-        result = save(true);
+        result = save(file, settings, true);
     }
     if (result == SAVE_OK) return CONFIRM_SAVE;
-    report_save_failure();
+    report_save_failure(file);
     return CONFIRM_BACK;
+}
+
+// Left and right step the choice an item shows, within its choices.
+void step_choice(Settings& settings, int item, int step) {
+    const int choice = shown_choice(settings, item) + step;
+    if (choice < 0 || choice > FormTable[item].text_count - 2) return;
+    const int page = page_of_navigation_row(item);
+    if (page >= 0) navigation_shown[page] = static_cast<int16_t>(choice);
+    else set_choice(settings, item, choice);
 }
 
 }  // namespace
 
-int edit_form(SaveFunction save) {
+int shown_choice(const Settings& settings, int item) {
+    const int page = page_of_navigation_row(item);
+    return page >= 0 ? navigation_shown[page] : choice_of(settings, item);
+}
+
+void reset_navigation_choices() {
+    for (int page = 0; page < PAGE_COUNT; page++)
+        navigation_shown[page] = FormTable[page_navigation_row[page]].selection;
+}
+
+int edit_form(Settings& settings, SettingsFile& file, SaveFunction save) {
+    reset_navigation_choices();
     current_item = page_first_item[0];
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
@@ -134,13 +163,13 @@ int edit_form(SaveFunction save) {
     KeyCode key = KEY_DOWN;
     for (;;) {
         pass_over_titles(key, page_index);
-        if (page_index == previous_page) unmark_item(previous_item, current_item);
-        else draw_page(page_first_item[page_index]);
+        if (page_index == previous_page) unmark_item(settings, previous_item, current_item);
+        else draw_page(settings, file, page_first_item[page_index]);
         previous_page = page_index;
         previous_item = current_item;
-        mark_current_item();
+        mark_current_item(settings);
 
-        key = edit_item(page_index);
+        key = edit_item(settings, page_index);
         if (key == KEY_BREAK) return 0;
         bool confirm = false;
         if (is_navigation_row(current_item)) {
@@ -150,20 +179,19 @@ int edit_form(SaveFunction save) {
             current_item = page_navigation_row[page_index];
         }
         if (confirm) {
-            int answer = confirm_save();
-            if (answer == CONFIRM_SAVE && save) answer = save_confirmed(save);
+            int answer = confirm_save(file);
+            if (answer == CONFIRM_SAVE && save) answer = save_confirmed(settings, file, save);
             if (answer == CONFIRM_SAVE) return 1;
             if (answer == CONFIRM_LEAVE) return 0;
         }
     }
 }
 
-KeyCode edit_item(int16_t& page_index) {
+KeyCode edit_item(Settings& settings, int16_t& page_index) {
     // The key acted on last; a note label repeats the move that reached it.
     static KeyCode last_key = KEY_DOWN;
     for (;;) {
-        last_key = next_key(last_key);
-        FormItem& item = FormTable[current_item];
+        last_key = next_key(settings, last_key);
         switch (last_key) {
         case KEY_BREAK:
         case KEY_ESCAPE:
@@ -180,10 +208,10 @@ KeyCode edit_item(int16_t& page_index) {
             if (move_up(page_index)) return KEY_UP;
             break;
         case KEY_RIGHT:
-            if (item.selection < item.text_count - 2) item.selection++;
+            step_choice(settings, current_item, 1);
             return KEY_RIGHT;
         case KEY_LEFT:
-            if (item.selection > 0) item.selection--;
+            step_choice(settings, current_item, -1);
             return KEY_LEFT;
         default:
             break;  // a toggle, Delete, a letter: nothing to do here
@@ -208,10 +236,10 @@ void fit_path(const char* path, size_t columns, char* out) {
     std::snprintf(out, columns + 1, "%s%s", elision, path + start);
 }
 
-int confirm_save() {
+int confirm_save(const SettingsFile& file) {
     move_cursor(1, 24);
     char path[PROMPT_PATH_COLUMNS + 1];
-    fit_path(build_settings_path(), PROMPT_PATH_COLUMNS, path);
+    fit_path(settings_path_text(file), PROMPT_PATH_COLUMNS, path);
     // Kept on row 24 whatever the path's length, so the screen never scrolls.
     set_yellow();
     ring_bell();

@@ -31,10 +31,10 @@ void show_save_failure_message(const char* path, const char* reason) {
     erase_line_end();
 }
 
-void report_save_failure() {
+void report_save_failure(const SettingsFile& file) {
     char reason[256];
-    locale_text_to_cp932(save_error_text(), reason, sizeof reason);
-    show_save_failure_message(build_settings_path(), reason);
+    locale_text_to_cp932(save_error_text(file), reason, sizeof reason);
+    show_save_failure_message(settings_path_text(file), reason);
     {
         QuestionScope shown(SAVE_FAILURE_SHOWN);
         choice_key();

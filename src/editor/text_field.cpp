@@ -7,7 +7,7 @@
 #include "console/port.h"
 #include "editor/editor.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -105,17 +105,20 @@ void type_single(char* text, int n, int& pos, unsigned char byte) {
     if (pos < n - 1) pos += 1;
 }
 
-void write_display_string(const FormItem& item) {
-    std::snprintf(print_buffer, sizeof print_buffer, " %s ", item.texts[1]);
+void write_display_string(const Settings& settings, int item) {
+    char display[DISPLAY_STRING_MAX];
+    display_string(settings, item, display);
+    std::snprintf(print_buffer, sizeof print_buffer, " %s ", display);
     console_write(print_buffer);
 }
 
 // A new file's columns and lines: a wrong page size must be mended before
 // the field can be left.
 bool page_size_accepted(const FormItem& item, const char* text) {
-    int16_t column = static_cast<int16_t>(item.value_column + static_cast<int>(std::strlen(item.texts[1])) + 3);
+    // Past the field's blank, brackets, value and unit, and one blank more.
+    int16_t column = static_cast<int16_t>(item.value_column + item.width + static_cast<int>(std::strlen(item.unit)) + 5);
     move_cursor(column, item.row);
-    if (!check_page_size(text)) {
+    if (!page_size_valid(text)) {
         set_red();
         for (int bell = 0; bell < 3; bell++) ring_bell();
         console_write("範囲がはずれています.");
@@ -233,11 +236,11 @@ KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
     }
 }
 
-KeyCode edit_text_field() {
+KeyCode edit_text_field(Settings& settings) {
     const FormItem& item = FormTable[current_item];
     const int width = item.width;
     const bool number_field = is_number_field(current_item);
-    char* field = item_field(current_item);
+    char* field = item_field(settings, current_item);
     char text[WORK_BUFFER_SIZE];
     for (;;) {
         std::memcpy(text, field, static_cast<size_t>(width));
@@ -260,7 +263,7 @@ KeyCode edit_text_field() {
         copy_into_field(field, static_cast<size_t>(width), text);
         set_normal();
         move_cursor(item.value_column, item.row);
-        write_display_string(item);
+        write_display_string(settings, current_item);
         return key;
     }
 }

@@ -2,41 +2,29 @@
 #include "form/form.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
-// An item as the list defines it: its place, its kind, and its label
-// followed by its choices (texts[1..]), the rest null.
-struct ItemDefinition {
-    int16_t label_column, row, value_column;
-    ItemKind kind;
-    const char* texts[1 + ITEM_MAX_CHOICES + 1];
-};
-
-const ItemDefinition definitions[FORM_ITEM_COUNT] = {
-#define FORM_ITEM(id, label_column, row, value_column, kind, ...) \
-    {label_column, row, value_column, kind, {__VA_ARGS__}},
-#define FORM_SETTING(id, name, ...) FORM_ITEM(id, __VA_ARGS__)
-#include "form/form_items.h"
-#undef FORM_ITEM
-#undef FORM_SETTING
-};
-
-// A text field's texts: its label and its display string, "[", the value
-// bytes, "]" and the unit, in writable storage of its own.
-constexpr int DISPLAY_MAX = FIELD_MAX_WIDTH + 16;
-const char* field_texts[FORM_ITEM_COUNT][2];
-char display_strings[FORM_ITEM_COUNT][DISPLAY_MAX];
-
-int16_t count_texts(const ItemDefinition& d) {
-    int16_t n = 0;
-    while (n < 1 + ITEM_MAX_CHOICES && d.texts[n] != nullptr) n++;
-    return n;
+constexpr int16_t count_texts(std::initializer_list<const char*> texts) {
+    return static_cast<int16_t>(texts.size());
 }
 
 }  // namespace
 
-FormItem FormTable[FORM_ITEM_COUNT];
+const FormItem FormTable[FORM_ITEM_COUNT] = {
+#define FORM_ENTRY(binding, label_column, row, value_column, kind, ...)                                    \
+    {label_column, row, value_column, kind.width, count_texts({__VA_ARGS__}), kind.selection, kind.free_text, \
+     kind.unit, binding, {__VA_ARGS__}},
+#define FORM_ITEM(id, ...) FORM_ENTRY(NO_BINDING, __VA_ARGS__)
+#define FORM_SETTING(id, name, field, ...) FORM_ENTRY(bind(&Settings::field), __VA_ARGS__)
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+#undef FORM_ENTRY
+};
+
 const ItemName page_first_item[PAGE_COUNT] = {
     ITEM_PAGE0_TITLE, ITEM_PAGE1_TITLE, ITEM_PAGE2_TITLE, ITEM_PAGE3_TITLE, ITEM_PAGE4_TITLE,
 };
@@ -57,32 +45,33 @@ bool is_navigation_row(int item) {
     return false;
 }
 
-void init_form() {
-    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        const ItemDefinition& d = definitions[i];
-        FormItem& item = FormTable[i];
-        item.label_column = d.label_column;
-        item.row = d.row;
-        item.value_column = d.value_column;
-        item.selection = d.kind.selection;
-        item.width = d.kind.width;
-        if (d.kind.width > 0) {
-            std::snprintf(display_strings[i], DISPLAY_MAX, "[%*s]%s", d.kind.width, "", d.kind.unit);
-            field_texts[i][0] = d.texts[0];
-            field_texts[i][1] = display_strings[i];
-            item.texts = field_texts[i];
-            item.text_count = 2;
-        } else {
-            item.texts = d.texts;
-            item.text_count = count_texts(d);
-        }
-    }
-    current_item = ITEM_PAGE0_TITLE;
+bool is_free_text(int item) { return item >= 0 && item < FORM_ITEM_COUNT && FormTable[item].free_text; }
+
+int choice_of(const Settings& settings, int item) {
+    if (item < 0 || item >= FORM_ITEM_COUNT || FormTable[item].value.choice == nullptr) return 0;
+    return settings.*FormTable[item].value.choice;
 }
 
-char* item_field(int item) {
-    if (item < 0 || item >= FORM_ITEM_COUNT || FormTable[item].width <= 0) return nullptr;
-    return display_strings[item] + 1;
+void set_choice(Settings& settings, int item, int choice) {
+    if (item < 0 || item >= FORM_ITEM_COUNT || FormTable[item].value.choice == nullptr) return;
+    settings.*FormTable[item].value.choice = static_cast<int16_t>(choice);
 }
 
-bool is_free_text(int item) { return item >= 0 && item < FORM_ITEM_COUNT && definitions[item].kind.free_text; }
+const char* current_choice(const Settings& settings, int item) {
+    return FormTable[item].texts[choice_of(settings, item) + 1];
+}
+
+char* item_field(Settings& settings, int item) {
+    if (item < 0 || item >= FORM_ITEM_COUNT || FormTable[item].value.text == nullptr) return nullptr;
+    return (settings.*FormTable[item].value.text).bytes;
+}
+
+const char* item_field(const Settings& settings, int item) {
+    if (item < 0 || item >= FORM_ITEM_COUNT || FormTable[item].value.text == nullptr) return nullptr;
+    return (settings.*FormTable[item].value.text).bytes;
+}
+
+int display_string(const Settings& settings, int item, char* out) {
+    const FormItem& f = FormTable[item];
+    return std::snprintf(out, DISPLAY_STRING_MAX, "[%.*s]%s", f.width, item_field(settings, item), f.unit);
+}

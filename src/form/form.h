@@ -1,17 +1,36 @@
-// The settings form: 89 fixed items that are both the screen layout and the
-// one store of the current values once the settings file has been read.
-// The items themselves are defined in form_items.h.
+// The settings form: 89 fixed items, the screen layout of the five pages.
+// Each item that shows a setting is bound to its field of the Settings value
+// (settings/settings.h), which holds the current values; the form itself is
+// constant.  The items are defined in form_items.h.
 #pragma once
 #include <cstdint>
+
+#include "form/item_kinds.h"
+#include "settings/settings.h"
+
+constexpr int ITEM_MAX_CHOICES = 17;  // the data drive: "0" and A to P
+
+// The field of the settings value that an item shows: a choice's position or
+// a text field's bytes; neither for labels and navigation rows.
+struct ItemBinding {
+    int16_t Settings::*choice;
+    FieldText Settings::*text;
+};
+constexpr ItemBinding NO_BINDING = {nullptr, nullptr};
+constexpr ItemBinding bind(int16_t Settings::*choice) { return {choice, nullptr}; }
+constexpr ItemBinding bind(FieldText Settings::*text) { return {nullptr, text}; }
 
 struct FormItem {
     int16_t label_column;   // screen column (from 1) of the label
     int16_t row;            // screen row (from 1) of label and value
     int16_t value_column;   // where the value starts; 0 page title, -1 header
-    int16_t selection;      // current choice of a choice item, from 0
     int16_t width;          // -1 label, 0 choice, >0 text field of that many bytes
-    int16_t text_count;     // label plus choices (or display string); set by init_form
-    const char* const* texts;  // texts[0] label, texts[1..] choices or display string
+    int16_t text_count;     // label plus choices
+    int16_t selection;      // a navigation row's choice until the user steps it
+    bool free_text;         // a field that takes any text, not only a number
+    const char* unit;       // shown after a field's "]"
+    ItemBinding value;
+    const char* texts[1 + ITEM_MAX_CHOICES + 1];  // texts[0] label, texts[1..] choices
 };
 
 // The items by name, in the order of the form.
@@ -26,30 +45,9 @@ enum ItemName : int16_t {
 
 constexpr int FORM_ITEM_COUNT = ITEM_NAME_END;
 constexpr int PAGE_COUNT = 5;
-constexpr int FIELD_MAX_WIDTH = 40;
-constexpr int ITEM_MAX_CHOICES = 17;  // the data drive: "0" and A to P
 static_assert(FORM_ITEM_COUNT == 89, "the form has 89 items");
 
-// The kind of an item as the list of items gives it: the width (-1 label,
-// 0 choice, above 0 a text field), the built-in selection of a choice, the
-// unit shown after a field's "]", and whether a field takes any text or
-// only what makes a number.
-struct ItemKind {
-    int16_t width;
-    int16_t selection;
-    bool free_text;
-    const char* unit;
-};
-constexpr ItemKind LABEL = {-1, 0, false, ""};
-constexpr ItemKind CHOICE = {0, 0, false, ""};
-// A navigation row shows this choice until the user steps it.
-constexpr ItemKind navigation(int16_t selection) { return {0, selection, false, ""}; }
-constexpr ItemKind numeric(int16_t width) { return {width, 0, false, ""}; }
-// A field that holds one number, shown with its unit.
-constexpr ItemKind number(int16_t width, const char* unit) { return {width, 0, false, unit}; }
-constexpr ItemKind free_text(int16_t width) { return {width, 0, true, ""}; }
-
-extern FormItem FormTable[FORM_ITEM_COUNT];
+extern const FormItem FormTable[FORM_ITEM_COUNT];
 
 // The title (first item) and the navigation row (last item) of each page.
 extern const ItemName page_first_item[PAGE_COUNT];
@@ -74,19 +72,23 @@ constexpr ItemName help_file_item(int n) { return static_cast<ItemName>(ITEM_USE
 // Index of the item that has the cursor; 3 to 88 whenever a key is read.
 extern int16_t current_item;
 
-// Links every item to its texts and gives each text field a fresh, writable
-// display string of blanks.  Safe to call again (tests start from a clean form).
-void init_form();
-
-// The value bytes of a text field: the `width` bytes after the "[" of its
-// display string.  Null for an item that is not a text field.
-char* item_field(int item);
 // Whether a text field takes any text (names, commands) rather than a number.
 bool is_free_text(int item);
 
 inline bool is_text_field(int item) { return FormTable[item].width > 0; }
 inline bool is_choice_item(int item) { return FormTable[item].width == 0; }
-// The text of the current choice of a choice item.
-inline const char* current_choice(int item) {
-    return FormTable[item].texts[FormTable[item].selection + 1];
-}
+
+// The values the items show, in the settings value.  The choice of an item
+// without a setting is 0; set_choice leaves it alone.
+int choice_of(const Settings& settings, int item);
+void set_choice(Settings& settings, int item, int choice);
+// The text of the current choice of a choice item with a setting.
+const char* current_choice(const Settings& settings, int item);
+// The value bytes of a text field (its width of them, no NUL); null for an
+// item that is not a text field.
+char* item_field(Settings& settings, int item);
+const char* item_field(const Settings& settings, int item);
+// A text field as the form shows it: "[", its value bytes, "]" and its unit,
+// into out (DISPLAY_STRING_MAX bytes); returns the length.
+constexpr int DISPLAY_STRING_MAX = FIELD_MAX_WIDTH + 16;
+int display_string(const Settings& settings, int item, char* out);

@@ -1,27 +1,9 @@
 #include "settings/bytes.h"
 
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
-#include <climits>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-long read_decimal(const char* text) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p == ' ' || (*p >= 0x09 && *p <= 0x0D)) p++;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    long value = 0;
-    for (; is_digit(*p); p++) {
-        if (value <= (LONG_MAX - 9) / 10) value = value * 10 + (*p - '0');
-        else value = LONG_MAX;
-    }
-    return negative ? -value : value;
-}
 
 size_t clean_line(char* line, size_t limit) {
     size_t n = content_length(line, strnlen(line, limit));
@@ -39,22 +21,12 @@ bool ends_content(unsigned char b) { return b == '\0' || b == '\n' || b == '\r' 
 
 size_t content_length(const char* bytes, size_t count) {
     size_t i = 0;
-#if defined(__SSE2__)
-    // Every piece of the settings file is looked through for these bytes:
-    // 16 at a time.
-    const __m128i nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    const __m128i eof = _mm_set1_epi8(0x1A);
-    for (; i + 16 <= count; i += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        // Bytes up to 0x1A are rare in text: only where there is one are
-        // the four told apart.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(b, eof), b)) == 0) continue;
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, nul), _mm_cmpeq_epi8(b, lf)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, eof)));
-        if (const int at = _mm_movemask_epi8(ends)) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(at)));
+    // All four lie at or below 0x1A, where text seldom goes.
+    while (i < count) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b <= 0x1A && ends_content(b)) break;
+        i++;
     }
-#endif
-    while (i < count && !ends_content(static_cast<unsigned char>(bytes[i]))) i++;
     return i;
 }
 
@@ -88,22 +60,7 @@ size_t whole_character_prefix(const char* text, size_t length) {
 // cursor, clear the form or even answer as typed keys; in a field it is a
 // blank.
 void blank_control_bytes(char* bytes, size_t count) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    // 16 at a time (the tab line is copied into its field for every line of
-    // section 2); the last 16 may take bytes already done again, which stay
-    // as they are.
-    for (; count >= 16; i += 16) {
-        if (i + 16 > count) i = count - 16;
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(0x1F)), b),
-                                             _mm_cmpeq_epi8(b, _mm_set1_epi8(0x7F)));
-        const __m128i blanked = _mm_or_si128(_mm_andnot_si128(control, b), _mm_and_si128(control, _mm_set1_epi8(' ')));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), blanked);
-        if (i + 16 == count) return;
-    }
-#endif
-    for (; i < count; i++) {
+    for (size_t i = 0; i < count; i++) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         bytes[i] = is_control_byte(b) ? ' ' : static_cast<char>(b);
     }
@@ -124,15 +81,15 @@ size_t copy_into_field(char* field, size_t width, const char* text) {
     return width;
 }
 
-size_t field_text(int item, char* out) {
+size_t field_text(const Settings& settings, int item, char* out) {
     size_t width = static_cast<size_t>(FormTable[item].width);
-    std::memcpy(out, item_field(item), width);
+    std::memcpy(out, item_field(settings, item), width);
     out[width] = '\0';
     return trim_trailing_spaces(out);
 }
 
-long field_number(int item) {
+long field_number(const Settings& settings, int item) {
     char text[FIELD_MAX_WIDTH + 1];
-    field_text(item, text);
+    field_text(settings, item, text);
     return read_decimal(text);
 }

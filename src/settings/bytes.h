@@ -4,11 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Decimal number as every text of the file and the form is read: leading
-// white space (0x09 to 0x0D and blank) skipped, an optional sign, digits up to
-// the first non-digit; no digits give 0.  Saturates instead of overflowing.
-long read_decimal(const char* text);
-inline bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }
+#include "text/decimal.h"
+
 // ASCII letters only; bytes 0x80 and above stay as they are.
 inline unsigned char ascii_upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
 
@@ -33,22 +30,7 @@ size_t whole_character_prefix(const char* text, size_t length);
 
 // A text field's value with its trailing blanks removed, into out (width + 1
 // bytes at least); returns its length.
-size_t field_text(int item, char* out);
+struct Settings;
+size_t field_text(const Settings& settings, int item, char* out);
 // The number at the start of a text field's value.
-long field_number(int item);
-
-// Bytes that the byte before them takes with it, for 64 bytes at a time:
-// bit i of `takes` says that byte i, unless it is taken itself, takes byte
-// i + 1 (a lead byte its trail byte, an option letter the byte after it).
-// A run of such bytes alternates, so the runs of odd and even length are
-// told apart with one addition.  `carry` says whether byte 0 is taken; on
-// return, whether byte 64 is.
-inline uint64_t taken_bytes(uint64_t takes, uint64_t& carry) {
-    takes &= ~carry;
-    const uint64_t follows = takes << 1 | carry;
-    const uint64_t even = 0x5555555555555555ULL;
-    const uint64_t odd_starts = takes & ~even & ~follows;
-    uint64_t even_series;
-    carry = __builtin_add_overflow(odd_starts, takes, &even_series) ? 1 : 0;
-    return (even ^ (even_series << 1)) & follows;
-}
+long field_number(const Settings& settings, int item);

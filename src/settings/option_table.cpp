@@ -20,37 +20,38 @@ using S = OptionState;
 constexpr int16_t FIRST_WHEN_ON = 0;
 constexpr int16_t SECOND_WHEN_ON = 1;
 
-void data_format_to_form();
-void key_input_to_form();
-void braille_to_form();
-void page_size_to_form();
-void beep_column_to_form();
-void speech_to_form();
-void pin_display_to_form();
-void baud_rate_to_form();
-void data_drive_to_form();
-void data_check_to_form();
-void dictionary_to_form();
-void write_data_format(LineWriter& w);
-void write_key_input(LineWriter& w);
-void write_braille_layout(LineWriter& w);
-void write_page_size(LineWriter& w);
-void write_beep_column(LineWriter& w);
-void write_speech(LineWriter& w);
-void write_pin_display(LineWriter& w);
-void write_baud_rate(LineWriter& w);
-void write_data_drive(LineWriter& w);
-void write_data_check(LineWriter& w);
-void write_dictionary(LineWriter& w);
-void write_quoted_text(LineWriter& w);
+void data_format_to_form(const OptionState& s, Settings& out);
+void key_input_to_form(const OptionState& s, Settings& out);
+void braille_to_form(const OptionState& s, Settings& out);
+void page_size_to_form(const OptionState& s, Settings& out);
+void beep_column_to_form(const OptionState& s, Settings& out);
+void speech_to_form(const OptionState& s, Settings& out);
+void pin_display_to_form(const OptionState& s, Settings& out);
+void baud_rate_to_form(const OptionState& s, Settings& out);
+void data_drive_to_form(const OptionState& s, Settings& out);
+void data_check_to_form(const OptionState& s, Settings& out);
+void dictionary_to_form(const OptionState& s, Settings& out);
+void write_data_format(const Settings& s, LineWriter& w);
+void write_key_input(const Settings& s, LineWriter& w);
+void write_braille_layout(const Settings& s, LineWriter& w);
+void write_page_size(const Settings& s, LineWriter& w);
+void write_beep_column(const Settings& s, LineWriter& w);
+void write_speech(const Settings& s, LineWriter& w);
+void write_pin_display(const Settings& s, LineWriter& w);
+void write_baud_rate(const Settings& s, LineWriter& w);
+void write_data_drive(const Settings& s, LineWriter& w);
+void write_data_check(const Settings& s, LineWriter& w);
+void write_dictionary(const Settings& s, LineWriter& w);
+void write_quoted_text(const Settings& s, LineWriter& w);
 
 // A letter that switches a field between 0 and 1.
 constexpr OptionLetter toggle(unsigned char letter, int16_t S::*field, ItemName item, int16_t on_choice) {
     return {letter, field, LETTER_TOGGLE, 0, 1, SHOW_SWITCH, item, on_choice, nullptr, nullptr};
 }
 // A letter with rules of its own, and the code that shows and writes its item.
-constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName item, void (*to_form)(),
-                            void (*write)(LineWriter&)) {
+constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName item,
+                            void (*to_form)(const OptionState&, Settings&),
+                            void (*write)(const Settings&, LineWriter&)) {
     return {letter, field, LETTER_CODE, 0, 0, SHOW_CODE, item, 0, to_form, write};
 }
 
@@ -125,75 +126,77 @@ const int OPTION_LETTER_COUNT = static_cast<int>(sizeof option_letters / sizeof 
 
 namespace {
 
-void select(ItemName item, int value) { FormTable[item].selection = static_cast<int16_t>(value); }
-int sel(ItemName item) { return FormTable[item].selection; }
-const OptionState& state() { return option_state; }
-
-void put_number(ItemName item, const char* format, int value) {
+void put_number(Settings& out, ItemName item, const char* format, int value) {
     char text[16];
     std::snprintf(text, sizeof text, format, value);
-    copy_into_field(item_field(item), static_cast<size_t>(FormTable[item].width), text);
+    copy_into_field(item_field(out, item), static_cast<size_t>(FormTable[item].width), text);
 }
 
-// ---- the items, from the state
+// ---- the settings, from the letters' state
 
 // 0, 1 and 2 letters "D" give the choices 0, 1 and 1; 3 to 7 give 2 to 6.
-void data_format_to_form() {
-    int16_t count = state().display_format_count;
-    select(ITEM_DATA_FORMAT, count > 1 ? count - 1 : count);
+void data_format_to_form(const OptionState& s, Settings& out) {
+    out.data_format = static_cast<int16_t>(s.display_format_count > 1 ? s.display_format_count - 1
+                                                                      : s.display_format_count);
 }
 
-void key_input_to_form() {
-    select(ITEM_KEY_INPUT_METHOD, state().key_input_method);
-    select(ITEM_FOLLOW_LEVEL, state().follow_level);
+void key_input_to_form(const OptionState& s, Settings& out) {
+    out.key_input_method = s.key_input_method;
+    out.follow_level = s.follow_level;
 }
 
-void braille_to_form() {
-    select(ITEM_BRAILLE_FACE, state().braille_raised != 0 ? 0 : 1);
-    select(ITEM_SIX_DOT_LAYOUT, state().six_dot_layout);
+void braille_to_form(const OptionState& s, Settings& out) {
+    out.braille_face = s.braille_raised != 0 ? BRAILLE_RAISED : BRAILLE_SUNKEN;
+    out.six_dot_layout = s.six_dot_layout;
 }
 
-void page_size_to_form() {
+void page_size_to_form(const OptionState& s, Settings& out) {
     char text[8];
-    std::snprintf(text, sizeof text, "%02d%02d", state().new_file_columns % 100, state().new_file_lines % 100);
-    copy_into_field(item_field(ITEM_NEW_FILE_SIZE), 4, text);
+    std::snprintf(text, sizeof text, "%02d%02d", s.new_file_columns % 100, s.new_file_lines % 100);
+    copy_into_field(out.new_file_size.bytes, 4, text);
 }
 
-void beep_column_to_form() { put_number(ITEM_CURSOR_BEEP_COLUMN, "%2d", state().cursor_beep_column); }
+void beep_column_to_form(const OptionState& s, Settings& out) {
+    put_number(out, ITEM_CURSOR_BEEP_COLUMN, "%2d", s.cursor_beep_column);
+}
 
-void speech_to_form() {
-    select(ITEM_SPEECH_DEVICE, state().speech_device);
-    select(ITEM_SPEECH_SPEED, state().speech_speed);
+void speech_to_form(const OptionState& s, Settings& out) {
+    out.speech_device = s.speech_device;
+    out.speech_speed = s.speech_speed;
 }
 
 // Canon has a choice of its own; without B.Note control direct display is
 // "しない".
-void pin_display_to_form() {
-    const OptionState& s = state();
-    select(ITEM_PIN_DISPLAY, s.canon_display != 0 ? 4 : s.pin_display_model);
-    select(ITEM_PIN_DIRECT_DISPLAY, s.pin_display_control == 0 ? 2 : (s.direct_display != 0 ? 0 : 1));
+void pin_display_to_form(const OptionState& s, Settings& out) {
+    out.pin_display = s.canon_display != 0 ? int16_t{PIN_CANON} : s.pin_display_model;
+    out.pin_direct_display = s.pin_display_control == 0 ? DIRECT_NOT_CONTROLLED
+                             : s.direct_display != 0    ? DIRECT_ON
+                                                        : DIRECT_OFF;
 }
 
-void baud_rate_to_form() { select(ITEM_BAUD_RATE, state().baud_rate_choice); }
+void baud_rate_to_form(const OptionState& s, Settings& out) { out.baud_rate = s.baud_rate_choice; }
 
 // Choice 0 is no drive of its own (-1), then A to P.
-void data_drive_to_form() { select(ITEM_DATA_DRIVE, state().data_drive == -1 ? 0 : state().data_drive + 1); }
-
-void data_check_to_form() {
-    const OptionState& s = state();
-    select(ITEM_DATA_CHECK, s.check_u_sound == 0 && s.check_long_vowel == 0 ? 0 : (s.check_u_sound == 1 ? 1 : 2));
+void data_drive_to_form(const OptionState& s, Settings& out) {
+    out.data_drive = static_cast<int16_t>(s.data_drive == -1 ? DRIVE_NONE : DRIVE_A + s.data_drive);
 }
 
-void dictionary_to_form() { select(ITEM_SEARCH_DICTIONARY, state().search_dictionary); }
-
-// ---- the letters, from the items
-
-void write_data_format(LineWriter& w) {
-    if (sel(ITEM_DATA_FORMAT) >= 1) w.repeat('D', sel(ITEM_DATA_FORMAT) + 1);
+void data_check_to_form(const OptionState& s, Settings& out) {
+    out.data_check = s.check_u_sound == 0 && s.check_long_vowel == 0 ? CHECK_STANDARD
+                     : s.check_u_sound == 1                          ? CHECK_U_SOUND
+                                                                     : CHECK_LONG_VOWEL;
 }
 
-void write_key_input(LineWriter& w) {
-    int method = sel(ITEM_KEY_INPUT_METHOD), follow = sel(ITEM_FOLLOW_LEVEL);
+void dictionary_to_form(const OptionState& s, Settings& out) { out.search_dictionary = s.search_dictionary; }
+
+// ---- the letters, from the settings
+
+void write_data_format(const Settings& s, LineWriter& w) {
+    if (s.data_format >= 1) w.repeat('D', s.data_format + 1);
+}
+
+void write_key_input(const Settings& s, LineWriter& w) {
+    int method = s.key_input_method, follow = s.follow_level;
     if (method == 0) {
         if (follow == 2) return;
         w.put("Q0");
@@ -205,9 +208,9 @@ void write_key_input(LineWriter& w) {
     if (follow != 2) w.put(static_cast<char>('0' + follow));
 }
 
-void write_braille_layout(LineWriter& w) {
-    int layout = sel(ITEM_SIX_DOT_LAYOUT);
-    if (sel(ITEM_BRAILLE_FACE) != 0) {
+void write_braille_layout(const Settings& s, LineWriter& w) {
+    int layout = s.six_dot_layout;
+    if (s.braille_face != BRAILLE_RAISED) {
         // "R" sets the layout to 1 when read; the count of "K" wraps after 5.
         w.put('R');
         w.repeat('K', layout >= 1 ? layout - 1 : 5);
@@ -216,16 +219,16 @@ void write_braille_layout(LineWriter& w) {
     }
 }
 
-void write_page_size(LineWriter& w) {
-    long page_size = field_number(ITEM_NEW_FILE_SIZE);
-    if (page_size != 3222) {
+void write_page_size(const Settings& s, LineWriter& w) {
+    long page_size = field_number(s, ITEM_NEW_FILE_SIZE);
+    if (page_size != PAGE_SIZE_DEFAULT) {
         w.put('N');
         w.number(page_size);
     }
 }
 
-void write_beep_column(LineWriter& w) {
-    long column = field_number(ITEM_CURSOR_BEEP_COLUMN);
+void write_beep_column(const Settings& s, LineWriter& w) {
+    long column = field_number(s, ITEM_CURSOR_BEEP_COLUMN);
     if (column >= 1) {
         w.put('.');
         w.number(column);
@@ -233,52 +236,54 @@ void write_beep_column(LineWriter& w) {
 }
 
 // The speed digit follows the last "V", which is where it is read.
-void write_speech(LineWriter& w) {
-    w.repeat('V', sel(ITEM_SPEECH_DEVICE));
-    if (sel(ITEM_SPEECH_DEVICE) >= 1) w.put(static_cast<char>('1' + sel(ITEM_SPEECH_SPEED)));
+void write_speech(const Settings& s, LineWriter& w) {
+    w.repeat('V', s.speech_device);
+    if (s.speech_device >= 1) w.put(static_cast<char>('1' + s.speech_speed));
 }
 
-void write_pin_display(LineWriter& w) {
-    int model = sel(ITEM_PIN_DISPLAY);
-    if (model == 5) return;
-    if (model == 4) {
+void write_pin_display(const Settings& s, LineWriter& w) {
+    if (s.pin_display == PIN_NONE) return;
+    if (s.pin_display == PIN_CANON) {
         w.put('\xCA');  // ﾊ
         return;
     }
-    w.put(sel(ITEM_PIN_DIRECT_DISPLAY) == 1 ? 'j' : 'J');
+    w.put(s.pin_direct_display == DIRECT_OFF ? 'j' : 'J');
+    // The B.Note models by their digit; the automatic choice has none.
     static const char* const model_digit[] = {"", "4", "2", "6"};
-    w.put(model_digit[model]);
+    w.put(model_digit[s.pin_display]);
 }
 
-void write_baud_rate(LineWriter& w) {
+void write_baud_rate(const Settings& s, LineWriter& w) {
     static const char baud_digit[] = {'1', '2', '4', '9', '0'};
     w.put('(');
-    w.put(baud_digit[sel(ITEM_BAUD_RATE)]);
+    w.put(baud_digit[s.baud_rate]);
 }
 
-void write_data_drive(LineWriter& w) {
-    if (sel(ITEM_DATA_DRIVE) >= 1) {
+void write_data_drive(const Settings& s, LineWriter& w) {
+    if (s.data_drive != DRIVE_NONE) {
         w.put('[');
-        w.put(static_cast<char>('A' + sel(ITEM_DATA_DRIVE) - 1));
+        w.put(static_cast<char>('A' + s.data_drive - DRIVE_A));
     }
 }
 
-void write_data_check(LineWriter& w) {
-    if (sel(ITEM_DATA_CHECK) == 2) w.put('\xC1');  // ﾁ
-    if (sel(ITEM_DATA_CHECK) == 1) w.put('\xB3');  // ｳ
+void write_data_check(const Settings& s, LineWriter& w) {
+    if (s.data_check == CHECK_LONG_VOWEL) w.put('\xC1');  // ﾁ
+    if (s.data_check == CHECK_U_SOUND) w.put('\xB3');     // ｳ
 }
 
-void write_dictionary(LineWriter& w) {
-    if (sel(ITEM_SEARCH_DICTIONARY) != 2) {
+void write_dictionary(const Settings& s, LineWriter& w) {
+    if (s.search_dictionary != 2) {
         w.put(']');
-        w.put(static_cast<char>('0' + sel(ITEM_SEARCH_DICTIONARY)));
+        w.put(static_cast<char>('0' + s.search_dictionary));
     }
 }
 
-void write_quoted_text(LineWriter& w) {
-    if (trim_trailing_spaces(option_state.quoted_text) > 0) {
+void write_quoted_text(const Settings& s, LineWriter& w) {
+    char text[QUOTED_TEXT_MAX + 1];
+    std::memcpy(text, s.quoted_text, sizeof text);
+    if (trim_trailing_spaces(text) > 0) {
         w.put('\'');
-        w.put(option_state.quoted_text);
+        w.put(text);
         w.put('\'');
     }
 }
@@ -405,25 +410,19 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
     return i + 1;
 }
 
-void state_to_form() {
+void letters_to_settings(const OptionState& letters, Settings& out) {
     for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
         const OptionLetter& row = option_letters[i];
         switch (row.show) {
-        case SHOW_SWITCH: select(row.item, switch_choice(row, option_state.*row.field)); break;
-        case SHOW_COUNT: select(row.item, option_state.*row.field); break;
+        case SHOW_SWITCH: set_choice(out, row.item, switch_choice(row, letters.*row.field)); break;
+        case SHOW_COUNT: set_choice(out, row.item, letters.*row.field); break;
         case SHOW_CODE:
-            if (row.to_form) row.to_form();
+            if (row.to_form) row.to_form(letters, out);
             break;
         case SHOW_NONE: break;
         }
     }
-    for (int k = 0; k < COLOR_AREA_COUNT; k++) {
-        select(color_mode_item(k), color_attributes[k] / 16);
-        select(color_item(k), color_attributes[k] % 16);
-    }
-    for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
-        ItemName item = print_option_table[i].item;
-        if (is_text_field(item)) put_number(item, "%2d", print_options[i]);
-        else select(item, print_options[i]);
-    }
+    std::memcpy(out.quoted_text, letters.quoted_text, sizeof out.quoted_text);
 }
+
+void state_to_form(Settings& settings) { letters_to_settings(option_state, settings); }

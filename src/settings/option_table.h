@@ -52,8 +52,10 @@ struct OptionLetter {
     ItemRule show;
     ItemName item;                // the item that shows the field
     int16_t on_choice;            // switch: the choice shown when the field is `on`
-    void (*to_form)();            // SHOW_CODE: sets the item (or items) from the state
-    void (*write)(LineWriter&);   // SHOW_CODE: writes the letters for the item
+    // SHOW_CODE: sets the item's setting (or several) from the letters' state
+    void (*to_form)(const OptionState&, Settings&);
+    // SHOW_CODE: writes the letters for the item's setting
+    void (*write)(const Settings&, LineWriter&);
 };
 
 // The item of a row that feeds none (the quoted text, "L").
@@ -76,15 +78,3 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
 
 // "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
 void read_pin_display_letter(unsigned char raw, unsigned char next);
-
-// The option line read byte by byte, each letter as it comes: what
-// apply_option_line does, by its definition (tests hold the quicker way of
-// reading against it).
-void apply_option_line_in_order(const char* text);
-
-// The ways the option lines may be read in blocks: the quickest this
-// processor has, SSE2, or AVX2.  Tests hold each against the letters read
-// in order; false when this processor or build has not that way (nothing
-// changes then).
-enum OptionBlockReader { OPTION_BLOCKS_BEST, OPTION_BLOCKS_SSE2, OPTION_BLOCKS_AVX2 };
-bool use_option_block_reader(OptionBlockReader which);

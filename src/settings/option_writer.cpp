@@ -1,4 +1,4 @@
-// Writing the option line from the form: a letter only where the form differs
+// Writing the option line from the settings: a letter only where a setting differs
 // from what the defaults give, in the order of the table of letters, which
 // lets every letter that depends on an earlier one read back the same way.
 #include "settings/options.h"
@@ -9,9 +9,9 @@
 namespace {
 
 // The letters of a row the table describes in full.
-void write_simple_letter(const OptionLetter& row, LineWriter& w) {
+void write_simple_letter(const Settings& settings, const OptionLetter& row, LineWriter& w) {
     if (row.show != SHOW_SWITCH && row.show != SHOW_COUNT) return;
-    int selection = FormTable[row.item].selection;
+    int selection = choice_of(settings, row.item);
     int16_t by_default = default_option_state.*row.field;
     if (row.show == SHOW_SWITCH) {
         if (selection != switch_choice(row, by_default)) w.put(static_cast<char>(row.letter));
@@ -24,13 +24,13 @@ void write_simple_letter(const OptionLetter& row, LineWriter& w) {
 
 }  // namespace
 
-int build_option_line(char* out) {
+int build_option_line(const Settings& settings, char* out) {
     LineWriter w{out, 0};
     w.put('/');
     for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
         const OptionLetter& row = option_letters[i];
-        if (row.show == SHOW_CODE) row.write(w);
-        else write_simple_letter(row, w);
+        if (row.show == SHOW_CODE) row.write(settings, w);
+        else write_simple_letter(settings, row, w);
     }
     w.put('\n');
     out[w.length] = '\0';

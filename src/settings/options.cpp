@@ -10,8 +10,6 @@
 #include <cstring>
 
 OptionState option_state;
-uint8_t color_attributes[COLOR_AREA_COUNT];
-int16_t print_options[PRINT_OPTION_COUNT];
 
 const OptionState default_option_state = {
     /*display_format_count*/ 0, /*dakuten_style*/ 0, /*blue_background*/ 1, /*line_numbers*/ 1,
@@ -42,19 +40,46 @@ const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0,
 
 }  // namespace
 
-void load_defaults() {
-    option_state = default_option_state;
-    std::memcpy(color_attributes, default_colors, sizeof color_attributes);
-    std::memcpy(print_options, default_print_options, sizeof print_options);
+void load_defaults() { option_state = default_option_state; }
+
+Settings default_settings() {
+    Settings s;
+    std::memset(&s, 0, sizeof s);
+    for (int i = 0; i < FORM_ITEM_COUNT; i++)
+        if (char* field = item_field(s, i)) std::memset(field, ' ', FIELD_MAX_WIDTH);
+    for (int k = 0; k < COLOR_AREA_COUNT; k++) {
+        set_choice(s, color_mode_item(k), default_colors[k] / 16);
+        set_choice(s, color_item(k), default_colors[k] % 16);
+    }
+    for (int i = 0; i < PRINT_OPTION_COUNT; i++) set_print_option(s, i, default_print_options[i]);
+    letters_to_settings(default_option_state, s);
+    return s;
 }
+
+void set_print_option(Settings& settings, int index, int value) {
+    ItemName item = print_option_table[index].item;
+    if (!is_text_field(item)) return set_choice(settings, item, value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", value);
+    copy_into_field(item_field(settings, item), static_cast<size_t>(FormTable[item].width), text);
+}
+
+namespace {
+
+// The page size rule: CCLL, 10 to 65 columns of 5 to 99 lines.
+bool page_size_fits(long n) {
+    return n >= PAGE_SIZE_LOWEST && n <= PAGE_SIZE_HIGHEST && n / 100 <= PAGE_COLUMNS_HIGHEST &&
+           n % 100 >= PAGE_LINES_LOWEST;
+}
+
+}  // namespace
+
+bool page_size_valid(const char* text) { return page_size_fits(read_decimal(text)); }
 
 bool check_page_size(const char* text) {
     long n = read_decimal(text);
-    if (n < 0 || n > 9999) return false;
-    long columns = n / 100;
-    long lines = n % 100;
-    if (columns < 10 || columns > 65 || lines < 5) return false;
-    option_state.new_file_columns = static_cast<int16_t>(columns);
-    option_state.new_file_lines = static_cast<int16_t>(lines);
+    if (!page_size_fits(n)) return false;
+    option_state.new_file_columns = static_cast<int16_t>(n / 100);
+    option_state.new_file_lines = static_cast<int16_t>(n % 100);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "form/form.h"
+#include "settings/settings.h"
 
 struct OptionState {
     int16_t display_format_count, dakuten_style, blue_background, line_numbers;
@@ -19,7 +20,7 @@ struct OptionState {
     int16_t baud_rate_choice, timeout, data_drive, check_u_sound, check_long_vowel;
     int16_t grade2_display, manuscript_grid, underline_display, printer_braille_font;
     int16_t profile, search_dictionary;
-    char quoted_text[65];  // at most 64 bytes and a NUL
+    char quoted_text[QUOTED_TEXT_MAX + 1];
 };
 
 constexpr int PRINT_OPTION_COUNT = 9;
@@ -31,26 +32,30 @@ struct PrintOption {
     int16_t lowest, highest;
 };
 extern const PrintOption print_option_table[PRINT_OPTION_COUNT];
+// Print option `index` set to `value`: a choice, or a number field's number
+// right-aligned as the form shows it.
+void set_print_option(Settings& settings, int index, int value);
 
 extern OptionState option_state;
-// mode * 16 + colour for each screen area
-extern uint8_t color_attributes[COLOR_AREA_COUNT];
-extern int16_t print_options[PRINT_OPTION_COUNT];
 
+// Every setting as it is when the file gives none: blank texts, the built-in
+// colours and print options, and what the option letters' defaults show.
+Settings default_settings();
+// The option letters' state as no letter has changed it yet.
 void load_defaults();
+// Reads one option line, letter after letter, into option_state.  The
+// lines of section 0 act as one long line: the settings file reader hands
+// each to it in turn.
 void apply_option_line(const char* text);
-// The lines of section 0 act as one long line: the settings file reader
-// reads them between these two, and the state is complete at the end.
-// text[length] is its NUL; `slack` bytes after it may be read, whatever
-// they hold (up to OPTION_TEXT_SLACK are of use).
-constexpr size_t OPTION_TEXT_SLACK = 80;
-void begin_option_lines();
-void read_option_text(const char* text, size_t length, size_t slack);
-void end_option_lines();
 // Columns and lines of a new file, "CCLL"; true when both are valid.  An
 // invalid number changes neither.
 bool check_page_size(const char* text);
-void state_to_form();
-// The option line for the current form, "/" ... "\n", into out (>= 256 bytes);
+// The same rule, without setting anything.
+bool page_size_valid(const char* text);
+// What the option letters read give the settings: every setting of the
+// option line, from the letters' state.
+void letters_to_settings(const OptionState& letters, Settings& settings);
+void state_to_form(Settings& settings);
+// The option line for the settings, "/" ... "\n", into out (>= 256 bytes);
 // returns its length.
-int build_option_line(char* out);
+int build_option_line(const Settings& settings, char* out);

@@ -3,11 +3,13 @@
 #include "settings/settings_file.h"
 
 #include "form/form.h"
-#include "form/sjis.h"
 #include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/options.h"
 #include "settings/read_report.h"
+#include "text/cp932.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,42 +17,17 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-char shown_path[SHOWN_PATH_MAX + 1];
+SettingsFile::~SettingsFile() {
+    if (location.dir_fd >= 0) close(location.dir_fd);
+}
 
 namespace {
 
 constexpr size_t DOS_ARGUMENT_MAX = 80;
 constexpr size_t DOS_DIRECTORY_MAX = 65;
-constexpr size_t DIRECTORY_MAX = 4096;
-constexpr size_t NAME_MAX_BYTES = 256;
-
-struct SettingsLocation {
-    PathRule rule;
-    char drive[3];
-    char directory[DIRECTORY_MAX + 1];
-    char file_name[NAME_MAX_BYTES];
-    char disk_path[SETTINGS_PATH_MAX];
-    char display_path[SETTINGS_PATH_MAX * 2];
-    // The argument is longer than any path the system can open: rather than
-    // cut it (and so name some other directory), nothing is read or written.
-    bool too_long;
-    // The directory, open from the time the path is set: the file is read
-    // and written relative to it, whatever the length of its path.
-    int dir_fd = -1;
-    // What was on disk when the file was read (then: when it was saved).
-    FileState read_state;
-} location;
-
-int saved_errno = 0;
-int path_errno = 0;
-// Why the settings file could not be read: READ_NOT_REGULAR, or
-// READ_REFUSED with the system's reason.
-ReadOpening read_failure = READ_OPENED;
-int read_errno = 0;
 
 // What a save comes to, by the step of replacing the file that failed.
 SaveResult save_result(ReplaceResult r) {
@@ -65,7 +42,6 @@ SaveResult save_result(ReplaceResult r) {
     }
     return SAVE_CANNOT_CREATE;
 }
-SaveResult last_result = SAVE_OK;
 
 bool is_separator(const char* text, size_t i, const bool* second) {
     return text[i] == '/' || (text[i] == '\\' && !second[i]);
@@ -94,14 +70,14 @@ bool ends_in_dot_directory(const char* p, size_t start, size_t n) {
 }
 
 // Splits the considered bytes into drive and directory.
-void split_path(const char* p, size_t n, bool sjis, bool dos) {
-    bool second[DIRECTORY_MAX + 1];
+void split_path(SettingsFile& f, const char* p, size_t n, bool sjis, bool dos) {
+    bool second[SETTINGS_DIRECTORY_MAX + 1];
     mark_second_bytes(p, n, sjis, second);
     size_t start = 0;
-    location.drive[0] = '\0';
+    f.location.drive[0] = '\0';
     if (dos && n >= 2 && p[1] == ':') {
-        std::memcpy(location.drive, p, 2);
-        location.drive[2] = '\0';
+        std::memcpy(f.location.drive, p, 2);
+        f.location.drive[2] = '\0';
         start = 2;
     }
     size_t end = start;  // the directory is p[start, end)
@@ -117,12 +93,12 @@ void split_path(const char* p, size_t n, bool sjis, bool dos) {
     }
     size_t length = end - start;
     if (dos && length > DOS_DIRECTORY_MAX) length = DOS_DIRECTORY_MAX;
-    std::memcpy(location.directory, p + start, length);
-    location.directory[length] = '\0';
+    std::memcpy(f.location.directory, p + start, length);
+    f.location.directory[length] = '\0';
     if (!dos) {
         // The file is opened with "/"; a "\" that separated names becomes one.
         for (size_t i = 0; i < length; i++)
-            if (location.directory[i] == '\\' && !second[start + i]) location.directory[i] = '/';
+            if (f.location.directory[i] == '\\' && !second[start + i]) f.location.directory[i] = '/';
     }
 }
 
@@ -135,48 +111,48 @@ bool same_name_ignoring_case(const char* a, const char* b) {
 // A settings file copied from a DOS disk is often "kumo.def": when KUMO.DEF
 // is missing, a name that differs from it only in case is taken instead.
 // Sets the file name; true when a file of either name is there.
-bool find_file_name(int dir_fd) {
-    std::strcpy(location.file_name, "KUMO.DEF");
+bool find_file_name(SettingsFile& f, int dir_fd) {
+    std::strcpy(f.location.file_name, "KUMO.DEF");
     struct stat st;
-    if (fstatat(dir_fd, location.file_name, &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    if (fstatat(dir_fd, f.location.file_name, &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
     int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
         if (listing >= 0) close(listing);
         return false;
     }
-    char best[NAME_MAX_BYTES] = "";
+    char best[SETTINGS_NAME_MAX] = "";
     while (struct dirent* entry = readdir(dir)) {
         if (!same_name_ignoring_case(entry->d_name, "KUMO.DEF")) continue;
         if (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)
             std::snprintf(best, sizeof best, "%s", entry->d_name);
     }
     closedir(dir);
-    if (best[0]) std::strcpy(location.file_name, best);
+    if (best[0]) std::strcpy(f.location.file_name, best);
     return best[0] != '\0';
 }
 
-void close_directory() {
-    if (location.dir_fd >= 0) close(location.dir_fd);
-    location.dir_fd = -1;
+void close_directory(SettingsFile& f) {
+    if (f.location.dir_fd >= 0) close(f.location.dir_fd);
+    f.location.dir_fd = -1;
 }
 
 // Takes the first `length` bytes of `path` as the directory and opens it.
-PathResult use_directory(const char* path, size_t length) {
-    close_directory();
-    std::memcpy(location.directory, path, length);
-    location.directory[length] = '\0';
-    location.drive[0] = '\0';
-    location.dir_fd = open_directory(location.directory);
-    if (location.dir_fd >= 0) return PATH_FOUND;
-    path_errno = errno;
+PathResult use_directory(SettingsFile& f, const char* path, size_t length) {
+    close_directory(f);
+    std::memcpy(f.location.directory, path, length);
+    f.location.directory[length] = '\0';
+    f.location.drive[0] = '\0';
+    f.location.dir_fd = open_directory(f.location.directory);
+    if (f.location.dir_fd >= 0) return PATH_FOUND;
+    f.path_errno = errno;
     return PATH_NOT_FOUND;
 }
 
 // The argument with every "\" that separates names (not the second byte of
 // a double-byte character) as "/".
 void with_slashes(const char* p, size_t n, bool sjis, char* out) {
-    bool second[DIRECTORY_MAX + 1];
+    bool second[SETTINGS_DIRECTORY_MAX + 1];
     mark_second_bytes(p, n, sjis, second);
     for (size_t i = 0; i < n; i++) out[i] = p[i] == '\\' && !second[i] ? '/' : p[i];
     out[n] = '\0';
@@ -187,59 +163,70 @@ size_t directory_length(const char* path) {
     return slash ? static_cast<size_t>(slash - path + 1) : 0;
 }
 
-// Where the argument (n bytes, at most DIRECTORY_MAX) points on this system:
+// Where the argument (n bytes, at most SETTINGS_DIRECTORY_MAX) points on this system:
 // first as written, then with "\" as a separator.
-PathResult locate_argument(const char* p, size_t n, bool sjis) {
+PathResult locate_argument(SettingsFile& f, const char* p, size_t n, bool sjis) {
     if (n == 0) {  // an empty argument ("$DIR" unset) names nothing
-        close_directory();
-        path_errno = ENOENT;
+        close_directory(f);
+        f.path_errno = ENOENT;
         return PATH_NOT_FOUND;
     }
-    char converted[DIRECTORY_MAX + 1];
+    char converted[SETTINGS_DIRECTORY_MAX + 1];
     with_slashes(p, n, sjis, converted);
     const char* candidates[2] = {p, std::strcmp(p, converted) != 0 ? converted : nullptr};
     int error = ENOENT;
     for (const char* c : candidates) {
         if (!c) continue;
         int kind = path_kind(c);
-        if (kind == PATH_NAMES_DIRECTORY) return use_directory(c, std::strlen(c));
-        if (kind == PATH_NAMES_OTHER) return use_directory(c, directory_length(c));
+        if (kind == PATH_NAMES_DIRECTORY) return use_directory(f, c, std::strlen(c));
+        if (kind == PATH_NAMES_OTHER) return use_directory(f, c, directory_length(c));
         if (kind < 0) error = errno;
     }
     // Nothing there: a new settings file, in a directory that exists.
     for (const char* c : candidates) {
         if (!c) continue;
         size_t length = directory_length(c);
-        if (same_name_ignoring_case(c + length, "KUMO.DEF") && use_directory(c, length) == PATH_FOUND) return PATH_FOUND;
+        if (same_name_ignoring_case(c + length, "KUMO.DEF") && use_directory(f, c, length) == PATH_FOUND) return PATH_FOUND;
     }
-    close_directory();
-    path_errno = error;
+    close_directory(f);
+    f.path_errno = error;
     return PATH_NOT_FOUND;
 }
 
-void make_display_path(bool sjis) {
-    if (sjis) std::snprintf(location.display_path, sizeof location.display_path, "%s", location.disk_path);
-    else locale_text_to_cp932(location.disk_path, location.display_path, sizeof location.display_path);
+void make_display_path(SettingsFile& f, bool sjis) {
+    if (sjis) std::snprintf(f.location.display_path, sizeof f.location.display_path, "%s", f.location.disk_path);
+    else locale_text_to_cp932(f.location.disk_path, f.location.display_path, sizeof f.location.display_path);
     // A file name may hold control bytes, an escape among them: on the
     // screen they are "?", so that no sequence of theirs takes effect.
-    for (char* p = location.display_path; *p; p++)
+    for (char* p = f.location.display_path; *p; p++)
         if (is_control_byte(static_cast<unsigned char>(*p))) *p = '?';
 }
 
-void set_shown_path() {
-    size_t n = whole_character_prefix(location.display_path,
-                                      std::min(std::strlen(location.display_path), static_cast<size_t>(SHOWN_PATH_MAX)));
-    std::memcpy(shown_path, location.display_path, n);
-    shown_path[n] = '\0';
+void set_shown_path(SettingsFile& f) {
+    size_t n = whole_character_prefix(f.location.display_path,
+                                      std::min(std::strlen(f.location.display_path), static_cast<size_t>(SHOWN_PATH_MAX)));
+    std::memcpy(f.shown_path, f.location.display_path, n);
+    f.shown_path[n] = '\0';
 }
 
 // ---- reading ----
 
-unsigned char current_section = 0;
 // The file is read in pieces of at most 1,013 bytes (a longer line arrives
 // in several), and only the first 256 bytes of a piece count.
 constexpr size_t PIECE_MAX = 1013;
 constexpr size_t PIECE_LINE_LIMIT = 256;
+
+// How far reading has come: the section being read and, for the read
+// report, whether a marker came yet, whether the piece being read goes on
+// past the 256 bytes that count, and the piece's first bytes as they are in
+// the file (the reader writes a NUL among them).
+struct SectionProgress {
+    unsigned char current_section = 0;
+    bool section_seen = false;
+    bool piece_is_long = false;
+    char reported_bytes[PIECE_LINE_LIMIT];
+    size_t reported_count = 0;
+};
 
 const char* skip(const char* p, const char* bytes) {
     while (*p && std::strchr(bytes, *p)) p++;
@@ -271,7 +258,7 @@ void copy_noted(char* field, size_t width, const char* text) {
     copy_into_field(field, width, text);
 }
 
-void read_color_line(const char* line) {
+void read_color_line(Settings& settings, const char* line) {
     long k = read_decimal(line);
     if (k < 0 || k > 7) return note_read(READ_NO_SUCH_COLOR_AREA);
     const char* p = skip(line + 1, "\t ");
@@ -281,24 +268,25 @@ void read_color_line(const char* line) {
     int value = (b0 - 48) * 16 + (b1 - 48);
     // Only what the form can show is taken; otherwise the area keeps its value.
     if (value < 0 || value / 16 > 3 || value % 16 > 7) return note_read(READ_VALUE_OUT_OF_RANGE);
-    color_attributes[k] = static_cast<uint8_t>(value);
+    set_choice(settings, color_mode_item(static_cast<int>(k)), value / 16);
+    set_choice(settings, color_item(static_cast<int>(k)), value % 16);
 }
 
-void read_tab_line(const char* line) {
+void read_tab_line(Settings& settings, const char* line) {
     const char* p = skip_blanks(line);
-    copy_noted(item_field(ITEM_TAB_POSITIONS), 40, p);
+    copy_noted(settings.tab_positions.bytes, 40, p);
 }
 
-void read_print_option_line(const char* line) {
+void read_print_option_line(Settings& settings, const char* line) {
     long n = read_decimal(line);
     if (n < 0 || n > 8) return note_read(READ_NO_SUCH_PRINT_OPTION);
     long v = read_decimal(skip(line + 1, "\t "));
     if (v < print_option_table[n].lowest || v > print_option_table[n].highest)
         return note_read(READ_VALUE_OUT_OF_RANGE);
-    print_options[n] = static_cast<int16_t>(v);
+    set_print_option(settings, static_cast<int>(n), static_cast<int>(v));
 }
 
-void read_function_key_line(const char* line) {
+void read_function_key_line(Settings& settings, const char* line) {
     long key = read_decimal(line + 1) - 4;
     if (key != 0 && key != 1) return note_read(READ_NO_SUCH_FUNCTION_KEY);
     int k = static_cast<int>(key);
@@ -315,13 +303,13 @@ void read_function_key_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - token), sizeof guide - 1);
     std::memcpy(guide, token, length);
     guide[length] = '\0';
-    copy_noted(item_field(function_key_guide_item(k)), 6, guide);
+    copy_noted(item_field(settings, function_key_guide_item(k)), 6, guide);
     if (*end == '\0' || end[1] == '\0') return;  // no command
     const char* command = skip_blanks(end + 2);
-    if (*command) copy_noted(item_field(function_key_command_item(k)), 40, command);
+    if (*command) copy_noted(item_field(settings, function_key_command_item(k)), 40, command);
 }
 
-void read_help_file_line(const char* line) {
+void read_help_file_line(Settings& settings, const char* line) {
     long n = read_decimal(line);
     if (n < 0 || n >= HELP_FILE_COUNT) return note_read(READ_NO_SUCH_HELP_FILE);
     const char* name = line + 1;
@@ -338,15 +326,15 @@ void read_help_file_line(const char* line) {
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
     text[length] = '\0';
-    copy_noted(item_field(help_file_item(static_cast<int>(n))), 40, text);
+    copy_noted(item_field(settings, help_file_item(static_cast<int>(n))), 40, text);
 }
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
 
 // Whether a piece that begins with this byte is read at all: a marker, or a
 // line the current section may take.  Most pieces are decided here.
-bool section_takes(char first) {
-    switch (current_section) {
+bool section_takes(const SectionProgress& at, char first) {
+    switch (at.current_section) {
     case '0':
     case '2': return true;
     case '1':
@@ -356,23 +344,15 @@ bool section_takes(char first) {
     default: return false;
     }
 }
-bool piece_is_read(char first) { return first == '*' || section_takes(first); }
-
-// For the read report: whether a marker came yet, whether the piece being
-// read goes on past the 256 bytes that count, and the piece's first bytes
-// as they are in the file (the reader writes a NUL among them).
-bool section_seen = false;
-bool piece_is_long = false;
-char reported_bytes[PIECE_LINE_LIMIT];
-size_t reported_count = 0;
+bool piece_is_read(const SectionProgress& at, char first) { return first == '*' || section_takes(at, first); }
 
 // Why a line that its section does not take is ignored.
-ReadNote ignored_line_note(const char* bytes, size_t count) {
+ReadNote ignored_line_note(const SectionProgress& at, const char* bytes, size_t count) {
     size_t i = 0;
     while (i < count && bytes[i] == ' ') i++;
     if (i == count || ends_line(bytes[i])) return READ_BLANKS_ONLY;
-    if (!section_seen) return READ_BEFORE_FIRST_SECTION;
-    if (current_section < '0' || current_section > '5') return READ_IN_UNKNOWN_SECTION;
+    if (!at.section_seen) return READ_BEFORE_FIRST_SECTION;
+    if (at.current_section < '0' || at.current_section > '5') return READ_IN_UNKNOWN_SECTION;
     return READ_NOT_FOR_SECTION;
 }
 
@@ -388,34 +368,34 @@ size_t without_line_end(const char* bytes, size_t count) {
 // 0x1A, at most 256 (the rest never counts).  A NUL is written after the
 // content, over a byte of the piece or the byte after the file's last piece
 // (which the buffer keeps free), and the section reader reads it there.
-void read_settings_piece(char* piece, size_t content) {
+void read_settings_piece(SectionProgress& at, Settings& settings, char* piece, size_t content) {
     if (content == 0) return;
     piece[content] = '\0';
     if (piece[0] == '*') {  // a marker: its second byte names the section
-        current_section = static_cast<unsigned char>(piece[1]);
-        section_seen = true;
-        if (current_section < '0' || current_section > '5') note_read(READ_UNKNOWN_SECTION);
+        at.current_section = static_cast<unsigned char>(piece[1]);
+        at.section_seen = true;
+        if (at.current_section < '0' || at.current_section > '5') note_read(READ_UNKNOWN_SECTION);
         return;
     }
     const char* line = piece;
     // A line of blanks is passed over.  Only sections 0 and 2 take a line
     // that begins with a blank, and one without a letter changes nothing in
     // section 0, unless a report wants to hear of the line.
-    if ((current_section == '2' || read_report_wanted()) && trimmed_length(line) == 0)
+    if ((at.current_section == '2' || read_report_wanted()) && trimmed_length(line) == 0)
         return note_read(READ_BLANKS_ONLY);
     if (read_report_wanted()) {
-        const size_t counted = piece_is_long ? reported_count : without_line_end(reported_bytes, reported_count);
+        const size_t counted =
+            at.piece_is_long ? at.reported_count : without_line_end(at.reported_bytes, at.reported_count);
         if (content < counted) note_read(READ_LINE_ENDS_EARLY);
-        else if (piece_is_long) note_read(READ_LONG_LINE);
+        else if (at.piece_is_long) note_read(READ_LONG_LINE);
     }
-    switch (current_section) {
-    // The option reader may look at bytes past the NUL: the buffer has them.
-    case '0': read_option_text(line, content, OPTION_TEXT_SLACK); break;
-    case '1': read_color_line(line); break;
-    case '2': read_tab_line(line); break;
-    case '3': read_print_option_line(line); break;
-    case '4': read_function_key_line(line); break;
-    case '5': read_help_file_line(line); break;
+    switch (at.current_section) {
+    case '0': apply_option_line(line); break;
+    case '1': read_color_line(settings, line); break;
+    case '2': read_tab_line(settings, line); break;
+    case '3': read_print_option_line(settings, line); break;
+    case '4': read_function_key_line(settings, line); break;
+    case '5': read_help_file_line(settings, line); break;
     default: break;
     }
 }
@@ -436,15 +416,19 @@ size_t piece_length(const char* piece, size_t most, size_t content) {
 // including a LF, at most 1,013 bytes; a longer line arrives in pieces.  The
 // file is read 64 KiB at a time into one buffer, after the start of a piece
 // that the last read left unfinished, and every piece is read where it lies.
-struct PieceReader {
+struct PieceReader : SectionProgress {
     static constexpr size_t CHUNK = 65536;
     // The unfinished piece, the bytes read, then room for the NUL after the
-    // file's last piece and for what the option reader looks at past a NUL.
-    char buffer[PIECE_MAX + CHUNK + 1 + OPTION_TEXT_SLACK];
+    // file's last piece.
+    char buffer[PIECE_MAX + CHUNK + 1];
     size_t held = 0;  // bytes of the unfinished piece at the start
     long line_number = 1;  // for the read report
+    Settings* settings = nullptr;  // what the lines read set
 
-    void start() {
+    // Reading begins with the option letters as no letter has set them.
+    void start(Settings& into) {
+        settings = &into;
+        load_defaults();
         held = 0;
         line_number = 1;
         current_section = 0;
@@ -460,7 +444,7 @@ struct PieceReader {
         while (at < end) {
             char* piece = buffer + at;
             const size_t most = std::min(end - at, PIECE_MAX);
-            const bool read = piece_is_read(piece[0]);
+            const bool read = piece_is_read(*this, piece[0]);
             const size_t content = read ? content_length(piece, std::min(most, PIECE_LINE_LIMIT)) : 0;
             const size_t length = piece_length(piece, most, content);
             if (length == 0) break;  // it may go on in the next read
@@ -470,17 +454,20 @@ struct PieceReader {
         held = end - at;
         std::memmove(buffer, buffer + at, held);
     }
-    // The file's last piece, without a LF.
+    // The file's last piece, without a LF; then the option letters read
+    // give their settings.
     void finish() {
-        if (held == 0) return;
-        const bool read = piece_is_read(buffer[0]);
-        read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
-        held = 0;
+        if (held != 0) {
+            const bool read = piece_is_read(*this, buffer[0]);
+            read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
+            held = 0;
+        }
+        state_to_form(*settings);
     }
     void read_piece(char* piece, size_t length, bool read, size_t content) {
         if (read_report_wanted()) report_piece(piece, length);
-        if (read) read_settings_piece(piece, content);
-        else if (read_report_wanted() && !ends_line(piece[0])) note_read(ignored_line_note(piece, reported_count));
+        if (read) read_settings_piece(*this, *settings, piece, content);
+        else if (read_report_wanted() && !ends_line(piece[0])) note_read(ignored_line_note(*this, piece, reported_count));
     }
     void report_piece(const char* piece, size_t length) {
         const bool lf = piece[length - 1] == '\n';
@@ -492,7 +479,7 @@ struct PieceReader {
         if (!lf && length == PIECE_MAX) note_read(READ_LINE_SPLIT);
         line_number += lf;
     }
-} piece_reader;
+};
 
 // ---- writing ----
 
@@ -540,12 +527,12 @@ const char* const print_line_formats[PRINT_OPTION_COUNT] = {
     "8  %2d : １頁行数",
 };
 
-void write_color_lines(TextWriter& w) {
+void write_color_lines(const Settings& settings, TextWriter& w) {
     for (int k = 0; k < COLOR_AREA_COUNT; k++) {
         const FormItem& mode_item = FormTable[color_mode_item(k)];
         const FormItem& colour_item = FormTable[color_item(k)];
-        int mode = mode_item.selection;
-        int colour = colour_item.selection;
+        int mode = choice_of(settings, color_mode_item(k));
+        int colour = choice_of(settings, color_item(k));
         // The names are the choice texts of the mode and colour items; mode 0 has none.
         const char* mode_name = mode == 0 ? "" : mode_item.texts[mode + 1];
         char line[128];
@@ -555,23 +542,23 @@ void write_color_lines(TextWriter& w) {
     }
 }
 
-void write_print_option_lines(TextWriter& w) {
+void write_print_option_lines(const Settings& settings, TextWriter& w) {
     for (int i = 0; i < PRINT_OPTION_COUNT; i++) {
         ItemName item = print_option_table[i].item;
-        long value = is_text_field(item) ? field_number(item) : FormTable[item].selection;
+        long value = is_text_field(item) ? field_number(settings, item) : choice_of(settings, item);
         char line[160];
         std::snprintf(line, sizeof line, print_line_formats[i], static_cast<int>(value));
         w.line(line);
     }
 }
 
-void write_function_key_lines(TextWriter& w) {
+void write_function_key_lines(const Settings& settings, TextWriter& w) {
     for (int k = 0; k < FUNCTION_KEY_COUNT; k++) {
         char command[FIELD_MAX_WIDTH + 1];
-        field_text(function_key_command_item(k), command);
+        field_text(settings, function_key_command_item(k), command);
         if (command[0] == '\0') continue;
         char guide[8];
-        std::memcpy(guide, item_field(function_key_guide_item(k)), 6);
+        std::memcpy(guide, item_field(settings, function_key_guide_item(k)), 6);
         guide[6] = '\0';
         char line[96];
         std::snprintf(line, sizeof line, "F%d   \"%s\"   %s", 4 + k, guide, command);
@@ -579,10 +566,10 @@ void write_function_key_lines(TextWriter& w) {
     }
 }
 
-void write_help_file_lines(TextWriter& w) {
+void write_help_file_lines(const Settings& settings, TextWriter& w) {
     for (int n = 0; n < HELP_FILE_COUNT; n++) {
         char name[FIELD_MAX_WIDTH + 1];
-        field_text(help_file_item(n), name);
+        field_text(settings, help_file_item(n), name);
         if (name[0] == '\0') continue;
         char line[64];
         std::snprintf(line, sizeof line, "%d     %s", n, name);
@@ -594,29 +581,32 @@ void write_help_file_lines(TextWriter& w) {
 
 void locale_text_to_cp932(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;
-    size_t room = capacity - 1;
-    size_t left = std::strlen(in);
-    iconv_t cd = locale_codeset_is_shift_jis() ? reinterpret_cast<iconv_t>(-1) : iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (locale_codeset_is_shift_jis()) {
         std::snprintf(out, capacity, "%s", in);
         return;
     }
-    char* in_p = const_cast<char*>(in);
-    while (left > 0 && room > 0) {
-        if (iconv(cd, &in_p, &left, &out, &room) != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;
-        // Not valid UTF-8 here, or no CP932 form: one "?" for the character.
-        *out++ = '?';
-        room--;
-        in_p++;
-        left--;
-        while (left > 0 && (static_cast<unsigned char>(*in_p) & 0xC0) == 0x80) {
-            in_p++;
-            left--;
+    const Cp932Codec codec{};
+    size_t room = capacity - 1;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+    while (*p && room > 0) {
+        const size_t length = utf8_character_length(p);
+        unsigned char cp932[2];
+        const size_t n = length > 0 ? codec.to_cp932(p, length, cp932) : 0;
+        if (n > room) break;  // the whole character or nothing
+        if (n == 0) {
+            // Not valid UTF-8 here, or no CP932 form: one "?" for the character.
+            *out++ = '?';
+            room--;
+            p++;
+            while ((*p & 0xC0) == 0x80) p++;
+            continue;
         }
+        std::memcpy(out, cp932, n);
+        out += n;
+        room -= n;
+        p += length;
     }
     *out = '\0';
-    iconv_close(cd);
 }
 
 const char* choose_path_argument(int argc, char** argv, PathRule rule) {
@@ -630,71 +620,75 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule) {
 }
 
 // The file's name in the kept directory, the full path and the shown path.
-void finish_location(bool sjis) {
-    if (location.dir_fd >= 0) find_file_name(location.dir_fd);
-    else std::strcpy(location.file_name, "KUMO.DEF");
-    build_settings_path();
-    make_display_path(sjis);
-    set_shown_path();
+void finish_location(SettingsFile& f, bool sjis) {
+    if (f.location.dir_fd >= 0) find_file_name(f, f.location.dir_fd);
+    else std::strcpy(f.location.file_name, "KUMO.DEF");
+    build_settings_path(f);
+    make_display_path(f, sjis);
+    set_shown_path(f);
 }
 
-PathResult set_settings_path(const char* path_argument, PathRule rule) {
-    location.rule = rule;
-    location.read_state = FileState{};
-    close_directory();
+PathResult set_settings_path(SettingsFile& f, const char* path_argument, PathRule rule) {
+    f.location.rule = rule;
+    f.location.read_state = FileState{};
+    close_directory(f);
     const char* p = path_argument;
     while (*p == ' ') p++;
     bool dos = rule == PATH_RULE_DOS;
     bool sjis = dos || locale_codeset_is_shift_jis();
     size_t n = std::strlen(p);
-    size_t limit = dos ? DOS_ARGUMENT_MAX : DIRECTORY_MAX;
-    location.too_long = !dos && n > limit;
+    size_t limit = dos ? DOS_ARGUMENT_MAX : SETTINGS_DIRECTORY_MAX;
+    f.location.too_long = !dos && n > limit;
     PathResult result = PATH_FOUND;
-    if (dos || location.too_long) {
-        split_path(p, n > limit ? limit : n, sjis, dos);
-        if (location.too_long) result = PATH_TOO_LONG;
-        path_errno = ENAMETOOLONG;
+    if (dos || f.location.too_long) {
+        split_path(f, p, n > limit ? limit : n, sjis, dos);
+        if (f.location.too_long) result = PATH_TOO_LONG;
+        f.path_errno = ENAMETOOLONG;
     } else {
-        result = locate_argument(p, n, sjis);
+        result = locate_argument(f, p, n, sjis);
         // What cannot be found is still shown as the argument names it.
-        if (result != PATH_FOUND) split_path(p, n, sjis, false);
+        if (result != PATH_FOUND) split_path(f, p, n, sjis, false);
     }
-    finish_location(sjis);
+    finish_location(f, sjis);
     return result;
 }
 
-PathResult locate_settings_file(int argc, char** argv) {
+PathResult locate_settings_file(SettingsFile& f, int argc, char** argv) {
     const char* program = argc >= 1 && argv[0] ? argv[0] : "";
     const char* argument = argc >= 1 ? choose_path_argument(argc, argv, PATH_RULE_HOST) : program;
-    if (argument != program) return set_settings_path(argument, PATH_RULE_HOST);
-    location.rule = PATH_RULE_HOST;
-    location.read_state = FileState{};
-    location.too_long = false;
+    if (argument != program) return set_settings_path(f, argument, PATH_RULE_HOST);
+    f.location.rule = PATH_RULE_HOST;
+    f.location.read_state = FileState{};
+    f.location.too_long = false;
     size_t length = directory_length(program);
-    PathResult result = length > 0 && length <= DIRECTORY_MAX ? use_directory(program, length) : PATH_NOT_FOUND;
+    PathResult result = length > 0 && length <= SETTINGS_DIRECTORY_MAX ? use_directory(f, program, length) : PATH_NOT_FOUND;
     // Beside the program only when a settings file is there.
-    if (result != PATH_FOUND || !find_file_name(location.dir_fd)) result = use_directory("", 0);
-    finish_location(locale_codeset_is_shift_jis());
+    if (result != PATH_FOUND || !find_file_name(f, f.location.dir_fd)) result = use_directory(f, "", 0);
+    finish_location(f, locale_codeset_is_shift_jis());
     return result;
 }
 
-const char* path_error_text() { return std::strerror(path_errno); }
+const char* path_error_text(const SettingsFile& f) { return std::strerror(f.path_errno); }
 
-const char* settings_file_on_disk() { return location.disk_path; }
+const char* settings_file_on_disk(const SettingsFile& f) { return f.location.disk_path; }
 
-const char* build_settings_path() {
-    bool dos = location.rule == PATH_RULE_DOS;
-    const char* dir = location.directory;
+const char* build_settings_path(SettingsFile& f) {
+    bool dos = f.location.rule == PATH_RULE_DOS;
+    const char* dir = f.location.directory;
     size_t n = std::strlen(dir);
     bool needs_separator = false;
     if (n > 0) {
-        bool second[DIRECTORY_MAX + 1];
+        bool second[SETTINGS_DIRECTORY_MAX + 1];
         mark_second_bytes(dir, n, dos || locale_codeset_is_shift_jis(), second);
         needs_separator = !is_separator(dir, n - 1, second);
     }
-    std::snprintf(location.disk_path, sizeof location.disk_path, "%s%s%s%s", location.drive, dir,
-                  needs_separator ? (dos ? "\\" : "/") : "", location.file_name);
-    return dos ? location.disk_path : location.display_path;
+    std::snprintf(f.location.disk_path, sizeof f.location.disk_path, "%s%s%s%s", f.location.drive, dir,
+                  needs_separator ? (dos ? "\\" : "/") : "", f.location.file_name);
+    return dos ? f.location.disk_path : f.location.display_path;
+}
+
+const char* settings_path_text(const SettingsFile& f) {
+    return f.location.rule == PATH_RULE_DOS ? f.location.disk_path : f.location.display_path;
 }
 
 bool file_holds_text(int item, const char* text) {
@@ -730,104 +724,94 @@ void as_file_gives_back(int item, char* text, size_t width) {
     std::memcpy(text, number, width);
 }
 
-void read_settings_text(const char* bytes, size_t count) {
-    piece_reader.start();
-    begin_option_lines();
+void read_settings_text(Settings& settings, const char* bytes, size_t count) {
+    PieceReader reader;
+    reader.start(settings);
     while (count > 0) {
         const size_t n = std::min(count, PieceReader::CHUNK);
-        std::memcpy(piece_reader.room(), bytes, n);
-        piece_reader.take(n);
+        std::memcpy(reader.room(), bytes, n);
+        reader.take(n);
         bytes += n;
         count -= n;
     }
-    piece_reader.finish();
-    end_option_lines();
+    reader.finish();
 }
 
 namespace {
 
-// The bytes of the settings file as it was read (or last saved), for the
-// save's check that nobody has changed it since.
-char kept_bytes[KEPT_BYTES_MAX];
-
-void keep_bytes(const char* bytes, size_t count, size_t& kept) {
-    if (kept < KEPT_BYTES_MAX) std::memcpy(kept_bytes + kept, bytes, std::min(count, KEPT_BYTES_MAX - kept));
+void keep_bytes(SettingsFile& f, const char* bytes, size_t count, size_t& kept) {
+    if (kept < KEPT_BYTES_MAX) std::memcpy(f.kept_bytes + kept, bytes, std::min(count, KEPT_BYTES_MAX - kept));
     kept += count;
 }
 
-// The file as the last read found it: whether there was one, and its length.
-bool file_was_read = false;
-size_t read_length = 0;
-
 }  // namespace
 
-bool read_located_settings_file() {
-    location.read_state = FileState{};
-    read_failure = READ_OPENED;
-    file_was_read = false;
-    read_length = 0;
-    if (location.dir_fd < 0) return true;
+bool read_located_settings_file(SettingsFile& f, Settings& settings) {
+    f.location.read_state = FileState{};
+    f.read_failure = READ_OPENED;
+    f.file_was_read = false;
+    f.read_length = 0;
+    if (f.location.dir_fd < 0) return true;
     int fd = -1;
-    ReadOpening opening = open_for_reading(location.dir_fd, location.file_name, &location.read_state, &fd);
+    ReadOpening opening = open_for_reading(f.location.dir_fd, f.location.file_name, &f.location.read_state, &fd);
     if (opening == READ_NO_FILE) return true;
     if (opening != READ_OPENED) {
-        read_failure = opening;
-        read_errno = errno;
+        f.read_failure = opening;
+        f.read_errno = errno;
         return false;
     }
-    file_was_read = true;
-    piece_reader.start();
+    f.file_was_read = true;
+    PieceReader reader;
+    reader.start(settings);
     size_t size = 0;
     bool whole = false;
-    begin_option_lines();
     for (;;) {
-        ssize_t n = read(fd, piece_reader.room(), PieceReader::CHUNK);
+        ssize_t n = read(fd, reader.room(), PieceReader::CHUNK);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {  // an I/O error: the form holds only a part of the file
-            read_failure = READ_REFUSED;
-            read_errno = errno;
+            f.read_failure = READ_REFUSED;
+            f.read_errno = errno;
             break;
         }
         if (n == 0) {
             whole = true;
             break;
         }
-        keep_bytes(piece_reader.room(), static_cast<size_t>(n), size);
-        piece_reader.take(static_cast<size_t>(n));
+        keep_bytes(f, reader.room(), static_cast<size_t>(n), size);
+        reader.take(static_cast<size_t>(n));
     }
-    piece_reader.finish();
-    end_option_lines();
+    reader.finish();
     close(fd);
-    read_length = size;
+    f.read_length = size;
     // The save's check compares with these bytes; a file read only in part,
     // or too large to keep, by its size and times.
     if (whole && size <= KEPT_BYTES_MAX) {
-        location.read_state.bytes = kept_bytes;
-        location.read_state.size = static_cast<off_t>(size);
+        f.location.read_state.bytes = f.kept_bytes;
+        f.location.read_state.size = static_cast<off_t>(size);
     }
     return whole;
 }
 
-const char* read_error_text() {
-    return read_failure == READ_NOT_REGULAR ? "not a regular file" : std::strerror(read_errno);
+const char* read_error_text(const SettingsFile& f) {
+    return f.read_failure == READ_NOT_REGULAR ? "not a regular file" : std::strerror(f.read_errno);
 }
 
-const char* settings_file_as_read(size_t* kept, size_t* length) {
-    *kept = std::min(read_length, KEPT_BYTES_MAX);
-    *length = read_length;
-    return file_was_read ? kept_bytes : nullptr;
+const char* settings_file_as_read(const SettingsFile& f, size_t* kept, size_t* length) {
+    *kept = std::min(f.read_length, KEPT_BYTES_MAX);
+    *length = f.read_length;
+    return f.file_was_read ? f.kept_bytes : nullptr;
 }
 
-PathResult read_settings_file(const char* path_argument) {
-    PathResult result = set_settings_path(path_argument, PATH_RULE_HOST);
-    if (result == PATH_FOUND) read_located_settings_file();
+PathResult read_settings_file(SettingsFile& f, Settings& settings, const char* path_argument) {
+    PathResult result = set_settings_path(f, path_argument, PATH_RULE_HOST);
+    if (result == PATH_FOUND) read_located_settings_file(f, settings);
     return result;
 }
 
-size_t format_settings_file(char* out) {
+size_t format_settings_file(const Settings& settings, char* out) {
     TextWriter w{out, 0};
     char option_line[256];
-    build_option_line(option_line);
+    build_option_line(settings, option_line);
     w.line("==== KUMO.DEF ===");
     w.line("");
     w.line("*0  Option");
@@ -840,85 +824,68 @@ size_t format_settings_file(char* out) {
     w.line(";;   x0: black   x1: red     x2: green        x3: yellow");
     w.line(";;   x4: blue    x5: pink    x6: sky          x7: white");
     w.line("");
-    write_color_lines(w);
+    write_color_lines(settings, w);
     w.line("");
     w.line("*2  Tab position set");
     w.line("");
     char tabs[FIELD_MAX_WIDTH + 8] = "    ";
-    field_text(ITEM_TAB_POSITIONS, tabs + 4);
+    field_text(settings, ITEM_TAB_POSITIONS, tabs + 4);
     w.line(tabs);
     w.line("");
     w.line("*3  Print Option");
     w.line("");
-    write_print_option_lines(w);
+    write_print_option_lines(settings, w);
     w.line("");
     w.line("*4  Function KEY 4, 5");
     w.line("");
-    write_function_key_lines(w);
+    write_function_key_lines(settings, w);
     w.line("");
     w.line("*5  Help file      0:memo.dic 1-3:help file");
     w.line("");
-    write_help_file_lines(w);
+    write_help_file_lines(settings, w);
     return w.length;
 }
 
 namespace {
 
-SaveResult save_settings(bool check) {
-    build_settings_path();
-    static char text[SETTINGS_TEXT_MAX];
-    size_t length = format_settings_file(text);
+SaveResult save_settings(SettingsFile& f, const Settings& settings, bool check) {
+    build_settings_path(f);
+    char text[SETTINGS_TEXT_MAX];
+    size_t length = format_settings_file(settings, text);
     SaveResult result = SAVE_CANNOT_CREATE;
-    if (location.dir_fd < 0) {
-        errno = location.too_long ? ENAMETOOLONG : path_errno != 0 ? path_errno : ENOENT;
+    if (f.location.dir_fd < 0) {
+        errno = f.location.too_long ? ENAMETOOLONG : f.path_errno != 0 ? f.path_errno : ENOENT;
     } else {
         FileState written;
-        result = save_result(replace_file(location.dir_fd, location.file_name, text, length,
-                                          check ? &location.read_state : nullptr, &written));
+        result = save_result(replace_file(f.location.dir_fd, f.location.file_name, text, length,
+                                          check ? &f.location.read_state : nullptr, &written));
         // The next check is against what is on disk now.
         if (result == SAVE_OK) {
-            location.read_state = written;
-            std::memcpy(kept_bytes, text, length);
-            location.read_state.bytes = kept_bytes;
-            location.read_state.size = static_cast<off_t>(length);
+            f.location.read_state = written;
+            std::memcpy(f.kept_bytes, text, length);
+            f.location.read_state.bytes = f.kept_bytes;
+            f.location.read_state.size = static_cast<off_t>(length);
         }
     }
-    saved_errno = errno;
-    last_result = result;
-    return last_result;
+    f.saved_errno = errno;
+    f.last_result = result;
+    return f.last_result;
 }
 
 }  // namespace
 
-SaveResult write_settings_file() { return save_settings(true); }
+SaveResult write_settings_file(SettingsFile& f, const Settings& settings) { return save_settings(f, settings, true); }
 
-SaveResult overwrite_settings_file() { return save_settings(false); }
+SaveResult overwrite_settings_file(SettingsFile& f, const Settings& settings) { return save_settings(f, settings, false); }
 
-const char* save_error_text() {
-    switch (last_result) {
+const char* save_error_text(const SettingsFile& f) {
+    switch (f.last_result) {
     case SAVE_NOT_REGULAR: return "not a regular file";
     case SAVE_CHANGED_ON_DISK: return "changed by another program since it was read";
     case SAVE_UNSAFE_LINK: return "another user's link, not followed";
-    default: return std::strerror(saved_errno);
+    default: return std::strerror(f.saved_errno);
     }
 }
-
-namespace {
-
-// The length of the well-formed UTF-8 character at p (no overlong form, no
-// surrogate), or 0.
-size_t utf8_character_length(const unsigned char* p) {
-    size_t length = p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : p[0] >= 0xE0 && p[0] <= 0xEF ? 3 : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : 0;
-    for (size_t i = 1; i < length; i++)
-        if ((p[i] & 0xC0) != 0x80) return 0;
-    unsigned char second = p[1];
-    if ((p[0] == 0xE0 && second < 0xA0) || (p[0] == 0xED && second >= 0xA0) || (p[0] == 0xF0 && second < 0x90) ||
-        (p[0] == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
-}
-
-}  // namespace
 
 void printable_text(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;

@@ -2,16 +2,76 @@
 #pragma once
 #include <cstddef>
 
+#include "settings/file_io.h"
+#include "settings/settings.h"
+
 constexpr int SHOWN_PATH_MAX = 65;
 // The system's path limit, a file name and the separator between them.
 constexpr size_t SETTINGS_PATH_MAX = 4096 + 256 + 8;
 
-// The first 65 bytes (never half a character) of the settings path as built
-// when the file was read, shown on row 2 of every page.
-extern char shown_path[SHOWN_PATH_MAX + 1];
-
 // How an argument is split into a drive and a directory.
 enum PathRule { PATH_RULE_DOS = 0, PATH_RULE_HOST = 1 };
+
+// Results of writing the settings file.
+enum SaveResult {
+    SAVE_OK = 0,
+    SAVE_CANNOT_CREATE,    // the new file could not be made
+    SAVE_WRITE_FAILED,     // writing or flushing it failed (disk full, I/O error)
+    SAVE_RENAME_FAILED,    // it could not replace the settings file
+    SAVE_NOT_REGULAR,      // the settings path names a directory, a device ...
+    SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
+    SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
+};
+
+constexpr size_t SETTINGS_DIRECTORY_MAX = 4096;
+constexpr size_t SETTINGS_NAME_MAX = 256;
+
+// Where the settings file is: the parts of the path argument, kept for the
+// whole run, and the paths made of them.
+struct SettingsLocation {
+    PathRule rule = PATH_RULE_HOST;
+    char drive[3] = "";
+    char directory[SETTINGS_DIRECTORY_MAX + 1] = "";
+    char file_name[SETTINGS_NAME_MAX] = "";
+    char disk_path[SETTINGS_PATH_MAX] = "";
+    char display_path[SETTINGS_PATH_MAX * 2] = "";
+    // The argument is longer than any path the system can open: rather than
+    // cut it (and so name some other directory), nothing is read or written.
+    bool too_long = false;
+    // The directory, open from the time the path is set: the file is read
+    // and written relative to it, whatever the length of its path.
+    int dir_fd = -1;
+    // What was on disk when the file was read (then: when it was saved).
+    FileState read_state;
+};
+
+// One settings file: where it is, and what became of finding, reading and
+// saving it.  The functions below are handed one; it closes its directory
+// when it goes.
+struct SettingsFile {
+    SettingsFile() = default;
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    SettingsLocation location;
+    // The first 65 bytes (never half a character) of the settings path as
+    // built when the file was read, shown on row 2 of every page.
+    char shown_path[SHOWN_PATH_MAX + 1] = "";
+    int path_errno = 0;
+    // Why the settings file could not be read: READ_NOT_REGULAR, or
+    // READ_REFUSED with the system's reason.
+    ReadOpening read_failure = READ_OPENED;
+    int read_errno = 0;
+    // The file as the last read found it: whether there was one, its length,
+    // and its bytes as read (or last saved), for the save's check that
+    // nobody has changed it since.
+    bool file_was_read = false;
+    size_t read_length = 0;
+    char kept_bytes[KEPT_BYTES_MAX];
+    SaveResult last_result = SAVE_OK;
+    int saved_errno = 0;
+};
 
 // Whether an argument names a settings file that can be used.
 enum PathResult {
@@ -25,7 +85,7 @@ enum PathResult {
 // the settings file beside the program when that directory holds one, else
 // the one in the current directory (an installed kcfg is never to edit the
 // KUMO.DEF of the directory of programs).
-PathResult locate_settings_file(int argc, char** argv);
+PathResult locate_settings_file(SettingsFile& file, int argc, char** argv);
 // Splits the path argument and keeps its parts, without reading.  On this
 // system a path that exists is taken as it is written ("\" separates only
 // when it does not): a directory means KUMO.DEF in it, anything else the
@@ -33,31 +93,35 @@ PathResult locate_settings_file(int argc, char** argv);
 // unless its last name is KUMO.DEF in any case, in a directory that exists.
 // The parts are kept (and shown) in every case; only with PATH_FOUND can the
 // file be read and written.
-PathResult set_settings_path(const char* path_argument, PathRule rule);
+PathResult set_settings_path(SettingsFile& file, const char* path_argument, PathRule rule);
 // Why the last path was not found ("No such file or directory").
-const char* path_error_text();
-// Reads the file at the kept location, when there is one, and notes what
-// it was for the save's check.  False when something has the name that
-// cannot be read (no read permission, an I/O error, a directory): the form
-// then holds the defaults, or a part of the file, not the user's settings,
-// and must not be saved over it.  read_error_text() says why.
-bool read_located_settings_file();
+const char* path_error_text(const SettingsFile& file);
+// Reads the file at the kept location, when there is one, into the settings
+// (which hold the defaults, or what else the lines the file does not give
+// are to keep), and notes what it was for the save's check.  False when
+// something has the name that cannot be read (no read permission, an I/O
+// error, a directory): the settings then hold the defaults, or a part of the
+// file, not the user's settings, and must not be saved over it.
+// read_error_text() says why.
+bool read_located_settings_file(SettingsFile& file, Settings& settings);
 // Why the settings file could not be read ("Permission denied").
-const char* read_error_text();
+const char* read_error_text(const SettingsFile& file);
 // The settings file as the last read_located_settings_file read it: its
 // first bytes (`kept` of them, at most KEPT_BYTES_MAX) and the count of all
 // its bytes in `length`, for a comparison with what writing it back gives
 // (until a save, which keeps its own bytes there); null when there was no
 // file to read.
-const char* settings_file_as_read(size_t* kept, size_t* length);
+const char* settings_file_as_read(const SettingsFile& file, size_t* kept, size_t* length);
 // set_settings_path (this system's rule) and, when found, the read.
-PathResult read_settings_file(const char* path_argument);
+PathResult read_settings_file(SettingsFile& file, Settings& settings, const char* path_argument);
 // The full path of the settings file from the kept parts.
-const char* build_settings_path();
+const char* build_settings_path(SettingsFile& file);
+// That path as the last build made it, CP932 for the screen.
+const char* settings_path_text(const SettingsFile& file);
 
 // Feeds the settings text to the section readers, as the file reader does
 // (tests read from memory through this).
-void read_settings_text(const char* bytes, size_t count);
+void read_settings_text(Settings& settings, const char* bytes, size_t count);
 
 // Whether a text field's text, once saved, reads back as it is: a file name
 // ends at its first blank or double quote, a guide at a double quote.  The
@@ -70,29 +134,19 @@ bool file_holds_text(int item, const char* text);
 // 1, which is not written, is 0).
 void as_file_gives_back(int item, char* text, size_t width);
 
-// Results of writing the settings file.
-enum SaveResult {
-    SAVE_OK = 0,
-    SAVE_CANNOT_CREATE,    // the new file could not be made
-    SAVE_WRITE_FAILED,     // writing or flushing it failed (disk full, I/O error)
-    SAVE_RENAME_FAILED,    // it could not replace the settings file
-    SAVE_NOT_REGULAR,      // the settings path names a directory, a device ...
-    SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
-    SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
-};
-// Writes the whole file from the form, unless the file on disk is no longer
+// Writes the whole file from the settings, unless the file on disk is no longer
 // the one that was read (SAVE_CHANGED_ON_DISK).  The old file stays byte for
 // byte as it was unless the new one is complete on disk (but see
 // replace_file for the files rewritten in place).
-SaveResult write_settings_file();
+SaveResult write_settings_file(SettingsFile& file, const Settings& settings);
 // The same, over whatever the file has become: after the user has said so.
-SaveResult overwrite_settings_file();
+SaveResult overwrite_settings_file(SettingsFile& file, const Settings& settings);
 // The reason of the last failed save in words ("No space left on device").
-const char* save_error_text();
+const char* save_error_text(const SettingsFile& file);
 // The file's contents as they are written, into out; returns the length
 // (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.
 constexpr size_t SETTINGS_TEXT_MAX = 4096;
-size_t format_settings_file(char* out);
+size_t format_settings_file(const Settings& settings, char* out);
 
 // The path argument among the command line's arguments: the last argument
 // when any argument is not an option, else argument 0, the program's own
@@ -100,7 +154,7 @@ size_t format_settings_file(char* out);
 const char* choose_path_argument(int argc, char** argv, PathRule rule);
 // The settings file's path as the file system takes it (in the locale's
 // encoding); build_settings_path() gives it in CP932 for the screen.
-const char* settings_file_on_disk();
+const char* settings_file_on_disk(const SettingsFile& file);
 // A path or a name in the locale's encoding, fit for a terminal as row 2
 // shows it: control bytes (C1 controls and bytes that are no character in
 // UTF-8 too) become "?", so that no escape sequence in a name acts on the

@@ -3,6 +3,7 @@
 // settings file on disk afterwards.  Expected screen texts are UTF-8
 // (u8"..."), as the terminal shows them; the file is compared as CP932 bytes.
 #include "program.h"
+#include "without_cp932_converter.h"
 
 #include <sys/stat.h>
 
@@ -186,6 +187,19 @@ TEST_F(EndToEnd, ATerminalTooSmallIsToldAndNothingIsDrawn) {
     EXPECT_NE(read_file(p.dir / "stderr").find("80"), std::string::npos);
     EXPECT_EQ(p.session->screen().find("KUMO"), std::string::npos);
     EXPECT_EQ(p.file(), read_file(sample));
+}
+
+// Without the C library's CP932 converter the form is drawn, typed into and
+// saved as with it: the terminal layer converts by the program's own table.
+TEST_F(EndToEnd, WithoutTheCLibrarysCp932ConverterTheFormWorks) {
+    WithoutCp932Converter without;
+    if (std::string why = without.cannot_be_made(); !why.empty()) GTEST_SKIP() << why;
+    Program p(read_file(sample), 80, 25, "env " + without.environment() + " ");
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+    EXPECT_NE(p.session->line(1).find(u8"ＫＵＭＯ 環境設定 (KUMO.DEF)"), std::string::npos);
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(p.status(), 0);
+    EXPECT_EQ(read_file(p.dir / "stderr"), "");
 }
 
 // After a failed save the edits are still there: the message is shown

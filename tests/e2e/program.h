@@ -7,22 +7,28 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
+#include "text/cp932.h"
+#include "text/sjis.h"
+
 #include <memory>
 
 namespace e2e {
 
 inline const std::string sample = std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF";
 
+// The program's texts as the terminal shows them (the texts are CP932).
 inline std::string to_utf8(const std::string& cp932) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    std::string out(cp932.size() * 3 + 1, '\0');
-    char* in = const_cast<char*>(cp932.data());
-    size_t in_left = cp932.size(), out_left = out.size();
-    char* o = &out[0];
-    iconv(cd, &in, &in_left, &o, &out_left);
-    iconv_close(cd);
-    out.resize(out.size() - out_left);
+    const Cp932Codec codec{};
+    std::string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp932.data());
+    for (size_t i = 0; i < cp932.size();) {
+        const size_t count = i + 1 < cp932.size() && is_lead_byte(p[i]) && is_trail_byte(p[i + 1]) ? 2 : 1;
+        unsigned char utf8[4];
+        const size_t n = codec.to_utf8(p + i, count, utf8);
+        if (n == 0) break;  // not CP932: the rest is not shown
+        out.append(reinterpret_cast<char*>(utf8), n);
+        i += count;
+    }
     return out;
 }
 

@@ -9,10 +9,17 @@
 #include <cwchar>
 #include <vector>
 
+#include "editor/editor.h"
 #include "form/form.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 using namespace e2e;
 
@@ -44,15 +51,15 @@ std::string columns(const std::string& line, int from, int count) {
 
 // The form as kcfg shows it after reading `settings` from `dir`.
 void read_form(const std::string& dir) {
-    init_form();
-    load_defaults();
-    read_settings_file(dir.c_str());
-    state_to_form();
+    form_settings = default_settings();
+    reset_navigation_choices();
+    read_settings_file(settings_file, form_settings, dir.c_str());
 }
 
-int selected_column(const FormItem& item) {
+int selected_column(int i) {
+    const FormItem& item = FormTable[i];
     int column = item.value_column;
-    for (int j = 1; j <= item.selection; j++) column += static_cast<int>(std::strlen(item.texts[j])) + 2;
+    for (int j = 1; j <= shown_choice(form_settings, i); j++) column += static_cast<int>(std::strlen(item.texts[j])) + 2;
     return column;
 }
 
@@ -69,10 +76,10 @@ TEST_F(Screen, MarksShowEverySelectedChoiceInPlainText) {
         for (int i = page_first_item[0]; i <= page_navigation_row[0]; i++) {
             const FormItem& item = FormTable[i];
             if (item.width != 0 || item.text_count < 2) continue;
-            const char* choice = item.texts[item.selection + 1];
+            const char* choice = item.texts[shown_choice(form_settings, i) + 1];
             int width = static_cast<int>(std::strlen(choice));
             std::string row = p.session->line(item.row);
-            EXPECT_EQ(columns(row, selected_column(item), width + 2), "[" + to_utf8(choice) + "]")
+            EXPECT_EQ(columns(row, selected_column(i), width + 2), "[" + to_utf8(choice) + "]")
                 << "item " << i << ": " << row;
             shown++;
         }
@@ -81,9 +88,9 @@ TEST_F(Screen, MarksShowEverySelectedChoiceInPlainText) {
         // then of the next item's after a move.
         for (int item_index : {ITEM_KEY_INPUT_METHOD, ITEM_FOLLOW_LEVEL}) {
             const FormItem& item = FormTable[item_index];
-            std::pair<int, int> at{selected_column(item) + 1, item.row};
+            std::pair<int, int> at{selected_column(item_index) + 1, item.row};
             ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == at; })) << item_index;
-            const char* choice = item.texts[item.selection + 1];
+            const char* choice = item.texts[shown_choice(form_settings, item_index) + 1];
             std::string first(choice, is_lead_byte(static_cast<unsigned char>(choice[0])) ? 2 : 1);
             EXPECT_EQ(columns(p.session->line(item.row), at.first, static_cast<int>(first.size())), to_utf8(first));
             p.key("Down");

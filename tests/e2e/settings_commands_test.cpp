@@ -6,8 +6,9 @@
 #include "../settings/long_paths.h"
 #include "../settings/temp_dir.h"
 #include "tmux_session.h"
+#include "without_cp932_converter.h"
 
-#include "editor/setting_values.h"
+#include "app/setting_values.h"
 #include "form/form.h"
 #include "form/setting_names.h"
 #include "settings/options.h"
@@ -23,6 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
@@ -63,12 +68,10 @@ int kcfg_as_nobody(const std::vector<std::string>& arguments) {
 
 // What saving the form writes for a settings file read as it is.
 std::string written_by_form(const std::string& file) {
-    init_form();
-    load_defaults();
-    read_settings_text(file.data(), file.size());
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_text(form_settings, file.data(), file.size());
     static char out[SETTINGS_TEXT_MAX];
-    return std::string(out, format_settings_file(out));
+    return std::string(out, format_settings_file(form_settings, out));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -197,6 +200,28 @@ TEST(ListAndGet, ABytePastShiftJisIsShownAsAQuestionMarkAndTold) {
                        "back gives other bytes\n");
 }
 
+// Without the C library's CP932 converter every command prints and takes
+// the same texts: the program converts by its own table.
+TEST(ListAndGet, WithoutTheCLibrarysCp932ConverterTheTextsAreTheSame) {
+    WithoutCp932Converter without;
+    if (std::string why = without.cannot_be_made(); !why.empty()) GTEST_SKIP() << why;
+    const std::string environment = "LC_ALL=C.UTF-8 " + without.environment();
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"--list", dir.path()}, {"--check", dir.path()}, {"--names"},
+          {"--get", "files.help_file_3", dir.path()}}) {
+        Outcome with = kcfg(command), alone = kcfg(command, environment);
+        EXPECT_EQ(alone.status, with.status) << command[0];
+        EXPECT_EQ(alone.out, with.out) << command[0];
+        EXPECT_EQ(alone.err, with.err) << command[0];
+    }
+    EXPECT_EQ(kcfg({"--get", "files.help_file_3", dir.path()}, environment).out, u8"ヘルプ３.hlp\n");
+    Outcome set = kcfg({"--set", u8"files.help_file_1=編集.hlp", dir.path()}, environment);
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(read_file(dir / "KUMO.DEF").find("1     編集.hlp\r\n"), std::string::npos);
+}
+
 // ---- --set ----
 
 TEST(Set, ValuesAreSavedAsTheFormSavesThem) {
@@ -211,25 +236,23 @@ TEST(Set, ValuesAreSavedAsTheFormSavesThem) {
 
     // The same changes made on the form, and saved from it.
     written_by_form(read_file(sample));
-    FormTable[ITEM_DATA_FORMAT].selection = 1;
-    std::memcpy(item_field(ITEM_COPIES), " 2", 2);
-    std::memcpy(item_field(ITEM_F4_GUIDE), "検索  ", 6);
-    std::memcpy(item_field(ITEM_F4_COMMAND), "search.exe /a", 13);
-    FormTable[ITEM_PAGE_LINE_HANDLING].selection = 1;
+    set_choice(form_settings, ITEM_DATA_FORMAT, 1);
+    std::memcpy(item_field(form_settings, ITEM_COPIES), " 2", 2);
+    std::memcpy(item_field(form_settings, ITEM_F4_GUIDE), "検索  ", 6);
+    std::memcpy(item_field(form_settings, ITEM_F4_COMMAND), "search.exe /a", 13);
+    set_choice(form_settings, ITEM_PAGE_LINE_HANDLING, 1);
     static char expected[SETTINGS_TEXT_MAX];
-    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(form_settings, expected)));
 }
 
 TEST(Set, ADirectoryWithoutASettingsFileGetsOne) {
     TempDir dir;
     Outcome set = kcfg({"--set=print.copies=3", dir.path()});
     EXPECT_EQ(set.status, 0) << set.err;
-    init_form();
-    load_defaults();
-    state_to_form();
-    std::memcpy(item_field(ITEM_COPIES), " 3", 2);
+    form_settings = default_settings();
+    std::memcpy(item_field(form_settings, ITEM_COPIES), " 3", 2);
     static char expected[SETTINGS_TEXT_MAX];
-    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(expected)));
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(form_settings, expected)));
 }
 
 TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
-#include <iconv.h>
+#include "text/cp932.h"
+#include "text/sjis.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,11 @@
 #include <sstream>
 
 void EditorTest::SetUp() {
-    init_form();
-    load_defaults();
-    state_to_form();
+    form_settings = default_settings();
+    reset_navigation_choices();
     EditMode = EDIT_OVERWRITE;
     choice_marks = false;
-    set_settings_path("A:\\KUMO\\", PATH_RULE_DOS);
+    set_settings_path(settings_file, "A:\\KUMO\\", PATH_RULE_DOS);
     port.reset();
     set_console_port(&port);
 }
@@ -46,12 +46,17 @@ std::string EditorTest::row_part(int row, int column, int count) {
 }
 
 void EditorTest::set_field(int item, const char* value) {
-    char* bytes = item_field(item);
+    char* bytes = item_field(form_settings, item);
     std::memset(bytes, ' ', static_cast<size_t>(FormTable[item].width));
     copy_into_field(bytes, static_cast<size_t>(FormTable[item].width), value);
 }
 
-std::string EditorTest::field(int item) { return std::string(item_field(item), static_cast<size_t>(FormTable[item].width)); }
+std::string EditorTest::field(int item) { return std::string(item_field(form_settings, item), static_cast<size_t>(FormTable[item].width)); }
+
+std::string EditorTest::display(int item) {
+    char text[DISPLAY_STRING_MAX];
+    return std::string(text, static_cast<size_t>(display_string(form_settings, item, text)));
+}
 
 void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out) {
     out.reset();
@@ -60,27 +65,23 @@ void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out)
 }
 
 std::string to_utf8(const std::string& cp932) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
+    const Cp932Codec codec{};
     std::string out;
-    if (cd == reinterpret_cast<iconv_t>(-1)) return cp932;
-    std::vector<char> in(cp932.begin(), cp932.end());
-    char* in_p = in.data();
-    size_t in_left = in.size();
-    while (in_left > 0) {
-        char buffer[256];
-        char* out_p = buffer;
-        size_t out_left = sizeof buffer;
-        size_t r = iconv(cd, &in_p, &in_left, &out_p, &out_left);
-        out.append(buffer, static_cast<size_t>(out_p - buffer));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {  // not CP932: show the byte
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(*in_p));
-            out += hex;
-            in_p++;
-            in_left--;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp932.data());
+    for (size_t i = 0; i < cp932.size();) {
+        const size_t count = i + 1 < cp932.size() && is_lead_byte(p[i]) && is_trail_byte(p[i + 1]) ? 2 : 1;
+        unsigned char utf8[4];
+        const size_t n = codec.to_utf8(p + i, count, utf8);
+        if (n > 0) {
+            out.append(reinterpret_cast<char*>(utf8), n);
+            i += count;
+            continue;
         }
+        char hex[8];  // not CP932: show the byte
+        std::snprintf(hex, sizeof hex, "<%02X>", p[i]);
+        out += hex;
+        i++;
     }
-    iconv_close(cd);
     return out;
 }
 

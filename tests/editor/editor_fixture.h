@@ -12,7 +12,13 @@
 #include "form/form.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
+#include "settings/settings.h"
 #include "settings/settings_file.h"
+
+// The settings that the test reads, edits and writes.
+inline Settings form_settings;
+// The settings file that the test reads and writes.
+inline SettingsFile settings_file;
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -28,6 +34,8 @@ protected:
     std::string row_part(int row, int column, int count);
     void set_field(int item, const char* value);
     std::string field(int item);
+    // A text field as the form shows it: "[", its value, "]" and its unit.
+    static std::string display(int item);
 
     ScriptedPort port;
 };

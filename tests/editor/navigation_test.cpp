@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
     // Runs the form until the keys are used up (the end of input is a break).
     int run(const std::vector<std::string>& bursts) {
         type(bursts);
-        return edit_form();
+        return edit_form(form_settings, settings_file);
     }
     std::string page_title() { return row_text(3).substr(2); }
     int prompts() {
@@ -141,8 +141,8 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
 }
 
 TEST_F(NavigationTest, TheBytesOfAMoveFromItemThreeToItemFour) {
-    FormTable[3].selection = 1;
-    FormTable[4].selection = 2;
+    set_choice(form_settings, 3, 1);
+    set_choice(form_settings, 4, 2);
     run({DOWN});
     EXPECT_EQ(port.output_for_key(0),
               // item 3 loses its indicator, its selected cell back to cyan
@@ -156,8 +156,8 @@ TEST_F(NavigationTest, TheBytesOfAMoveFromItemThreeToItemFour) {
 TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
     // Item 6 has seven choices; item 7 two.
     run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
-    EXPECT_EQ(FormTable[6].selection, 6);
-    EXPECT_EQ(FormTable[7].selection, 0);
+    EXPECT_EQ(choice_of(form_settings, 6), 6);
+    EXPECT_EQ(choice_of(form_settings, 7), 0);
     EXPECT_EQ(current_item, 7);
     EXPECT_EQ(port.screen().bells(), 0);
     // The last step: only item 7's row, its indicator drawn again in place.
@@ -203,7 +203,7 @@ TEST_F(SavePromptTest, Answers) {
         EXPECT_EQ(exit_and_answer(c.answers), c.result);
         EXPECT_EQ(prompts(), c.prompts);
         EXPECT_EQ(current_item, 21);
-        EXPECT_EQ(FormTable[21].selection, 1);
+        EXPECT_EQ(shown_choice(form_settings, 21), 1);
         EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
         EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
     }
@@ -258,8 +258,8 @@ TEST_F(SavePromptTest, ALongPathIsShortenedFromTheLeftToKeepThePromptOnRow24) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         SetUp();
-        set_settings_path(c.argument, c.rule);
-        std::string full = build_settings_path();
+        set_settings_path(settings_file, c.argument, c.rule);
+        std::string full = build_settings_path(settings_file);
         exit_and_answer({"Y"});
         std::string row = row_text(24);
         ASSERT_EQ(row.substr(row.size() - question.size()), question) << to_utf8(row);
@@ -291,7 +291,7 @@ namespace {
 // and notes how it was called.
 std::vector<int> save_results;
 std::vector<bool> save_calls;
-int scripted_save(bool overwrite) {
+int scripted_save(SettingsFile&, const Settings&, bool overwrite) {
     save_calls.push_back(overwrite);
     int result = save_results.empty() ? SAVE_OK : save_results.front();
     if (!save_results.empty()) save_results.erase(save_results.begin());
@@ -308,7 +308,7 @@ protected:
         save_results = results;
         save_calls.clear();
         type(join({ESC, RIGHT + "\r"}, answers));
-        return edit_form(scripted_save);
+        return edit_form(form_settings, settings_file, scripted_save);
     }
     int failures() {
         int count = 0;

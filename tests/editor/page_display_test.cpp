@@ -9,12 +9,12 @@ namespace {
 // Values that show every kind of field: digits, free text with double-byte
 // characters and half-width katakana, and a number with its unit.
 void fill_sample_values() {
-    char* tabs = item_field(20);
+    char* tabs = item_field(form_settings, 20);
     copy_into_field(tabs, 40, "8 16 24 32");
-    copy_into_field(item_field(31), 40, "ヘルプ１.HLP");
-    copy_into_field(item_field(34), 6, "ｹﾝｻｸ");
-    FormTable[6].selection = 1;
-    FormTable[42].selection = 6;
+    copy_into_field(item_field(form_settings, 31), 40, "ヘルプ１.HLP");
+    copy_into_field(item_field(form_settings, 34), 6, "ｹﾝｻｸ");
+    set_choice(form_settings, 6, 1);
+    set_choice(form_settings, 42, 6);
 }
 
 }  // namespace
@@ -24,10 +24,10 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
     for (int page = 0; page < PAGE_COUNT; page++) {
         ScriptedPort screen;
         set_console_port(&screen);
-        draw_page(page_first_item[page]);
+        draw_page(form_settings, settings_file, page_first_item[page]);
         std::string page_bytes = screen.output();
         current_item = static_cast<int16_t>(page_first_item[page] + 1);
-        mark_current_item();
+        mark_current_item(form_settings);
         std::string name = "page" + std::to_string(page) + ".txt";
         expect_golden(name, render_screen(screen.screen()) + "\nbytes of draw_page:\n" + render_bytes(page_bytes));
         EXPECT_EQ(screen.screen().bells(), 0);
@@ -35,10 +35,10 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
 }
 
 TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
-    draw_page(2);
+    draw_page(form_settings, settings_file, 2);
     const std::string& out = port.output();
     std::string head = std::string("\x1B[0;37m\x1B[2J\x1B[01;16H\x1B[0;33m") + FormTable[0].texts[0] +
-                       "\x1B[02;03H\x1B[36m《" + shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
+                       "\x1B[02;03H\x1B[36m《" + settings_file.shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
                        "\x1B[03;03H入力、画面表示関係\x1B[03;00H\x1B[05;05H";
     EXPECT_EQ(out.substr(0, head.size()), head);
     std::string help = "\x1B[23;03H\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動\x1B[0;37m";
@@ -47,8 +47,8 @@ TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
 }
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
-    FormTable[3].selection = 2;
-    draw_page(2);
+    set_choice(form_settings, 3, 2);
+    draw_page(form_settings, settings_file, 2);
     // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
@@ -57,7 +57,7 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
     EXPECT_EQ(port.screen().cell(57, 5).attribute, ATTR_NORMAL);
 
     current_item = 3;
-    mark_current_item();
+    mark_current_item(form_settings);
     EXPECT_EQ(port.screen().column(), 50);
     EXPECT_EQ(port.screen().row(), 5);
     for (int column = 50; column <= 56; column++)
@@ -67,9 +67,9 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
 }
 
 TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
-    draw_page(2);
+    draw_page(form_settings, settings_file, 2);
     current_item = 4;
-    mark_current_item();
+    mark_current_item(form_settings);
     // The indicator right after item 3's last cell, the four cells to 80.
     EXPECT_EQ(row_part(5, 66, 15), "★  0  1  2  3 ");
     EXPECT_EQ(row_part(5, 65, 1), " ");
@@ -87,10 +87,10 @@ TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
         {43, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m [10]字 "},     // a text field: left to its editor
     };
     for (const Case& c : cases) {
-        FormTable[c.item].selection = c.selection;
+        set_choice(form_settings, c.item, c.selection);
         current_item = c.item;
         port.clear_output();
-        mark_current_item();
+        mark_current_item(form_settings);
         EXPECT_EQ(port.output(), c.bytes) << c.item;
     }
 }
@@ -108,7 +108,7 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
     };
     for (const Case& c : cases) {
         port.clear_output();
-        unmark_item(c.previous, c.current);
+        unmark_item(form_settings, c.previous, c.current);
         EXPECT_EQ(port.output(), c.bytes) << c.previous;
     }
 }
@@ -116,13 +116,13 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 // With the marks every selected choice reads as "[choice]" in plain text, in
 // the cell its blanks took; the rest of the row does not move.
 TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
-    FormTable[ITEM_KEY_INPUT_METHOD].selection = 2;
-    FormTable[ITEM_DATA_FORMAT].selection = 0;
-    draw_page(page_first_item[0]);
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 2);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 0);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     std::string row5 = row_text(5), row8 = row_text(8);
     port.reset();
     choice_marks = true;
-    draw_page(page_first_item[0]);
+    draw_page(form_settings, settings_file, page_first_item[0]);
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ [ﾛｰﾏ字] 6点(ｶﾅ) ");
     for (int column = 50; column <= 56; column++)
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // still reverse cyan
@@ -137,29 +137,29 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
 
     // The current item: the cursor on the choice's first character.
     current_item = ITEM_KEY_INPUT_METHOD;
-    mark_current_item();
+    mark_current_item(form_settings);
     EXPECT_EQ(port.screen().column(), 51);
     EXPECT_EQ(port.screen().row(), 5);
     EXPECT_EQ(row_part(5, 50, 7), "[ﾛｰﾏ字]");
     EXPECT_EQ(port.screen().cell(51, 5).attribute, ATTR_REVERSE | 3);  // yellow
     // Left: the mark goes back to blanks, the next cell gets it.
-    unmark_item(ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
-    FormTable[ITEM_KEY_INPUT_METHOD].selection = 1;
-    mark_current_item();
+    unmark_item(form_settings, ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
+    mark_current_item(form_settings);
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ) [英数ｶﾅ] ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().column(), 43);
     // A note label has no choice: the cursor stays at its value column.
     current_item = ITEM_LEFT_MARGIN_NOTE;
-    draw_page(page_first_item[2]);
-    mark_current_item();
+    draw_page(form_settings, settings_file, page_first_item[2]);
+    mark_current_item(form_settings);
     EXPECT_EQ(port.screen().column(), FormTable[ITEM_LEFT_MARGIN_NOTE].value_column);
 }
 
 TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
-    std::memcpy(shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
-    shown_path[SHOWN_PATH_MAX] = '\0';
-    draw_page(22);
+    std::memcpy(settings_file.shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
+    settings_file.shown_path[SHOWN_PATH_MAX] = '\0';
+    draw_page(form_settings, settings_file, 22);
     std::string row = row_text(2);
     EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);
     EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan

@@ -134,7 +134,7 @@ protected:
         current_item = item;
         set_field(item, value);
         type(keys);
-        return edit_text_field();
+        return edit_text_field(form_settings);
     }
     // The field's bytes on the screen when the first key was read.
     std::string shown_at_start(int16_t item) {
@@ -179,8 +179,8 @@ TEST_F(TextFieldTest, NumberFields) {
         EXPECT_EQ(field(c.item), c.stored);
         // Shown again in the normal attribute, brackets and unit included.
         const FormItem& item = FormTable[c.item];
-        EXPECT_EQ(row_part(item.row, item.value_column, static_cast<int>(std::strlen(item.texts[1])) + 2),
-                  std::string(" ") + item.texts[1] + " ");
+        EXPECT_EQ(row_part(item.row, item.value_column, static_cast<int>(display(c.item).size()) + 2),
+                  " " + display(c.item) + " ");
         EXPECT_EQ(port.screen().cell(item.value_column + 2, item.row).attribute, ATTR_NORMAL);
         EXPECT_EQ(port.screen().bells(), 0);
     }
@@ -208,7 +208,7 @@ TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     std::string a38(38, 'a');
     EXPECT_EQ(edit(31, a38.c_str(), {std::string(38, '\x04') + "漢\r"}), KEY_ENTER);
     EXPECT_EQ(field(31), a38 + "漢");
-    EXPECT_EQ(std::string(FormTable[31].texts[1]), "[" + a38 + "漢]");
+    EXPECT_EQ(display(31), "[" + a38 + "漢]");
 
     SetUp();
     std::string a39(39, 'a');
@@ -219,7 +219,7 @@ TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     EditMode = EDIT_INSERT;
     edit(31, (a38 + "漢").c_str(), {"x\r"});
     EXPECT_EQ(field(31), "x" + a38 + " ");
-    EXPECT_EQ(std::string(FormTable[31].texts[1]), "[x" + a38 + " ]");
+    EXPECT_EQ(display(31), "[x" + a38 + " ]");
 }
 
 TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
@@ -275,7 +275,7 @@ TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
 TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
     set_field(23, "3203");    // five lines are the least
     type({"\x1B", "\r0"});  // to page 1, whose first item is 23
-    EXPECT_EQ(edit_form(), 0);
+    EXPECT_EQ(edit_form(form_settings, settings_file), 0);
     EXPECT_EQ(current_item, 23);
     EXPECT_EQ(field(23), "3203");
     EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved
@@ -338,11 +338,9 @@ TEST_F(TextFieldTest, WhatIsStoredIsWhatTheFileGivesBack) {
         if (c.item == 34 || c.item == 36) set_field(c.item + 1, "cmd");
         std::string before = field(c.item);
         char text[SETTINGS_TEXT_MAX];
-        size_t length = format_settings_file(text);
-        init_form();
-        load_defaults();
-        read_settings_text(text, length);
-        state_to_form();
+        size_t length = format_settings_file(form_settings, text);
+        form_settings = default_settings();
+        read_settings_text(form_settings, text, length);
         EXPECT_EQ(to_utf8(field(c.item)), to_utf8(before));
     }
 }

@@ -1,4 +1,6 @@
 #include "form/form.h"
+#include "settings/options.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,8 @@ namespace {
 
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override { init_form(); }
+    void SetUp() override { form_settings = default_settings(); }
+    Settings form_settings;
 };
 
 TEST_F(FormTest, EveryItemHasItsTexts) {
@@ -22,36 +25,61 @@ TEST_F(FormTest, EveryItemHasItsTexts) {
             EXPECT_EQ(item.text_count, 1) << i;
         }
         if (item.width > 0) {
-            EXPECT_EQ(item.text_count, 2) << i;
+            EXPECT_EQ(item.text_count, 1) << i;  // the label; the value is the setting's
         }
         if (item.width == 0) {
             EXPECT_GE(item.text_count, 3) << i;
         }
     }
-    EXPECT_EQ(total, 361);  // labels, choices and display strings
+    EXPECT_EQ(total, 347);  // labels and choices; the 14 text fields show their settings
 
     const struct { int item, count; } cases[] = {
         {0, 1}, {1, 1}, {2, 1}, {22, 1}, {44, 1}, {46, 1}, {24, 18}, {42, 10},
-        {71, 5}, {72, 9}, {85, 5}, {86, 9}, {20, 2}, {23, 2}, {68, 2},
+        {71, 5}, {72, 9}, {85, 5}, {86, 9}, {20, 1}, {23, 1}, {68, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(FormTable[c.item].text_count, c.count) << c.item;
 }
 
+std::string shown(const Settings& settings, int item) {
+    char display[DISPLAY_STRING_MAX];
+    return std::string(display, static_cast<size_t>(display_string(settings, item, display)));
+}
+
 TEST_F(FormTest, DisplayStringsAreBlankFieldsWithTheirUnits) {
-    EXPECT_STREQ(FormTable[43].texts[1], "[  ]字");
-    EXPECT_STREQ(FormTable[68].texts[1], "[  ]ﾏｽ目");
-    EXPECT_EQ(std::string(FormTable[20].texts[1]), "[" + std::string(40, ' ') + "]");
-    EXPECT_EQ(std::string(FormTable[34].texts[1]), "[" + std::string(6, ' ') + "]");
-    EXPECT_EQ(item_field(3), nullptr);
-    EXPECT_EQ(item_field(20), FormTable[20].texts[1] + 1);
+    EXPECT_EQ(shown(form_settings, 43), "[10]字");  // the left margin's default
+    EXPECT_EQ(shown(form_settings, 68), "[ 0]ﾏｽ目");
+    EXPECT_EQ(shown(form_settings, 20), "[" + std::string(40, ' ') + "]");
+    EXPECT_EQ(shown(form_settings, 34), "[" + std::string(6, ' ') + "]");
+    EXPECT_EQ(item_field(form_settings, 3), nullptr);
+    EXPECT_EQ(item_field(form_settings, 20), form_settings.tab_positions.bytes);
 }
 
 TEST_F(FormTest, FieldsAreWritableAndEachItemHasItsOwn) {
-    std::memcpy(item_field(20), "8 16", 4);
-    EXPECT_EQ(std::string(FormTable[20].texts[1]), "[8 16" + std::string(36, ' ') + "]");
-    EXPECT_EQ(std::string(FormTable[30].texts[1]), "[" + std::string(40, ' ') + "]");
-    init_form();  // a fresh form again
-    EXPECT_EQ(std::string(FormTable[20].texts[1]), "[" + std::string(40, ' ') + "]");
+    std::memcpy(item_field(form_settings, 20), "8 16", 4);
+    EXPECT_EQ(shown(form_settings, 20), "[8 16" + std::string(36, ' ') + "]");
+    EXPECT_EQ(shown(form_settings, 30), "[" + std::string(40, ' ') + "]");
+    form_settings = default_settings();  // the defaults again
+    EXPECT_EQ(shown(form_settings, 20), "[" + std::string(40, ' ') + "]");
+}
+
+// Every item with a setting is bound to a field of its own, of its kind.
+TEST_F(FormTest, EverySettingItemHasAFieldOfItsOwn) {
+    Settings marked = default_settings();
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        const FormItem& item = FormTable[i];
+        EXPECT_EQ(item.value.choice != nullptr, item.width == 0 && !is_navigation_row(i)) << i;
+        EXPECT_EQ(item.value.text != nullptr, item.width > 0) << i;
+        if (item.value.choice) set_choice(marked, i, i);
+        if (item.value.text) std::memset(item_field(marked, i), 'a' + i % 26, FIELD_MAX_WIDTH);
+    }
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        if (FormTable[i].value.choice) {
+            EXPECT_EQ(choice_of(marked, i), i);
+        }
+        if (FormTable[i].value.text) {
+            EXPECT_EQ(item_field(marked, i)[0], 'a' + i % 26) << i;
+        }
+    }
 }
 
 TEST_F(FormTest, PagesAndNavigationRows) {
@@ -67,11 +95,12 @@ TEST_F(FormTest, PagesAndNavigationRows) {
         EXPECT_TRUE(is_navigation_row(page_navigation_row[page]));
     }
     // The next-page choice shows first, on page 4 the previous-page one.
-    EXPECT_STREQ(current_choice(21), "次  頁");
-    EXPECT_STREQ(current_choice(38), "次頁");
-    EXPECT_STREQ(current_choice(56), "次頁");
-    EXPECT_STREQ(current_choice(69), "次頁");
-    EXPECT_STREQ(current_choice(88), "前  頁");
+    auto first_shown = [](int item) { return FormTable[item].texts[FormTable[item].selection + 1]; };
+    EXPECT_STREQ(first_shown(21), "次  頁");
+    EXPECT_STREQ(first_shown(38), "次頁");
+    EXPECT_STREQ(first_shown(56), "次頁");
+    EXPECT_STREQ(first_shown(69), "次頁");
+    EXPECT_STREQ(first_shown(88), "前  頁");
 }
 
 TEST_F(FormTest, HeaderAndCreditFitTheirRows) {
@@ -92,12 +121,12 @@ TEST_F(FormTest, HeaderAndCreditFitTheirRows) {
 
 #include "form/setting_names.h"
 
+
 namespace {
 
 // Every item that holds a value has exactly one name, every name is lower-case
 // ASCII words, and each one is found by its own text.
 TEST(SettingNamesTest, EveryValueItemHasOneWellFormedName) {
-    init_form();
     int named[FORM_ITEM_COUNT] = {};
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         const SettingName& s = setting_names[i];

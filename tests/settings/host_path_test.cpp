@@ -69,26 +69,26 @@ TEST_F(HostPathTest, WhatAnArgumentNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        EXPECT_EQ(read_settings_file((dir / c.argument).c_str()), c.result);
+        EXPECT_EQ(read_settings_file(settings_file, form_settings, (dir / c.argument).c_str()), c.result);
         if (c.file) {
-            EXPECT_EQ(std::string(settings_file_on_disk()), dir / c.file);
+            EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), dir / c.file);
             continue;
         }
         // Nothing is read, and a save writes nothing anywhere.
-        EXPECT_STREQ(path_error_text(), std::strerror(ENOENT));
-        state_to_form();
+        EXPECT_STREQ(path_error_text(settings_file), std::strerror(ENOENT));
+        state_to_form(form_settings);
         EXPECT_EQ(choice(6), "点字");
-        EXPECT_NE(write_settings_file(), SAVE_OK);
+        EXPECT_NE(write_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), "*0\r\nD\r\n");
         EXPECT_EQ(read_file(dir / "braille/KUMO.DEF"), "*0\r\nDDD\r\n");
     }
 }
 
 TEST_F(HostPathTest, AnEmptyArgumentNamesNothing) {
-    EXPECT_EQ(read_settings_file(""), PATH_NOT_FOUND);
-    EXPECT_NE(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_settings_file(settings_file, form_settings, ""), PATH_NOT_FOUND);
+    EXPECT_NE(write_settings_file(settings_file, form_settings), SAVE_OK);
 }
 
 // Without a path argument: beside the program when a settings file is
@@ -114,12 +114,11 @@ TEST_F(HostPathTest, WithoutAnArgumentBesideTheProgramOrHere) {
         if (c.beside) write_file(dir / "bin/KUMO.DEF", "*0\r\nD\r\n");
         std::vector<char*> argv;
         for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        EXPECT_EQ(locate_settings_file(static_cast<int>(argv.size()), argv.data()), PATH_FOUND);
-        EXPECT_EQ(std::string(settings_file_on_disk()), c.file);
-        read_located_settings_file();
-        state_to_form();
+        EXPECT_EQ(locate_settings_file(settings_file, static_cast<int>(argv.size()), argv.data()), PATH_FOUND);
+        EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), c.file);
+        read_located_settings_file(settings_file, form_settings);
         EXPECT_EQ(choice(6), c.beside && c.file != "KUMO.DEF" ? "かな" : "英字");
     }
     ASSERT_EQ(chdir(here.c_str()), 0);
@@ -146,16 +145,15 @@ TEST_F(HostPathTest, LongDirectoriesAreReadAndSaved) {
         std::string parent = deep.substr(0, deep.rfind('/'));
         write_at(deep, "KUMO.DEF", "*0\r\nDDD\r\n");
         write_at(parent, "KUMO.DEF", "*0\r\nD\r\n");
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        ASSERT_EQ(read_settings_file(deep.c_str()), PATH_FOUND);
-        state_to_form();
+        ASSERT_EQ(read_settings_file(settings_file, form_settings, deep.c_str()), PATH_FOUND);
         EXPECT_EQ(choice(6), "英字");
-        EXPECT_EQ(std::string(settings_file_on_disk()), deep + "/KUMO.DEF");
-        FormTable[6].selection = 1;
-        ASSERT_EQ(write_settings_file(), SAVE_OK) << save_error_text();
+        EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), deep + "/KUMO.DEF");
+        set_choice(form_settings, 6, 1);
+        ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK) << save_error_text(settings_file);
         char text[SETTINGS_TEXT_MAX];
-        EXPECT_EQ(read_at(deep, "KUMO.DEF"), std::string(text, format_settings_file(text)));
+        EXPECT_EQ(read_at(deep, "KUMO.DEF"), std::string(text, format_settings_file(form_settings, text)));
         EXPECT_EQ(read_at(parent, "KUMO.DEF"), "*0\r\nD\r\n");
         EXPECT_EQ(names_at(deep), "KUMO.DEF ");  // no temporary file left beside it
     }
@@ -164,9 +162,9 @@ TEST_F(HostPathTest, LongDirectoriesAreReadAndSaved) {
 // A name the system cannot take is an error, not its parent directory.
 TEST_F(HostPathTest, AnArgumentThatCannotBeResolvedIsAnError) {
     std::string argument = dir / std::string(300, 'x');
-    EXPECT_EQ(read_settings_file(argument.c_str()), PATH_NOT_FOUND);
-    EXPECT_STREQ(path_error_text(), std::strerror(ENAMETOOLONG));
-    EXPECT_NE(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(read_settings_file(settings_file, form_settings, argument.c_str()), PATH_NOT_FOUND);
+    EXPECT_STREQ(path_error_text(settings_file), std::strerror(ENAMETOOLONG));
+    EXPECT_NE(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), "*0\r\nD\r\n");
 }
 

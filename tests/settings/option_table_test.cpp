@@ -6,7 +6,6 @@
 #include "settings/option_table.h"
 
 #include <cstddef>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -14,15 +13,15 @@ namespace {
 
 using OptionTableTest = FreshForm;
 
-std::vector<int16_t> selections() {
-    std::vector<int16_t> v;
-    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.push_back(FormTable[i].selection);
+std::vector<int> selections() {
+    std::vector<int> v;
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.push_back(choice_of(form_settings, i));
     return v;
 }
 
 std::string written_line() {
     char out[256];
-    build_option_line(out);
+    build_option_line(form_settings, out);
     return out;
 }
 
@@ -42,7 +41,7 @@ TEST_F(OptionTableTest, EveryLetterIsReadByOneRowOnly) {
 // way round would write the letter for the default and leave it out here.
 TEST_F(OptionTableTest, EachSimpleLetterMovesItsItemAndIsWrittenBack) {
     read_line("");
-    const std::vector<int16_t> defaults = selections();
+    const std::vector<int> defaults = selections();
     ASSERT_EQ(written_line(), "/(9\n");
     for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
         const OptionLetter& row = option_letters[i];
@@ -50,7 +49,7 @@ TEST_F(OptionTableTest, EachSimpleLetterMovesItsItemAndIsWrittenBack) {
         const char line[] = {'/', static_cast<char>(row.letter), '\0'};
         SCOPED_TRACE(line);
         read_line(line);
-        const std::vector<int16_t> after_letter = selections();
+        const std::vector<int> after_letter = selections();
         for (int item = 0; item < FORM_ITEM_COUNT; item++) {
             if (item == row.item) EXPECT_NE(after_letter[item], defaults[item]);
             else EXPECT_EQ(after_letter[item], defaults[item]) << "item " << item;
@@ -72,8 +71,8 @@ TEST_F(OptionTableTest, EveryChoiceOfAShownItemReadsBack) {
         if (!is_choice_item(row.item)) continue;
         for (int16_t c = 0; c <= FormTable[row.item].text_count - 2; c++) {
             read_line("");
-            FormTable[row.item].selection = c;
-            const std::vector<int16_t> before = selections();
+            set_choice(form_settings, row.item, c);
+            const std::vector<int> before = selections();
             std::string written = written_line();
             read_line(written.c_str());
             EXPECT_EQ(selections()[row.item], before[row.item]) << "item " << row.item << " choice " << c << " "
@@ -82,86 +81,40 @@ TEST_F(OptionTableTest, EveryChoiceOfAShownItemReadsBack) {
     }
 }
 
-// state_to_form sets every choice item but the navigation rows, and the
-// number fields; the fields of sections 2, 4 and 5 are the readers' alone.
+// The option letters set every choice item but the navigation rows, the
+// colours (section 1) and the print options (section 3), and the number
+// fields of the option line; the other fields are the readers' alone.
 TEST_F(OptionTableTest, EveryItemWithAValueIsSetOnce) {
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        FormTable[i].selection = -7;
-        if (is_text_field(i)) std::memset(item_field(i), '#', static_cast<size_t>(FormTable[i].width));
+        set_choice(form_settings, i, -7);
+        if (is_text_field(i)) std::memset(item_field(form_settings, i), '#', static_cast<size_t>(FormTable[i].width));
     }
-    state_to_form();
+    state_to_form(form_settings);
+    auto from_other_section = [](int i) {
+        for (const PrintOption& option : print_option_table)
+            if (option.item == i) return true;
+        return i >= ITEM_EDIT_SCREEN_MODE && i <= ITEM_LINE_NUMBER_COLOR;
+    };
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         const FormItem& item = FormTable[i];
         if (is_choice_item(i)) {
-            EXPECT_EQ(item.selection == -7, is_navigation_row(i)) << "item " << i;
+            EXPECT_EQ(choice_of(form_settings, i) == -7, from_other_section(i)) << "item " << i;
+            if (is_navigation_row(i)) {
+                EXPECT_EQ(item.value.choice, nullptr) << "item " << i;
+            }
         } else if (is_text_field(i)) {
             bool untouched = field(i) == std::string(static_cast<size_t>(item.width), '#');
-            bool from_file = i == ITEM_TAB_POSITIONS || is_free_text(i);
+            bool from_file = i == ITEM_TAB_POSITIONS || is_free_text(i) || from_other_section(i);
             EXPECT_EQ(untouched, from_file) << "item " << i;
         }
     }
-}
-
-}  // namespace
-
-namespace {
-
-bool same_state(const OptionState& a, const OptionState& b) {
-    return std::memcmp(&a, &b, offsetof(OptionState, quoted_text)) == 0 &&
-           std::strcmp(a.quoted_text, b.quoted_text) == 0;
-}
-
-// Lines of letters, digits, quotes and other bytes in every mix, one after
-// another as the lines of section 0 are: reading them the quick way leaves
-// the same state as reading every byte in order, with each way of reading
-// blocks that this processor has.
-class BlockReaderTest : public OptionTableTest, public ::testing::WithParamInterface<OptionBlockReader> {
-protected:
-    void SetUp() override {
-        OptionTableTest::SetUp();
-        if (!use_option_block_reader(GetParam())) GTEST_SKIP() << "this processor or build cannot read blocks so";
-    }
-    void TearDown() override {
-        use_option_block_reader(OPTION_BLOCKS_BEST);
-        OptionTableTest::TearDown();
-    }
-};
-
-TEST_P(BlockReaderTest, ReadingInBlocksEndsAsReadingInOrder) {
-    std::mt19937 random(20261223);
-    const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdejklnqrvyz!#%(,.:=@[]{_'0123456789 -+\t";
-    const std::string high = "\xB1\xB3\xB7\xC0\xC1\xCA\x81\xFF";
-    for (int run = 0; run < 3000; run++) {
-        std::vector<std::string> lines(1 + random() % 4);
-        for (std::string& line : lines) {
-            size_t length = random() % (run % 10 == 0 ? 700 : 200);
-            for (size_t i = 0; i < length; i++) {
-                auto r = random() % 100;
-                if (r < 80) line += letters[random() % letters.size()];
-                else if (r < 90) line += high[random() % high.size()];
-                else line += static_cast<char>(1 + random() % 255);
-            }
+    // The defaults give every one of them.
+    const Settings defaults = default_settings();
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        if (is_choice_item(i)) {
+            EXPECT_GE(choice_of(defaults, i), 0) << "item " << i;
         }
-        load_defaults();
-        for (const std::string& line : lines) apply_option_line_in_order(line.c_str());
-        const OptionState in_order = option_state;
-        load_defaults();
-        for (const std::string& line : lines) apply_option_line(line.c_str());
-        ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
-        // And as the lines of section 0 are read, as one long line.
-        load_defaults();
-        begin_option_lines();
-        for (const std::string& line : lines) {
-            // What follows the line's end is never read as part of it.
-            std::string padded = line + '\0' + std::string(OPTION_TEXT_SLACK, 'J');
-            read_option_text(padded.c_str(), line.size(), OPTION_TEXT_SLACK);
-        }
-        end_option_lines();
-        ASSERT_TRUE(same_state(option_state, in_order)) << lines.back();
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryWay, BlockReaderTest,
-                         ::testing::Values(OPTION_BLOCKS_BEST, OPTION_BLOCKS_SSE2, OPTION_BLOCKS_AVX2));
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST_F(OptionLineTest, DefaultsShowOnTheForm) {
     EXPECT_EQ(field(43), "10");
     EXPECT_EQ(field(48), " 1");
     EXPECT_EQ(field(51), "66");
-    EXPECT_STREQ(FormTable[77].texts[FormTable[77].selection + 1], "反転");
-    EXPECT_STREQ(FormTable[78].texts[FormTable[78].selection + 1], "空");
+    EXPECT_STREQ(FormTable[77].texts[choice_of(form_settings, 77) + 1], "反転");
+    EXPECT_STREQ(FormTable[78].texts[choice_of(form_settings, 78) + 1], "空");
 }
 
 // One option line and what one item shows after reading it.
@@ -102,26 +102,26 @@ TEST_F(OptionLineTest, LetterConsumesTheByteAfterIt) {
 
 TEST_F(OptionLineTest, QuotedText) {
     read_line("'hello'A");
-    EXPECT_STREQ(option_state.quoted_text, "hello");
+    EXPECT_STREQ(form_settings.quoted_text, "hello");
     EXPECT_EQ(choice(66), "鳴らす");
 
     std::string long_text(64, 'q');
     read_line(("'" + long_text + "A").c_str());  // 65th byte scanned as a letter
-    EXPECT_EQ(std::string(option_state.quoted_text), long_text);
+    EXPECT_EQ(std::string(form_settings.quoted_text), long_text);
     EXPECT_EQ(choice(66), "鳴らす");
 
     read_line(("'" + long_text + "'").c_str());  // a closing quote right after 64 bytes
-    EXPECT_EQ(std::string(option_state.quoted_text), long_text);
+    EXPECT_EQ(std::string(form_settings.quoted_text), long_text);
 
     read_line("'first' 'second");
-    EXPECT_STREQ(option_state.quoted_text, "second");
+    EXPECT_STREQ(form_settings.quoted_text, "second");
 }
 
 TEST_F(OptionLineTest, SeveralLinesActAsOne) {
     load_defaults();
     apply_option_line("D");
     apply_option_line("DD");
-    state_to_form();
+    state_to_form(form_settings);
     EXPECT_EQ(choice(6), "英字");
 }
 
@@ -145,13 +145,13 @@ using OptionWriterTest = FreshForm;
 
 std::string option_line() {
     char out[256];
-    int n = build_option_line(out);
+    int n = build_option_line(form_settings, out);
     EXPECT_EQ(n, static_cast<int>(std::strlen(out)));
     return out;
 }
 
 TEST_F(OptionWriterTest, DefaultsWriteOnlyTheBaudRate) {
-    state_to_form();
+    state_to_form(form_settings);
     EXPECT_EQ(option_line(), "/(9\n");
 }
 
@@ -174,32 +174,31 @@ TEST_F(OptionWriterTest, FormValuesToLetters) {
         {65, 1, "/(9%\n"},     {50, 1, "/(9=\n"},
     };
     for (const auto& c : cases) {
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        state_to_form();
-        FormTable[c.item].selection = static_cast<int16_t>(c.selection);
+        set_choice(form_settings, c.item, c.selection);
         EXPECT_EQ(option_line(), c.line) << "item " << c.item << " = " << c.selection;
     }
 }
 
 TEST_F(OptionWriterTest, CombinedAndNumberLetters) {
-    state_to_form();
-    FormTable[8].selection = 1;
-    FormTable[5].selection = 1;
-    FormTable[3].selection = 1;
-    FormTable[4].selection = 0;
+    state_to_form(form_settings);
+    set_choice(form_settings, 8, 1);
+    set_choice(form_settings, 5, 1);
+    set_choice(form_settings, 3, 1);
+    set_choice(form_settings, 4, 0);
     set_field(23, "2830");
     set_field(68, "12");
-    FormTable[52].selection = 0;
-    FormTable[53].selection = 1;
-    std::strcpy(option_state.quoted_text, "abc   ");
+    set_choice(form_settings, 52, 0);
+    set_choice(form_settings, 53, 1);
+    std::strcpy(form_settings.quoted_text, "abc   ");
     EXPECT_EQ(option_line(), "/Q10RN2830.12j(9'abc'\n");
 
     set_field(68, " 0");
     set_field(23, "3222");
-    std::strcpy(option_state.quoted_text, "    ");
-    FormTable[58].selection = 0;
-    FormTable[59].selection = 4;  // no device: no speed either
+    std::strcpy(form_settings.quoted_text, "    ");
+    set_choice(form_settings, 58, 0);
+    set_choice(form_settings, 59, 4);  // no device: no speed either
     EXPECT_EQ(option_line(), "/Q10Rj(9\n");
 }
 
@@ -210,12 +209,11 @@ TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
                                 27, 28, 29, 50, 52, 53, 54, 55, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 87};
     std::mt19937 rng(20261223);
     for (int round = 0; round < 2000; round++) {
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        state_to_form();
         for (int item : choice_items) {
             std::uniform_int_distribution<int> pick(0, FormTable[item].text_count - 2);
-            FormTable[item].selection = static_cast<int16_t>(pick(rng));
+            set_choice(form_settings, item, pick(rng));
         }
         char text[8];
         std::snprintf(text, sizeof text, "%02d%02d", std::uniform_int_distribution<int>(10, 65)(rng),
@@ -227,22 +225,22 @@ TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
         // What the letters cannot say: a B.Note model with no control reads
         // back as direct display on, Canon and none have their own control,
         // and without a speech device no speed is written.
-        int model = FormTable[52].selection;
-        if (model <= 3 && FormTable[53].selection == 2) FormTable[53].selection = 0;
-        if (model == 4) FormTable[53].selection = 1;
-        if (model == 5) FormTable[53].selection = 2;
-        if (FormTable[58].selection == 0) FormTable[59].selection = 2;
+        int model = choice_of(form_settings, 52);
+        if (model <= 3 && choice_of(form_settings, 53) == 2) set_choice(form_settings, 53, 0);
+        if (model == 4) set_choice(form_settings, 53, 1);
+        if (model == 5) set_choice(form_settings, 53, 2);
+        if (choice_of(form_settings, 58) == 0) set_choice(form_settings, 59, 2);
 
-        int16_t expected[FORM_ITEM_COUNT];
-        for (int i = 0; i < FORM_ITEM_COUNT; i++) expected[i] = FormTable[i].selection;
+        int expected[FORM_ITEM_COUNT];
+        for (int i = 0; i < FORM_ITEM_COUNT; i++) expected[i] = choice_of(form_settings, i);
         std::string page_size = field(23), beep = field(68);
 
         std::string line = option_line();
         load_defaults();
         apply_option_line(line.c_str());
-        state_to_form();
+        state_to_form(form_settings);
         for (int item : choice_items)
-            ASSERT_EQ(FormTable[item].selection, expected[item]) << "item " << item << " line " << line;
+            ASSERT_EQ(choice_of(form_settings, item), expected[item]) << "item " << item << " line " << line;
         ASSERT_EQ(field(23), page_size) << line;
         ASSERT_EQ(field(68), beep) << line;
     }

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+// The settings file that the test reads and writes.
+static SettingsFile settings_file;
+
 namespace {
 
 std::string dos_path(const std::string& argument) {
-    set_settings_path(argument.c_str(), PATH_RULE_DOS);
-    return build_settings_path();
+    set_settings_path(settings_file, argument.c_str(), PATH_RULE_DOS);
+    return build_settings_path(settings_file);
 }
 
 TEST(DosPathTest, DriveAndDirectoryOfTheArgument) {
@@ -40,7 +43,7 @@ TEST(DosPathTest, LongDirectoriesAreCutAndShownCut) {
     std::string path = dos_path(dir);
     // The directory part "\aaa...\" keeps its first 65 bytes.
     EXPECT_EQ(path, "C:\\" + std::string(64, 'a') + "\\KUMO.DEF");
-    EXPECT_EQ(std::string(shown_path), path.substr(0, 65));
+    EXPECT_EQ(std::string(settings_file.shown_path), path.substr(0, 65));
 }
 
 TEST(PathArgumentTest, TheLastArgumentWhenAnyIsNotAnOption) {

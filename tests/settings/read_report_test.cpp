@@ -29,12 +29,12 @@ class ReadReportTest : public FreshForm {
 protected:
     std::vector<Heard> read(const std::string& text) {
         std::vector<Heard> heard;
-        init_form();
+        form_settings = default_settings();
         load_defaults();
         set_read_report(listen, &heard);
-        read_settings_text(text.data(), text.size());
+        read_settings_text(form_settings, text.data(), text.size());
         set_read_report(nullptr, nullptr);
-        state_to_form();
+        state_to_form(form_settings);
         return heard;
     }
 };
@@ -105,8 +105,8 @@ TEST_F(ReadReportTest, ALineOfMoreThan1013BytesIsSplitAndNumberedOnce) {
     EXPECT_EQ(field(ITEM_TAB_POSITIONS).substr(0, 4), "2345");
 }
 
-// A report changes nothing that is read: the option lines, read letter by
-// letter while one listens, give the form they give without it.
+// A report changes nothing that is read: the option lines give the same
+// form while one listens as without it.
 TEST_F(ReadReportTest, ListeningLeavesTheSameForm) {
     std::mt19937 random(20261224);
     const std::string letters = "ABCDEFGIJKLNOPQRSTVWXYZabcdjklnqrv!#%(,.:=@[]{_'0123456789 \xB1\xB3\xCA";
@@ -118,15 +118,14 @@ TEST_F(ReadReportTest, ListeningLeavesTheSameForm) {
             text += "\r\n";
         }
         text += "*1\r\n3 16\r\n";
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        read_settings_text(text.data(), text.size());
-        state_to_form();
+        read_settings_text(form_settings, text.data(), text.size());
         char quiet[SETTINGS_TEXT_MAX];
-        const std::string without(quiet, format_settings_file(quiet));
+        const std::string without(quiet, format_settings_file(form_settings, quiet));
         read(text);
         char heard[SETTINGS_TEXT_MAX];
-        ASSERT_EQ(std::string(heard, format_settings_file(heard)), without) << text;
+        ASSERT_EQ(std::string(heard, format_settings_file(form_settings, heard)), without) << text;
     }
 }
 
@@ -135,10 +134,11 @@ TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
     auto keep = [](void* context, long, ReadNote, const char* text, size_t length) {
         static_cast<std::string*>(context)->assign(text, length);
     };
-    init_form();
+    form_settings = default_settings();
+    load_defaults();
     set_read_report(keep, &seen);
     std::string text = "*1\r\n;; a comment\r\n";
-    read_settings_text(text.data(), text.size());
+    read_settings_text(form_settings, text.data(), text.size());
     set_read_report(nullptr, nullptr);
     EXPECT_EQ(seen, ";; a comment\r\n");
 }

@@ -29,7 +29,7 @@ const std::string old_text = "*0\r\nDDD\r\n";
 
 std::string written() {
     static char out[SETTINGS_TEXT_MAX];
-    return std::string(out, format_settings_file(out));
+    return std::string(out, format_settings_file(form_settings, out));
 }
 
 uid_t nobody_uid() {
@@ -54,14 +54,12 @@ protected:
         chmod(dir.path().c_str(), 0755);  // nobody may look in
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;  // differs from the file
+        set_choice(form_settings, 6, 0);  // differs from the file
     }
     void TearDown() override { restore_file_ops(); }
     void open_dir(const std::string& argument) {
-        init_form();
-        load_defaults();
-        ASSERT_EQ(read_settings_file(argument.c_str()), PATH_FOUND);
-        state_to_form();
+        form_settings = default_settings();
+        ASSERT_EQ(read_settings_file(settings_file, form_settings, argument.c_str()), PATH_FOUND);
     }
     // Every name in the scratch directory; a temporary file shows here.
     std::string listing() const {
@@ -118,28 +116,28 @@ TEST_F(SafeSaveTest, AFileChangedSinceItWasReadIsNotOverwritten) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         c.change(dir);
         std::string before = std::filesystem::is_regular_file(dir / "KUMO.DEF") ? read_file(dir / "KUMO.DEF") : "";
         if (!c.changed) {
-            EXPECT_EQ(write_settings_file(), SAVE_OK);
+            EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
             EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
             continue;
         }
-        EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
-        EXPECT_NE(std::string(save_error_text()), "");
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
+        EXPECT_NE(std::string(save_error_text(settings_file)), "");
         if (std::filesystem::is_regular_file(dir / "KUMO.DEF")) {
             EXPECT_EQ(read_file(dir / "KUMO.DEF"), before);
         }
         else EXPECT_FALSE(std::filesystem::is_regular_file(dir / "KUMO.DEF"));
-        EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);  // asked again, not given up
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);  // asked again, not given up
         // Only when the user says so.
         if (std::filesystem::is_directory(dir / "KUMO.DEF")) {
-            EXPECT_EQ(overwrite_settings_file(), SAVE_NOT_REGULAR);
+            EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_NOT_REGULAR);
             std::filesystem::remove(dir / "KUMO.DEF");
             continue;
         }
-        EXPECT_EQ(overwrite_settings_file(), SAVE_OK);
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
         EXPECT_EQ(listing(), "KUMO.DEF ");
     }
@@ -151,14 +149,14 @@ TEST_F(SafeSaveTest, ALargeFileIsComparedByItsTimes) {
     const std::string large = old_text + std::string(100000, ';');
     write_file(dir / "KUMO.DEF", large);
     open_dir(dir.path());
-    FormTable[6].selection = 0;
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    set_choice(form_settings, 6, 0);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
 
     write_file(dir / "KUMO.DEF", large);
     open_dir(dir.path());
     struct timespec later[2] = {{0, UTIME_OMIT}, {1, 0}};
     utimensat(AT_FDCWD, (dir / "KUMO.DEF").c_str(), later, 0);
-    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), large);
 }
 
@@ -166,18 +164,18 @@ TEST_F(SafeSaveTest, AMissingFileMustStillBeMissing) {
     TempDir empty;
     open_dir(empty.path());
     write_file(empty / "KUMO.DEF", "someone else's");
-    EXPECT_EQ(write_settings_file(), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
     EXPECT_EQ(read_file(empty / "KUMO.DEF"), "someone else's");
 
     TempDir still_empty;
     open_dir(still_empty.path());
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
 }
 
 TEST_F(SafeSaveTest, ItsOwnSaveIsNoChange) {
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
-    FormTable[6].selection = 2;
-    EXPECT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    set_choice(form_settings, 6, 2);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
 }
 
@@ -200,7 +198,7 @@ TEST_F(SafeSaveTest, TheNewContentsHaveNoNameWhileTheyAreWritten) {
     FileOps ops = real_file_ops();
     ops.write = write_and_look;
     file_ops = &ops;
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     ASSERT_FALSE(seen.empty());
     for (const std::string& name : seen) EXPECT_EQ(name, "KUMO.DEF");
     EXPECT_EQ(listing(), "KUMO.DEF ");
@@ -234,13 +232,13 @@ TEST_F(SafeSaveTest, WithoutUnnamedFilesATemporaryNameIsUsed) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         FileOps ops = real_file_ops();
         if (!c.unnamed_files) ops.open_unnamed = no_unnamed_files;
         if (!c.proc) ops.give_name = no_proc;
         if (c.disk_full) ops.write = full_disk;
         file_ops = &ops;
-        EXPECT_EQ(write_settings_file(), c.disk_full ? SAVE_WRITE_FAILED : SAVE_OK);
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), c.disk_full ? SAVE_WRITE_FAILED : SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.disk_full ? old_text : written());
         EXPECT_EQ(listing(), "KUMO.DEF ");
         restore_file_ops();
@@ -265,7 +263,7 @@ TEST_F(SafeSaveTest, NoTemporaryFileIsLeftAfterACatchableSignal) {
                 struct rlimit no_core = {0, 0};
                 setrlimit(RLIMIT_CORE, &no_core);
                 signal(signal_number, SIG_DFL);
-                for (;;) overwrite_settings_file();
+                for (;;) overwrite_settings_file(settings_file, form_settings);
             }
             random = random * 1103515245u + 12345u;
             struct timespec pause = {0, static_cast<long>((random >> 8) % 3000000)};
@@ -352,12 +350,12 @@ TEST_F(SafeSaveTest, WhereTheDirectoryRefusesTheFileIsRewrittenInPlace) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text + std::string(5000, ';'));  // longer than the new contents
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         ino_t inode = inode_of(dir / "KUMO.DEF");
         FileOps ops = real_file_ops();
         c.replace(ops);
         file_ops = &ops;
-        EXPECT_EQ(write_settings_file(), c.result) << save_error_text();
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), c.result) << save_error_text(settings_file);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.rewritten ? written() : old_text + std::string(5000, ';'));
         EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
         EXPECT_EQ(listing(), "KUMO.DEF ");
@@ -387,10 +385,10 @@ TEST_F(SafeSaveTest, AWritableFileInADirectoryThatIsNot) {
         }
         chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
         chmod(dir.path().c_str(), c.directory_mode);
         ino_t inode = inode_of(dir / "KUMO.DEF");
-        EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_OK);
+        EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_OK);
         chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
         EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
@@ -403,7 +401,7 @@ TEST_F(SafeSaveTest, ANewFileInADirectoryTheUserMayNotWriteFails) {
     TempDir empty;
     chmod(empty.path().c_str(), 0755);
     open_dir(empty.path());
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_CANNOT_CREATE);
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_CANNOT_CREATE);
     EXPECT_FALSE(std::filesystem::exists(empty / "KUMO.DEF"));
 }
 
@@ -413,7 +411,7 @@ TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
     std::filesystem::create_directory(dir / "elsewhere");
     std::filesystem::create_hard_link(dir / "KUMO.DEF", dir / "elsewhere/KUMO.DEF");
     ino_t inode = inode_of(dir / "KUMO.DEF");
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     EXPECT_EQ(read_file(dir / "elsewhere/KUMO.DEF"), written());
     EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
@@ -421,12 +419,12 @@ TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
 
     // A full disk: both names keep the old settings.
     open_dir(dir.path());
-    FormTable[6].selection = 2;
+    set_choice(form_settings, 6, 2);
     std::string before = read_file(dir / "KUMO.DEF");
     FileOps ops = real_file_ops();
     ops.reserve = reserve_full;
     file_ops = &ops;
-    EXPECT_EQ(write_settings_file(), SAVE_WRITE_FAILED);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), before);
     EXPECT_EQ(read_file(dir / "elsewhere/KUMO.DEF"), before);
 }
@@ -459,8 +457,8 @@ TEST_F(SafeSaveTest, ExtendedAttributesAndAclsAreKept) {
     const std::string acl = access_acl();
     bool with_acl = setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     open_dir(dir.path());
-    FormTable[6].selection = 0;
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    set_choice(form_settings, 6, 0);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(path), written());
     EXPECT_EQ(attribute(path, "user.kcfg"), "kept");
     if (with_acl) {
@@ -480,7 +478,7 @@ TEST_F(SafeSaveTest, AnAttributeThatCannotBeCopiedDoesNotFailTheSave) {
     setxattr(path.c_str(), "user.kcfg", "kept", 4, 0);
     ASSERT_EQ(chown(path.c_str(), nobody_uid(), nobody_gid()), 0);
     chmod(dir.path().c_str(), 0777);
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_OK);
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_OK);
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(read_file(path), written());
     EXPECT_EQ(attribute(path, "security.kcfg"), "");
@@ -521,14 +519,14 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
             ASSERT_EQ(lchown((shared / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
         }
         open_dir(shared.path());
-        FormTable[6].selection = 2;
+        set_choice(form_settings, 6, 2);
         if (c.followed) {
-            EXPECT_EQ(write_settings_file(), SAVE_OK);
+            EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
             EXPECT_EQ(read_file(victim / "passwd"), written());
         } else {
-            EXPECT_EQ(write_settings_file(), SAVE_UNSAFE_LINK);
-            EXPECT_NE(std::string(save_error_text()).find("link"), std::string::npos);
-            EXPECT_EQ(overwrite_settings_file(), SAVE_UNSAFE_LINK);
+            EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_UNSAFE_LINK);
+            EXPECT_NE(std::string(save_error_text(settings_file)).find("link"), std::string::npos);
+            EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_UNSAFE_LINK);
             EXPECT_EQ(read_file(victim / "passwd"), "root:x:0:0\n");
         }
         EXPECT_TRUE(std::filesystem::is_symlink(shared / "KUMO.DEF"));

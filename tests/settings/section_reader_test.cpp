@@ -10,10 +10,8 @@ class SectionReaderTest : public FreshForm {
 protected:
     // Reads the text as a whole file and shows the result on the form.
     void read(const std::string& text) {
-        init_form();
-        load_defaults();
-        read_settings_text(text.data(), text.size());
-        state_to_form();
+        form_settings = default_settings();
+        read_settings_text(form_settings, text.data(), text.size());
     }
     static std::string blanks(size_t n) { return std::string(n, ' '); }
 };
@@ -35,8 +33,8 @@ TEST_F(SectionReaderTest, ColourLines) {
     };
     for (const auto& c : cases) {
         read(c.text);
-        EXPECT_EQ(FormTable[71 + 2 * c.area].selection, c.mode) << c.text;
-        EXPECT_EQ(FormTable[72 + 2 * c.area].selection, c.colour) << c.text;
+        EXPECT_EQ(choice_of(form_settings, 71 + 2 * c.area), c.mode) << c.text;
+        EXPECT_EQ(choice_of(form_settings, 72 + 2 * c.area), c.colour) << c.text;
     }
 }
 
@@ -70,9 +68,9 @@ TEST_F(SectionReaderTest, ControlBytesReadAsTheBlanksTheyBecome) {
     EXPECT_EQ(field(31), "my" + blanks(38));
 
     char written[SETTINGS_TEXT_MAX];
-    std::string first(written, format_settings_file(written));
+    std::string first(written, format_settings_file(form_settings, written));
     read(first);
-    EXPECT_EQ(std::string(written, format_settings_file(written)), first);
+    EXPECT_EQ(std::string(written, format_settings_file(form_settings, written)), first);
 }
 
 TEST_F(SectionReaderTest, PrintOptionLines) {
@@ -168,12 +166,12 @@ TEST_F(SectionReaderTest, AnyBytesReadSafely) {
         for (int i = 0; i < FORM_ITEM_COUNT; i++) {
             const FormItem& item = FormTable[i];
             if (item.width == 0) {
-                ASSERT_GE(item.selection, 0) << i;
-                ASSERT_LE(item.selection, item.text_count - 2) << i;
+                ASSERT_GE(choice_of(form_settings, i), 0) << i;
+                ASSERT_LE(choice_of(form_settings, i), item.text_count - 2) << i;
             }
         }
         char out[SETTINGS_TEXT_MAX];
-        ASSERT_LT(format_settings_file(out), SETTINGS_TEXT_MAX - 1);
+        ASSERT_LT(format_settings_file(form_settings, out), SETTINGS_TEXT_MAX - 1);
     }
     read("*0\r\n" + std::string(3 * 1024 * 1024, 'x') + "\r\nD\r\n");  // a line of megabytes
     EXPECT_EQ(choice(6), "かな");
@@ -183,10 +181,10 @@ TEST_F(SectionReaderTest, AnyBytesReadSafely) {
 std::string form_values() {
     std::string values;
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
-        values += std::to_string(FormTable[i].selection) + ",";
-        if (is_text_field(i)) values += std::string(item_field(i), static_cast<size_t>(FormTable[i].width));
+        values += std::to_string(choice_of(form_settings, i)) + ",";
+        if (is_text_field(i)) values += std::string(item_field(form_settings, i), static_cast<size_t>(FormTable[i].width));
     }
-    return values + option_state.quoted_text;
+    return values + form_settings.quoted_text;
 }
 
 // The file as the reader is to see it, cut byte by byte: each piece (up to

@@ -1,7 +1,7 @@
 #include "as_nobody.h"
 #include "settings_fixture.h"
 
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/file_io.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
@@ -23,7 +23,7 @@ void expect_golden(const std::string& name, const std::string& bytes) {
 
 std::string written() {
     static char out[SETTINGS_TEXT_MAX];
-    size_t n = format_settings_file(out);
+    size_t n = format_settings_file(form_settings, out);
     return std::string(out, n);
 }
 
@@ -31,16 +31,15 @@ class SettingsFileTest : public FreshForm {
 protected:
     void TearDown() override { restore_file_ops(); }
     void open_dir(const std::string& argument) {
-        init_form();
+        form_settings = default_settings();
         load_defaults();
-        read_settings_file(argument.c_str());
-        state_to_form();
+        read_settings_file(settings_file, form_settings, argument.c_str());
     }
     TempDir dir;
 };
 
 TEST_F(SettingsFileTest, DefaultsGiveTheStandardFile) {
-    state_to_form();
+    state_to_form(form_settings);
     std::string text = written();
     expect_golden("defaults.def", text);
     // The file ends with the help header and one empty line.
@@ -64,17 +63,17 @@ TEST_F(SettingsFileTest, RichFileIsReadAndWrittenInTheStandardLayout) {
 }
 
 TEST_F(SettingsFileTest, ReadingThenWritingKeepsAStandardFileByteForByte) {
-    state_to_form();
-    FormTable[6].selection = 1;
+    state_to_form(form_settings);
+    set_choice(form_settings, 6, 1);
     set_field(20, "8 16 24");
     set_field(35, "cmd.exe");
     set_field(34, "ｶﾞｲﾄﾞ");
     set_field(31, "help.hlp");
-    FormTable[72].selection = 5;
+    set_choice(form_settings, 72, 5);
     std::string text = written();
     write_file(dir / "KUMO.DEF", text);
     open_dir(dir / "KUMO.DEF");
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), text);
 }
 
@@ -87,7 +86,7 @@ TEST_F(SettingsFileTest, ADirectoryArgumentWithOrWithoutItsSlash) {
     for (const char* argument : arguments) {
         open_dir(dir / argument);
         EXPECT_EQ(choice(6), "英字") << argument;
-        EXPECT_EQ(std::string(settings_file_on_disk()), dir / "braille/KUMO.DEF") << argument;
+        EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), dir / "braille/KUMO.DEF") << argument;
     }
 }
 
@@ -95,8 +94,8 @@ TEST_F(SettingsFileTest, ANameInAnyCaseIsFoundAndWrittenBack) {
     write_file(dir / "kumo.def", "*0\r\nDDD\r\n");
     open_dir(dir.path());
     EXPECT_EQ(choice(6), "英字");
-    EXPECT_EQ(std::string(settings_file_on_disk()), dir / "kumo.def");
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), dir / "kumo.def");
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_FALSE(std::filesystem::exists(dir / "KUMO.DEF"));
     EXPECT_EQ(read_file(dir / "kumo.def"), written());
 }
@@ -108,7 +107,7 @@ TEST_F(SettingsFileTest, JapaneseAndLongDirectories) {
     open_dir(japanese);
     EXPECT_EQ(choice(6), "英字");
     // The path shows in CP932 on the screen.
-    EXPECT_NE(std::string(shown_path).find("点字データ"), std::string::npos);
+    EXPECT_NE(std::string(settings_file.shown_path).find("点字データ"), std::string::npos);
 
     std::string deep = dir.path();
     for (int i = 0; i < 12; i++) deep += "/directory-" + std::to_string(i);
@@ -116,9 +115,9 @@ TEST_F(SettingsFileTest, JapaneseAndLongDirectories) {
     write_file(deep + "/KUMO.DEF", "*0\r\nDD\r\n");
     open_dir(deep + "/");
     EXPECT_EQ(choice(6), "かな");
-    EXPECT_EQ(std::string(settings_file_on_disk()), deep + "/KUMO.DEF");
-    EXPECT_EQ(std::string(shown_path), (deep + "/KUMO.DEF").substr(0, 65));
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), deep + "/KUMO.DEF");
+    EXPECT_EQ(std::string(settings_file.shown_path), (deep + "/KUMO.DEF").substr(0, 65));
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(deep + "/KUMO.DEF"), written());
 }
 
@@ -135,8 +134,8 @@ TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
     write_file(existing + "/KUMO.DEF", "*0\r\nDDD\r\n");
     open_dir(argument);
     EXPECT_EQ(choice(6), "点字");
-    EXPECT_EQ(write_settings_file(), SAVE_CANNOT_CREATE);
-    EXPECT_STREQ(save_error_text(), std::strerror(ENAMETOOLONG));
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CANNOT_CREATE);
+    EXPECT_STREQ(save_error_text(settings_file), std::strerror(ENAMETOOLONG));
     EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
 }
 
@@ -146,8 +145,8 @@ TEST_F(SettingsFileTest, ControlBytesInAPathAreShownAsQuestionMarks) {
     write_file(name + "/KUMO.DEF", "*0\r\nDDD\r\n");
     open_dir(name);
     EXPECT_EQ(choice(6), "英字");
-    EXPECT_NE(std::string(build_settings_path()).find("a?[2Jb/KUMO.DEF"), std::string::npos);
-    EXPECT_EQ(std::string(shown_path).find('\x1B'), std::string::npos);
+    EXPECT_NE(std::string(build_settings_path(settings_file)).find("a?[2Jb/KUMO.DEF"), std::string::npos);
+    EXPECT_EQ(std::string(settings_file.shown_path).find('\x1B'), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
@@ -156,10 +155,10 @@ TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
     name += u8"漢字漢字";
     std::filesystem::create_directory(name);
     open_dir(name);
-    size_t n = std::strlen(shown_path);
+    size_t n = std::strlen(settings_file.shown_path);
     EXPECT_LE(n, 65u);
     size_t i = 0;
-    while (i < n) i += is_lead_byte(static_cast<unsigned char>(shown_path[i])) ? 2 : 1;
+    while (i < n) i += is_lead_byte(static_cast<unsigned char>(settings_file.shown_path[i])) ? 2 : 1;
     EXPECT_EQ(i, n);
 }
 
@@ -212,18 +211,18 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsToldFromNoFile) {
         TempDir d;
         chmod(d.path().c_str(), 0755);
         c.make(d / "KUMO.DEF");
-        init_form();
+        form_settings = default_settings();
         load_defaults();
         // 0: read (or nothing to read), 1: not read, for the reason expected.
         auto read = [&] {
-            if (set_settings_path(d.path().c_str(), PATH_RULE_HOST) != PATH_FOUND) return 2;
-            if (read_located_settings_file()) return 0;
-            return c.reason && std::string(read_error_text()) == c.reason ? 1 : 2;
+            if (set_settings_path(settings_file, d.path().c_str(), PATH_RULE_HOST) != PATH_FOUND) return 2;
+            if (read_located_settings_file(settings_file, form_settings)) return 0;
+            return c.reason && std::string(read_error_text(settings_file)) == c.reason ? 1 : 2;
         };
         int found = c.as_nobody ? as_nobody(read) : read();
         EXPECT_EQ(found, c.reason ? 1 : 0) << c.what;
         if (!c.as_nobody) {
-            state_to_form();
+            state_to_form(form_settings);
             EXPECT_EQ(choice(6), "点字") << c.what;  // the defaults, in every case here
         }
     }
@@ -234,7 +233,7 @@ TEST_F(SettingsFileTest, BinaryFilesReadSafely) {
     open_dir(dir.path());
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         if (FormTable[i].width == 0) {
-            ASSERT_LE(FormTable[i].selection, FormTable[i].text_count - 2);
+            ASSERT_LE(choice_of(form_settings, i), FormTable[i].text_count - 2);
         }
     }
 }
@@ -255,7 +254,7 @@ protected:
         SettingsFileTest::SetUp();
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        FormTable[6].selection = 0;
+        set_choice(form_settings, 6, 0);
     }
     void expect_untouched() {
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
@@ -265,7 +264,7 @@ protected:
 
 TEST_F(SaveTest, ReplacesTheFileAndKeepsItsPermissions) {
     chmod((dir / "KUMO.DEF").c_str(), 0640);
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     struct stat st;
     ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &st), 0);
@@ -279,8 +278,8 @@ TEST_F(SaveTest, ASymbolicLinkIsKeptAndItsFileReplaced) {
     std::filesystem::create_symlink("real/settings.def", dir / "KUMO.DEF");
     open_dir(dir.path());
     EXPECT_EQ(choice(6), "英字");
-    FormTable[6].selection = 1;
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    set_choice(form_settings, 6, 1);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "KUMO.DEF"));
     EXPECT_EQ(read_file(dir / "real/settings.def"), written());
 }
@@ -288,7 +287,7 @@ TEST_F(SaveTest, ASymbolicLinkIsKeptAndItsFileReplaced) {
 TEST_F(SaveTest, ANewFileWhenThereWasNone) {
     TempDir empty;
     open_dir(empty.path());
-    ASSERT_EQ(write_settings_file(), SAVE_OK);
+    ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(empty / "KUMO.DEF"), written());
 }
 
@@ -296,9 +295,9 @@ TEST_F(SaveTest, ATargetThatIsNotAFileIsRefused) {
     TempDir other;
     std::filesystem::create_directory(other / "KUMO.DEF");
     open_dir(other.path());
-    EXPECT_EQ(write_settings_file(), SAVE_NOT_REGULAR);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_NOT_REGULAR);
     EXPECT_TRUE(std::filesystem::is_directory(other / "KUMO.DEF"));
-    EXPECT_NE(std::string(save_error_text()), "");
+    EXPECT_NE(std::string(save_error_text(settings_file)), "");
 }
 
 // Fault injection: the real calls but for one that fails.
@@ -347,8 +346,8 @@ TEST_F(SaveTest, AFullDiskLeavesTheOldFile) {
     replaced_ops().write = write_until_full;
     failing_errno = ENOSPC;
     bytes_before_failure = 100;
-    EXPECT_EQ(write_settings_file(), SAVE_WRITE_FAILED);
-    EXPECT_STREQ(save_error_text(), std::strerror(ENOSPC));
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
+    EXPECT_STREQ(save_error_text(settings_file), std::strerror(ENOSPC));
     expect_untouched();
 }
 
@@ -383,8 +382,8 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
     };
     for (const auto& c : cases) {
         c.replace(replaced_ops());
-        EXPECT_EQ(write_settings_file(), c.result) << c.what;
-        EXPECT_STREQ(save_error_text(), std::strerror(c.error)) << c.what;
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), c.result) << c.what;
+        EXPECT_STREQ(save_error_text(settings_file), std::strerror(c.error)) << c.what;
         expect_untouched();
         restore_file_ops();
     }
@@ -394,7 +393,7 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
 // be saved, and nothing changes.
 TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
     chmod(dir.path().c_str(), 0555);
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file()); }), SAVE_CANNOT_CREATE);
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_CANNOT_CREATE);
     chmod(dir.path().c_str(), 0755);
     expect_untouched();
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
 #include "console/terminal_keys.h"
 
 using namespace std::string_literals;
@@ -22,7 +22,6 @@ std::string take_keys(KeyDecoder& decoder) {
 
 class KeyDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(codec.open()); }
     Cp932Codec codec;
 };
 

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "console/terminal_output.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -74,7 +75,6 @@ const OutputCase kUtf8Cases[] = {
 
 TEST(OutputConverter, Utf8Terminal) {
     Cp932Codec codec;
-    ASSERT_TRUE(codec.open());
     for (const OutputCase& c : kUtf8Cases) {
         Screen screen(&codec);
         EXPECT_EQ(screen.write(c.input), c.expected) << c.name;
@@ -102,7 +102,6 @@ TEST(OutputConverter, ShiftJisTerminal) {
 
 TEST(OutputConverter, LeadByteAtTheEndOfOneWrite) {
     Cp932Codec codec;
-    ASSERT_TRUE(codec.open());
     Screen screen(&codec);
     std::string out = screen.write("\x1B[02;05H\x81");
     EXPECT_TRUE(screen.model.in_character());
@@ -131,7 +130,6 @@ TEST(OutputConverter, WideCodePoints) {
 // drawn that way; the rest (the ambiguous ones) take the careful path.
 TEST(OutputConverter, CharactersDrawnStraightAreWideEverywhere) {
     Cp932Codec codec;
-    ASSERT_TRUE(codec.open());
     const char* previous = setlocale(LC_CTYPE, "C.UTF-8");
     if (previous == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
     int careful = 0;
@@ -207,6 +205,23 @@ TEST(OutputConverter, AttributeChangesAreTheShortestAndKeepTheBackground) {
         char out[16];
         size_t n = put_attribute_change(out, c.from, c.to, c.style);
         EXPECT_EQ(std::string(out, n), c.expected) << int(c.from) << " to " << int(c.to);
+    }
+}
+
+// The lengths the painter weighs changes by are those of the bytes it sends,
+// for every pair of attributes the ScreenModel holds.
+TEST(OutputConverter, AttributeLengthsAreThoseWritten) {
+    for (ColourStyle style : {COLOURS_ON_BLACK, NO_COLOUR}) {
+        for (int from = 0; from < 32; from++) {
+            char out[32];
+            EXPECT_EQ(attribute_length(static_cast<uint8_t>(from), style),
+                      put_attribute(out, static_cast<uint8_t>(from), style))
+                << from;
+            for (int to = 0; to < 32; to++)
+                EXPECT_EQ(attribute_change_length(static_cast<uint8_t>(from), static_cast<uint8_t>(to), style),
+                          put_attribute_change(out, static_cast<uint8_t>(from), static_cast<uint8_t>(to), style))
+                    << from << " to " << to << " style " << int(style);
+        }
     }
 }
 

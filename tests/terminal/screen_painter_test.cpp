@@ -11,11 +11,18 @@
 #include "console/screen_model.h"
 #include "console/screen_painter.h"
 #include "console/scripted_port.h"
-#include "console/terminal_charset.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 #include "editor/editor.h"
 #include "form/form.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
+// The settings file that the test finds, reads and writes.
+static SettingsFile settings_file;
 
 namespace {
 
@@ -34,7 +41,10 @@ public:
         int background = -1;  // -1: the terminal's own
     };
 
-    Terminal(const Cp932Codec& codec, int uncertain_width) : codec_(codec), uncertain_width_(uncertain_width) {}
+    // `background_erase`: an erase takes the background in force; without,
+    // the terminal's own.
+    Terminal(const Cp932Codec& codec, int uncertain_width, bool background_erase = true)
+        : codec_(codec), uncertain_width_(uncertain_width), background_erase_(background_erase) {}
 
     void feed(const std::string& bytes) {
         for (size_t i = 0; i < bytes.size();) i = step(bytes, i);
@@ -43,11 +53,14 @@ public:
     int column() const { return column_; }
     int row() const { return row_; }
     std::string faults;
+    // Every control byte and final byte of a sequence it was sent, once.
+    std::string used;
 
 private:
     size_t step(const std::string& b, size_t i) {
         unsigned char byte = static_cast<unsigned char>(b[i]);
         if (byte == 0x1B) return escape(b, i);
+        if (byte < 0x20) use(static_cast<char>(byte));
         if (byte == '\r') column_ = 1, pending_ = false;
         else if (byte == '\n') {
             if (row_ == ROWS) faults += "line feed at the bottom; ";
@@ -113,12 +126,18 @@ private:
         return j + 1;
     }
 
+    void use(char byte) {
+        if (used.find(byte) == std::string::npos) used += byte;
+    }
+
     static int at(const std::vector<int>& p, size_t k, int fallback) {
         return k < p.size() && p[k] > 0 ? p[k] : fallback;
     }
 
     void csi(char final_byte, const std::vector<int>& p) {
         pending_ = false;
+        use(final_byte);
+        int erased_background = background_erase_ ? background_ : -1;
         switch (final_byte) {
         case 'H': row_ = at(p, 0, 1), column_ = at(p, 1, 1); break;
         case 'G': column_ = at(p, 0, 1); break;
@@ -128,11 +147,11 @@ private:
         case 'C': column_ = std::min(column_ + at(p, 0, 1), COLUMNS); break;
         case 'D': column_ = std::max(column_ - at(p, 0, 1), 1); break;
         case 'K':
-            for (int c = column_; c <= COLUMNS; c++) cells_[row_ - 1][c - 1] = {" ", attribute_, background_};
+            for (int c = column_; c <= COLUMNS; c++) cells_[row_ - 1][c - 1] = {" ", attribute_, erased_background};
             break;
         case 'J':
             for (auto& r : cells_)
-                for (Cell& c : r) c = {" ", attribute_, background_};
+                for (Cell& c : r) c = {" ", attribute_, erased_background};
             break;
         case 'm':
             for (int n : p) {
@@ -152,6 +171,7 @@ private:
 
     const Cp932Codec& codec_;
     int uncertain_width_;
+    bool background_erase_;
     Cell cells_[ROWS][COLUMNS];
     int column_ = 1, row_ = 1;
     bool pending_ = false;
@@ -209,15 +229,13 @@ struct EditorRun {
 };
 
 EditorRun run_editor(const std::string& keys, bool marks = false) {
-    init_form();
-    load_defaults();
-    read_settings_file(KCFG_SOURCE_DIR "/examples/");
-    state_to_form();
+    form_settings = default_settings();
+    read_settings_file(settings_file, form_settings, KCFG_SOURCE_DIR "/examples/");
     EditMode = EDIT_OVERWRITE;
     choice_marks = marks;
     ScriptedPort port(keys);
     set_console_port(&port);
-    edit_form();
+    edit_form(form_settings, settings_file);
     set_console_port(nullptr);
     choice_marks = false;
     EditorRun run{port.output(), {}};
@@ -227,40 +245,121 @@ EditorRun run_editor(const std::string& keys, bool marks = false) {
 
 class ScreenPainterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(codec.open()); }
     Cp932Codec codec;
 };
 
-// Every key of a walk through the form, its choices and a text field, both
-// ways a terminal may draw the stars and arrows.
-TEST_F(ScreenPainterTest, EveryKeyLeavesTheProgramsScreenOnEitherKindOfTerminal) {
+// Every key of a walk through the form, its choices and a text field.
+std::string walk_keys() {
     std::string keys;
     for (int i = 0; i < 20; i++) keys += i % 3 == 0 ? "\x18\x04" : (i % 4 == 0 ? "\x18\x13" : "\x18");
     keys += "\x1B\r";                         // to page 1
     keys += "\x18\x18\x18\x18\x18\x18\x18";   // down to a file name field
     keys += "ab\x16x\b\x13\x13\x7F\x04" "c\r";  // typed, switched to insert, deleted, moved
     keys += "\x05\x05\x05\x1B\x04\x04\r" "n";   // back up, to the prompt and back
+    return keys;
+}
+
+// The run painted key by key for a terminal of `abilities` whose stars take
+// `width` columns: the terminal must show the program's screen after every
+// key.  Returns all that was sent.
+std::string paint_keys(const EditorRun& run, const Cp932Codec& codec, int width, const TerminalAbilities& abilities,
+                       Terminal& terminal, const char* label) {
+    std::string sent, all;
+    ScreenPainter painter;
+    painter.open(&codec, COLOURS_ON_BLACK, collect, &sent, abilities);
+    ScreenModel screen;
+    screen.set_plain_erase(true);
+    size_t done = 0;
+    for (size_t k = 0; k < run.marks.size(); k++) {
+        screen.feed(run.output.data() + done, run.marks[k] - done);
+        done = run.marks[k];
+        sent.clear();
+        painter.paint(screen, screen.take_changed_rows());
+        terminal.feed(sent);
+        all += sent;
+        EXPECT_TRUE(shows(terminal, screen, codec)) << "key " << k << ", " << label << ", stars " << width << " wide";
+        if (::testing::Test::HasFailure()) break;
+    }
+    return all;
+}
+
+TEST_F(ScreenPainterTest, EveryKeyLeavesTheProgramsScreenOnEitherKindOfTerminal) {
+    std::string keys = walk_keys();
     for (bool marks : {false, true}) {
         EditorRun run = run_editor(keys, marks);
         for (int width : {1, 2}) {
             Terminal terminal(codec, width);
-            std::string sent;
-            ScreenPainter painter;
-            painter.open(&codec, COLOURS_ON_BLACK, collect, &sent);
-            ScreenModel screen;
-            screen.set_plain_erase(true);
-            size_t done = 0;
-            for (size_t k = 0; k < run.marks.size(); k++) {
-                screen.feed(run.output.data() + done, run.marks[k] - done);
-                done = run.marks[k];
-                sent.clear();
-                painter.paint(screen, screen.take_changed_rows());
-                terminal.feed(sent);
-                ASSERT_TRUE(shows(terminal, screen, codec)) << "key " << k << (marks ? " with marks" : "")
-                                                            << ", stars " << width << " wide";
-            }
+            paint_keys(run, codec, width, XTERM_ABILITIES, terminal, marks ? "with marks" : "without marks");
+            ASSERT_FALSE(HasFailure());
         }
     }
+}
+
+// A terminal that lacks a move or the erase is never sent it, and still
+// shows the program's screen after every key; so does one with no move but
+// the cursor address, and one whose erase leaves its own background (every
+// blank is then written on black).
+TEST_F(ScreenPainterTest, OnlyWhatTheTerminalHas) {
+    struct Case {
+        const char* name;
+        std::vector<TerminalAbility> lacking;
+        bool background_erase;
+        const char* never;  // final bytes and control bytes it must not be sent
+    };
+    const Case cases[] = {
+        {"no column address", {COLUMN_ADDRESS}, true, "G"},
+        {"no row address", {ROW_ADDRESS}, true, "d"},
+        {"no cursor up", {CURSOR_UP}, true, "A"},
+        {"no cursor down", {CURSOR_DOWN}, true, "B"},
+        {"no cursor right", {CURSOR_RIGHT}, true, "C"},
+        {"no cursor left", {CURSOR_LEFT}, true, "D"},
+        {"no line feed", {LINE_FEED}, true, "\n"},
+        {"no backspace", {BACKSPACE}, true, "\b"},
+        {"no carriage return", {CARRIAGE_RETURN}, true, "\r"},
+        {"no erase", {ERASE_LINE}, true, "K"},
+        {"the cursor address alone",
+         {COLUMN_ADDRESS, ROW_ADDRESS, CURSOR_UP, CURSOR_DOWN, CURSOR_RIGHT, CURSOR_LEFT, LINE_FEED, BACKSPACE,
+          CARRIAGE_RETURN},
+         true,
+         "GdABCD\n\b\r"},
+        {"no background colour erase", {}, false, "K"},
+    };
+    EditorRun run = run_editor(walk_keys());
+    for (const Case& c : cases) {
+        TerminalAbilities abilities = XTERM_ABILITIES;
+        for (TerminalAbility a : c.lacking) abilities.sequences[a] = {nullptr, 0};
+        abilities.background_erase = c.background_erase;
+        for (int width : {1, 2}) {
+            Terminal terminal(codec, width, c.background_erase);
+            paint_keys(run, codec, width, abilities, terminal, c.name);
+            ASSERT_FALSE(HasFailure());
+            for (const char* b = c.never; *b; b++)
+                EXPECT_EQ(terminal.used.find(*b), std::string::npos) << c.name << ": sent " << int(*b);
+        }
+    }
+}
+
+// A terminal without colours is painted as NO_COLOR asks, byte for byte.
+TEST_F(ScreenPainterTest, NoColoursAsUnderNoColor) {
+    EditorRun run = run_editor(walk_keys());
+    TerminalAbilities monochrome = XTERM_ABILITIES;
+    monochrome.colour = false;
+    std::string without_colours, under_no_color;
+    ScreenPainter a, b;
+    a.open(&codec, COLOURS_ON_BLACK, collect, &without_colours, monochrome);
+    b.open(&codec, NO_COLOUR, collect, &under_no_color);
+    ScreenModel screen;
+    screen.set_plain_erase(true);
+    size_t done = 0;
+    for (size_t mark : run.marks) {
+        screen.feed(run.output.data() + done, mark - done);
+        done = mark;
+        uint32_t rows = screen.take_changed_rows();
+        a.paint(screen, rows);
+        b.paint(screen, rows);
+    }
+    EXPECT_EQ(without_colours, under_no_color);
+    EXPECT_EQ(without_colours.find("40m"), std::string::npos);  // no background set
 }
 
 // What a few changes cost, byte for byte: relative moves, a line feed and

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -19,6 +18,8 @@
 
 #include "console/screen_model.h"
 #include "console/terminal.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -247,16 +248,19 @@ TEST_F(TerminalTest, CharacterSplitAcrossWritesConvertedWhole) {
 }
 
 // What a UTF-8 terminal was sent, put back into CP932 for a ScreenModel.
+// Up to the first character that has no CP932 form.
 std::string to_cp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* src = const_cast<char*>(utf8.data());
-    size_t src_left = utf8.size();
-    char* dst = &out[0];
-    size_t dst_left = out.size();
-    iconv(cd, &src, &src_left, &dst, &dst_left);
-    iconv_close(cd);
-    out.resize(out.size() - dst_left);
+    const Cp932Codec codec{};
+    std::string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t count = static_cast<size_t>(utf8_sequence_length(p[i]));
+        unsigned char cp932[2];
+        const size_t n = count > 0 && i + count <= utf8.size() ? codec.to_cp932(p + i, count, cp932) : 0;
+        if (n == 0) break;
+        out.append(reinterpret_cast<char*>(cp932), n);
+        i += count;
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "cp932_literals/literals.h"
 
-#include <iconv.h>
+#include "text/cp932.h"
+#include "text/utf8.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,20 +13,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_identifier_char(char c) { return is_identifier_start(c) || is_digit(c); }
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// The bytes of a UTF-8 sequence that starts with `lead`; 0 when none does.
-size_t utf8_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 class Converter {
 public:
     Converter(const std::string& source, std::string& copy) : in_(source), out_(copy) {}
-    ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-    }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -50,7 +40,6 @@ private:
     std::string& out_;
     size_t i_ = 0;
     int line_ = 1;
-    iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
     std::string error_;
 };
 
@@ -89,24 +78,17 @@ void Converter::copy_number() {
 
 // The UTF-8 character at the read position as CP932 bytes.
 bool Converter::to_cp932(std::string& bytes) {
-    size_t length = utf8_length(static_cast<unsigned char>(in_[i_]));
-    if (length == 0 || i_ + length > in_.size()) return fail("a byte that starts no UTF-8 character");
+    // Called for the bytes from 0x80 on: a length below 2 starts nothing.
+    size_t length = static_cast<size_t>(utf8_sequence_length(static_cast<unsigned char>(in_[i_])));
+    if (length < 2 || i_ + length > in_.size()) return fail("a byte that starts no UTF-8 character");
     for (size_t k = 1; k < length; k++)
         if ((static_cast<unsigned char>(in_[i_ + k]) & 0xC0) != 0x80) return fail("a broken UTF-8 character");
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-        cd_ = iconv_open("CP932", "UTF-8");
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return fail("this C library cannot convert UTF-8 to CP932");
-    }
-    char utf8[4];
-    std::memcpy(utf8, in_.data() + i_, length);
-    char cp932[8];
-    char* from = utf8;
-    size_t from_left = length;
-    char* to = cp932;
-    size_t to_left = sizeof cp932;
-    if (iconv(cd_, &from, &from_left, &to, &to_left) == static_cast<size_t>(-1) || from_left != 0)
-        return fail(("\"" + in_.substr(i_, length) + "\" has no CP932 bytes").c_str());
-    bytes.assign(cp932, sizeof cp932 - to_left);
+    // The program's own table, so that the build needs no converter of the
+    // C library.
+    unsigned char cp932[2];
+    const size_t n = Cp932Codec{}.to_cp932(reinterpret_cast<const unsigned char*>(in_.data() + i_), length, cp932);
+    if (n == 0) return fail(("\"" + in_.substr(i_, length) + "\" has no CP932 bytes").c_str());
+    bytes.assign(reinterpret_cast<const char*>(cp932), n);
     i_ += length;
     return true;
 }

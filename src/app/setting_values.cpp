@@ -1,9 +1,9 @@
-#include "editor/setting_values.h"
+#include "app/setting_values.h"
 
 #include "editor/editor.h"
 #include "form/form.h"
 #include "form/setting_names.h"
-#include "form/sjis.h"
+#include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
@@ -12,9 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// The new file size as one number, CCLL.
-constexpr long PAGE_SIZE_LOWEST = 1005, PAGE_SIZE_HIGHEST = 6599;
 
 int item_of(int index) { return setting_names[index].item; }
 
@@ -58,7 +55,7 @@ bool all_digits(const char* text) {
     return true;
 }
 
-SetResult set_choice(int item, const char* value) {
+SetResult set_choice_text(Settings& settings, int item, const char* value) {
     const FormItem& f = FormTable[item];
     const int choices = f.text_count - 1;
     int chosen = -1;
@@ -71,7 +68,7 @@ SetResult set_choice(int item, const char* value) {
     for (int i = 0; i < choices && chosen < 0; i++)
         if (loosely_equal(f.texts[i + 1], value)) chosen = i;
     if (chosen < 0) return digits ? SET_NO_SUCH_POSITION : SET_NOT_A_CHOICE;
-    FormTable[item].selection = static_cast<int16_t>(chosen);
+    set_choice(settings, item, chosen);
     return SET_OK;
 }
 
@@ -130,7 +127,7 @@ bool number_given_back(int item, long n) {
 
 // A number field's value: blanks, an optional sign, digits and blanks, as
 // the editor stores it once the field is left, right-aligned.
-SetResult set_number(int item, const char* value) {
+SetResult set_number(Settings& settings, int item, const char* value) {
     const char* p = value;
     while (is_blank(static_cast<unsigned char>(*p))) p++;
     if (*p == '+' || *p == '-') p++;
@@ -141,7 +138,7 @@ SetResult set_number(int item, const char* value) {
     if (end == digits || *p != '\0') return SET_NOT_A_NUMBER;
     long n = read_decimal(value);
     if (item == ITEM_NEW_FILE_SIZE) {
-        if (!check_page_size(value)) return SET_PAGE_SIZE_REFUSED;
+        if (!page_size_valid(value)) return SET_PAGE_SIZE_REFUSED;
     } else {
         long low, high;
         setting_number_range(setting_of_item(item), &low, &high);
@@ -149,11 +146,11 @@ SetResult set_number(int item, const char* value) {
     }
     char text[FIELD_MAX_WIDTH + 1];
     stored_number(item, n, text);
-    std::memcpy(item_field(item), text, static_cast<size_t>(FormTable[item].width));
+    std::memcpy(item_field(settings, item), text, static_cast<size_t>(FormTable[item].width));
     return SET_OK;
 }
 
-SetResult set_text(int item, const char* value) {
+SetResult set_text(Settings& settings, int item, const char* value) {
     const size_t width = static_cast<size_t>(FormTable[item].width);
     SetResult r = check_characters(value, field_type(static_cast<int16_t>(item)));
     if (r == SET_OK) r = check_length(value, width);
@@ -168,18 +165,18 @@ SetResult set_text(int item, const char* value) {
         if (value[0] == ' ' && !file_holds_text(item, "1 1")) return SET_LEADING_BLANK;
         return std::strchr(value, '"') ? SET_DOUBLE_QUOTE : SET_BLANK;
     }
-    std::memcpy(item_field(item), text, width);
+    std::memcpy(item_field(settings, item), text, width);
     return SET_OK;
 }
 
-SetResult set_quoted_text(const char* value) {
+SetResult set_quoted_text(Settings& settings, const char* value) {
     // Any byte but the line's end and the closing quote is kept as read.
     SetResult r = check_length(value, QUOTED_TEXT_MAX);
     if (r == SET_OK) r = check_quoted_text(value);
     if (r != SET_OK) return r;
     size_t n = trimmed_length(value);
-    std::memcpy(option_state.quoted_text, value, n);
-    option_state.quoted_text[n] = '\0';
+    std::memcpy(settings.quoted_text, value, n);
+    settings.quoted_text[n] = '\0';
     return SET_OK;
 }
 
@@ -192,15 +189,15 @@ SettingKind setting_kind(int index) {
     return is_number_field(static_cast<int16_t>(item)) ? SETTING_NUMBER : SETTING_TEXT;
 }
 
-void get_setting_value(int index, char* out) {
+void get_setting_value(const Settings& settings, int index, char* out) {
     int item = item_of(index);
     switch (setting_kind(index)) {
-    case SETTING_CHOICE: std::snprintf(out, SETTING_VALUE_SIZE, "%d", FormTable[item].selection); return;
-    case SETTING_QUOTED_TEXT: std::snprintf(out, SETTING_VALUE_SIZE, "%s", option_state.quoted_text); break;
+    case SETTING_CHOICE: std::snprintf(out, SETTING_VALUE_SIZE, "%d", choice_of(settings, item)); return;
+    case SETTING_QUOTED_TEXT: std::snprintf(out, SETTING_VALUE_SIZE, "%s", settings.quoted_text); break;
     case SETTING_NUMBER:
     case SETTING_TEXT: {
         char text[FIELD_MAX_WIDTH + 1];
-        field_text(item, text);
+        field_text(settings, item, text);
         const char* start = text;
         // A number without the blanks that align it.
         if (setting_kind(index) == SETTING_NUMBER)
@@ -212,13 +209,13 @@ void get_setting_value(int index, char* out) {
     trim_trailing_spaces(out);
 }
 
-SetResult set_setting_value(int index, const char* value) {
+SetResult set_setting_value(Settings& settings, int index, const char* value) {
     int item = item_of(index);
     switch (setting_kind(index)) {
-    case SETTING_CHOICE: return set_choice(item, value);
-    case SETTING_NUMBER: return set_number(item, value);
-    case SETTING_TEXT: return set_text(item, value);
-    case SETTING_QUOTED_TEXT: return set_quoted_text(value);
+    case SETTING_CHOICE: return set_choice_text(settings, item, value);
+    case SETTING_NUMBER: return set_number(settings, item, value);
+    case SETTING_TEXT: return set_text(settings, item, value);
+    case SETTING_QUOTED_TEXT: return set_quoted_text(settings, value);
     }
     return SET_NOT_A_CHOICE;
 }
@@ -255,12 +252,12 @@ void setting_number_range(int index, long* low, long* high) {
     while (*high > *low && !number_given_back(item, *high)) --*high;
 }
 
-bool guide_without_command(int index) {
+bool guide_without_command(const Settings& settings, int index) {
     int item = item_of(index);
     for (int k = 0; k < FUNCTION_KEY_COUNT; k++) {
         if (item != function_key_guide_item(k)) continue;
         char guide[FIELD_MAX_WIDTH + 1], command[FIELD_MAX_WIDTH + 1];
-        return field_text(item, guide) > 0 && field_text(function_key_command_item(k), command) == 0;
+        return field_text(settings, item, guide) > 0 && field_text(settings, function_key_command_item(k), command) == 0;
     }
     return false;
 }

@@ -6,8 +6,9 @@
 #pragma once
 #include <cstddef>
 
+#include "settings/settings.h"
+
 // Room for the longest value and its NUL: the option line's quoted text.
-constexpr size_t QUOTED_TEXT_MAX = 64;
 constexpr size_t SETTING_VALUE_SIZE = QUOTED_TEXT_MAX + 1;
 
 // What kind of value a setting takes.
@@ -22,7 +23,7 @@ SettingKind setting_kind(int index);
 // The value of setting_names[index] into out (SETTING_VALUE_SIZE bytes): a
 // choice's position, a text field's text without its trailing blanks, a
 // number field's number without the blanks that align it.
-void get_setting_value(int index, char* out);
+void get_setting_value(const Settings& settings, int index, char* out);
 
 enum SetResult {
     SET_OK = 0,
@@ -47,7 +48,7 @@ enum SetResult {
 // and, when it passes, stores it; on any other result nothing changes.  A
 // choice takes its position or its text as shown (blanks and the case of
 // ASCII letters aside).
-SetResult set_setting_value(int index, const char* value);
+SetResult set_setting_value(Settings& settings, int index, const char* value);
 
 // What a text setting may not hold beyond its width and filter, as the
 // SET_LEADING_BLANK ... SET_LINE_END results it can give, as a bit set.
@@ -55,10 +56,10 @@ unsigned setting_text_rules(int index);
 inline unsigned rule_bit(SetResult r) { return 1u << r; }
 
 // The numbers a number setting takes (for the page size, the whole CCLL
-// number; its own rule is check_page_size).
+// number; its own rule is page_size_valid).
 void setting_number_range(int index, long* low, long* high);
 
 // Whether setting_names[index] is a function key's guide text that will not
 // be saved, because the key has no command: the file holds a guide only in
 // the line of its command.
-bool guide_without_command(int index);
+bool guide_without_command(const Settings& settings, int index);

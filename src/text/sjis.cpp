@@ -1,4 +1,4 @@
-#include "form/sjis.h"
+#include "text/sjis.h"
 
 #include <cstring>
 #include <langinfo.h>

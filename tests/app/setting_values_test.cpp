@@ -1,6 +1,6 @@
 // Settings read and set by name, with the form's rules and the rules of the
 // file's readers.  Texts here are CP932 bytes, as the module takes them.
-#include "editor/setting_values.h"
+#include "app/setting_values.h"
 #include "form/form.h"
 #include "form/setting_names.h"
 #include "settings/options.h"
@@ -8,23 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "settings/settings.h"
+
+// The settings that the test reads, edits and writes.
+static Settings form_settings;
 
 namespace {
 
 class SettingValuesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        init_form();
-        load_defaults();
-        state_to_form();
+        form_settings = default_settings();
     }
     static std::string get(const char* name) {
         char value[SETTING_VALUE_SIZE];
-        get_setting_value(find_setting(name), value);
+        get_setting_value(form_settings, find_setting(name), value);
         return value;
     }
     static SetResult set(const char* name, const std::string& value) {
-        return set_setting_value(find_setting(name), value.c_str());
+        return set_setting_value(form_settings, find_setting(name), value.c_str());
     }
 };
 
@@ -38,14 +40,12 @@ struct Case {
 void expect_cases(const Case* cases, size_t count) {
     for (size_t i = 0; i < count; i++) {
         const Case& c = cases[i];
-        init_form();
-        load_defaults();
-        state_to_form();
+        form_settings = default_settings();
         char value[SETTING_VALUE_SIZE];
         int index = find_setting(c.name);
         ASSERT_GE(index, 0) << c.name;
-        EXPECT_EQ(set_setting_value(index, c.value.c_str()), c.result) << c.name << "=" << c.value;
-        get_setting_value(index, value);
+        EXPECT_EQ(set_setting_value(form_settings, index, c.value.c_str()), c.result) << c.name << "=" << c.value;
+        get_setting_value(form_settings, index, value);
         EXPECT_EQ(value, c.after) << c.name << "=" << c.value;
     }
 }
@@ -164,12 +164,12 @@ TEST_F(SettingValuesTest, NumberFields) {
 
 TEST_F(SettingValuesTest, NumbersAreStoredAsTheEditorStoresThem) {
     ASSERT_EQ(set("print.copies", "7"), SET_OK);
-    EXPECT_EQ(std::string(item_field(ITEM_COPIES), 2), " 7");
+    EXPECT_EQ(std::string(item_field(form_settings, ITEM_COPIES), 2), " 7");
     ASSERT_EQ(set("files.new_file_size", " 2830"), SET_OK);
-    EXPECT_EQ(std::string(item_field(ITEM_NEW_FILE_SIZE), 4), "2830");
+    EXPECT_EQ(std::string(item_field(form_settings, ITEM_NEW_FILE_SIZE), 4), "2830");
     ASSERT_EQ(set("files.help_file_1", "a.hlp"), SET_OK);
     ASSERT_EQ(set("files.help_file_1", "b"), SET_OK);
-    EXPECT_EQ(std::string(item_field(ITEM_HELP_FILE_1), 40), "b" + std::string(39, ' '));
+    EXPECT_EQ(std::string(item_field(form_settings, ITEM_HELP_FILE_1), 40), "b" + std::string(39, ' '));
 }
 
 // A value of digits is a position; it must never mean some other choice
@@ -184,10 +184,10 @@ TEST_F(SettingValuesTest, EveryChoiceTextNamesOneChoice) {
             for (char b : text)
                 if (b != ' ') bare += b;
             for (const std::string& given : {text, bare}) {
-                init_form();
-                ASSERT_EQ(set_setting_value(i, given.c_str()), SET_OK) << setting_names[i].name << " " << c;
+                form_settings = default_settings();
+                ASSERT_EQ(set_setting_value(form_settings, i, given.c_str()), SET_OK) << setting_names[i].name << " " << c;
                 char value[SETTING_VALUE_SIZE];
-                get_setting_value(i, value);
+                get_setting_value(form_settings, i, value);
                 EXPECT_EQ(value, std::to_string(c)) << setting_names[i].name << " choice " << c;
             }
         }
@@ -196,12 +196,12 @@ TEST_F(SettingValuesTest, EveryChoiceTextNamesOneChoice) {
 
 TEST_F(SettingValuesTest, AGuideIsSavedOnlyWithItsCommand) {
     int guide = find_setting("function_keys.f5_guide");
-    EXPECT_FALSE(guide_without_command(guide));
+    EXPECT_FALSE(guide_without_command(form_settings, guide));
     ASSERT_EQ(set("function_keys.f5_guide", "ﾍﾙﾌﾟ"), SET_OK);
-    EXPECT_TRUE(guide_without_command(guide));
+    EXPECT_TRUE(guide_without_command(form_settings, guide));
     ASSERT_EQ(set("function_keys.f5_command", "help.com"), SET_OK);
-    EXPECT_FALSE(guide_without_command(guide));
-    EXPECT_FALSE(guide_without_command(find_setting("function_keys.f4_guide")));
+    EXPECT_FALSE(guide_without_command(form_settings, guide));
+    EXPECT_FALSE(guide_without_command(form_settings, find_setting("function_keys.f4_guide")));
 }
 
 }  // namespace

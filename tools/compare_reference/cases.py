@@ -32,7 +32,7 @@ FOREIGN = "éü€😀中文한글ĀΩЖ\u00a0\u200b\ufeff"
 KINDS = (
     ("move", 30), ("choice letter", 8), ("ascii", 14), ("digits", 8), ("japanese", 8),
     ("foreign", 2), ("switch", 5), ("help", 4), ("escape", 6), ("exit", 4), ("answer", 5),
-    ("other", 2), ("random bytes", 1), ("break", 1),
+    ("other", 2), ("random bytes", 1), ("break", 0.3),
 )
 KIND_NAMES = [k for k, _ in KINDS]
 KIND_WEIGHTS = [w for _, w in KINDS]
@@ -125,6 +125,28 @@ def event(rng, settings_sample):
     return [(name, {"signal": ENDING_SIGNALS[name]})]
 
 
+def page_keys(rng):
+    """To the page's last row and a choice there taken: another page, or
+    the end."""
+    keys = [("Escape", ESCAPE)]
+    for _ in range(rng.choice([0, 0, 0, 0, 0, 1, 1, 2, 3])):
+        keys.append(("Right", MOVES["Right"]))
+    keys.append(("Enter", b"\r"))
+    return keys
+
+
+def typed_text(rng):
+    """A text typed into whatever item is current."""
+    alphabet = rng.choice([ASCII_TEXT, DIGITS, JAPANESE, DIGITS + "5599000111", ASCII_TEXT + JAPANESE])
+    keys = []
+    for _ in range(rng.randint(1, 45)):
+        c = rng.choice(alphabet)
+        keys.append((repr(c) if c.isascii() else c, c.encode("utf-8")))
+    if rng.random() < 0.5:
+        keys.append(rng.choice([("Enter", b"\r"), ("Down", MOVES["Down"]), ("Up", MOVES["Up"])]))
+    return keys
+
+
 def key_script(rng, per_key, settings_sample=None):
     """A list of (name, bytes) key presses, and events as (name, dict)."""
     count = rng.choice([3, 8, 15, 25, 40, 60, 100])
@@ -133,11 +155,21 @@ def key_script(rng, per_key, settings_sample=None):
         r = rng.random()
         if r < 0.03 and settings_sample is not None:
             keys.extend(event(rng, settings_sample))
-        elif r < 0.08:
+            if rng.random() < 0.3:
+                keys.extend(exit_keys(rng))  # a save after it: the question when the file changed
+        elif r < 0.06:
             keys.extend(exit_keys(rng))
-        elif r < 0.13:
+        elif r < 0.14:
+            keys.extend(page_keys(rng))
+        elif r < 0.19:
+            keys.extend(typed_text(rng))
+        elif r < 0.25:
             # a run of one key: through a page, or a text typed
-            key = random_key(rng, per_key)
+            if rng.random() < 0.5:
+                name = rng.choice(["Down", "Down", "Down", "Up", "Enter", "Ctrl+X", "Ctrl+E"])
+                key = (name, MOVES[name])
+            else:
+                key = random_key(rng, per_key)
             keys.extend([key] * rng.randint(2, 30))
         else:
             keys.append(random_key(rng, per_key))

@@ -137,10 +137,40 @@ def key_bytes(case):
     return b"".join(data for _, data in case["keys"] if isinstance(data, bytes))
 
 
+def page_title(state):
+    """Row 3 of a screen: the page's title."""
+    cells = state["cells"]
+    return "".join(ch for ch, _ in cells[2]).strip() if len(cells) > 2 else ""
+
+
+def coverage(kind, case, ref, counts):
+    """What the reference did in a run, counted, to show what the cases reach."""
+    def add(key, n=1):
+        counts[key] = counts.get(key, 0) + n
+    add("%s runs" % kind)
+    add("%s exit %s" % (kind, ref["rc"]))
+    if kind in ("pipe", "pty", "stream"):
+        name = case["file_name"]
+        before = case["settings"] if case["file_kind"] == "file" else None
+        after = ref["files"].get(name, (None, None))[1]
+        if after is not None and after != before:
+            add("%s saves" % kind)
+        if ref["stderr"]:
+            add("%s with standard error" % kind)
+    if kind in ("pipe", "pty"):
+        states = [ref["started"]] + [step[0] for step in ref["steps"]]
+        add("%s keys" % kind, len(ref["steps"]))
+        titles = {page_title(state) for state in states} - {""}
+        add("%s pages seen" % kind, len(titles))
+        if any(cell[1][8] == "1" for state in states for row in state["cells"][22:24] for cell in row if cell[0] != " "):
+            add("%s red messages" % kind)
+
+
 def run_case(job):
     number, settings = job
     reference, candidate, run_kinds, root, names, sample, without = settings
     case = cases.make_case(number, sample, names, without)
+    counts = {}
     work = os.path.join(root, "w%d" % os.getpid())
     os.makedirs(work, exist_ok=True)
     session = runs.Session(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
@@ -153,20 +183,23 @@ def run_case(job):
         if kind == "stream":
             results = [runs.run_stream(b, session, case, keys_path) for b in (reference, candidate)]
             d, at = compare_stream(*results)
+            coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         elif kind in ("pipe", "pty"):
             results = [runs.run_interactive(b, session, case, kind == "pty") for b in (reference, candidate)]
             d, at = compare_interactive(results[0], results[1], case["keys"])
+            coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         else:
             for args in case["commands"]:
                 results = [runs.run_command(b, session, case, args) for b in (reference, candidate)]
                 d = compare_command(*results)
+                coverage("commands", case, results[0], counts)
                 if d:
                     return number, kind, args, d, None, results
-    return number, None, None, None, None, None
+    return number, None, None, None, None, counts
 
 
 def save_case(keep, number, kind, args, difference, at, results, sample, names, without):
@@ -240,6 +273,7 @@ def main():
     parser.add_argument("--runs", default=",".join(ALL_RUNS), help="which runs: " + ",".join(ALL_RUNS))
     parser.add_argument("--without", default="", help="what to leave out of the cases, for a program that changes "
                         "it on purpose: " + ",".join(cases.FEATURES))
+    parser.add_argument("--coverage", action="store_true", help="tell what the reference did in the cases")
     args = parser.parse_args()
     without = tuple(f for f in args.without.split(",") if f)
     for f in without:
@@ -264,6 +298,7 @@ def main():
     started = time.monotonic()
     failure = None
     done = 0
+    totals = {}
     jobs = [(n, settings) for n in range(args.start, args.start + args.cases)]
     try:
         with multiprocessing.Pool(args.jobs) as pool:
@@ -273,12 +308,19 @@ def main():
                     failure = result
                     pool.terminate()
                     break
+                for key, n in result[5].items():
+                    totals[key] = totals.get(key, 0) + n
     finally:
         shutil.rmtree(root, ignore_errors=True)
     elapsed = time.monotonic() - started
     if failure is None:
         print("no difference in %d cases (%d to %d; runs: %s) in %.1f s" % (
             args.cases, args.start, args.start + args.cases - 1, ",".join(run_kinds), elapsed))
+        if args.coverage:
+            for kind in run_kinds:
+                line = ", ".join("%s %d" % (key[len(kind) + 1:], n) for key, n in sorted(totals.items())
+                                 if key.startswith(kind + " "))
+                print("  %s: %s" % (kind, line))
         return 0
     number, kind, cmd, difference, at, results = failure
     keep = args.keep or tempfile.mkdtemp(prefix="kcfg-difference-")

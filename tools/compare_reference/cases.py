@@ -398,5 +398,6 @@ def make_case(number, sample, names, without=()):
         case["file_owner"] = rng.choice(["root", "nobody"])
     else:
         case["user"] = "root"
+    case["erase"] = 0x7F if rng.random() < 0.8 else 0x08  # what the terminal's Backspace sends
     case["locale"] = rng.choices(["C.UTF-8", "C", "POSIX", "ja_JP.SJIS", "unset"], [16, 1, 1, 1, 1])[0]
     return leave_out(case, without)

@@ -118,6 +118,9 @@ def compare_interactive(ref, new, keys):
             return "after key %d (%s): %s" % (i + 1, name, d), i
         if nb > na:
             return "after key %d (%s): more bytes drawn: reference %d, candidate %d" % (i + 1, name, na, nb), i
+    if ref["modes"] != new["modes"]:
+        return "the terminal's modes (at the start, at the end): reference %r, candidate %r" % (
+            ref["modes"], new["modes"]), None
     if len(ref["steps"]) != len(new["steps"]):
         return "keys taken: reference %d, candidate %d" % (len(ref["steps"]), len(new["steps"])), None
     d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
@@ -218,12 +221,19 @@ def save_case(keep, number, kind, args, difference, at, results, sample, names, 
     with open(os.path.join(out, "case.txt"), "w") as f:
         f.write("case %d, %s run\n" % (number, kind))
         f.write("difference: %s\n" % difference)
+        f.write("again alone: tools/compare-reference --start %d --cases 1 --runs %s%s\n" % (
+            number, kind, " --without " + ",".join(without) if without else ""))
         settings = "no settings file" if case["settings"] is None else "%s, %d bytes" % (case["file_name"], len(case["settings"]))
         f.write("settings: %s\n" % settings)
         f.write("directory given as: %s%s\n" % (case["argument"], ", with --marks" if case["marks_option"] else ""))
-        f.write("environment: LC_ALL=C.UTF-8 TERM=xterm-256color %s\n" % " ".join("%s=%s" % kv for kv in case["env"].items()))
+        f.write("settings file: %s%s\n" % (case["file_kind"], ", run as nobody: directory %o, file %o owned by %s" % (
+            case["dir_mode"], case["file_mode"], case["file_owner"]) if case["user"] == "nobody" else ""))
+        f.write("locale: %s%s\n" % (case["locale"], ", standard input closed (stream run)" if case["stdin_closed"] else ""))
+        if kind == "commands":
+            f.write("commands' output: %s\n" % ("a terminal" if case["commands_on_pty"] else "a pipe"))
+        f.write("environment: TERM=xterm-256color %s\n" % " ".join("%s=%s" % kv for kv in case["env"].items()))
         if kind == "pty":
-            f.write("terminal: %dx%d\n" % case["size"])
+            f.write("terminal: %dx%d, erase character %02X\n" % (case["size"] + (case["erase"],)))
         if args:
             f.write("command: kcfg %s DIRECTORY\n" % " ".join(args))
     for label, result in zip(("reference", "candidate"), results):

@@ -254,6 +254,10 @@ class Interactive:
         if on_pty:
             master, slave = os.openpty()
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+            # The terminal's erase character, which the program takes for Backspace.
+            attrs = termios.tcgetattr(slave)
+            attrs[6][termios.VERASE] = bytes([case.get("erase", 0x7F)])
+            termios.tcsetattr(slave, termios.TCSANOW, attrs)
             self.proc = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=self.err, cwd=session.dir, env=env,
                                          start_new_session=True, preexec_fn=session.start_child(case, True))
             # Kept open to see what the program has not read yet.
@@ -269,6 +273,7 @@ class Interactive:
             self.input, self.output = inp_w, out_r
             self.slave = None
         os.set_blocking(self.output, False)
+        self.modes_at_end = None
         self.read_before = None  # what it had read when the last key was sent
         self.key_length = 0
         self.output_open = True
@@ -330,8 +335,20 @@ class Interactive:
         except OSError:
             return 0
 
+    def terminal_modes(self):
+        """The terminal's modes as the program leaves them (input, output,
+        control and local flags, and the control characters)."""
+        if self.slave is None:
+            return None
+        try:
+            attrs = termios.tcgetattr(self.slave)
+        except termios.error:
+            return None
+        return (attrs[0], attrs[1], attrs[2], attrs[3], tuple(attrs[6]))
+
     def close_slave(self):
         if self.slave is not None:
+            self.modes_at_end = self.terminal_modes()
             os.close(self.slave)
             self.slave = None
 
@@ -425,6 +442,7 @@ def run_interactive(binary, session, case, on_pty):
     steps = []  # per key: (state after it, bytes it drew)
     start = run.wait()
     started = run.model.state()
+    modes_at_start = run.terminal_modes()
     start_bytes = len(run.total)
     ended_at = None
     if start == "waiting":
@@ -445,6 +463,7 @@ def run_interactive(binary, session, case, on_pty):
         ended_at = -1
     rc, stderr = run.end()
     return {"rc": rc, "stderr": stderr, "start": start, "started": started, "start_bytes": start_bytes,
+            "modes": (modes_at_start, run.modes_at_end),
             "steps": steps, "ended_at": ended_at, "stdout": bytes(run.total), "final": run.model.final_state(),
             "files": snapshot_dir(session.dir)}
 

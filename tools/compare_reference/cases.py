@@ -343,7 +343,7 @@ def commands(rng, names):
 # What --without leaves out, each by what it changes in a case made in full
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
-            "commands_on_pty", "stdin_closed")
+            "commands_on_pty", "stdin_closed", "foreign_text")
 
 
 def leave_out(case, features):
@@ -366,6 +366,9 @@ def leave_out(case, features):
     dropped = [events[f] for f in features if f in events]
     case["keys"] = [(name, data) for name, data in case["keys"]
                     if not (isinstance(data, dict) and any(k in data for k in dropped))]
+    if "foreign_text" in features:
+        # characters that CP932 has no form for, typed
+        case["keys"] = [(name, data) for name, data in case["keys"] if not name.startswith("U+")]
     return case
 
 

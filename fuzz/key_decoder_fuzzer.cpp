@@ -162,6 +162,7 @@ void utf8_character(Bytes& in, Key& key) {
     unsigned char cp932[2];
     size_t count = codec.to_cp932(utf8, length, cp932);
     if (count == 1 && is_control_byte(cp932[0])) count = 0;  // a C1 control is no text
+    else if (count == 0) cp932[count++] = KEY_NONE;  // no CP932 form: the mark of a refused character
     key.expected.assign(reinterpret_cast<const char*>(cp932), count);
 }
 

@@ -30,7 +30,7 @@ struct FormValues {
 
 FormValues current_values() {
     FormValues v{};
-    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = choice_of(form_settings, i);
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) v.selection[i] = static_cast<int16_t>(choice_of(form_settings, i));
     std::memcpy(v.page_size, item_field(form_settings, ITEM_NEW_FILE_SIZE), 4);
     std::memcpy(v.beep_column, item_field(form_settings, ITEM_CURSOR_BEEP_COLUMN), 2);
     std::strcpy(v.quoted_text, form_settings.quoted_text);
@@ -49,6 +49,8 @@ void expect_what_letters_say(FormValues& v) {
     if (s[ITEM_PIN_DISPLAY] == 5) direct = 2;
     if (s[ITEM_SPEECH_DEVICE] == 0) s[ITEM_SPEECH_SPEED] = 2;
     if (read_decimal(v.beep_column) < 1) std::memcpy(v.beep_column, " 0", 2);
+    // The quoted text is written without its trailing blanks.
+    trim_trailing_spaces(v.quoted_text);
 }
 
 bool same_values(const FormValues& a, const FormValues& b) {
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char line[LINE_SIZE];
     const int length = build_option_line(form_settings, line);
     check_line(line, length);
-    FormValues expected = current_values();  // quoted_text now without its trailing blanks
+    FormValues expected = current_values();
     expect_what_letters_say(expected);
 
     read_line(line);

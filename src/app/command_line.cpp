@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "settings/settings_file.h"
+
 #include <getopt.h>
 
 const char usage_text[] =
@@ -42,9 +44,12 @@ const char usage_text[] =
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
     "choices; --set also takes the choice's text.  A text's VALUE is its text,\n"
     "without trailing blanks.  Texts are in the locale's encoding (UTF-8).\n"
-    "Every command finds the settings file as the form does.  --set saves only\n"
-    "over the file it read: when another program has changed the file since,\n"
-    "nothing is written and the exit status is 1.\n"
+    "Every command finds the settings file as the form does.  --set locks the\n"
+    "file before it reads it, so two --set at once are applied one after the\n"
+    "other (a lock held 10 seconds by another program: nothing is written,\n"
+    "status 1), and saves only over the file it read: when another program has\n"
+    "changed the file since, nothing is written and the exit status is 1.  A\n"
+    "read-only file is never written.\n"
     "For example:\n"
     "  kcfg --marks ~/kumo\n"
     "  kcfg --get print.copies ~/kumo\n"
@@ -55,7 +60,8 @@ const char usage_text[] =
     "set (to anything but empty) no colour is sent, and reverse video shows\n"
     "the choices.  The terminal needs 80 columns and 24 rows; made smaller while\n"
     "kcfg runs, it says so until it is large enough again, and keys typed\n"
-    "meanwhile wait.\n"
+    "meanwhile wait.  Keys typed at a terminal need the screen on one: with the\n"
+    "output going elsewhere, or TERM=dumb, the form is not started (status 2).\n"
     "\n"
     "Keys on every item:\n"
     "  Down, Enter, Ctrl+X, Ctrl+J   next item (Down on a page's last row: the\n"
@@ -92,13 +98,15 @@ const char usage_text[] =
     "  1        the settings could not be saved (on the screen: after a save that\n"
     "           failed, when none succeeded since, also told on standard error;\n"
     "           --set: also when another program changed the file since it was\n"
-    "           read), --check found differences, or the output could not be\n"
-    "           written\n"
+    "           read, when the file is read-only, or when its lock was held 10\n"
+    "           seconds by another program), --check found differences, or the\n"
+    "           output could not be written (141 when it is a closed pipe)\n"
     "  2        bad use (an unknown option, NAME or VALUE), an argument that names\n"
     "           nothing, a settings file that is there but cannot be read (no read\n"
     "           permission, an I/O error, a directory: it is left as it is), or a\n"
     "           terminal that cannot be used at the start (smaller than 80 columns\n"
-    "           by 24 rows, or its modes cannot be set): nothing is drawn\n"
+    "           by 24 rows, or its modes cannot be set), keys typed at a terminal\n"
+    "           with the output elsewhere, or TERM=dumb: nothing is drawn\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
     "           saved, but a save under way is finished first\n";
 
@@ -140,6 +148,13 @@ int bad_use(FILE* err) {
     return EXIT_BAD_USE;
 }
 
+// An argument as standard error shows it: no control byte of it, nor any
+// byte that is no character in the locale's encoding, reaches the terminal.
+struct Shown {
+    explicit Shown(const char* argument) { printable_text(argument, text, sizeof text); }
+    char text[1024];
+};
+
 // What getopt_long refused: an unknown option, a missing value, or a value
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
@@ -148,9 +163,10 @@ int refused_option(int result, char** argv, FILE* err) {
     } else if (optopt >= OPT_LIST || optopt == 'h' || optopt == 'V') {
         std::fprintf(err, "kcfg: --%s takes no value\n", option_name(optopt));
     } else if (optopt != 0) {
-        std::fprintf(err, "kcfg: unknown option '-%c'\n", optopt);
+        const char letter[2] = {static_cast<char>(optopt), '\0'};
+        std::fprintf(err, "kcfg: unknown option '-%s'\n", Shown(letter).text);
     } else {
-        std::fprintf(err, "kcfg: unknown option '%s'\n", argv[optind - 1]);
+        std::fprintf(err, "kcfg: unknown option '%s'\n", Shown(argv[optind - 1]).text);
     }
     return bad_use(err);
 }
@@ -186,7 +202,8 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         if (command == COMMAND_SET) out.assignments.push_back(optarg);
     }
     if (argc - optind > 1) {
-        std::fprintf(err, "kcfg: one DIRECTORY at most, not '%s' and '%s'\n", argv[optind], argv[optind + 1]);
+        std::fprintf(err, "kcfg: one DIRECTORY at most, not '%s' and '%s'\n", Shown(argv[optind]).text,
+                     Shown(argv[optind + 1]).text);
         return bad_use(err);
     }
     if (argc - optind == 1) out.directory = argv[optind];

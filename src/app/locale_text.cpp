@@ -52,46 +52,42 @@ bool cp932_to_locale(const char* in, char* out, size_t capacity) {
     return exact;
 }
 
-namespace {
-
-// Whether all 8 bytes of the word are printable ASCII (0x20 to 0x7E): the
-// bulk of a line, copied as it is without a look at each byte.  Each test is
-// exact for "any byte", as a borrow starts only at a byte that it finds.
-bool printable_ascii_word(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    const uint64_t high = word & highs;                           // 0x80 and above
-    const uint64_t below_blank = (word - ones * 0x20) & ~word & highs;  // below 0x20
-    const uint64_t del = word ^ (ones * 0x7F);                     // 0x7F became 0
-    return (high | below_blank | ((del - ones) & ~del & highs)) == 0;
+LineToLocale::LineToLocale(bool shift_jis) {
+    for (unsigned b = 0; b < 256; b++) {
+        unsigned char byte = static_cast<unsigned char>(b), bytes[4] = {'?'};
+        pair_bits_[b] = static_cast<uint8_t>((!shift_jis && is_lead_byte(byte) ? 1 : 0) | (is_trail_byte(byte) ? 2 : 0));
+        size_t n = 1;
+        if (shift_jis || byte < 0x80) {
+            if (!is_control_byte(byte)) bytes[0] = byte;
+        } else {
+            // A lead byte alone, and 0x80, 0xA0, 0xFD to 0xFF, are no
+            // character: "?".
+            const uint32_t code_point = cp932_code_point(&byte, 1);
+            if (code_point != CP932_NO_CHARACTER) n = utf8_encode(code_point, bytes);
+        }
+        single_[b] = static_cast<uint32_t>(n) << 24 | bytes[2] << 16 | bytes[1] << 8 | bytes[0];
+    }
 }
 
-}  // namespace
-
-size_t cp932_line_to_locale(const char* in, size_t length, bool shift_jis, char* out) {
+size_t LineToLocale::convert(const char* in, size_t length, char* out) const {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
     const unsigned char* end = p + length;
     char* o = out;
     while (p < end) {
-        uint64_t word;
-        if (end - p >= 8 && (std::memcpy(&word, p, 8), printable_ascii_word(word))) {
-            std::memcpy(o, p, 8);
-            o += 8;
-            p += 8;
-            continue;
-        }
-        const unsigned char byte = *p;
         // No control byte is a trail byte, so a lead byte before one stands
         // alone, as it does before the "?" that takes the control's place.
-        if (byte < 0x80 || shift_jis) {
-            *o++ = is_control_byte(byte) ? '?' : static_cast<char>(byte);
-            p++;
+        if (p + 1 < end && (pair_bits_[p[0]] & pair_bits_[p[1]] >> 1)) {
+            const uint16_t code_point = cp932_pairs[cp932_pair_index(p[0], p[1])];
+            if (code_point == CP932_NONE) *o++ = '?';
+            else o += utf8_encode(code_point, reinterpret_cast<unsigned char*>(o));
+            p += 2;
             continue;
         }
-        const size_t count = p + 1 < end && is_lead_byte(byte) && is_trail_byte(p[1]) ? 2 : 1;
-        const uint32_t code_point = cp932_code_point(p, count);
-        if (code_point == CP932_NO_CHARACTER) *o++ = '?';
-        else o += utf8_encode(code_point, reinterpret_cast<unsigned char*>(o));
-        p += count;
+        const uint32_t single = single_[*p++];
+        const char bytes[3] = {static_cast<char>(single & 0xFF), static_cast<char>(single >> 8 & 0xFF),
+                               static_cast<char>(single >> 16 & 0xFF)};
+        std::memcpy(o, bytes, 3);  // those past the count are written over next
+        o += single >> 24;
     }
     return static_cast<size_t>(o - out);
 }

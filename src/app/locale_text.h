@@ -4,6 +4,7 @@
 // taken to be UTF-8.  Call after setlocale.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // CP932 text as the locale shows it, into out (4 bytes for each byte of in,
 // and a NUL, are always enough).  A byte that CP932 gives no character
@@ -12,13 +13,28 @@
 // extensions) that the conversion back would choose.
 bool cp932_to_locale(const char* in, char* out, size_t capacity);
 
-// A line of CP932 bytes (any bytes: a line of a settings file) as the
-// locale shows it, each control byte as "?", into out without a NUL (4
-// bytes for each byte of in are always enough); returns the bytes written.
-// The same text as cp932_to_locale gives for the line with its control
-// bytes made "?", for the locale tested once by the caller: in a Shift-JIS
-// locale the bytes stay.
-size_t cp932_line_to_locale(const char* in, size_t length, bool shift_jis, char* out);
+// Lines of CP932 bytes (any bytes: the lines of a damaged settings file)
+// as the locale shows them, each control byte as "?": the same text as
+// cp932_to_locale gives for the line with its control bytes made "?", for a
+// locale tested once (in a Shift-JIS locale the bytes stay).  What each
+// single byte becomes is looked up, so that a line of random bytes costs
+// one test a byte.
+class LineToLocale {
+public:
+    explicit LineToLocale(bool shift_jis);
+    // Into out without a NUL (4 bytes for each byte of in are always
+    // enough); returns the bytes written.
+    size_t convert(const char* in, size_t length, char* out) const;
+
+private:
+    // For each byte: bit 0 whether it starts a double-byte character here
+    // (a lead byte, outside a Shift-JIS locale), bit 1 whether it is a trail
+    // byte.  Looked up with no branch between the two.
+    uint8_t pair_bits_[256];
+    // For each byte standing alone: its bytes in the locale (the first in the
+    // low byte), and their count in the top byte.
+    uint32_t single_[256];
+};
 
 enum LocaleTextResult {
     LOCALE_TEXT_OK = 0,

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -42,9 +43,13 @@ bool marks_requested(const CommandLine& command) {
 bool save_failed = false;
 char failure_reason[256];
 
+// Why a save went without the lock, told when the form has ended.
+char lock_note[256];
+
 int save_settings(SettingsFile& file, const Settings& settings, bool overwrite) {
     SaveResult result = overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
     if (result == SAVE_OK) {
+        if (const char* note = lock_note_text(file)) std::snprintf(lock_note, sizeof lock_note, "%s", note);
         save_failed = false;
     } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
         save_failed = true;
@@ -53,21 +58,44 @@ int save_settings(SettingsFile& file, const Settings& settings, bool overwrite) 
     return result;
 }
 
+// The form is drawn for a person at a terminal: keys typed there with the
+// screen going elsewhere (a file, a pager) would be typed blind, and a
+// terminal that takes no cursor moves (TERM=dumb) shows the escapes as
+// text.  Keys from a pipe or a file write the screen as they always have.
+bool form_can_be_seen() {
+    if (!isatty(STDIN_FILENO)) return true;
+    if (!isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "kcfg: the form needs a terminal on standard output (kcfg --list prints the settings)\n");
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    if (term && std::strcmp(term, "dumb") == 0) {
+        std::fprintf(stderr,
+                     "kcfg: the form cannot be drawn with TERM=dumb, which has no cursor moves (kcfg --list prints "
+                     "the settings)\n");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!open_standard_descriptors()) return EXIT_BAD_USE;
     ignore_file_size_signal();
+    // Before the arguments are looked at: a refused one is shown as the
+    // locale's encoding makes it safe to show.
+    std::setlocale(LC_CTYPE, "");
     CommandLine command;
     int status = parse_command_line(argc, argv, command, stderr);
     if (status >= 0) return status;
     // --help and --version are answered before anything else is touched.
     if (command.command == COMMAND_HELP) return print_answer(usage_text);
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
-    std::setlocale(LC_CTYPE, "");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
     choice_marks = marks_requested(command);
+    if (!form_can_be_seen()) return EXIT_BAD_USE;
 
     SettingsFile file;
     Settings settings = default_settings();
@@ -81,11 +109,14 @@ int main(int argc, char** argv) {
     set_console_port(terminal_port());
     terminal_set_help(help_text);
 
-    edit_form(settings, file, save_settings);
+    edit_form(settings, file, save_settings, settings_file_is_read_only(file));
     move_cursor(1, 24);
     console_write(ESC_ERASE_LINE_0);
     move_cursor(1, 23);
     terminal_finish();
+    if (lock_note[0])
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", printable_path(settings_file_on_disk(file)),
+                     lock_note);
     if (!save_failed) return EXIT_DONE;
     std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)), failure_reason);
     return EXIT_FAILED;

@@ -59,14 +59,18 @@ const char* shown_file_path(const SettingsFile& file) { return printable_path(se
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
-                   bool must_exist = false) {
+bool read_settings(SettingsFile& file, Settings& settings, bool must_exist) {
     settings = default_settings();
-    if (!find_settings_file(file, command, argv) || !read_found_settings_file(file, settings)) return false;
+    if (!read_found_settings_file(file, settings)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
     std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
     return false;
+}
+
+bool load_settings(SettingsFile& file, Settings& settings, const CommandLine& command, char** argv,
+                   bool must_exist = false) {
+    return find_settings_file(file, command, argv) && read_settings(file, settings, must_exist);
 }
 
 // ---- --list and --get ----
@@ -94,7 +98,7 @@ int list_settings(const CommandLine& command, char** argv) {
 }
 
 int unknown_name(const char* name) {
-    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", name);
+    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", printable_argument(name));
     return EXIT_BAD_USE;
 }
 
@@ -153,7 +157,7 @@ std::string refusal(SetResult r, int index) {
 bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", assignment);
+        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment));
         return false;
     }
     std::string name(assignment, static_cast<size_t>(equals - assignment));
@@ -174,18 +178,34 @@ bool apply_assignment(Settings& settings, const char* assignment) {
         break;
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
-    case LOCALE_TEXT_NO_CP932: why = "'" + std::string(bad, bad_length) + "' has no Shift-JIS (CP932) form"; break;
+    case LOCALE_TEXT_NO_CP932:
+        why = "'" + std::string(printable_argument(std::string(bad, bad_length).c_str())) +
+              "' has no Shift-JIS (CP932) form";
+        break;
     case LOCALE_TEXT_TOO_LONG: why = refusal(SET_TOO_LONG, index); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", assignment, why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment), why.c_str());
     return false;
+}
+
+// The lock of a save, taken before the read and held to the end of the
+// save: a second kcfg --set on the file waits, then reads what this one
+// wrote, so that both changes are kept.
+bool lock_found_settings_file(SettingsFile& file) {
+    if (lock_settings_file(file) != SAVE_OK) {
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
+        return false;
+    }
+    return true;
 }
 
 int set_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
-    if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
+    if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
+    if (!lock_found_settings_file(file)) return EXIT_FAILED;
+    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
     bool valid = true;
     for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
@@ -203,6 +223,10 @@ int set_settings(const CommandLine& command, char** argv) {
         std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
         return EXIT_FAILED;
     }
+    // Told only of a save that took place: a run that writes nothing (a
+    // file that cannot be read, a value refused) has nothing to note.
+    if (const char* note = lock_note_text(file))
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file), note);
     return EXIT_DONE;
 }
 
@@ -231,17 +255,6 @@ private:
     std::vector<std::string_view> lines_;
 };
 
-// Prints each note of the reader as it comes: the file's path, the line's
-// number, why, and the line as the locale shows it.  A large damaged file
-// has a note for nearly every line: each is put together in one buffer and
-// written with one call.
-struct NotePrinter {
-    std::string_view path;
-    const WrittenLines& written;
-    bool terminal;   // standard output, asked once
-    bool shift_jis;  // the locale's character set, asked once
-};
-
 // The number in decimal at out; returns the bytes written.
 size_t put_number(long number, char* out) {
     char digits[24];
@@ -255,38 +268,87 @@ size_t put_number(long number, char* out) {
     return length;
 }
 
-void print_note(void* context, long line_number, ReadNote note, const char* text, size_t length) {
-    const NotePrinter& printer = *static_cast<const NotePrinter*>(context);
+// Prints each note of the reader as it comes: the file's path, the line's
+// number, why, and the line as the locale shows it.  A large damaged file
+// has a note for nearly every line: they are put together in a buffer of
+// their own and written 64 KiB at a time, and a line with two or three
+// notes is converted once.
+class NotePrinter {
+public:
+    NotePrinter(std::string_view path, const WrittenLines& written, bool terminal, bool shift_jis)
+        : path_(path.substr(0, SETTINGS_PATH_MAX)), written_(written), terminal_(terminal), to_locale_(shift_jis) {}
+
+    // The reader's report.
+    static void report(void* context, long line_number, ReadNote note, const char* text, size_t length) {
+        static_cast<NotePrinter*>(context)->print(line_number, note, text, length);
+    }
+    void flush() {
+        std::fwrite(out_, 1, used_, stdout);
+        used_ = 0;
+    }
+
+private:
+    // The longest note: the path, the line's number, why, and a line of the
+    // file in the locale's encoding.
+    static constexpr size_t NOTE_MAX = SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX;
+
+    void print(long line_number, ReadNote note, const char* text, size_t length);
+    size_t show(const char* text, size_t length, char* into);
+
+    const std::string_view path_;
+    const WrittenLines& written_;
+    const bool terminal_;  // standard output, asked once
+    const LineToLocale to_locale_;
+    char out_[NOTE_MAX + 65536];
+    size_t used_ = 0;
+    // The last line shown, as read and as shown.
+    char line_[TEXT_MAX];
+    size_t line_length_ = TEXT_MAX + 1;  // none yet
+    char shown_[LOCALE_TEXT_MAX];
+    size_t shown_length_ = 0;
+};
+
+void NotePrinter::print(long line_number, ReadNote note, const char* text, size_t length) {
     // Without its line end.
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
     // The header, the comment lines and empty lines are ignored, and written
     // back as they were: nothing to tell.
-    if (read_note_ignores_line(note) && printer.written.holds(std::string_view(text, length))) return;
+    if (read_note_ignores_line(note) && written_.holds(std::string_view(text, length))) return;
     if (length > TEXT_MAX) length = TEXT_MAX;
-    const std::string_view why = read_note_text(note);
-    char out[SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX];
+    if (used_ > sizeof out_ - NOTE_MAX) flush();
+    char* out = out_ + used_;
     size_t n = 0;
     auto put = [&](std::string_view piece) {
         std::memcpy(out + n, piece.data(), piece.size());
         n += piece.size();
     };
-    put(printer.path.substr(0, SETTINGS_PATH_MAX));
+    put(path_);
     put(":");
     n += put_number(line_number, out + n);
     put(": ");
-    put(why.substr(0, 160));
+    put(std::string_view(read_note_text(note)).substr(0, 160));
     put(": ");
-    if (!printer.terminal) {
-        n += cp932_line_to_locale(text, length, printer.shift_jis, out + n);
-    } else {
-        char line[LOCALE_TEXT_MAX];
-        line[cp932_line_to_locale(text, length, printer.shift_jis, line)] = '\0';
-        char shown[LOCALE_TEXT_MAX];
-        printable_text(line, shown, sizeof shown);
-        put(shown);
-    }
+    n += show(text, length, out + n);
     put("\n");
-    std::fwrite(out, 1, n, stdout);
+    used_ += n;
+}
+
+// The line as the locale shows it, into `into`; returns the bytes written.
+size_t NotePrinter::show(const char* text, size_t length, char* into) {
+    if (length != line_length_ || std::memcmp(text, line_, length) != 0) {
+        if (!terminal_) {
+            shown_length_ = to_locale_.convert(text, length, shown_);
+        } else {
+            char converted[LOCALE_TEXT_MAX];
+            converted[to_locale_.convert(text, length, converted)] = '\0';
+            printable_text(converted, shown_, sizeof shown_);
+            shown_length_ = std::strlen(shown_);
+        }
+        std::memcpy(line_, text, length);
+        line_length_ = length;
+    }
+    std::memcpy(into, shown_, shown_length_);
+    return shown_length_;
 }
 
 // The number of the first line that writing the file back changes.
@@ -311,11 +373,12 @@ int check_settings(const CommandLine& command, char** argv) {
     const WrittenLines written_lines(written, written_length);
 
     const char* path = shown_file_path(file);
-    const NotePrinter printer{path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis()};
+    NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
-    set_read_report(print_note, const_cast<NotePrinter*>(&printer));
+    set_read_report(NotePrinter::report, &printer);
     const bool read = read_found_settings_file(file, again);
     set_read_report(nullptr, nullptr);
+    printer.flush();
     if (!read) return EXIT_BAD_USE;
     size_t kept, length;
     const char* as_read = settings_file_as_read(file, &kept, &length);
@@ -394,6 +457,12 @@ void (*before_settings_are_saved)() = nullptr;
 const char* printable_path(const char* path) {
     static char shown[SETTINGS_PATH_MAX];
     printable_text(path, shown, sizeof shown);
+    return shown;
+}
+
+const char* printable_argument(const char* argument) {
+    static char shown[ARGUMENT_SHOWN_MAX];
+    printable_text(argument, shown, sizeof shown);
     return shown;
 }
 

@@ -12,6 +12,10 @@
 // A path for standard error as row 2 shows it: a control byte in a name is
 // "?", so that no escape sequence of a directory's name reaches the terminal.
 const char* printable_path(const char* path);
+// Any other argument for standard error (a NAME, a NAME=VALUE, an option),
+// shown the same way; a very long one is cut.
+constexpr size_t ARGUMENT_SHOWN_MAX = 4096;
+const char* printable_argument(const char* argument);
 
 // Finds the settings file that the command line names: the DIRECTORY as it
 // is written, whatever it begins with ("--" may have come before it), by the

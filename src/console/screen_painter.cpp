@@ -28,6 +28,7 @@ void ScreenPainter::open(const Cp932Codec* codec, ColourStyle style, Sink sink, 
         const ControlSequence& sequence = abilities.sequences[a];
         lengths_[a] = static_cast<uint8_t>(sequence.lead ? std::strlen(sequence.lead) + (sequence.final_byte ? 1 : 0) : 0);
     }
+    assert(has(CURSOR_ADDRESS));  // the one move that reaches every cell from anywhere
     // Without colours the form's blanks are in the terminal's own
     // background, which every erase leaves.
     erase_fits_ = has(ERASE_LINE) && (abilities.background_erase || style_ == NO_COLOUR);
@@ -378,7 +379,7 @@ size_t ScreenPainter::write_run(const Run& run, Cursor& at, int needed, const Sc
     }
     for (int i = 0; i < run.count; i++) {
         const Glyph& g = glyphs_[run.first + i];
-        total += move(at, g.column, run.row, send);  // after a character of uncertain width
+        if (at.column != g.column) total += move(at, g.column, run.row, send);  // after uncertain width
         if (!g.any_plain) total += change_attribute(at, g.attribute, send);
         else if (!at.attribute_known || !is_plain(at.attribute)) {
             int next = needed_attribute(run, i);
@@ -456,7 +457,7 @@ void ScreenPainter::weigh_run(int r) {
     size_t fixed = 0;
     for (int i = 0; i < run.count; i++) {
         const Glyph& g = glyphs_[run.first + i];
-        fixed += move(at, g.column, run.row, false);
+        if (at.column != g.column) fixed += move(at, g.column, run.row, false);  // after uncertain width
         stretch(g.any_plain ? -1 : g.attribute);
         if (g.filler) {
             Cursor after = {g.column + 2 <= COLUMNS ? g.column + 2 : 0, at.row, at.attribute, true};

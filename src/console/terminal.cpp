@@ -585,6 +585,10 @@ unsigned char TerminalPort::read_byte() {
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
             bool help = decoder_.take_help();
+            if (decoder_.take_refused()) {
+                write("\a", 1);  // a character no field can hold: refused, as a field refuses one
+                continue;
+            }
             if (help_shown_) {
                 close_help();
                 continue;

@@ -31,6 +31,7 @@ void KeyDecoder::reset() {
     mouse_bytes_left_ = 0;
     last_alone_ = false;
     last_help_ = false;
+    last_refused_ = false;
     char_length_ = 0;
     char_needed_ = 0;
     drop_character_ = false;
@@ -38,12 +39,13 @@ void KeyDecoder::reset() {
     count_ = 0;
 }
 
-void KeyDecoder::push(unsigned char byte, bool alone, bool help) {
+void KeyDecoder::push(unsigned char byte, bool alone, bool help, bool refused) {
     if (count_ == QUEUE_SIZE) return;  // the caller reads far less than this at a time
     size_t at = (head_ + count_) % QUEUE_SIZE;
     queue_[at] = byte;
     alone_[at] = alone;
     help_[at] = help;
+    refused_[at] = refused;
     count_++;
 }
 
@@ -51,6 +53,7 @@ unsigned char KeyDecoder::next_key() {
     unsigned char byte = queue_[head_];
     last_alone_ = alone_[head_];
     last_help_ = help_[head_];
+    last_refused_ = refused_[head_];
     head_ = (head_ + 1) % QUEUE_SIZE;
     count_--;
     return byte;
@@ -66,6 +69,12 @@ bool KeyDecoder::take_help() {
     bool help = last_help_;
     last_help_ = false;
     return help;
+}
+
+bool KeyDecoder::take_refused() {
+    bool refused = last_refused_;
+    last_refused_ = false;
+    return refused;
 }
 
 // F1, the help key: ESC O P (xterm and most of today's terminals), ESC [ 1 1 ~
@@ -174,8 +183,11 @@ void KeyDecoder::character_complete() {
     }
     unsigned char cp932[2];
     size_t count = codec_->to_cp932(char_, static_cast<size_t>(length), cp932);
-    // Nothing when CP932 lacks the character; a C1 control is not text either.
-    if (count == 0 || (count == 1 && is_control_byte(cp932[0]))) return;
+    // A character CP932 lacks is refused (no field could hold it, and the
+    // file not give it back): no key, but a mark for the bell.  A C1
+    // control is not text either, and is dropped.
+    if (count == 0) return push(KEY_NONE, false, false, true);
+    if (count == 1 && is_control_byte(cp932[0])) return;
     for (size_t i = 0; i < count; i++) push(cp932[i]);
 }
 

@@ -55,6 +55,9 @@ public:
     // True once after next_key() gave the help key (F1), whose byte is
     // KEY_NONE, the code the readers take for no key at all.
     bool take_help();
+    // True once after next_key() gave the mark of a typed character that
+    // CP932 has no form for (a KEY_NONE too): the reader rings the bell.
+    bool take_refused();
     // An Escape is held back until escape_deadline() or the next byte.
     bool holds_escape() const { return state_ == ESCAPE || state_ == OSC_ESCAPE; }
     int64_t escape_deadline() const { return deadline_; }
@@ -71,7 +74,7 @@ private:
     bool character_byte(unsigned char byte);
     void character_complete();
     int first_parameter() const;
-    void push(unsigned char byte, bool alone = false, bool help = false);
+    void push(unsigned char byte, bool alone = false, bool help = false, bool refused = false);
     void push_help();
 
     unsigned char erase_byte_;
@@ -94,8 +97,10 @@ private:
     unsigned char queue_[QUEUE_SIZE];
     bool alone_[QUEUE_SIZE];
     bool help_[QUEUE_SIZE];
+    bool refused_[QUEUE_SIZE];
     bool last_alone_ = false;
     bool last_help_ = false;
+    bool last_refused_ = false;
     size_t head_ = 0;
     size_t count_ = 0;
 };

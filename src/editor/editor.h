@@ -49,7 +49,9 @@ using SaveFunction = int (*)(SettingsFile& file, const Settings& settings, bool 
 // saved.  A file changed by another program since it was read is only
 // written over when the user says so; after a failed save the user is told
 // why and goes back to editing, to mend the cause and save again or leave.
-int edit_form(Settings& settings, SettingsFile& file, SaveFunction save = nullptr);
+// With `read_only` (the file may not be written), row 24 says so in red
+// when the form opens, until the first key.
+int edit_form(Settings& settings, SettingsFile& file, SaveFunction save = nullptr, bool read_only = false);
 // Keys for the current item; moves current_item and page_index.  Returns
 // KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
 // KEY_LEFT, KEY_UP or KEY_DOWN.

@@ -123,7 +123,9 @@ int read_answer(RowQuestion question) {
 // editing.
 int save_confirmed(const Settings& settings, SettingsFile& file, SaveFunction save) {
     int result = save(file, settings, false);
-    if (result == SAVE_CHANGED_ON_DISK) {
+    // The lock is not held while the user reads the question: a file
+    // changed once more meanwhile is asked about again.
+    while (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
         result = save(file, settings, true);
@@ -142,6 +144,26 @@ void step_choice(Settings& settings, int item, int step) {
     else set_choice(settings, item, choice);
 }
 
+// The notice of a read-only file, shown on row 24 until the first key.
+class OpeningNotice {
+public:
+    void show(SettingsFile& file) {
+        show_read_only_notice(file);
+        shown_ = true;
+    }
+    // After a key: row 24 blank again, the cursor back on the current item.
+    void clear(const Settings& settings) {
+        if (!shown_) return;
+        shown_ = false;
+        move_cursor(1, 24);
+        erase_line_end();
+        mark_current_item(settings);
+    }
+
+private:
+    bool shown_ = false;
+} opening_notice;
+
 }  // namespace
 
 int shown_choice(const Settings& settings, int item) {
@@ -154,9 +176,10 @@ void reset_navigation_choices() {
         navigation_shown[page] = FormTable[page_navigation_row[page]].selection;
 }
 
-int edit_form(Settings& settings, SettingsFile& file, SaveFunction save) {
+int edit_form(Settings& settings, SettingsFile& file, SaveFunction save, bool read_only) {
     reset_navigation_choices();
     current_item = page_first_item[0];
+    bool opening = true;
     int16_t page_index = 0;
     int16_t previous_page = 1;  // unequal, so the first pass draws page 0
     int16_t previous_item = FIRST_ITEM;
@@ -167,6 +190,8 @@ int edit_form(Settings& settings, SettingsFile& file, SaveFunction save) {
         else draw_page(settings, file, page_first_item[page_index]);
         previous_page = page_index;
         previous_item = current_item;
+        if (opening && read_only) opening_notice.show(file);
+        opening = false;
         mark_current_item(settings);
 
         key = edit_item(settings, page_index);
@@ -192,6 +217,7 @@ KeyCode edit_item(Settings& settings, int16_t& page_index) {
     static KeyCode last_key = KEY_DOWN;
     for (;;) {
         last_key = next_key(settings, last_key);
+        opening_notice.clear(settings);
         switch (last_key) {
         case KEY_BREAK:
         case KEY_ESCAPE:

@@ -12,6 +12,11 @@
 
 constexpr size_t ROW_COLUMNS = 80;
 
+void show_read_only_notice(SettingsFile& file) {
+    // Said of the file, in words no one takes for the setting 読書専用モード設定.
+    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file));
+}
+
 void show_save_failure_message(const char* path, const char* reason) {
     // "保存できません" and the reason first: they say what happened; the path
     // gives way when the row is short.
@@ -20,6 +25,10 @@ void show_save_failure_message(const char* path, const char* reason) {
     cut[whole_character_prefix(reason, std::min(std::strlen(reason), sizeof cut - 1))] = '\0';
     char head[160];
     std::snprintf(head, sizeof head, "保存できません (%s): ", cut);
+    show_red_row(head, path);
+}
+
+void show_red_row(const char* head, const char* path) {
     char shown[ROW_COLUMNS];
     fit_path(path, ROW_COLUMNS - 1 - std::strlen(head), shown);
     move_cursor(1, 24);

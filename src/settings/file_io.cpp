@@ -1,15 +1,20 @@
 #include "settings/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <initializer_list>
+#include <string>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -31,8 +36,7 @@ int real_give_name(int fd, int dir_fd, const char* name) {
     return linkat(AT_FDCWD, self, dir_fd, name, AT_SYMLINK_FOLLOW);
 }
 
-// Read access as well where there is one: posix_fallocate may have to read
-// to find the blocks that are not there yet.
+// Read and write where the file allows it; write only where it grants no reading.
 int real_open_in_place(int dir_fd, const char* name) {
     int fd = openat(dir_fd, name, O_RDWR | OPEN_FLAGS);
     if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
@@ -41,8 +45,16 @@ int real_open_in_place(int dir_fd, const char* name) {
 
 int real_rename(int dir_fd, const char* from, const char* to) { return renameat(dir_fd, from, dir_fd, to); }
 
-const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, posix_fallocate,
-                          ::write, ftruncate, fsync, ::close, real_rename};
+// Blocks for the bytes from offset on, without a change of the file's
+// length: a file killed before it is written must not be longer, with zeros
+// at its end.  (posix_fallocate would lengthen it, and where the file system
+// has no fallocate it writes those zeros itself.)
+int real_reserve(int fd, off_t offset, off_t length) {
+    return fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length) == 0 ? 0 : errno;
+}
+
+const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, real_reserve,
+                          ::write, ftruncate, fsync, ::close, real_rename, ::flock};
 
 // Spreads the bits of a number over all of its bits.
 uint64_t final_mix(uint64_t x) {
@@ -197,6 +209,56 @@ bool unchanged_since(const Target& t, bool exists, const struct stat& now, const
     return same;
 }
 
+// Whether a regular file may not be written (file_is_read_only).  Another
+// reason faccessat gives (the name gone meanwhile) is left to the save.
+bool read_only(int dir_fd, const char* name, const struct stat& st) {
+    if (faccessat(dir_fd, name, W_OK, AT_EACCESS) != 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+    return geteuid() == 0 && (st.st_mode & 0222) == 0;
+}
+
+// ---- the lock ----
+
+struct timespec lock_deadline() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    t.tv_sec += LOCK_WAIT_SECONDS;
+    return t;
+}
+
+bool is_past(const struct timespec& deadline) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
+}
+
+// An exclusive flock on fd, tried every 10 ms until the deadline (flock
+// itself waits without one).  Any refusal but "held by another" is a file
+// system without locks: its errno in `error`.
+LockResult wait_for_lock(int fd, const struct timespec& deadline, int& error) {
+    for (;;) {
+        if (file_ops->lock(fd, LOCK_EX | LOCK_NB) == 0) return LOCK_TAKEN;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            error = errno;
+            return LOCK_UNAVAILABLE;
+        }
+        if (is_past(deadline)) return LOCK_TIMED_OUT;
+        const struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// A descriptor of the regular file `name` that a lock can be put on (any
+// access mode will do; none may block, as a FIFO's would), or -1.
+int open_for_lock(int dir_fd, const char* name) {
+    struct stat st;
+    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return -1;
+    int fd = openat(dir_fd, name, O_RDONLY | OPEN_FLAGS);
+    if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
+    return fd;
+}
+
 // ---- writing ----
 
 // Signals that end the program wait while the file is replaced: ended half
@@ -255,6 +317,56 @@ void temporary_name(char* name, size_t capacity) {
 
 constexpr int NAME_TRIES = 100;
 
+// A new file is locked for as long as it is open (and, once named, exists):
+// the next save in the directory removes only temporary files that no save
+// holds, left by a kcfg that SIGKILL ended.  A file system without locks
+// leaves it unlocked, and such files are then never removed.
+void hold_as_ours(int fd) {
+    int saved = errno;
+    if (file_ops->lock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // not held: no later save can tell it from a live one
+    }
+    errno = saved;
+}
+
+// Whether a name is one temporary_name makes: ".KUMO.DEF." and six ASCII
+// letters or digits.
+bool is_temporary_name(const char* name) {
+    static const char prefix[] = ".KUMO.DEF.";
+    if (std::strncmp(name, prefix, sizeof prefix - 1) != 0) return false;
+    const char* suffix = name + sizeof prefix - 1;
+    size_t length = 0;
+    for (; suffix[length]; length++) {
+        char c = suffix[length];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return length == 6;
+}
+
+// Removes what a killed save left in the directory: files of kcfg's
+// temporary names, regular, the user's own, and held by no save.  Called
+// only under the directory's lock, so that no other kcfg is between making
+// a temporary file and locking it.
+void remove_leftovers(int dir_fd) {
+    int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return;
+    }
+    while (struct dirent* entry = readdir(dir)) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        struct stat named, opened;
+        if (fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_uid != geteuid()) continue;
+        int fd = open_for_lock(dir_fd, entry->d_name);
+        if (fd < 0) continue;
+        bool same = fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        if (same && file_ops->lock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir_fd, entry->d_name, 0);
+        ::close(fd);
+    }
+    closedir(dir);
+}
+
 // A new file beside the target: without a name when `unnamed` (the file
 // system may have no such files: false is then left in `unnamed`), else
 // under a temporary name, written into `name`.
@@ -262,12 +374,14 @@ int create_new_file(int dir_fd, bool& unnamed, char* name, size_t capacity) {
     name[0] = '\0';
     if (unnamed) {
         int fd = file_ops->open_unnamed(dir_fd);
+        if (fd >= 0) hold_as_ours(fd);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
         unnamed = false;
     }
     for (int i = 0; i < NAME_TRIES; i++) {
         temporary_name(name, capacity);
         int fd = file_ops->open_named(dir_fd, name);
+        if (fd >= 0) hold_as_ours(fd);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) name[0] = '\0';
             return fd;
@@ -384,16 +498,28 @@ bool calls_for_rewriting_in_place(ReplaceResult result, int error) {
 }
 
 // Room for the new length, so that a full disk fails before any byte of the
-// old contents changes.  A file system without fallocate may still take what
-// lies beyond the old end.
+// old contents changes.
 int reserve_room(int fd, off_t old_size, size_t count) {
     off_t length = static_cast<off_t>(count);
     int error = length > 0 ? file_ops->reserve(fd, 0, length) : 0;
-    if ((error == EOPNOTSUPP || error == EINVAL || error == EBADF || error == ENODEV) && length > old_size)
-        error = file_ops->reserve(fd, old_size, length - old_size);
-    else if (error == EOPNOTSUPP || error == EINVAL || error == EBADF || error == ENODEV)
-        error = 0;
-    return error;
+    if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL && error != EBADF && error != ENODEV) return error;
+    // No fallocate here: nothing is reserved, but growth the file system has
+    // no room for fails all the same before any byte changes.
+    struct statvfs fs;
+    if (length <= old_size || fstatvfs(fd, &fs) != 0) return 0;
+    unsigned long long room = static_cast<unsigned long long>(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    return static_cast<unsigned long long>(length - old_size) > room ? ENOSPC : 0;
+}
+
+// The new bytes over the old ones: those inside the old length first, then
+// any growth in one last write, or the file cut to its new length.  Killed
+// in the middle, the file has its old length or its new one, never a tail
+// of zeros.
+bool write_over(int fd, off_t old_size, const char* data, size_t count) {
+    size_t inside = std::min(count, static_cast<size_t>(old_size));
+    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, data, inside) || !write_all(fd, data + inside, count - inside))
+        return false;
+    return static_cast<off_t>(count) >= old_size || file_ops->truncate(fd, static_cast<off_t>(count)) == 0;
 }
 
 // The new contents written over the old file, which keeps its inode, its
@@ -411,19 +537,13 @@ bool rewrite_in_place(const Target& t, const char* data, size_t count, ReplaceRe
     }
     int error = reserve_room(fd, st.st_size, count);
     if (error != 0) {
-        struct stat now;
-        if (fstat(fd, &now) == 0 && now.st_size != st.st_size && ftruncate(fd, st.st_size) != 0) {
-            // the old bytes are all there; only the length could not be put back
-        }
         file_ops->close(fd);
         errno = error;
         result = REPLACE_WRITE_FAILED;
         return true;
     }
     result = REPLACE_OK;
-    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, data, count) ||
-        file_ops->truncate(fd, static_cast<off_t>(count)) != 0 || file_ops->sync(fd) != 0)
-        result = REPLACE_WRITE_FAILED;
+    if (!write_over(fd, st.st_size, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
     int saved = errno;
     if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
         result = REPLACE_WRITE_FAILED;
@@ -438,6 +558,12 @@ ReplaceResult save_to_target(const Target& t, const char* data, size_t count, co
     std::memset(&old, 0, sizeof old);
     bool exists = fstatat(t.dir, t.name, &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return REPLACE_CANNOT_CREATE;
+    // Before the question of another program's change: no answer to it
+    // would let this file be written.
+    if (exists && S_ISREG(old.st_mode) && read_only(t.dir, t.name, old)) {
+        errno = EACCES;
+        return REPLACE_READ_ONLY;
+    }
     if (expected && !unchanged_since(t, exists, old, *expected)) {
         errno = EAGAIN;
         return REPLACE_CHANGED_ON_DISK;
@@ -488,15 +614,11 @@ int path_kind(const char* path) {
         ::close(fd);
         return PATH_NAMES_DIRECTORY;
     }
-    char parent[PATH_MAX * 2];
+    // The parent may be longer than the system takes in one piece: it is
+    // opened a name at a time.
     size_t parent_length = slash ? static_cast<size_t>(slash - path + 1) : 0;
-    if (parent_length >= sizeof parent) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    std::memcpy(parent, path, parent_length);
-    parent[parent_length] = '\0';
-    int fd = open_directory(parent);
+    const std::string parent(path, parent_length);
+    int fd = open_directory(parent.c_str());
     if (fd < 0) return is_missing(errno) ? PATH_NAMES_NOTHING : -1;
     const char* last = path + parent_length;
     struct stat st;
@@ -537,12 +659,85 @@ ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int
     return READ_OPENED;
 }
 
+LockResult FileLock::take(int dir_fd, const char* name) {
+    release();
+    const struct timespec deadline = lock_deadline();
+    // The directory and the name of the file that is really replaced; a
+    // link that cannot be followed fails the save later, and the link's own
+    // directory is locked meanwhile.
+    Target t;
+    int where = dir_fd;
+    const char* last = name;
+    if (resolve_links(dir_fd, name, t) == REPLACE_OK) {
+        where = t.dir;
+        last = t.name;
+    }
+    // A directory that may be searched but not read (execute-only) takes
+    // no lock: an O_PATH descriptor is refused by flock.
+    directory_fd_ = openat(where, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    LockResult result = LOCK_UNAVAILABLE;
+    if (directory_fd_ < 0) {
+        unavailable_ = errno;
+        directory_closed_ = true;
+    } else {
+        result = wait_for_lock(directory_fd_, deadline, unavailable_);
+        directory_locked_ = result == LOCK_TAKEN;
+    }
+    if (result != LOCK_TIMED_OUT) {
+        file_fd_ = open_for_lock(where, last);
+        int error = 0;
+        LockResult on_file = file_fd_ >= 0 ? wait_for_lock(file_fd_, deadline, error) : LOCK_TAKEN;
+        if (on_file == LOCK_UNAVAILABLE && unavailable_ == 0) unavailable_ = error;
+        if (on_file == LOCK_TIMED_OUT) result = LOCK_TIMED_OUT;
+    }
+    if (result == LOCK_TIMED_OUT) {
+        release();
+        return LOCK_TIMED_OUT;
+    }
+    taken_ = true;
+    return unavailable_ != 0 ? LOCK_UNAVAILABLE : LOCK_TAKEN;
+}
+
+void FileLock::release() {
+    // Closing the descriptors ends their locks.
+    if (file_fd_ >= 0) ::close(file_fd_);
+    if (directory_fd_ >= 0) ::close(directory_fd_);
+    file_fd_ = directory_fd_ = -1;
+    taken_ = false;
+    unavailable_ = 0;
+    directory_closed_ = false;
+    directory_locked_ = false;
+}
+
+bool file_is_read_only(int dir_fd, const char* name) {
+    Target t;
+    struct stat st;
+    if (resolve_links(dir_fd, name, t) != REPLACE_OK || fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+        return false;
+    return read_only(t.dir, t.name, st);
+}
+
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
-                           const FileState* expected, FileState* written) {
+                           const FileState* expected, FileState* written, FileLock& lock) {
+    // Waited for before the signals are held: Ctrl+C still ends a wait.
+    if (!lock.taken() && lock.take(dir_fd, name) == LOCK_TIMED_OUT) {
+        errno = EWOULDBLOCK;
+        return REPLACE_LOCK_TIMED_OUT;
+    }
     SignalsHeld held;
     Target t;
     ReplaceResult result = resolve_links(dir_fd, name, t);
+    if (result == REPLACE_OK && lock.holds_directory()) remove_leftovers(t.dir);
     if (result == REPLACE_OK) result = save_to_target(t, data, count, expected);
+    if (result == REPLACE_CHANGED_ON_DISK && written) {
+        // What the user is asked to write over.
+        int saved = errno;
+        struct stat st;
+        *written = FileState{};
+        if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, *written);
+        errno = saved;
+    }
     if (result != REPLACE_OK) return result;
     int saved = errno;
     sync_directory(t.dir);

@@ -14,12 +14,13 @@ struct FileOps {
     int (*open_named)(int dir_fd, const char* name);  // a new file of that name (O_CREAT | O_EXCL)
     int (*give_name)(int fd, int dir_fd, const char* name);  // links an unnamed file in
     int (*open_in_place)(int dir_fd, const char* name);      // the old file, for writing over it
-    int (*reserve)(int fd, off_t offset, off_t length);      // posix_fallocate: 0 or an errno value
+    int (*reserve)(int fd, off_t offset, off_t length);      // fallocate, keeping the size: 0 or an errno value
     ssize_t (*write)(int fd, const void* data, size_t count);
     int (*truncate)(int fd, off_t length);
     int (*sync)(int fd);
     int (*close)(int fd);
     int (*rename)(int dir_fd, const char* from, const char* to);
+    int (*lock)(int fd, int operation);  // flock: 0, or -1 with errno
 };
 
 // The operations in use; restore_file_ops() puts the real ones back.
@@ -64,6 +65,56 @@ enum ReadOpening {
 // caller adds the bytes as it reads them).
 ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int* fd);
 
+// What taking the save's lock came to.
+enum LockResult {
+    LOCK_TAKEN = 0,     // held: no other kcfg checks or writes the file meanwhile
+    LOCK_TIMED_OUT,     // another program held it for all of LOCK_WAIT_SECONDS: nothing may be written
+    LOCK_UNAVAILABLE,   // the directory cannot be opened for it, or the file system has no locks
+};
+constexpr int LOCK_WAIT_SECONDS = 10;
+
+// The lock two kcfg take before they check and write one settings file, so
+// that the second sees what the first wrote: an exclusive flock on the
+// directory of the file that is really replaced (after its symbolic links),
+// then on that file itself, whose other names (hard links in other
+// directories) another kcfg may be saving through.  Always in that order, so
+// two kcfg never wait for each other.  A lock that cannot be had at all
+// (unavailable()) does not stop a save: it goes on with only its check, as
+// before there were locks.  Held until release() or the object's end.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock() { release(); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Waits at most LOCK_WAIT_SECONDS for both locks.
+    LockResult take(int dir_fd, const char* name);
+    void release();
+    // Whether take() has been called since the last release().
+    bool taken() const { return taken_; }
+    // Why the lock could not be had (an errno value; 0 when it is held), and
+    // whether it was the directory that could not be opened for it.
+    int unavailable() const { return unavailable_; }
+    bool directory_closed() const { return directory_closed_; }
+    // Whether the directory's own lock is held: no other kcfg is saving in it.
+    bool holds_directory() const { return directory_locked_; }
+
+private:
+    int directory_fd_ = -1;
+    int file_fd_ = -1;
+    bool taken_ = false;
+    int unavailable_ = 0;
+    bool directory_closed_ = false;
+    bool directory_locked_ = false;
+};
+
+// Whether the settings file may not be written: the caller has no write
+// access to it, or is root and it has no write bit at all (a file made
+// read-only says someone meant it to stay as it is).  A missing file is not
+// read-only.
+bool file_is_read_only(int dir_fd, const char* name);
+
 // How replacing the file went: REPLACE_OK, or the step that failed.
 enum ReplaceResult {
     REPLACE_OK = 0,
@@ -73,6 +124,8 @@ enum ReplaceResult {
     REPLACE_NOT_REGULAR,      // the name stands for a directory, a device ...
     REPLACE_CHANGED_ON_DISK,  // the file is no longer the one that was read: nothing written
     REPLACE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory
+    REPLACE_READ_ONLY,        // the file is read-only (file_is_read_only): nothing written
+    REPLACE_LOCK_TIMED_OUT,   // another program held the lock too long: nothing written
 };
 
 // Replaces the file `name` in dir_fd with `data`.  A symbolic link is kept and
@@ -88,11 +141,21 @@ enum ReplaceResult {
 // attributes (ACLs among them) are kept.  A file with more than one hard
 // link, and a file whose directory takes no new file or no rename (a
 // directory the user may not write, a sticky directory, a mount point), are
-// rewritten in place: the new length is reserved first, so a full disk still
-// fails before anything changes, but an I/O error or a power cut in the
-// middle can leave the file half written.  Signals that end the program wait
-// until the save is over.  On success `written` describes the new file (but
+// rewritten in place: the new length is reserved first where the file
+// system can (elsewhere its free space is looked at), so a full disk still
+// fails before anything changes, but an I/O error, a power cut or SIGKILL in
+// the middle can leave the file half written (with its old length or its
+// new one, never with a tail of zeros).  Signals that end the program wait
+// until the save is over; SIGKILL cannot wait, and a temporary file it
+// leaves is removed by the next save in the directory.  On success `written`
+// describes the new file (but
 // for its bytes, which the caller keeps).  Returns REPLACE_OK, or what failed
 // with errno set.
+//
+// The check and the write are made under `lock`: taken here unless the
+// caller took it already (to read the file under it too), and held until the
+// caller releases it.  When the file is found changed, `written` describes
+// what is there instead, so that a later save can be told to write over
+// just that.
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
-                           const FileState* expected, FileState* written);
+                           const FileState* expected, FileState* written, FileLock& lock);

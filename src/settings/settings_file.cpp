@@ -39,6 +39,8 @@ SaveResult save_result(ReplaceResult r) {
     case REPLACE_NOT_REGULAR: return SAVE_NOT_REGULAR;
     case REPLACE_CHANGED_ON_DISK: return SAVE_CHANGED_ON_DISK;
     case REPLACE_UNSAFE_LINK: return SAVE_UNSAFE_LINK;
+    case REPLACE_READ_ONLY: return SAVE_READ_ONLY;
+    case REPLACE_LOCK_TIMED_OUT: return SAVE_LOCK_TIMED_OUT;
     }
     return SAVE_CANNOT_CREATE;
 }
@@ -133,6 +135,7 @@ bool find_file_name(SettingsFile& f, int dir_fd) {
 }
 
 void close_directory(SettingsFile& f) {
+    f.lock.release();
     if (f.location.dir_fd >= 0) close(f.location.dir_fd);
     f.location.dir_fd = -1;
 }
@@ -631,6 +634,7 @@ void finish_location(SettingsFile& f, bool sjis) {
 PathResult set_settings_path(SettingsFile& f, const char* path_argument, PathRule rule) {
     f.location.rule = rule;
     f.location.read_state = FileState{};
+    f.location.seen = false;
     close_directory(f);
     const char* p = path_argument;
     while (*p == ' ') p++;
@@ -659,6 +663,7 @@ PathResult locate_settings_file(SettingsFile& f, int argc, char** argv) {
     if (argument != program) return set_settings_path(f, argument, PATH_RULE_HOST);
     f.location.rule = PATH_RULE_HOST;
     f.location.read_state = FileState{};
+    f.location.seen = false;
     f.location.too_long = false;
     size_t length = directory_length(program);
     PathResult result = length > 0 && length <= SETTINGS_DIRECTORY_MAX ? use_directory(f, program, length) : PATH_NOT_FOUND;
@@ -748,6 +753,7 @@ void keep_bytes(SettingsFile& f, const char* bytes, size_t count, size_t& kept) 
 
 bool read_located_settings_file(SettingsFile& f, Settings& settings) {
     f.location.read_state = FileState{};
+    f.location.seen = false;
     f.read_failure = READ_OPENED;
     f.file_was_read = false;
     f.read_length = 0;
@@ -848,7 +854,14 @@ size_t format_settings_file(const Settings& settings, char* out) {
 
 namespace {
 
-SaveResult save_settings(SettingsFile& f, const Settings& settings, bool check) {
+void note_lock(SettingsFile& f, const FileLock& lock) {
+    f.lock_errno = lock.unavailable();
+    f.lock_directory_closed = lock.directory_closed();
+}
+
+// Saves over the file as it was read (`expected` the read state), or as a
+// save last found it changed (the seen state).
+SaveResult save_settings(SettingsFile& f, const Settings& settings, const FileState* expected) {
     build_settings_path(f);
     char text[SETTINGS_TEXT_MAX];
     size_t length = format_settings_file(settings, text);
@@ -857,8 +870,14 @@ SaveResult save_settings(SettingsFile& f, const Settings& settings, bool check) 
         errno = f.location.too_long ? ENAMETOOLONG : f.path_errno != 0 ? f.path_errno : ENOENT;
     } else {
         FileState written;
-        result = save_result(replace_file(f.location.dir_fd, f.location.file_name, text, length,
-                                          check ? &f.location.read_state : nullptr, &written));
+        // A lock of the save's own lasts for the check and the write only.
+        FileLock own;
+        FileLock& lock = f.lock.taken() ? f.lock : own;
+        result = save_result(
+            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, &written, lock));
+        if (result != SAVE_LOCK_TIMED_OUT) note_lock(f, lock);
+        if (result == SAVE_CHANGED_ON_DISK) f.location.seen_state = written;
+        f.location.seen = result == SAVE_CHANGED_ON_DISK || (f.location.seen && result != SAVE_OK);
         // The next check is against what is on disk now.
         if (result == SAVE_OK) {
             f.location.read_state = written;
@@ -874,18 +893,60 @@ SaveResult save_settings(SettingsFile& f, const Settings& settings, bool check) 
 
 }  // namespace
 
-SaveResult write_settings_file(SettingsFile& f, const Settings& settings) { return save_settings(f, settings, true); }
+SaveResult write_settings_file(SettingsFile& f, const Settings& settings) {
+    return save_settings(f, settings, &f.location.read_state);
+}
 
-SaveResult overwrite_settings_file(SettingsFile& f, const Settings& settings) { return save_settings(f, settings, false); }
+SaveResult overwrite_settings_file(SettingsFile& f, const Settings& settings) {
+    return save_settings(f, settings, f.location.seen ? &f.location.seen_state : nullptr);
+}
+
+SaveResult lock_settings_file(SettingsFile& f) {
+    if (f.location.dir_fd < 0) return SAVE_OK;  // nothing to lock: the save fails on its own
+    if (f.lock.take(f.location.dir_fd, f.location.file_name) == LOCK_TIMED_OUT) {
+        f.last_result = SAVE_LOCK_TIMED_OUT;
+        return SAVE_LOCK_TIMED_OUT;
+    }
+    note_lock(f, f.lock);
+    return SAVE_OK;
+}
+
+void unlock_settings_file(SettingsFile& f) { f.lock.release(); }
+
+bool settings_file_is_read_only(const SettingsFile& f) {
+    return f.location.dir_fd >= 0 && file_is_read_only(f.location.dir_fd, f.location.file_name);
+}
+
+const char* lock_note_text(const SettingsFile& f) {
+    static char text[160];
+    if (f.lock_errno == 0) return nullptr;
+    if (f.lock_directory_closed)
+        std::snprintf(text, sizeof text, "its directory cannot be opened for a lock (%s)", std::strerror(f.lock_errno));
+    else
+        std::snprintf(text, sizeof text, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
+    return text;
+}
 
 const char* save_error_text(const SettingsFile& f) {
     switch (f.last_result) {
     case SAVE_NOT_REGULAR: return "not a regular file";
     case SAVE_CHANGED_ON_DISK: return "changed by another program since it was read";
     case SAVE_UNSAFE_LINK: return "another user's link, not followed";
+    case SAVE_READ_ONLY: return "the file is read-only";
+    case SAVE_LOCK_TIMED_OUT: return "another program has held its lock for 10 seconds; nothing written";
     default: return std::strerror(f.saved_errno);
     }
 }
+
+namespace {
+
+// The length of the Shift-JIS character at p (a byte from 0x80 on), or 0.
+size_t sjis_character_length(const unsigned char* p) {
+    if (p[0] >= 0xA1 && p[0] <= 0xDF) return 1;  // half-width katakana
+    return is_lead_byte(p[0]) && is_trail_byte(p[1]) ? 2 : 0;
+}
+
+}  // namespace
 
 void printable_text(const char* in, char* out, size_t capacity) {
     if (capacity == 0) return;
@@ -899,8 +960,11 @@ void printable_text(const char* in, char* out, size_t capacity) {
             continue;
         }
         // In UTF-8 a C1 control (U+0080 to U+009F) or a byte that starts no
-        // character could act on a terminal as well.
-        size_t length = sjis || *p < 0x80 ? 1 : utf8_character_length(p);
+        // character could act on a terminal as well.  In Shift-JIS 0x80 to
+        // 0x9F are lead bytes of Japanese text; a lead byte without its
+        // trail byte, and a byte that is no character (0x80, 0xA0, 0xFD to
+        // 0xFF), is no text either.
+        size_t length = *p < 0x80 ? 1 : sjis ? sjis_character_length(p) : utf8_character_length(p);
         if (length == 0 || (!sjis && p[0] == 0xC2 && p[1] < 0xA0)) {
             out[o++] = '?';
             p += length == 0 ? 1 : length;

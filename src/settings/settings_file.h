@@ -6,8 +6,11 @@
 #include "settings/settings.h"
 
 constexpr int SHOWN_PATH_MAX = 65;
-// The system's path limit, a file name and the separator between them.
-constexpr size_t SETTINGS_PATH_MAX = 4096 + 256 + 8;
+// The longest path argument taken (it is resolved one name at a time, past
+// the 4,096 bytes the system takes in one piece), a file name and the
+// separator between them.
+constexpr size_t ARGUMENT_PATH_MAX = 32768;
+constexpr size_t SETTINGS_PATH_MAX = ARGUMENT_PATH_MAX + 256 + 8;
 
 // How an argument is split into a drive and a directory.
 enum PathRule { PATH_RULE_DOS = 0, PATH_RULE_HOST = 1 };
@@ -21,9 +24,11 @@ enum SaveResult {
     SAVE_NOT_REGULAR,      // the settings path names a directory, a device ...
     SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
     SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
+    SAVE_READ_ONLY,        // the file is read-only (settings_file_is_read_only): nothing written
+    SAVE_LOCK_TIMED_OUT,   // another program held the file's lock for 10 seconds: nothing written
 };
 
-constexpr size_t SETTINGS_DIRECTORY_MAX = 4096;
+constexpr size_t SETTINGS_DIRECTORY_MAX = ARGUMENT_PATH_MAX;
 constexpr size_t SETTINGS_NAME_MAX = 256;
 
 // Where the settings file is: the parts of the path argument, kept for the
@@ -43,6 +48,11 @@ struct SettingsLocation {
     int dir_fd = -1;
     // What was on disk when the file was read (then: when it was saved).
     FileState read_state;
+    // What was there instead when a save found the file changed: what the
+    // user is then asked to write over (`seen` since the read or the last
+    // save; without, writing over takes whatever is there).
+    FileState seen_state;
+    bool seen = false;
 };
 
 // One settings file: where it is, and what became of finding, reading and
@@ -71,6 +81,12 @@ struct SettingsFile {
     char kept_bytes[KEPT_BYTES_MAX];
     SaveResult last_result = SAVE_OK;
     int saved_errno = 0;
+    // Held from before the read to after the save by --set; a save takes
+    // it for itself otherwise.
+    FileLock lock;
+    // Why the last lock could not be had (an errno value), 0 when it was.
+    int lock_errno = 0;
+    bool lock_directory_closed = false;
 };
 
 // Whether an argument names a settings file that can be used.
@@ -139,8 +155,23 @@ void as_file_gives_back(int item, char* text, size_t width);
 // byte as it was unless the new one is complete on disk (but see
 // replace_file for the files rewritten in place).
 SaveResult write_settings_file(SettingsFile& file, const Settings& settings);
-// The same, over whatever the file has become: after the user has said so.
+// The same, over what the file had become when the last save found it
+// changed: after the user has said so.  Changed once more since, it is
+// SAVE_CHANGED_ON_DISK again, for the user to be asked again.
 SaveResult overwrite_settings_file(SettingsFile& file, const Settings& settings);
+// Takes the lock that saves take (FileLock) on the located file and holds
+// it until unlock_settings_file, a new location or the file's end: taken
+// before the read, no other kcfg changes the file between the read and the
+// save.  SAVE_OK (lock_note_text() tells when no lock could be had) or
+// SAVE_LOCK_TIMED_OUT.
+SaveResult lock_settings_file(SettingsFile& file);
+void unlock_settings_file(SettingsFile& file);
+// Why the last save (or lock_settings_file) went without a lock, in words;
+// null when it had one.
+const char* lock_note_text(const SettingsFile& file);
+// Whether the located file is there and may not be written
+// (file_is_read_only): no save of it can succeed.
+bool settings_file_is_read_only(const SettingsFile& file);
 // The reason of the last failed save in words ("No space left on device").
 const char* save_error_text(const SettingsFile& file);
 // The file's contents as they are written, into out; returns the length
@@ -155,9 +186,10 @@ const char* choose_path_argument(int argc, char** argv, PathRule rule);
 // The settings file's path as the file system takes it (in the locale's
 // encoding); build_settings_path() gives it in CP932 for the screen.
 const char* settings_file_on_disk(const SettingsFile& file);
-// A path or a name in the locale's encoding, fit for a terminal as row 2
-// shows it: control bytes (C1 controls and bytes that are no character in
-// UTF-8 too) become "?", so that no escape sequence in a name acts on the
+// A path, a name or any text given by the user in the locale's encoding,
+// fit for a terminal as row 2 shows it: control bytes, C1 controls and
+// bytes that are no character in the locale's encoding (UTF-8, or
+// Shift-JIS) become "?", so that no escape sequence in it acts on the
 // terminal.  `out` holds at least strlen(in) + 1 bytes.
 void printable_text(const char* in, char* out, size_t capacity);
 // Text in the locale's encoding (a path, a system message) as CP932 for the

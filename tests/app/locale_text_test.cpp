@@ -23,8 +23,8 @@ std::string as_check_shows(const std::string& line) {
 }
 
 std::string line_to_locale(const std::string& line, bool shift_jis) {
-    std::string out(line.size() * 4, '\0');
-    out.resize(cp932_line_to_locale(line.data(), line.size(), shift_jis, &out[0]));
+    std::string out(line.size() * 4 + 3, '\0');
+    out.resize(LineToLocale(shift_jis).convert(line.data(), line.size(), &out[0]));
     return out;
 }
 

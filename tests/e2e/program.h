@@ -3,12 +3,10 @@
 // modes before and after, the exit status and what went to standard error.
 #pragma once
 #include "../settings/temp_dir.h"
+#include "../text/cp932_as_utf8.h"
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>
-
-#include "text/cp932.h"
-#include "text/sjis.h"
 
 #include <memory>
 
@@ -16,21 +14,7 @@ namespace e2e {
 
 inline const std::string sample = std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF";
 
-// The program's texts as the terminal shows them (the texts are CP932).
-inline std::string to_utf8(const std::string& cp932) {
-    const Cp932Codec codec{};
-    std::string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp932.data());
-    for (size_t i = 0; i < cp932.size();) {
-        const size_t count = i + 1 < cp932.size() && is_lead_byte(p[i]) && is_trail_byte(p[i + 1]) ? 2 : 1;
-        unsigned char utf8[4];
-        const size_t n = codec.to_utf8(p + i, count, utf8);
-        if (n == 0) break;  // not CP932: the rest is not shown
-        out.append(reinterpret_cast<char*>(utf8), n);
-        i += count;
-    }
-    return out;
-}
+inline std::string to_utf8(const std::string& cp932) { return cp932_as_utf8(cp932); }
 
 // The program in tmux on a scratch copy of `settings` (the sample unless
 // given), started as `runner` kcfg `arguments` DIRECTORY `redirection`

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <pty.h>
 #include <random>
@@ -163,6 +165,34 @@ TEST(ListAndGet, AFailedWriteOfTheOutputIsAnError) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// Into a pipe that is closed a command ends quietly by SIGPIPE (141 in the
+// shell), as commands do; the exit status table and the manual page say so.
+TEST(ListAndGet, AClosedPipeEndsTheCommandBySigpipeAsDocumented) {
+    TempDir dir;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        dup2(ends[1], STDOUT_FILENO);
+        execl(KCFG_BINARY, "kcfg", "--list", dir.path().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    const std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    EXPECT_NE(readme.find("\n| 141 | "), std::string::npos);
+    EXPECT_NE(manual.find("\n.B 141\n"), std::string::npos);
+    // and how a script's Ctrl+C pairs with the byte after it
+    EXPECT_NE(readme.find("So is Ctrl+C followed at once by another byte"), std::string::npos);
+    EXPECT_NE(manual.find("An Escape or a Ctrl+C followed at once by another byte"), std::string::npos);
+}
+
 // On a terminal a control character from the file is shown as "?", so that
 // an escape sequence in the quoted text takes no effect; into a pipe it goes
 // as it is, so that the listing can be set again.
@@ -278,7 +308,7 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
         {{"function_keys.f4_guide=abcdefg"},
          "kcfg: function_keys.f4_guide=abcdefg: longer than the field's 6 bytes (a Japanese character takes 2)\n"},
         {{u8"files.help_file_1=€.hlp"}, u8"kcfg: files.help_file_1=€.hlp: '€' has no Shift-JIS (CP932) form\n"},
-        {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=\xFF.hlp: not valid UTF-8\n"},
+        {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=?.hlp: not valid UTF-8\n"},
         {{"files.help_file_1=my help.hlp"},
          "kcfg: files.help_file_1=my help.hlp: a blank in a file name, where reading the file ends the name\n"},
         {{"option_line.quoted_text=it's"},
@@ -325,6 +355,99 @@ TEST(Set, AShiftJisLocaleTakesAndGivesTheBytesAsTheyAre) {
     EXPECT_EQ(kcfg({"--get", "files.help_file_1", dir.path()}, environment).out, "ヘルプ.hlp\n");
     EXPECT_EQ(kcfg({"--get", "display.data_format", dir.path()}, environment).out, "1\n");
     EXPECT_NE(kcfg({"--names"}, environment).out.find("display.data_format  データ表示形式\n"), std::string::npos);
+}
+
+// Whether a message holds a byte that a terminal acts on: a control byte
+// but its line end, or (UTF-8) a C1 control.
+bool acts_on_a_terminal(const std::string& message) {
+    for (size_t i = 0; i < message.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(message[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) < 0xA0) return true;
+    }
+    return false;
+}
+
+// An argument that is echoed in a message (a refused NAME=VALUE, an unknown
+// NAME or option) is shown as a path is: no escape sequence, bell or CR of it
+// reaches the terminal.
+TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"--set", "files.help_file_1=a\x1b]0;x\a\x1b[2Jb"},
+         "kcfg: files.help_file_1=a?]0;x??[2Jb: a control character, which no field holds\n"},
+        {{"--set", "display.data_format=7\rprint.copies"},
+         "kcfg: display.data_format=7?print.copies: not a choice: give 0 to 6, or a choice's text as the form shows "
+         "it\n"},
+        {{"--set", "\x1b[8mprint.copies=2"}, "kcfg: no setting is called '?[8mprint.copies' (kcfg --names lists them)\n"},
+        {{"--set", "print.copies\x9b" "2J"}, "kcfg: --set takes NAME=VALUE, not 'print.copies?2J'\n"},
+        {{"--set", "files.help_file_1=a\xc2\x9b" "2Jb"}, ""},
+        {{"--get", "print\x07.copies"}, "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\n"},
+        {{"--\x1b[2J"}, "kcfg: unknown option '--?[2J'\nTry 'kcfg --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        Outcome run = kcfg(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(acts_on_a_terminal(run.err)) << run.err;
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "KUMO.DEF"));
+
+    // In a Shift-JIS locale 0x80 to 0x9F are lead bytes of Japanese text,
+    // shown as they are; a byte that is no character there is not.
+    TempDir locales;
+    std::string make = "localedef -i ja_JP -f SHIFT_JIS " + locales / "ja_JP.SJIS" + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) < 0 || !std::filesystem::exists(locales / "ja_JP.SJIS/LC_CTYPE"))
+        GTEST_SKIP() << "no Shift-JIS locale: localedef, the ja_JP source or the SHIFT_JIS map is missing";
+    const std::string environment = "LOCPATH=" + locales.path() + " LC_ALL=ja_JP.SJIS";
+    // The normal literals here are CP932 bytes.
+    Outcome run = kcfg({"--set", "files.help_file_1=ヘルプ\x1b[2J.hlp", dir.path()}, environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "kcfg: files.help_file_1=ヘルプ?[2J.hlp: a control character, which no field holds\n");
+    run = kcfg({"--get", "ヘルプ\xff\x81", dir.path()}, environment);
+    EXPECT_EQ(run.err, "kcfg: no setting is called 'ヘルプ?" "?' (kcfg --names lists them)\n");
+}
+
+// Characters whose CP932 form reads back as another character are saved in
+// that form and shown so from then on, as the README and the manual page
+// say; one with no CP932 form at all is refused by name.
+TEST(Set, CharactersThatComeBackInAnotherFormAndOnesWithNone) {
+    // The documents' text with its lines joined.
+    std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    std::replace(manual.begin(), manual.end(), '\n', ' ');
+    const struct {
+        const char* given;
+        const char* back;
+    } cases[] = {
+        {u8"〜", u8"～"}, {u8"¥", "\\"}, {u8"‾", "~"}, {u8"−", u8"－"}, {u8"‖", u8"∥"},
+        {u8"—", u8"―"}, {u8"¢", u8"￠"}, {u8"£", u8"￡"}, {u8"¬", u8"￢"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        TempDir dir;
+        Outcome set = kcfg({"--set", std::string("function_keys.f4_command=a") + c.given + "b", dir.path()});
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(kcfg({"--get", "function_keys.f4_command", dir.path()}).out, std::string("a") + c.back + "b\n");
+        const std::string told = std::string(c.given) + " as ";
+        EXPECT_NE(readme.find(told), std::string::npos) << "README.md";
+        EXPECT_NE(manual.find(told), std::string::npos) << "man/kcfg.1";
+    }
+    for (const char* none : {u8"¦", u8"한", u8"😀"}) {
+        TempDir dir;
+        Outcome set = kcfg({"--set", std::string("function_keys.f4_command=") + none, dir.path()});
+        EXPECT_EQ(set.status, 2);
+        EXPECT_EQ(set.err, std::string("kcfg: function_keys.f4_command=") + none + ": '" + none +
+                               "' has no Shift-JIS (CP932) form\n");
+    }
 }
 
 TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {
@@ -693,6 +816,15 @@ TEST(Arguments, ALongDirectoryIsReadAndSaved) {
     EXPECT_EQ(kcfg({"--get", "print.copies", deep}).out, "4\n");
     EXPECT_EQ(kcfg({"--check", deep}).status, 0);
     EXPECT_NE(read_at(deep, "KUMO.DEF").find("\r\n5   4 :"), std::string::npos);
+
+    // Given whole, as an absolute path longer than the system takes in one
+    // piece, it is resolved a name at a time.
+    const std::string deeper = make_long_directory(base.path(), 6000);
+    ASSERT_EQ(deeper.size(), 6000u);
+    set = kcfg({"--set", "print.copies=5", deeper});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(kcfg({"--get", "print.copies", deeper}).out, "5\n");
+    EXPECT_EQ(kcfg({"--get", "print.copies", deeper + "/KUMO.DEF"}).out, "5\n");
 }
 
 // Without a DIRECTORY the settings file beside the program is used when

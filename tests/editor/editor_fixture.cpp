@@ -1,7 +1,6 @@
 #include "editor_fixture.h"
 
-#include "text/cp932.h"
-#include "text/sjis.h"
+#include "../text/cp932_as_utf8.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -64,26 +63,7 @@ void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out)
     out.feed(written.data(), written.size());
 }
 
-std::string to_utf8(const std::string& cp932) {
-    const Cp932Codec codec{};
-    std::string out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp932.data());
-    for (size_t i = 0; i < cp932.size();) {
-        const size_t count = i + 1 < cp932.size() && is_lead_byte(p[i]) && is_trail_byte(p[i + 1]) ? 2 : 1;
-        unsigned char utf8[4];
-        const size_t n = codec.to_utf8(p + i, count, utf8);
-        if (n > 0) {
-            out.append(reinterpret_cast<char*>(utf8), n);
-            i += count;
-            continue;
-        }
-        char hex[8];  // not CP932: show the byte
-        std::snprintf(hex, sizeof hex, "<%02X>", p[i]);
-        out += hex;
-        i++;
-    }
-    return out;
-}
+std::string to_utf8(const std::string& cp932) { return cp932_as_utf8(cp932); }
 
 static char attribute_letter(uint8_t attribute) {
     if (attribute == ATTR_NORMAL) return '.';

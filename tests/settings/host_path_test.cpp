@@ -137,7 +137,7 @@ std::string names_at(const std::string& directory) {
 // Every directory that can be opened can be saved into, up to and past the
 // system's limit for a path in one piece; its parent is never taken instead.
 TEST_F(HostPathTest, LongDirectoriesAreReadAndSaved) {
-    for (size_t length : {4078u, 4079u, 4090u, 4095u, 4096u}) {
+    for (size_t length : {4078u, 4079u, 4090u, 4095u, 4096u, 4097u, 6000u, 20000u}) {
         SCOPED_TRACE(length);
         TempDir base;
         std::string deep = make_long_directory(base.path(), length);

@@ -2,6 +2,7 @@
 // users, directories that take no new file, hard links, extended attributes,
 // symbolic links in shared directories, and signals in the middle.
 #include "as_nobody.h"
+#include "lock_holder.h"
 #include "settings_fixture.h"
 
 #include "settings/file_io.h"
@@ -11,8 +12,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -279,6 +282,54 @@ TEST_F(SafeSaveTest, NoTemporaryFileIsLeftAfterACatchableSignal) {
     }
 }
 
+// What SIGKILL left of another save is removed by the next save there: a
+// regular file of the user's under a temporary name of kcfg's, that no save
+// holds.  Everything else stays.
+TEST_F(SafeSaveTest, TheNextSaveRemovesATemporaryFileLeftBehind) {
+    write_file(dir / ".KUMO.DEF.Ab12Cd", "left by a killed save");
+    write_file(dir / ".KUMO.DEF.Zz9900", "left by another");
+    write_file(dir / ".KUMO.DEF.held42", "a save still under way");
+    write_file(dir / ".KUMO.DEF.Ab12C", "too short a name");
+    write_file(dir / ".KUMO.DEF.Ab12Cde", "too long a name");
+    write_file(dir / ".KUMO.DEF.Ab-2Cd", "not a name kcfg makes");
+    write_file(dir / "KUMO.DEF.Ab12Cd", "not hidden");
+    write_file(dir / ".KUMO.DEF.nobody", "another user's");
+    ASSERT_EQ(chown((dir / ".KUMO.DEF.nobody").c_str(), nobody_uid(), nobody_gid()), 0);
+    std::filesystem::create_directory(dir / ".KUMO.DEF.direct");
+    std::filesystem::create_symlink("KUMO.DEF", dir / ".KUMO.DEF.linked");
+    LockHolder other(dir / ".KUMO.DEF.held42", 60000);
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    EXPECT_EQ(listing(),
+              ".KUMO.DEF.Ab-2Cd .KUMO.DEF.Ab12C .KUMO.DEF.Ab12Cde .KUMO.DEF.direct .KUMO.DEF.held42 .KUMO.DEF.linked "
+              ".KUMO.DEF.nobody KUMO.DEF KUMO.DEF.Ab12Cd ");
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+}
+
+// A save's own temporary file is held (locked) for as long as it has a name,
+// so that no other save takes it for a leftover.
+bool temporary_file_was_held = false;
+ssize_t write_and_try_its_lock(int fd, const void* data, size_t count) {
+    for (const auto& entry : std::filesystem::directory_iterator(seen_directory)) {
+        if (entry.path().filename().string().rfind(".KUMO.DEF.", 0) != 0) continue;
+        int other = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        temporary_file_was_held = other >= 0 && flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (other >= 0) close(other);
+    }
+    return ::write(fd, data, count);
+}
+
+TEST_F(SafeSaveTest, ASavesOwnTemporaryFileIsHeld) {
+    seen_directory = dir.path();
+    FileOps ops = real_file_ops();
+    ops.open_unnamed = no_unnamed_files;
+    ops.write = write_and_try_its_lock;
+    file_ops = &ops;
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    EXPECT_TRUE(temporary_file_was_held);
+    EXPECT_EQ(listing(), "KUMO.DEF ");
+}
+
 // ---- a directory that takes no new file, or no rename ----
 
 int refused_unnamed(int) {
@@ -360,6 +411,51 @@ TEST_F(SafeSaveTest, WhereTheDirectoryRefusesTheFileIsRewrittenInPlace) {
         EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
         EXPECT_EQ(listing(), "KUMO.DEF ");
         restore_file_ops();
+    }
+}
+
+// SIGKILL in the middle of a rewrite in place: the file has its old length
+// or its new one, and never a tail of zeros; the old bytes are there until
+// they are written over.
+int writes_before_kill = 0;
+ssize_t write_then_die(int fd, const void* data, size_t count) {
+    if (writes_before_kill-- == 0) raise(SIGKILL);
+    return ::write(fd, data, count);
+}
+
+TEST_F(SafeSaveTest, AKilledRewriteInPlaceLeavesNoZeros) {
+    const std::string longer_old = old_text + std::string(5000, ';');
+    for (const std::string& old : {old_text, longer_old}) {
+        for (int writes = 0; writes < 3; writes++) {
+            SCOPED_TRACE((old.size() < 100 ? "growing, " : "shrinking, ") + std::to_string(writes) + " writes");
+            write_file(dir / "KUMO.DEF", old);
+            open_dir(dir.path());
+            set_choice(form_settings, 6, 0);
+            const std::string now_written = written();
+            std::fflush(nullptr);
+            pid_t child = fork();
+            if (child == 0) {
+                FileOps ops = real_file_ops();
+                ops.open_unnamed = refused_unnamed;  // a directory that takes no new file
+                ops.write = write_then_die;
+                file_ops = &ops;
+                writes_before_kill = writes;
+                write_settings_file(settings_file, form_settings);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            std::string now = read_file(dir / "KUMO.DEF");
+            EXPECT_TRUE(now.size() == old.size() || now.size() == now_written.size()) << now.size();
+            EXPECT_EQ(now.find('\0'), std::string::npos);
+            // What is not written over yet is the old file's.
+            size_t same = 0;
+            while (same < now.size() && same < now_written.size() && now[same] == now_written[same]) same++;
+            if (same < now.size()) {
+                EXPECT_EQ(now.substr(same), old.substr(same));
+            }
+            EXPECT_EQ(listing(), "KUMO.DEF ");
+        }
     }
 }
 
@@ -530,6 +626,153 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
             EXPECT_EQ(read_file(victim / "passwd"), "root:x:0:0\n");
         }
         EXPECT_TRUE(std::filesystem::is_symlink(shared / "KUMO.DEF"));
+    }
+}
+
+// ---- two writers at once: the lock ----
+
+const std::string other_text = "*0\r\nXXX\r\n";  // what the other writer leaves
+
+// The form's save waits for a writer that holds the lock, and then sees its
+// change: it asks, instead of writing over it unseen.
+TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
+    struct Case {
+        const char* what;
+        bool through_a_hard_link;  // the other writer locks the file, from another directory
+    };
+    for (const Case& c : {Case{"the directory locked", false}, Case{"the file locked", true}}) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "KUMO.DEF", old_text);
+        std::filesystem::remove_all(dir / "elsewhere");
+        if (c.through_a_hard_link) {
+            std::filesystem::create_directory(dir / "elsewhere");
+            std::filesystem::create_hard_link(dir / "KUMO.DEF", dir / "elsewhere/KUMO.DEF");
+        }
+        open_dir(dir.path());
+        set_choice(form_settings, 6, 0);
+        std::string locked = c.through_a_hard_link ? dir / "elsewhere/KUMO.DEF" : dir.path();
+        LockHolder other(locked, 300, dir / "KUMO.DEF", other_text);
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), other_text);
+        other.wait();
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    }
+}
+
+// Yes to the question writes over the change that was asked about, and
+// only that: a file changed once more meanwhile is asked about again.
+TEST_F(SafeSaveTest, WritingOverAChangeChecksAgain) {
+    write_file(dir / "KUMO.DEF", other_text);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
+    write_file(dir / "KUMO.DEF", old_text + "*1\r\n");
+    EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text + "*1\r\n");
+    EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+}
+
+// A lock another program does not let go of: after 10 seconds the save is
+// told, and nothing is written.
+TEST_F(SafeSaveTest, ALockHeldPastTenSecondsFailsTheSave) {
+    LockHolder other(dir.path(), 60000);
+    ASSERT_TRUE(other.held());
+    double start = seconds_now();
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_LOCK_TIMED_OUT);
+    EXPECT_GE(seconds_now() - start, LOCK_WAIT_SECONDS - 0.1);
+    EXPECT_NE(std::string(save_error_text(settings_file)).find("lock"), std::string::npos) << save_error_text(settings_file);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+    EXPECT_EQ(listing(), "KUMO.DEF ");
+}
+
+int no_locks_here(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+
+// Where no lock can be had, the save goes on with its check, and says so.
+TEST_F(SafeSaveTest, WithoutLocksTheSaveGoesOnAndTellsIt) {
+    FileOps ops = real_file_ops();
+    ops.lock = no_locks_here;
+    file_ops = &ops;
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    ASSERT_NE(lock_note_text(settings_file), nullptr);
+    EXPECT_NE(std::string(lock_note_text(settings_file)).find(std::strerror(ENOLCK)), std::string::npos) << lock_note_text(settings_file);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    write_file(dir / "KUMO.DEF", other_text);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);  // the check still holds
+    restore_file_ops();
+
+    // An execute-only directory cannot be opened for its lock; the user's
+    // file in it is rewritten in place.
+    write_file(dir / "KUMO.DEF", old_text);
+    ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
+    open_dir(dir.path());
+    set_choice(form_settings, 6, 0);
+    chmod(dir.path().c_str(), 0711);
+    EXPECT_EQ(as_nobody([] {
+                  if (write_settings_file(settings_file, form_settings) != SAVE_OK) return 1;
+                  const char* note = lock_note_text(settings_file);
+                  return note && std::strstr(note, "directory") ? 0 : 2;
+              }),
+              0);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    open_dir(dir.path());  // as saved by the user's process
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+    EXPECT_EQ(lock_note_text(settings_file), nullptr);
+}
+
+// ---- read-only files ----
+
+// A file its user may not write, or one with no write bit at all that root
+// would write all the same, is not replaced: its owner meant it to stay.
+TEST_F(SafeSaveTest, AReadOnlyFileIsNotWritten) {
+    struct Case {
+        const char* what;
+        bool file_is_nobodys;
+        mode_t file_mode;
+        bool as_nobody;
+        bool read_only;
+    };
+    const Case cases[] = {
+        {"the user's own 0444 file in a directory open to all", true, 0444, true, true},
+        {"root's 0444 file in a directory open to all, for another user", false, 0444, true, true},
+        {"root's own 0444 file, for root", false, 0444, false, true},
+        {"root's own 0400 file, for root", false, 0400, false, true},
+        {"another user's 0644 file, for root", true, 0644, false, false},
+        {"another user's 0666 file, for the user", false, 0666, true, false},
+    };
+    chmod(dir.path().c_str(), 0777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "KUMO.DEF", old_text);
+        uid_t owner = c.file_is_nobodys ? nobody_uid() : 0;
+        ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), owner, c.file_is_nobodys ? nobody_gid() : 0), 0);
+        chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
+        open_dir(dir.path());
+        set_choice(form_settings, 6, 0);
+        auto save = [&c] {
+            bool told = settings_file_is_read_only(settings_file);
+            SaveResult result = write_settings_file(settings_file, form_settings);
+            if (told != c.read_only) return 100;
+            return static_cast<int>(result);
+        };
+        int result = c.as_nobody ? as_nobody(save) : save();
+        if (c.read_only) {
+            EXPECT_EQ(result, SAVE_READ_ONLY);
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+            struct stat st;
+            ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, owner);
+            EXPECT_EQ(st.st_mode & 07777, c.file_mode);
+        } else {
+            EXPECT_EQ(result, SAVE_OK);
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+        }
+        EXPECT_EQ(listing(), "KUMO.DEF ");
+        std::filesystem::remove(dir / "KUMO.DEF");
     }
 }
 

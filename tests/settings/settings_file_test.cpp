@@ -132,10 +132,11 @@ TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
     existing = existing.substr(0, existing.rfind('/'));
     std::filesystem::create_directories(existing);
     write_file(existing + "/KUMO.DEF", "*0\r\nDDD\r\n");
+    // Resolved a name at a time, it names a directory that does not exist.
     open_dir(argument);
     EXPECT_EQ(choice(6), "点字");
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CANNOT_CREATE);
-    EXPECT_STREQ(save_error_text(settings_file), std::strerror(ENAMETOOLONG));
+    EXPECT_STREQ(save_error_text(settings_file), std::strerror(ENOENT));
     EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
 }
 
@@ -393,7 +394,9 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
 // be saved, and nothing changes.
 TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {
     chmod(dir.path().c_str(), 0555);
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_CANNOT_CREATE);
+    // The file is root's: the user's save is refused before anything is made.
+    EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }),
+              SAVE_READ_ONLY);
     chmod(dir.path().c_str(), 0755);
     expect_untouched();
 }

@@ -101,8 +101,10 @@ const KeyCase kKeyCases[] = {
     {"kanji", u8"漢字", "漢字"},
     {"black star", u8"★", "★"},
     {"half-width katakana", u8"ｱ", "ｱ"},
-    {"Hangul, not in CP932", u8"한x", "x"},
-    {"emoji, not in CP932", u8"😀x", "x"},
+    // A character CP932 lacks gives the mark of a refused character, a
+    // KEY_NONE (take_refused), which the readers take for no key.
+    {"Hangul, not in CP932", u8"한x", "\x0F" "x"},
+    {"emoji, not in CP932", u8"😀x", "\x0F" "x"},
     {"byte that starts no character", "\xFFx", "x"},
     {"stray continuation byte", "\x81x", "x"},
     {"character cut short", "\xE3\x81x", "x"},
@@ -115,6 +117,19 @@ TEST_F(KeyDecoderTest, SequencesBecomeReaderBytes) {
         EXPECT_EQ(take_keys(decoder), c.expected) << c.name;
         EXPECT_FALSE(decoder.holds_escape()) << c.name;
     }
+}
+
+TEST_F(KeyDecoderTest, OnlyACharacterWithoutACp932FormIsMarkedRefused) {
+    KeyDecoder decoder(0x7F, &codec);
+    feed(decoder, u8"한あ\x0F", 1000);
+    EXPECT_EQ(decoder.next_key(), 0x0F);
+    EXPECT_TRUE(decoder.take_refused());
+    EXPECT_FALSE(decoder.take_refused()) << "once";
+    EXPECT_EQ(decoder.next_key(), 0x82);
+    EXPECT_FALSE(decoder.take_refused());
+    decoder.next_key();
+    EXPECT_EQ(decoder.next_key(), 0x0F) << "a typed Ctrl+O";
+    EXPECT_FALSE(decoder.take_refused());
 }
 
 TEST_F(KeyDecoderTest, AnEscapeAfterAnUnfinishedStringIsTheEscapeKey) {

@@ -18,6 +18,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "settings/settings.h"
+#include "random_screens.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
@@ -336,6 +337,49 @@ TEST_F(ScreenPainterTest, OnlyWhatTheTerminalHas) {
             for (const char* b = c.never; *b; b++)
                 EXPECT_EQ(terminal.used.find(*b), std::string::npos) << c.name << ": sent " << int(*b);
         }
+    }
+}
+
+// Random screens and changes on terminals of random kinds (any of the moves
+// and the erase left out, with or without background colour erase, line
+// feeds that keep the column or not, stars one column wide or two): after
+// every paint the terminal shows the program's screen, and it is never sent
+// what it lacks.
+TEST_F(ScreenPainterTest, RandomScreensOnTerminalsOfEveryKind) {
+    const TerminalAbility optional[] = {COLUMN_ADDRESS, ROW_ADDRESS, CURSOR_UP,       CURSOR_DOWN, CURSOR_RIGHT,
+                                        CURSOR_LEFT,    LINE_FEED,   BACKSPACE,       CARRIAGE_RETURN, ERASE_LINE};
+    const char sent_as[] = "GdABCD\n\b\rK";  // the final byte or control byte of each
+    for (int number = 0; number < 200; number++) {
+        random_screens::Random random(0x7061696Eu + static_cast<uint64_t>(number) * 104729u);
+        TerminalAbilities abilities = XTERM_ABILITIES;
+        std::string never;
+        for (size_t i = 0; i < sizeof optional / sizeof *optional; i++)
+            if (random.one_in(3)) {
+                abilities.sequences[optional[i]] = {nullptr, 0};
+                never += sent_as[i];
+            }
+        abilities.background_erase = !random.one_in(3);
+        if (!abilities.background_erase) never += 'K';  // it would leave the terminal's own background
+        bool line_feeds = !random.one_in(3);
+        if (!line_feeds) never += '\n';
+        int width = 1 + random.below(2);
+        std::string sent;
+        ScreenPainter painter;
+        painter.open(&codec, COLOURS_ON_BLACK, collect, &sent, abilities);
+        painter.set_line_feeds(line_feeds);
+        Terminal terminal(codec, width, abilities.background_erase);
+        ScreenModel screen;
+        screen.set_plain_erase(true);
+        for (int step = 0; step < 12; step++) {
+            std::string bytes = random_screens::random_step(random, true);
+            screen.feed(bytes.data(), bytes.size());
+            if (random.one_in(30)) painter.forget();
+            sent.clear();
+            painter.paint(screen, screen.take_changed_rows());
+            terminal.feed(sent);
+            ASSERT_TRUE(shows(terminal, screen, codec)) << "case " << number << ", step " << step;
+        }
+        for (char b : never) EXPECT_EQ(terminal.used.find(b), std::string::npos) << "case " << number << ": sent " << int(b);
     }
 }
 

@@ -148,6 +148,21 @@ TEST_F(TerminalTest, KeysArriveAsTheReadersExpectThem) {
     for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key);
 }
 
+// A typed character that CP932 has no form for is refused with the bell, as
+// a field refuses a character it cannot hold; the keys after it are read.
+TEST_F(TerminalTest, ACharacterWithoutACp932FormRingsTheBell) {
+    Pty pty(80, 25);
+    ConsolePort* port = start(pty);
+    ASSERT_NE(port, nullptr);
+    read_until(pty.master, kEnterAlternate);
+    put(pty.master, u8"한€x");
+    ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
+    EXPECT_EQ(port->read_byte(), 'x');
+    port->flush();
+    std::string sent = read_until(pty.master, "\a\a");
+    EXPECT_NE(sent.find("\a\a"), std::string::npos) << sent;
+}
+
 TEST_F(TerminalTest, AltLetterLeavesTheLetterWaiting) {
     Pty pty(80, 25);
     ConsolePort* port = start(pty);

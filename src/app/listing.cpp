@@ -1,0 +1,235 @@
+#include "app/listing.h"
+
+#include "text/sjis.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// EF BB BF: what an editor on another system may put before the first line
+// of a UTF-8 text.
+constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+constexpr size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK;
+// What a value written in hex follows its name with.
+constexpr std::string_view CP932_SUFFIX = ":cp932";
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+// What read_listing_from asks the descriptor for at once.
+constexpr size_t READ_BLOCK = 16384;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The value of a hex digit, or -1.
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = ascii_lower(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+const char* listing_error_text(ListingError error) {
+    switch (error) {
+    case LISTING_NO_EQUALS: return "not NAME=VALUE: the line has no '='";
+    case LISTING_NO_NAME: return "no name before the '='";
+    case LISTING_NAME_TWICE: return "a name given twice";
+    case LISTING_NUL: return "a NUL byte, which no setting holds";
+    case LISTING_LINE_TOO_LONG: return "a line longer than any listing holds";
+    case LISTING_ODD_HEX: return "an odd number of hex digits after :cp932=";
+    case LISTING_BAD_HEX: return "something other than hex digits after :cp932=";
+    case LISTING_TOO_MANY_NAMES: return "more different names than any listing holds";
+    }
+    return "";
+}
+
+std::string format_listing_problem(std::string_view file, const ListingProblem& problem) {
+    std::string text(file);
+    text += ':' + std::to_string(problem.line) + ": ";
+    if (problem.error == LISTING_NAME_TWICE) {
+        std::string name(problem.name);
+        for (char& c : name)
+            if (is_control_byte(static_cast<unsigned char>(c))) c = '?';
+        text += name + " is given twice, first on line " + std::to_string(problem.first_line);
+    } else {
+        text += listing_error_text(problem.error);
+    }
+    return text + '\n';
+}
+
+// ---- reading ----
+
+void ListingReader::feed(const char* bytes, size_t length) {
+    const char* p = bytes;
+    const char* end = bytes + length;
+    // The mark may come in pieces; bytes that turn out to be no mark are
+    // the first line's.
+    while (at_start_ && p < end) {
+        if (static_cast<unsigned char>(*p) != BYTE_ORDER_MARK[bom_matched_]) {
+            at_start_ = false;
+            keep(reinterpret_cast<const char*>(BYTE_ORDER_MARK), bom_matched_);
+            break;
+        }
+        p++;
+        if (++bom_matched_ == BYTE_ORDER_MARK_LENGTH) at_start_ = false;
+    }
+    while (p < end) {
+        const char* line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        keep(p, static_cast<size_t>((line_end ? line_end : end) - p));
+        if (!line_end) break;
+        take_line_end();
+        p = line_end + 1;
+    }
+}
+
+void ListingReader::finish() {
+    if (at_start_) {
+        at_start_ = false;
+        keep(reinterpret_cast<const char*>(BYTE_ORDER_MARK), bom_matched_);
+    }
+    if (!line_.empty() || too_long_ || nul_) take_line_end();
+}
+
+// Keeps a piece of the current line, up to the limit and the CR of a CR LF
+// after it; the rest is only looked at for a NUL.
+void ListingReader::keep(const char* bytes, size_t length) {
+    if (std::memchr(bytes, '\0', length)) nul_ = true;
+    size_t room = LISTING_LINE_MAX + 1 - line_.size();
+    if (length > room) {
+        too_long_ = true;
+        length = room;
+    }
+    line_.append(bytes, length);
+}
+
+void ListingReader::take_line_end() {
+    std::string_view line(line_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > LISTING_LINE_MAX) {
+        too_long_ = true;
+        line = line.substr(0, LISTING_LINE_MAX);
+    }
+    take_line(line);
+    line_.clear();
+    too_long_ = false;
+    nul_ = false;
+    number_++;
+}
+
+// Blank lines and comments, whatever else they hold: a comment is known by
+// its first byte, so even one past the limit is.
+bool ListingReader::ignored(std::string_view line) const {
+    std::string_view text = trim_blanks(line);
+    return (text.empty() && !too_long_) || (!text.empty() && text.front() == '#');
+}
+
+void ListingReader::take_line(std::string_view line) {
+    name_.clear();
+    if (ignored(line)) return;
+    if (too_long_) return tell(LISTING_LINE_TOO_LONG);
+    if (nul_) return tell(LISTING_NUL);
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return tell(LISTING_NO_EQUALS);
+    for (char c : trim_blanks(line.substr(0, equals))) name_ += ascii_lower(c);
+    bool cp932 = name_.size() >= CP932_SUFFIX.size() &&
+                 std::string_view(name_).substr(name_.size() - CP932_SUFFIX.size()) == CP932_SUFFIX;
+    if (cp932) {
+        name_.resize(name_.size() - CP932_SUFFIX.size());
+        while (!name_.empty() && is_blank(name_.back())) name_.pop_back();  // "NAME :cp932"
+    }
+    if (name_.empty()) return tell(LISTING_NO_NAME);
+    long first_line = 0;
+    // Every line with a name takes it, a line whose value is refused too:
+    // a second line for it is still a second.
+    if (!first_time(&first_line)) return tell(first_line ? LISTING_NAME_TWICE : LISTING_TOO_MANY_NAMES, first_line);
+    take_value(line.substr(equals + 1), cp932);
+}
+
+// Whether the current name is new; if it is not, *first_line is the line
+// that gave it (0 when there is no room to remember it).
+bool ListingReader::first_time(long* first_line) {
+    auto found = first_lines_.find(name_);
+    if (found != first_lines_.end()) {
+        *first_line = found->second;
+        return false;
+    }
+    size_t cost = name_.size() + LISTING_NAME_COST;
+    if (names_cost_ + cost > LISTING_NAMES_MAX) return false;
+    names_cost_ += cost;
+    first_lines_.emplace(name_, number_);
+    return true;
+}
+
+void ListingReader::take_value(std::string_view value, bool cp932) {
+    if (!cp932) return handler_.setting({number_, name_, value, false});
+    if (value.size() % 2 != 0) return tell(LISTING_ODD_HEX);
+    bytes_.clear();
+    for (size_t i = 0; i < value.size(); i += 2) {
+        int high = hex_value(value[i]), low = hex_value(value[i + 1]);
+        if (high < 0 || low < 0) return tell(LISTING_BAD_HEX);
+        bytes_ += static_cast<char>(high * 16 + low);
+    }
+    // No setting holds one, and a value with one could not be handed on as
+    // a C string whole.
+    if (bytes_.find('\0') != std::string::npos) return tell(LISTING_NUL);
+    handler_.setting({number_, name_, bytes_, true});
+}
+
+void ListingReader::tell(ListingError error, long first_line) {
+    handler_.problem({number_, error, first_line, name_});
+}
+
+void read_listing(std::string_view text, ListingHandler& handler) {
+    ListingReader reader(handler);
+    reader.feed(text.data(), text.size());
+    reader.finish();
+}
+
+int read_listing_from(int fd, ListingHandler& handler) {
+    ListingReader reader(handler);
+    char block[READ_BLOCK];
+    for (;;) {
+        ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) break;
+        reader.feed(block, static_cast<size_t>(got));
+    }
+    reader.finish();
+    return 0;
+}
+
+// ---- writing ----
+
+bool listing_value_needs_hex(std::string_view cp932, bool exact) {
+    // A CR or LF would end the line early, a NUL would end the value.
+    return !exact || cp932.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+void append_listing_line(std::string& out, std::string_view name, std::string_view cp932,
+                         std::string_view locale_text, bool exact) {
+    out += name;
+    if (listing_value_needs_hex(cp932, exact)) {
+        out += CP932_SUFFIX;
+        out += '=';
+        for (char c : cp932) {
+            unsigned char b = static_cast<unsigned char>(c);
+            out += HEX_DIGITS[b >> 4];
+            out += HEX_DIGITS[b & 0x0F];
+        }
+    } else {
+        out += '=';
+        out += locale_text;
+    }
+    out += '\n';
+}

@@ -1,0 +1,311 @@
+// The real program against what else happens to its file: other kcfg saving
+// at the same moment, a lock held by someone else, a file its owner made
+// read-only; and where it refuses to draw the form because nobody would see
+// it.
+#include "../settings/as_nobody.h"
+#include "../settings/lock_holder.h"
+#include "program.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace e2e;
+
+namespace {
+
+const std::string kcfg_binary = KCFG_BINARY;
+
+std::string sh_quote(const std::string& s) { return TmuxSession::quote(s); }
+
+// Runs a shell command; its exit status.
+int shell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string get(const std::string& name, const std::string& directory) {
+    TempDir scratch;
+    shell(kcfg_binary + " --get " + name + " " + sh_quote(directory) + " > " + scratch / "out");
+    return read_file(scratch / "out");
+}
+
+// ---- two --set at once ----
+
+// Two --set started together, through two names of one settings file: both
+// end well and both changes are in the file.
+TEST(TwoWriters, ConcurrentSetsKeepEveryChange) {
+    struct Case {
+        const char* what;
+        void (*make)(const TempDir&);  // the file as "a/KUMO.DEF" and "b/KUMO.DEF"
+    };
+    const Case cases[] = {
+        {"one directory",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "a");
+             write_file(d / "a/KUMO.DEF", read_file(sample));
+             std::filesystem::create_directory_symlink("a", d / "b");
+         }},
+        {"a hard-linked file in two directories",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "a");
+             std::filesystem::create_directory(d / "b");
+             write_file(d / "a/KUMO.DEF", read_file(sample));
+             std::filesystem::create_hard_link(d / "a/KUMO.DEF", d / "b/KUMO.DEF");
+         }},
+        {"a symbolic link to the file in another directory",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d / "a");
+             std::filesystem::create_directory(d / "b");
+             write_file(d / "a/KUMO.DEF", read_file(sample));
+             std::filesystem::create_symlink("../a/KUMO.DEF", d / "b/KUMO.DEF");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int pair = 0; pair < 20; pair++) {
+            TempDir d;
+            c.make(d);
+            std::string script = kcfg_binary + " --set print.copies=7 " + d / "a" + " < /dev/null 2> " + d / "err1" +
+                                 " & one=$!; " + kcfg_binary + " --set print.page_lines=55 " + d / "b" +
+                                 " < /dev/null 2> " + d / "err2" + " & two=$!; wait $one; echo $? > " + d / "status1" +
+                                 "; wait $two; echo $? > " + d / "status2";
+            shell("sh -c " + sh_quote(script));
+            ASSERT_EQ(read_file(d / "status1") + read_file(d / "status2"), "0\n0\n")
+                << read_file(d / "err1") << read_file(d / "err2") << "pair " << pair;
+            ASSERT_EQ(get("print.copies", d / "a") + get("print.page_lines", d / "a"), "7\n55\n") << "pair " << pair;
+            if (std::string(c.what).find("hard") != std::string::npos) {
+                ASSERT_EQ(read_file(d / "a/KUMO.DEF"), read_file(d / "b/KUMO.DEF"));
+            }
+        }
+    }
+}
+
+// --set takes the lock before it reads: started while another writer holds
+// it, it reads what that writer left, and adds its own change.
+TEST(TwoWriters, SetReadsAfterTheWriterThatHoldsTheLock) {
+    TempDir d;
+    write_file(d / "KUMO.DEF", "*3\r\n5 2\r\n");
+    LockHolder other(d.path(), 300, d / "KUMO.DEF", "*3\r\n5 2\r\n8 55\r\n");
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(shell(kcfg_binary + " --set print.copies=7 " + d.path() + " < /dev/null"), 0);
+    EXPECT_EQ(get("print.copies", d.path()) + get("print.page_lines", d.path()), "7\n55\n");
+}
+
+// A lock that is not let go of: after 10 seconds --set says so, names the
+// file, and writes nothing.
+TEST(TwoWriters, SetGivesUpOnALockHeldForTenSeconds) {
+    TempDir d;
+    write_file(d / "KUMO.DEF", read_file(sample));
+    LockHolder other(d.path(), 60000);
+    ASSERT_TRUE(other.held());
+    double start = seconds_now();
+    EXPECT_EQ(shell(kcfg_binary + " --set print.copies=7 " + d.path() + " < /dev/null 2> " + d / "err"), 1);
+    EXPECT_GE(seconds_now() - start, 9.9);
+    EXPECT_EQ(read_file(d / "err"), "kcfg: could not save " + d / "KUMO.DEF" +
+                                        ": another program has held its lock for 10 seconds; nothing written\n");
+    EXPECT_EQ(read_file(d / "KUMO.DEF"), read_file(sample));
+}
+
+// An execute-only directory takes no lock: --set saves all the same (in
+// place) and says once that it had no lock.
+TEST(TwoWriters, SetWithoutALockSaysSo) {
+    TempDir d;
+    write_file(d / "KUMO.DEF", read_file(sample));
+    struct passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(chown((d / "KUMO.DEF").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    TempDir messages;
+    chmod(messages.path().c_str(), 0777);
+    chmod(d.path().c_str(), 0711);
+    std::string command = "cd / && " + sh_quote(program_for_nobody()) + " --set print.copies=7 " + d.path() +
+                          " < /dev/null 2> " + messages / "err";
+    EXPECT_EQ(as_nobody([&] { return shell(command); }), 0);
+    chmod(d.path().c_str(), 0755);
+    EXPECT_EQ(read_file(messages / "err"), "kcfg: note: " + d / "KUMO.DEF" +
+                                               " was saved without a lock: its directory cannot be opened for a lock "
+                                               "(Permission denied)\n");
+    EXPECT_EQ(get("print.copies", d.path()), "7\n");
+}
+
+// Nothing saved, nothing to note: a file nobody may read, in a directory
+// that takes no lock, is told as unreadable and no more.
+TEST(TwoWriters, NoLockNoteWhenNothingIsSaved) {
+    TempDir d;
+    write_file(d / "KUMO.DEF", read_file(sample));
+    chmod((d / "KUMO.DEF").c_str(), 0600);
+    TempDir messages;
+    chmod(messages.path().c_str(), 0777);
+    chmod(d.path().c_str(), 0711);
+    std::string command = "cd / && " + sh_quote(program_for_nobody()) + " --set print.copies=7 " + d.path() +
+                          " < /dev/null 2> " + messages / "err";
+    EXPECT_EQ(as_nobody([&] { return shell(command); }), 2);
+    chmod(d.path().c_str(), 0755);
+    EXPECT_EQ(read_file(messages / "err"), "kcfg: cannot read " + d / "KUMO.DEF" + ": Permission denied\n");
+    EXPECT_EQ(read_file(d / "KUMO.DEF"), read_file(sample));
+}
+
+// ---- read-only files ----
+
+TEST(ReadOnly, SetRefusesAReadOnlyFile) {
+    struct Case {
+        const char* what;
+        bool as_nobody;
+        bool nobodys_file;
+    };
+    const Case cases[] = {
+        {"root's own 0444 file, for root", false, false},
+        {"the user's own 0444 file in a directory open to all", true, true},
+        {"root's 0444 file in a directory open to all, for another user", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        chmod(d.path().c_str(), 0777);
+        write_file(d / "KUMO.DEF", read_file(sample));
+        if (c.nobodys_file) {
+            struct passwd* nobody = getpwnam("nobody");
+            ASSERT_EQ(chown((d / "KUMO.DEF").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        chmod((d / "KUMO.DEF").c_str(), 0444);
+        std::string command = "cd / && " + sh_quote(c.as_nobody ? program_for_nobody() : kcfg_binary) +
+                              " --set print.copies=7 " + d.path() + " < /dev/null 2> " + d / "err";
+        EXPECT_EQ(c.as_nobody ? as_nobody([&] { return shell(command); }) : shell(command), 1);
+        EXPECT_EQ(read_file(d / "err"), "kcfg: could not save " + d / "KUMO.DEF" + ": the file is read-only\n");
+        EXPECT_EQ(read_file(d / "KUMO.DEF"), read_file(sample));
+        struct stat st;
+        ASSERT_EQ(stat((d / "KUMO.DEF").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.nobodys_file ? getpwnam("nobody")->pw_uid : 0u);
+    }
+}
+
+class FormOnTerminal : public NeedsTmux {};
+
+// The form says so when it opens; the first key clears it; a save anyway
+// fails as any save does.
+TEST_F(FormOnTerminal, AReadOnlyFileIsToldWhenTheFormOpens) {
+    // Made read-only by the shell just before the program starts on it.
+    Program p(read_file(sample), 80, 25, "sh -c 'chmod 0444 \"$1/KUMO.DEF\" && exec \"$0\" \"$1\"' ");
+    const std::string notice = u8"書込み禁止のファイルです 保存できません: ";
+    ASSERT_TRUE(p.session->wait_for_text(notice)) << p.session->screen();
+    EXPECT_NE(p.session->line(24).find("/KUMO.DEF"), std::string::npos) << p.session->line(24);
+    EXPECT_EQ(p.session->line(24).find(u8"読書専用"), std::string::npos);
+    p.key("Down");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(notice) == std::string::npos; }));
+    // The key is acted on too: the next item, at the end of the row, is current.
+    EXPECT_TRUE(p.session->wait_for([&] { return p.session->cursor().first > 60; })) << p.session->screen();
+    ASSERT_TRUE(p.fail_to_save());
+    p.key("Escape");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    p.key("q");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 1);
+    EXPECT_EQ(read_file(p.dir / "stderr"), "kcfg: could not save " + p.dir / "KUMO.DEF" + ": the file is read-only\n");
+    EXPECT_EQ(p.file(), read_file(sample));
+}
+
+// The form's save against another writer at the same moment: one that holds
+// the lock while it writes is waited for and then asked about; a --set
+// started with the save is applied after it, or its change is asked about.
+// Every change is kept or told.
+TEST_F(FormOnTerminal, ASaveRacingAnotherWriterKeepsOrTellsEveryChange) {
+    for (bool real_set : {false, true}) {
+        SCOPED_TRACE(real_set ? "a --set at the same moment" : "a writer holding the lock");
+        Program p;
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        for (int i = 0; i < 3; i++) p.key("Down");
+        ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().second == 8; }));
+        p.key("Right");  // the form's change: "/DD:" becomes "/DDD:"
+        ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(42, 8); }));
+        p.key("Escape");
+        p.key("Right");
+        ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+        const std::string theirs = "*3\r\n5 7\r\n";
+        std::unique_ptr<LockHolder> other;
+        if (!real_set) {
+            other = std::make_unique<LockHolder>(p.dir.path(), 500, p.dir / "KUMO.DEF", theirs);
+            ASSERT_TRUE(other->held());
+        }
+        p.session->keys("y");
+        if (real_set) shell(kcfg_binary + " --set print.copies=7 " + p.dir.path() + " < /dev/null 2> " + p.dir / "err");
+        bool asked = false;
+        ASSERT_TRUE(p.session->wait_for([&] {
+            asked = p.session->screen().find(u8"読込後に変更されています") != std::string::npos;
+            return asked || std::filesystem::exists(p.dir / "after");
+        }));
+        if (!real_set) {
+            EXPECT_TRUE(asked) << "the other writer's change was written over unseen";
+        }
+        if (asked) {
+            // Told: their change is on disk until the user says otherwise.
+            EXPECT_TRUE(p.file() == theirs || p.file().find("5   7 :") != std::string::npos) << p.file();
+            p.key("y");
+            ASSERT_TRUE(p.ended());
+            EXPECT_NE(p.file().find("/DDD:"), std::string::npos);
+        } else {
+            // Kept: the --set came after the save and added its change.
+            ASSERT_TRUE(p.ended());
+            EXPECT_NE(p.file().find("/DDD:"), std::string::npos);
+            EXPECT_NE(p.file().find("5   7 :"), std::string::npos);
+        }
+        EXPECT_EQ(p.status(), 0);
+    }
+}
+
+// ---- where the form would be drawn ----
+
+// Keys typed at a terminal with the screen going elsewhere, or a terminal
+// that takes no cursor moves: the form is not started.
+TEST_F(FormOnTerminal, TheFormIsNotDrawnWhereNobodySeesIt) {
+    struct Case {
+        const char* what;
+        std::string runner;
+        bool to_a_file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the screen into a file", "", true,
+         "kcfg: the form needs a terminal on standard output (kcfg --list prints the settings)\n"},
+        {"TERM=dumb", "TERM=dumb ", false,
+         "kcfg: the form cannot be drawn with TERM=dumb, which has no cursor moves (kcfg --list prints the "
+         "settings)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir out;
+        Program p(read_file(sample), 80, 25, c.runner, "", c.to_a_file ? " > " + out / "screen" : "");
+        ASSERT_TRUE(p.ended());
+        EXPECT_EQ(p.status(), 2);
+        EXPECT_EQ(read_file(p.dir / "stderr"), c.message);
+        EXPECT_EQ(read_file(out / "screen"), "");
+        EXPECT_TRUE(modes_kept(p));
+        EXPECT_EQ(p.file(), read_file(sample));
+    }
+}
+
+// A TERM without a terminfo entry here, or none at all, is drawn on as
+// always.
+TEST_F(FormOnTerminal, AnUnknownOrUnsetTermGetsTheForm) {
+    for (const char* runner : {"TERM=kcfg-no-such-terminal ", "env -u TERM "}) {
+        SCOPED_TRACE(runner);
+        Program p(read_file(sample), 80, 25, runner);
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+        p.key("C-c");
+        ASSERT_TRUE(p.ended());
+        EXPECT_EQ(p.status(), 0);
+        EXPECT_EQ(read_file(p.dir / "stderr"), "");
+    }
+}
+
+// Keys from a pipe write the screen to standard output, whatever TERM says.
+TEST(FormFromAPipe, TermDumbStillGetsTheScreen) {
+    TempDir d;
+    write_file(d / "KUMO.DEF", read_file(sample));
+    EXPECT_EQ(shell("printf '\\003' | TERM=dumb " + kcfg_binary + " " + d.path() + " > " + d / "screen 2> " +
+                    d / "err"),
+              0);
+    EXPECT_NE(read_file(d / "screen").find("\x1b["), std::string::npos);
+    EXPECT_EQ(read_file(d / "err"), "");
+}
+
+}  // namespace

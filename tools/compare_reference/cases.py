@@ -343,7 +343,7 @@ def commands(rng, names):
 # What --without leaves out, each by what it changes in a case made in full
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
-            "commands_on_pty", "stdin_closed", "foreign_text")
+            "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file")
 
 
 def leave_out(case, features):
@@ -354,6 +354,10 @@ def leave_out(case, features):
         case["marks_option"] = False
     if "nobody" in features:
         case["user"] = "root"
+    if "read_only_file" in features and case["user"] == "nobody":
+        # the ordinary user may still be refused the directory
+        case["file_owner"] = "nobody"
+        case["file_mode"] |= 0o600
     if "odd_files" in features:
         case["file_kind"] = "file"
     if "locales" in features:
@@ -367,8 +371,10 @@ def leave_out(case, features):
     case["keys"] = [(name, data) for name, data in case["keys"]
                     if not (isinstance(data, dict) and any(k in data for k in dropped))]
     if "foreign_text" in features:
-        # characters that CP932 has no form for, typed
-        case["keys"] = [(name, data) for name, data in case["keys"] if not name.startswith("U+")]
+        # characters that CP932 has no form for, typed, and random bytes
+        # that may decode to one
+        case["keys"] = [(name, data) for name, data in case["keys"] if not name.startswith("U+") and not (
+            name.startswith("bytes ") and any(b >= 0x80 for b in data))]
     return case
 
 

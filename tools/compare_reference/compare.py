@@ -4,10 +4,12 @@ compares all that a user meets: the screen as cells, attributes and cursor
 after every key (keys from a pipe and on a pseudo-terminal) and at the end
 (keys from a file), the bytes drawn for each key (the candidate's no more
 than the reference's), the files written, standard output, standard error
-and the exit status, and the same for the commands.
+and the exit status, the terminal's modes at the start and at the end, and
+the same for the commands.
 
     compare.py --reference OLD_KCFG --candidate NEW_KCFG [--cases N] [--start S]
-               [--jobs J] [--keep DIR] [--runs stream,pipe,pty,commands] [--without FEATURE,...]
+               [--jobs J] [--keep DIR] [--runs stream,pipe,pty,commands]
+               [--without FEATURE,...] [--coverage]
 
 Case S, S+1, ... S+N-1 are made from their numbers alone; the first case
 that differs is saved under the directory printed (the settings file, the

@@ -2,12 +2,15 @@
 """Runs of one program on one case: keys from a file, keys from a pipe one
 at a time, keys on a pseudo-terminal one at a time, and the commands.
 
-A key is sent only when the program waits for the next one: it has read
-every byte sent so far (its read count, /proc/PID/io) and sleeps in a read
-or a poll without a time limit (/proc/PID/syscall).  A program that waits
-with a time limit (an Escape that may begin a sequence) is not yet waiting
-for a key.  So every run sees the same pieces of input, and the output
-between two keys is what the first of them drew.
+A key is sent only when the program waits for the next one: its read count
+(/proc/PID/io) has grown by the last key's length since that key was sent,
+nothing sent is left unread (FIONREAD), and then it is seen asleep in a
+read or a poll without a time limit (/proc/PID/stat, /proc/PID/syscall).
+A program that waits with a time limit (an Escape that may begin a
+sequence) is not yet waiting for a key.  So every run sees the same pieces
+of input, and the output between two keys is what the first of them drew.
+Events between keys (a resize, SIGCONT) wait for the byte that the
+program's signal handler leaves for its key wait.
 """
 
 import errno

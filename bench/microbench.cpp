@@ -1,12 +1,12 @@
 // In-process measures with Google Benchmark: the settings reader by kind of
-// line, and the drawing of a move and of a page, with the bytes they write.
+// line, the drawing of a move and of a page, and their painting.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "console/console.h"
 #include "console/port.h"
-#include "console/screen_model.h"
+#include "console/cell_grid.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 #include "console/screen_painter.h"
@@ -20,6 +20,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The option letters read, as the file reader keeps them.
+static OptionState letters_read = default_option_state;
 // The settings file that the test finds, reads and writes.
 static SettingsFile settings_file;
 
@@ -51,7 +53,7 @@ std::string text_of_kind(LineKind kind) {
 
 void fresh_form() {
     form_settings = default_settings();
-    load_defaults();
+    letters_read = default_option_state;
 }
 
 void BM_ReadLines(benchmark::State& state) {
@@ -82,105 +84,84 @@ void BM_ReadMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMixed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A console that only counts what it is given.
-class CountingPort : public ConsolePort {
+// A console that shows nothing and has no keys: the program's drawing alone.
+class SilentPort : public ConsolePort {
 public:
-    void write(const char*, size_t count) override { bytes += count; }
+    void present(CellGrid&) override {}
     void flush() override {}
     unsigned char read_byte() override { return KEY_BREAK; }
     bool byte_waiting() override { return false; }
-    void discard_reply() override {}
     bool input_closed() const override { return true; }
-    size_t bytes = 0;
-};
-
-// A console that keeps what it is given.
-class CollectingPort : public CountingPort {
-public:
-    void write(const char* b, size_t n) override { text.append(b, n); }
-    std::string text;
 };
 
 void BM_MoveWithinPage(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
-    CountingPort port;
-    set_console_port(&port);
-    draw_page(form_settings, settings_file, page_first_item[0]);
-    current_item = 5;
-    mark_current_item(form_settings);
-    size_t before = port.bytes;
+    letters_to_settings(letters_read, form_settings);
+    SilentPort port;
+    Editor editor(port, form_settings, settings_file);
+    editor.draw_page(page_first_item[0]);
+    editor.set_current_item(5);
+    editor.mark_current_item();
     for (auto _ : state) {
-        current_item = 6;
-        unmark_item(form_settings, 5, 6);
-        mark_current_item(form_settings);
-        current_item = 5;
-        unmark_item(form_settings, 6, 5);
-        mark_current_item(form_settings);
+        editor.set_current_item(6);
+        editor.unmark_item(5, 6);
+        editor.mark_current_item();
+        editor.set_current_item(5);
+        editor.unmark_item(6, 5);
+        editor.mark_current_item();
     }
-    state.counters["bytes_per_move"] =
-        static_cast<double>(port.bytes - before) / (2.0 * static_cast<double>(state.iterations()));
-    set_console_port(nullptr);
+    benchmark::DoNotOptimize(editor.screen().cell(27, 8));
 }
 BENCHMARK(BM_MoveWithinPage);
 
 void BM_DrawPage(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
-    CountingPort port;
-    set_console_port(&port);
-    for (auto _ : state) draw_page(form_settings, settings_file, page_first_item[state.range(0)]);
-    state.counters["bytes_per_page"] = static_cast<double>(port.bytes) / static_cast<double>(state.iterations());
-    set_console_port(nullptr);
+    letters_to_settings(letters_read, form_settings);
+    SilentPort port;
+    Editor editor(port, form_settings, settings_file);
+    for (auto _ : state) editor.draw_page(page_first_item[state.range(0)]);
+    benchmark::DoNotOptimize(editor.screen().cell(1, 1));
 }
 BENCHMARK(BM_DrawPage)->DenseRange(0, PAGE_COUNT - 1);
 
-// A whole page, as the program composes it, through a ScreenModel and the
-// terminal layer's OutputConverter byte by byte: the cost of converting it
-// to UTF-8 (the layer itself converts only the cells it sends).
-void BM_ConvertPageToUtf8(benchmark::State& state) {
+// A whole page painted from nothing for a UTF-8 terminal: the cells
+// converted and the cursor moves and attributes between them.
+void BM_PaintPageToUtf8(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
-    CollectingPort port;
-    set_console_port(&port);
-    draw_page(form_settings, settings_file, page_first_item[0]);
-    set_console_port(nullptr);
+    letters_to_settings(letters_read, form_settings);
+    SilentPort port;
+    Editor editor(port, form_settings, settings_file);
+    editor.draw_page(page_first_item[0]);
+    CellGrid page = editor.screen();
     const Cp932Codec codec{};
-    size_t out_bytes = 0;
-    char buffer[OutputConverter::MAX_OUTPUT];
+    size_t sent = 0;
+    ScreenPainter painter;
+    painter.open(&codec, COLOURS_ON_BLACK, [](void* context, const char*, size_t n) { *static_cast<size_t*>(context) += n; },
+                 &sent);
     for (auto _ : state) {
-        ScreenModel model;
-        OutputConverter converter(&codec);
-        for (char c : port.text) {
-            unsigned char byte = static_cast<unsigned char>(c);
-            model.feed_byte(byte);
-            out_bytes += converter.convert(byte, model.column(), model.row(), buffer);
-        }
-        benchmark::DoNotOptimize(out_bytes);
+        painter.forget();
+        painter.paint(page, ~0u);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(port.text.size()));
-    state.counters["utf8_bytes"] = static_cast<double>(out_bytes) / static_cast<double>(state.iterations());
+    state.counters["utf8_bytes"] = static_cast<double>(sent) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ConvertPageToUtf8);
+BENCHMARK(BM_PaintPageToUtf8);
 
 // What the terminal layer does for one key: a move from item 5 to item 6 and
 // back, painted from the screens before and after it (the cheapest order of
 // the changed runs tried).
 void BM_PaintMove(benchmark::State& state) {
     fresh_form();
-    state_to_form(form_settings);
-    CollectingPort port;
-    set_console_port(&port);
-    draw_page(form_settings, settings_file, page_first_item[0]);
-    current_item = 5;
-    mark_current_item(form_settings);
-    ScreenModel at_5, at_6;
-    at_5.feed(port.text.data(), port.text.size());
-    current_item = 6;
-    unmark_item(form_settings, 5, 6);
-    mark_current_item(form_settings);
-    at_6.feed(port.text.data(), port.text.size());
-    set_console_port(nullptr);
+    letters_to_settings(letters_read, form_settings);
+    SilentPort port;
+    Editor editor(port, form_settings, settings_file);
+    editor.draw_page(page_first_item[0]);
+    editor.set_current_item(5);
+    editor.mark_current_item();
+    CellGrid at_5 = editor.screen();
+    editor.set_current_item(6);
+    editor.unmark_item(5, 6);
+    editor.mark_current_item();
+    CellGrid at_6 = editor.screen();
     const Cp932Codec codec{};
     size_t sent = 0;
     ScreenPainter painter;

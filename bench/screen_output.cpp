@@ -43,11 +43,9 @@ struct EditorRun {
 EditorRun run_editor(const std::string& settings_dir, const std::string& keys) {
     form_settings = default_settings();
     read_settings_file(settings_file, form_settings, settings_dir.c_str());
-    EditMode = EDIT_OVERWRITE;
     ScriptedPort port(keys);
-    set_console_port(&port);
-    edit_form(form_settings, settings_file);
-    set_console_port(nullptr);
+    Editor editor(port, form_settings, settings_file);
+    editor.edit_form();
     EditorRun run;
     run.output = port.output();
     for (size_t i = 0; i <= keys.size(); i++) run.marks.push_back(port.output_until_key(i).size());
@@ -207,7 +205,6 @@ ScreenFigures measure_screen_output(const std::string& kcfg, const std::string& 
     // The form as the run finds it, for the names of the keys measured.
     form_settings = default_settings();
     read_settings_file(settings_file, form_settings, settings_dir.c_str());
-    EditMode = EDIT_OVERWRITE;
     f.move_from = 5;
     f.move_to = 6;
     f.step_item = 6;

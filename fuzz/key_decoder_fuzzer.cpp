@@ -82,7 +82,7 @@ struct Key {
     bool sequence = false;
 };
 
-unsigned char typed(unsigned char byte, unsigned char erase) { return byte == erase ? KEY_BACKSPACE : byte; }
+unsigned char typed(unsigned char byte, unsigned char erase) { return byte == erase ? static_cast<unsigned char>(KEY_BACKSPACE) : byte; }
 
 void plain_key(Bytes& in, unsigned char erase, Key& key) {
     unsigned char b = in.take() & 0x7F;

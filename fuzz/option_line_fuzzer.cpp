@@ -14,6 +14,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The option letters read, as the file reader keeps them.
+static OptionState letters_read = default_option_state;
 
 namespace {
 
@@ -68,9 +70,9 @@ void check_line(const char* line, int length) {
 }
 
 void read_line(const char* line) {
-    load_defaults();
-    apply_option_line(line);
-    state_to_form(form_settings);
+    letters_read = default_option_state;
+    apply_option_line(letters_read, line);
+    letters_to_settings(letters_read, form_settings);
     fuzz::check_form(form_settings);
 }
 
@@ -78,7 +80,7 @@ void read_line(const char* line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     form_settings = default_settings();
-    load_defaults();
+    letters_read = default_option_state;
     fuzz::remember_field_tails();
     return 0;
 }
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.push_back('\0');
     clean_line(input.data(), 256);
     form_settings = default_settings();
-    load_defaults();
+    letters_read = default_option_state;
     read_line(input.data());
 
     char line[LINE_SIZE];

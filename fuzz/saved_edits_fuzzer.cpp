@@ -116,17 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_into_form(first.data(), first.size());
 
     ScriptedPort port;
-    set_console_port(&port);
-    EditMode = (flags & 0x01) ? EDIT_INSERT : EDIT_OVERWRITE;
+    SettingsFile file;
+    Editor editor(port, form_settings, file);
+    editor.set_edit_mode((flags & 0x01) ? EDIT_INSERT : EDIT_OVERWRITE);
     while (!in.empty()) {
         const int16_t item = text_items[in.take() % text_item_count];
         const std::string keys = in.take(in.take());
         port.reset(keys);
-        current_item = item;
-        edit_text_field(form_settings);
+        editor.set_current_item(item);
+        editor.edit_text_field();
         fuzz::check_form(form_settings);
     }
-    set_console_port(nullptr);
 
     const std::string second = saved();
     leave_out_guides_without_commands();

@@ -26,9 +26,11 @@ void read_into_form(const char* bytes, size_t count) {
 // The numbers the reader writes into text fields arrive whole: none is cut
 // to fit its field.
 void check_numbers_kept() {
-    const OptionState& s = option_state;
-    require(field_number(form_settings, ITEM_NEW_FILE_SIZE) == s.new_file_columns * 100 + s.new_file_lines);
-    require(field_number(form_settings, ITEM_CURSOR_BEEP_COLUMN) == s.cursor_beep_column);
+    char page_size[8] = {};
+    std::memcpy(page_size, item_field(form_settings, ITEM_NEW_FILE_SIZE), 4);
+    require(page_size_valid(page_size));
+    const long beep_column = field_number(form_settings, ITEM_CURSOR_BEEP_COLUMN);
+    require(beep_column >= -9 && beep_column <= 99);
     // A print option's number is one its line may give, all of it.
     for (const PrintOption& option : print_option_table) {
         if (!is_text_field(option.item)) continue;

@@ -16,6 +16,7 @@
 
 #include "console/scripted_port.h"
 #include "editor/editor.h"
+#include "settings/settings_file.h"
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
@@ -23,6 +24,8 @@
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;
+// The option letters read, as the file reader keeps them.
+static OptionState letters_read = default_option_state;
 
 namespace {
 
@@ -123,7 +126,7 @@ void check_number_field(const Case& c, const std::string& result) {
     const int width = static_cast<int>(c.field.size());
     if (c.item == PAGE_SIZE_ITEM && result == c.field) return;
     require(result == right_aligned_number(result, width));
-    if (c.item == PAGE_SIZE_ITEM) require(check_page_size(result.c_str()));
+    if (c.item == PAGE_SIZE_ITEM) require(check_page_size(letters_read, result.c_str()));
 }
 
 // The display strings of all items, to see that editing one field touches
@@ -135,10 +138,10 @@ std::string all_display_strings() {
     return all;
 }
 
-void run_text_field_step(const Case& c, ScriptedPort& port) {
+void run_text_field_step(const Case& c, ScriptedPort& port, Editor& editor) {
     std::memcpy(item_field(form_settings, c.item), c.field.data(), c.field.size());
     std::string others = all_display_strings();
-    const KeyCode key = edit_text_field(form_settings);
+    const KeyCode key = editor.edit_text_field();
     require(ends_editing(key));
     fuzz::check_form(form_settings);
     std::string result(item_field(form_settings, c.item), c.field.size());
@@ -151,23 +154,31 @@ void run_text_field_step(const Case& c, ScriptedPort& port) {
     // A page size still out of range when the keys have run out is left
     // as it was, without showing the item again.
     if (c.item == PAGE_SIZE_ITEM && key == KEY_BREAK && port.input_closed() && result == c.field) return;
-    // The item is shown again with its new value, in the normal attribute.
+    // The item is shown again with its new value, in the normal attribute,
+    // and the cursor right after it.
     const FormItem& item = FormTable[c.item];
-    char shown[96];
-    std::snprintf(shown, sizeof shown, "\x1B[%02d;%02dH %s ", item.row, item.value_column,
-                  fuzz::shown_field(form_settings, c.item).c_str());
-    const std::string& output = port.output();
-    require(output.size() >= std::strlen(shown));
-    require(output.compare(output.size() - std::strlen(shown), std::string::npos, shown) == 0);
-    require(port.screen().attribute() == ATTR_NORMAL);
+    const std::string shown = " " + fuzz::shown_field(form_settings, c.item) + " ";
+    const CellGrid& screen = port.screen();
+    std::string cells;
+    const int end = item.value_column + static_cast<int>(shown.size());
+    for (int column = item.value_column; column < end && column <= CellGrid::COLUMNS; column++) {
+        const ScreenCell& cell = screen.cell(column, item.row);
+        require(cell.attribute == ATTR_NORMAL);
+        if (cell.kind == CELL_TRAIL_HALF) continue;
+        cells += static_cast<char>(cell.lead);
+        if (cell.kind == CELL_LEAD_HALF) cells += static_cast<char>(cell.trail);
+    }
+    require(cells == shown);
+    require(screen.column() == end && screen.row() == item.row);
+    require(screen.attribute() == ATTR_NORMAL);
 }
 
-void run_edit_line(const Case& c) {
+void run_edit_line(const Case& c, Editor& editor) {
     char buffer[64];
     std::memcpy(buffer, c.field.data(), c.field.size());
     buffer[c.field.size()] = '\0';
-    move_cursor(10, 7);
-    const KeyCode key = edit_line(buffer, c.type);
+    move_cursor(editor.screen(), 10, 7);
+    const KeyCode key = editor.edit_line(buffer, c.type);
     require(ends_editing(key));
     require(std::strlen(buffer) == c.field.size());  // the length never changes
     check_bytes_came_from_input(c, std::string(buffer, c.field.size()));
@@ -187,11 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Case c = read_case(data, size);
     ScriptedPort port;
     type_keys(port, c);
-    set_console_port(&port);
-    current_item = c.item;
-    EditMode = c.insert ? EDIT_INSERT : EDIT_OVERWRITE;
-    if (c.line_only) run_edit_line(c);
-    else run_text_field_step(c, port);
-    set_console_port(nullptr);
+    SettingsFile file;
+    Editor editor(port, form_settings, file);
+    editor.set_current_item(c.item);
+    editor.set_edit_mode(c.insert ? EDIT_INSERT : EDIT_OVERWRITE);
+    if (c.line_only) run_edit_line(c, editor);
+    else run_text_field_step(c, port, editor);
     return 0;
 }

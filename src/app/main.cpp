@@ -3,7 +3,6 @@
 #include "app/command_line.h"
 #include "app/settings_commands.h"
 #include "console/console.h"
-#include "console/escapes.h"
 #include "console/process_start.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
@@ -94,7 +93,6 @@ int main(int argc, char** argv) {
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
-    choice_marks = marks_requested(command);
     if (!form_can_be_seen()) return EXIT_BAD_USE;
 
     SettingsFile file;
@@ -106,13 +104,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kcfg: %s\n", terminal_start_message(started));
         return EXIT_BAD_USE;
     }
-    set_console_port(terminal_port());
-    terminal_set_help(help_text);
+    Editor editor(*terminal_port(), settings, file, marks_requested(command));
 
-    edit_form(settings, file, save_settings, settings_file_is_read_only(file));
-    move_cursor(1, 24);
-    console_write(ESC_ERASE_LINE_0);
-    move_cursor(1, 23);
+    editor.edit_form(save_settings, settings_file_is_read_only(file));
+    CellGrid& screen = editor.screen();
+    move_cursor(screen, 1, 24);
+    erase_line_end(screen);
+    move_cursor(screen, 1, 23);
     terminal_finish();
     if (lock_note[0])
         std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", printable_path(settings_file_on_disk(file)),

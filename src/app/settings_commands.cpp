@@ -375,9 +375,8 @@ int check_settings(const CommandLine& command, char** argv) {
     const char* path = shown_file_path(file);
     NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
-    set_read_report(NotePrinter::report, &printer);
-    const bool read = read_found_settings_file(file, again);
-    set_read_report(nullptr, nullptr);
+    ReadListener heard(NotePrinter::report, &printer);
+    const bool read = read_found_settings_file(file, again, &heard);
     printer.flush();
     if (!read) return EXIT_BAD_USE;
     size_t kept, length;
@@ -475,8 +474,8 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
     return false;
 }
 
-bool read_found_settings_file(SettingsFile& file, Settings& settings) {
-    if (read_located_settings_file(file, settings)) return true;
+bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard) {
+    if (read_located_settings_file(file, settings, heard)) return true;
     std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), read_error_text(file));
     return false;
 }

@@ -27,7 +27,7 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // defaults); false, after a line on standard error,
 // when it is there but cannot be read: the defaults are not the user's
 // settings, and a save would put them in place of the file.
-bool read_found_settings_file(SettingsFile& file, Settings& settings);
+bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard = nullptr);
 
 // ---- the commands
 

@@ -1,29 +1,16 @@
 // Every escape sequence kcfg sends, and what each does.
 //
-// The program writes the byte stream of a DOS console with ANSI.SYS: CP932
-// text, the sequences of the first list and the bell.  On Linux the terminal
-// layer follows that stream in a ScreenModel and sends the terminal only the
-// cells that changed, with the sequences of the second list.
+// The program draws on the cells of a CellGrid; the terminal layer sends the
+// terminal only the cells that changed (screen_painter.cpp), with these
+// sequences, the bell and, where the output is raw, LF, CR and BS.
 #pragma once
 
-// The program's own stream; console.h has a writer for each.
-#define ESC_CURSOR_POSITION "\x1B[%02d;%02dH"  // cursor to row, column (printf, zero-padded): move_cursor
-#define ESC_ERASE_SCREEN "\x1B[2J"             // erase the whole screen: clear_screen, after ESC_NORMAL
-#define ESC_ERASE_LINE "\x1B[K"                // erase from the cursor to the end of the line: erase_line_end
-#define ESC_ERASE_LINE_0 "\x1B[0K"             // the same with its parameter: the program's last row
-#define ESC_NORMAL "\x1B[0;37m"                // attributes off, white: set_normal, end of every colour
-#define ESC_CURRENT_HIGHLIGHT "\x1B[7;33m"     // reverse yellow: the current item's cell, the field edited
-#define ESC_SELECTED_HIGHLIGHT "\x1B[7;36m"    // reverse cyan: the selected choice of the other items
-#define ESC_YELLOW "\x1B[0;33m"                // attributes off, yellow: the title line, the save prompt
-#define ESC_CYAN "\x1B[36m"                    // cyan, other attributes kept: the path on row 2
-#define ESC_GREEN "\x1B[0;32m"                 // attributes off, green: the help line, the mode indicator
-#define ESC_RED "\x1B[0;31m"                   // attributes off, red: the range message, a failed save
-#define ESC_CURSOR_REQUEST "\x1B[6n"           // asks where the cursor is; ESC [ row ; column R comes as input
-#define BEL "\x07"                             // not a sequence: rings the bell
+#define ESC_ERASE_SCREEN "\x1B[2J"  // erase the whole screen (in the form's background)
+#define ESC_ERASE_LINE "\x1B[K"     // erase from the cursor to the end of the line
+#define BEL "\x07"                  // not a sequence: rings the bell
 
-// To a Linux terminal (terminal.cpp, screen_painter.cpp, terminal_output.cpp),
-// besides ESC_ERASE_SCREEN and ESC_ERASE_LINE (the moves and the erase as
-// XTERM_ABILITIES in terminal_abilities.h has them):
+// The others (terminal.cpp, screen_painter.cpp, terminal_output.cpp; the
+// moves and the erase as XTERM_ABILITIES in terminal_abilities.h has them):
 //   ESC [ row ; column H      cursor to row, column, unpadded, a parameter 1 left out
 //   ESC [ n A, ESC [ n B      cursor up, down n rows (n = 1 left out)
 //   ESC [ n C, ESC [ n D      cursor right, left n columns

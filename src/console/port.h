@@ -1,28 +1,38 @@
-// The byte-level console that the rest of the program talks to.  A real
-// terminal (terminal.h) and a scripted one for tests (scripted_port.h)
-// implement it; nothing above this layer touches a file descriptor.
+// The console that the rest of the program talks to: it shows a screen of
+// cells and gives the keyboard's bytes.  A real terminal (terminal.h) and a
+// scripted one for tests (scripted_port.h) implement it; nothing above this
+// layer touches a file descriptor.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+class CellGrid;
 
 class ConsolePort {
 public:
     virtual ~ConsolePort() = default;
-    // Bytes as the program composes them: CP932 text and escape sequences.
-    // A cursor position request "\x1B[6n" among them is answered by placing
-    // ESC [ row ; column R ahead of the keyboard input.
-    virtual void write(const char* bytes, size_t count) = 0;
-    // Sends everything written so far to the screen (before every wait).
+    // `screen` is what the console shows from now on, and for as long as it
+    // lives: its changed rows and its new bells are sent before every wait
+    // for a key and at the end.  The console takes its changed rows.
+    virtual void present(CellGrid& screen) = 0;
+    // Rows of the screen presented last to send again in full at its next
+    // paint, as another screen stood in its place (bit r - 1 for row r).
+    virtual void repaint_rows(uint32_t rows) { (void)rows; }
+    // Sends what the screen shows now, without waiting for a key.
     virtual void flush() = 0;
     // One byte, waiting for it.  At the end of the input: KEY_BREAK (3),
     // and input_closed() becomes true.
     virtual unsigned char read_byte() = 0;
     // True when a byte can be read without waiting.
     virtual bool byte_waiting() = 0;
-    // Drops what remains of a cursor position report; typed keys stay.
-    virtual void discard_reply() = 0;
     virtual bool input_closed() const = 0;
+    // True once after read_byte gave the help key (F1), whose byte is
+    // KEY_NONE, the code the readers take for no key at all.
+    virtual bool take_help() { return false; }
+    // The next key whatever it is, the suspend key too (it closes the help
+    // as any other key does); -1 at the end of the input.
+    virtual int read_any_key() {
+        unsigned char byte = read_byte();
+        return input_closed() && byte == 3 ? -1 : byte;
+    }
 };
-
-// The port that console output and key reading use.
-void set_console_port(ConsolePort* port);
-ConsolePort* console_port();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int COLUMNS = ScreenModel::COLUMNS;
+constexpr int COLUMNS = CellGrid::COLUMNS;
 constexpr uint8_t UNKNOWN_KIND = 0xFF;  // a shown cell the terminal may show anything in
 // The digits of a row, column or count (1 to 255) in a cursor sequence.
 constexpr size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
@@ -35,12 +35,12 @@ void ScreenPainter::open(const Cp932Codec* codec, ColourStyle style, Sink sink, 
     sink_ = sink;
     context_ = context;
     converter_ = OutputConverter(codec);
-    rows_ = ScreenModel::ROWS;
+    rows_ = CellGrid::ROWS;
     line_feeds_ = true;
     forget();
 }
 
-void ScreenPainter::set_rows(int rows) { rows_ = std::min(std::max(rows, 1), static_cast<int>(ScreenModel::ROWS)); }
+void ScreenPainter::set_rows(int rows) { rows_ = std::min(std::max(rows, 1), static_cast<int>(CellGrid::ROWS)); }
 
 void ScreenPainter::forget() {
     known_ = false;
@@ -49,7 +49,7 @@ void ScreenPainter::forget() {
 }
 
 void ScreenPainter::forget_rows(uint32_t rows) {
-    for (int row = 1; row <= ScreenModel::ROWS; row++)
+    for (int row = 1; row <= CellGrid::ROWS; row++)
         if (rows & (1u << (row - 1)))
             for (ScreenCell& cell : shown_[row - 1]) cell.kind = UNKNOWN_KIND;
     forgotten_rows_ |= rows;
@@ -87,7 +87,7 @@ void ScreenPainter::clear() {
     forgotten_rows_ = 0;
 }
 
-ScreenPainter::Glyph ScreenPainter::make_glyph(const ScreenModel& screen, int column, int row, bool& pair) const {
+ScreenPainter::Glyph ScreenPainter::make_glyph(const CellGrid& screen, int column, int row, bool& pair) const {
     const ScreenCell& cell = screen.cell(column, row);
     pair = cell.kind == CELL_LEAD_HALF && column < COLUMNS && screen.cell(column + 1, row).kind == CELL_TRAIL_HALF;
     Glyph g;
@@ -138,7 +138,7 @@ bool ScreenPainter::gap_is_cheap(const Run& left, int gap_first, int gap_count, 
 
 // The runs of one row: its changed glyphs, joined over cheap gaps, and the
 // erase of its blank end when that changed in many cells.
-void ScreenPainter::collect_row(const ScreenModel& screen, int row) {
+void ScreenPainter::collect_row(const CellGrid& screen, int row) {
     int blank_from = COLUMNS + 1;
     auto plain_blank = [&](const ScreenCell& c) {
         return c.kind == CELL_SINGLE && c.lead == ' ' && is_plain(shown_attribute(c.attribute, style_));
@@ -365,7 +365,7 @@ size_t ScreenPainter::move(Cursor& at, int column, int row, bool send) {
 
 // Writes one run (its erase, or its glyphs), the cursor already at its
 // start; `needed` is the first attribute the runs after it need, or -1.
-size_t ScreenPainter::write_run(const Run& run, Cursor& at, int needed, const ScreenModel& screen, bool send) {
+size_t ScreenPainter::write_run(const Run& run, Cursor& at, int needed, const CellGrid& screen, bool send) {
     size_t total = 0;
     if (run.erase) {
         if (!at.attribute_known || !is_plain(at.attribute))
@@ -407,7 +407,7 @@ size_t ScreenPainter::write_run(const Run& run, Cursor& at, int needed, const Sc
 
 // The runs in order_, each after the move to it, and the cursor put where
 // the program has it.
-void ScreenPainter::send_order(const ScreenModel& screen) {
+void ScreenPainter::send_order(const CellGrid& screen) {
     Cursor at = cursor_;
     int next = 0;  // the first run after the one written that needs an attribute, or run_count_
     for (int k = 0; k < run_count_; k++) {
@@ -426,7 +426,7 @@ void ScreenPainter::send_order(const ScreenModel& screen) {
 // that leaves another attribute in the terminal makes the next key pay for
 // the change.  (After a plain attribute the program sets the next one
 // itself.)
-uint8_t ScreenPainter::attribute_after(const ScreenModel& screen) const {
+uint8_t ScreenPainter::attribute_after(const CellGrid& screen) const {
     uint8_t next = screen.attribute();
     if (is_plain(shown_attribute(next, style_))) {
         int column = std::min(screen.column(), COLUMNS);
@@ -491,7 +491,7 @@ size_t ScreenPainter::attribute_cost(const RunCosts& costs, uint8_t& attribute, 
 
 // What writing run `r` costs from an attribute, with `needed` after it.
 const ScreenPainter::RunCost& ScreenPainter::run_cost(int r, uint8_t attribute, bool known, int needed,
-                                                      const ScreenModel& screen) {
+                                                      const CellGrid& screen) {
     RunCosts& costs = run_costs_[r];
     // What comes after the run matters only to blanks at its end.
     if (costs.stretches[costs.stretch_count - 1] >= 0) needed = -1;
@@ -517,7 +517,7 @@ const ScreenPainter::RunCost& ScreenPainter::run_cost(int r, uint8_t attribute, 
 
 // What an order costs now and leaves to the next paint, or as soon as it
 // is known to cost `best` or more, that much.
-size_t ScreenPainter::order_cost(const uint16_t* order, size_t best, const ScreenModel& screen) {
+size_t ScreenPainter::order_cost(const uint16_t* order, size_t best, const CellGrid& screen) {
     int needed[ORDERED_RUNS];
     for (int k = run_count_ - 1, next = -1; k >= 0; k--) {
         needed[k] = next;
@@ -545,7 +545,7 @@ size_t ScreenPainter::order_cost(const uint16_t* order, size_t best, const Scree
 // between the runs' ends and starts, reckoned once, and each run written
 // from the attribute the run before leaves, kept for the next order that
 // meets the same case.
-void ScreenPainter::choose_order(const ScreenModel& screen) {
+void ScreenPainter::choose_order(const CellGrid& screen) {
     for (int r = 0; r < run_count_; r++) weigh_run(r);
     int to_column = std::min(screen.column(), COLUMNS);
     for (int from = 0; from <= run_count_; from++) {
@@ -570,10 +570,10 @@ void ScreenPainter::choose_order(const ScreenModel& screen) {
     }
 }
 
-void ScreenPainter::paint(const ScreenModel& screen, uint32_t rows) {
+void ScreenPainter::paint(const CellGrid& screen, uint32_t rows) {
     if (!known_) {
         clear();
-        rows = (1u << ScreenModel::ROWS) - 1;
+        rows = (1u << CellGrid::ROWS) - 1;
     }
     rows |= forgotten_rows_;
     forgotten_rows_ = 0;

@@ -1,4 +1,4 @@
-// Brings a terminal from what it shows to what a ScreenModel holds, in few
+// Brings a terminal from what it shows to what a CellGrid holds, in few
 // bytes: only the cells that differ, each run of them reached by the
 // shortest cursor move from where the cursor really is, the runs in the
 // cheapest order, and each attribute set by the shortest change from the
@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen_model.h"
+#include "console/cell_grid.h"
 #include "console/terminal_abilities.h"
 #include "console/terminal_output.h"
 
@@ -58,7 +58,7 @@ public:
     // Sends what takes the terminal to `screen`, cells and cursor.  Only the
     // rows in `rows` can differ from what was painted last (and the rows
     // forgotten since).
-    void paint(const ScreenModel& screen, uint32_t rows);
+    void paint(const CellGrid& screen, uint32_t rows);
 
     // A text alone at the top left of a cleared screen (CP932), for when
     // the form cannot be shown; the form is drawn in full afterwards.
@@ -120,14 +120,14 @@ private:
         // Its glyphs in stretches of one attribute, in order: the attribute,
         // or -1 for blanks that any plain one shows (the erase is one such).
         uint8_t stretch_count;
-        int16_t stretches[ScreenModel::COLUMNS];
+        int16_t stretches[CellGrid::COLUMNS];
         uint8_t count;
         RunCost known[14];
     };
 
     void clear();
-    void collect_row(const ScreenModel& screen, int row);
-    Glyph make_glyph(const ScreenModel& screen, int column, int row, bool& pair) const;
+    void collect_row(const CellGrid& screen, int row);
+    Glyph make_glyph(const CellGrid& screen, int column, int row, bool& pair) const;
     bool looks_the_same(const ScreenCell& shown, const ScreenCell& wanted) const;
     bool is_plain(uint8_t attribute) const;
     bool has(TerminalAbility ability) const { return abilities_.sequences[ability].lead != nullptr; }
@@ -135,15 +135,15 @@ private:
     bool gap_is_cheap(const Run& left, int gap_first, int gap_count, int columns) const;
     int needed_attribute(const Run& run, int after) const;
     int end_column(const Run& run) const;
-    void choose_order(const ScreenModel& screen);
+    void choose_order(const CellGrid& screen);
     void weigh_run(int run);
     size_t attribute_cost(const RunCosts& costs, uint8_t& attribute, bool known, int needed) const;
-    const RunCost& run_cost(int run, uint8_t attribute, bool known, int needed, const ScreenModel& screen);
-    size_t order_cost(const uint16_t* order, size_t best, const ScreenModel& screen);
-    void send_order(const ScreenModel& screen);
-    size_t write_run(const Run& run, Cursor& at, int needed, const ScreenModel& screen, bool send);
+    const RunCost& run_cost(int run, uint8_t attribute, bool known, int needed, const CellGrid& screen);
+    size_t order_cost(const uint16_t* order, size_t best, const CellGrid& screen);
+    void send_order(const CellGrid& screen);
+    size_t write_run(const Run& run, Cursor& at, int needed, const CellGrid& screen, bool send);
     uint8_t plain_attribute(uint8_t attribute, bool known, int next) const;
-    uint8_t attribute_after(const ScreenModel& screen) const;
+    uint8_t attribute_after(const CellGrid& screen) const;
     size_t change_attribute(Cursor& at, uint8_t to, bool send);
     size_t sequence_length(TerminalAbility ability, int n) const;
     size_t address_length(int column, int row) const;
@@ -164,18 +164,18 @@ private:
     Sink sink_ = nullptr;
     void* context_ = nullptr;
     OutputConverter converter_;
-    int rows_ = ScreenModel::ROWS;
+    int rows_ = CellGrid::ROWS;
     bool line_feeds_ = true;
-    ScreenCell shown_[ScreenModel::ROWS][ScreenModel::COLUMNS];
+    ScreenCell shown_[CellGrid::ROWS][CellGrid::COLUMNS];
     bool known_ = false;
     uint32_t forgotten_rows_ = 0;
     Cursor cursor_ = {0, 0, ATTR_NORMAL, false};
     // The work of one paint: every changed glyph, and the runs over them.
-    Glyph glyphs_[ScreenModel::ROWS * ScreenModel::COLUMNS];
+    Glyph glyphs_[CellGrid::ROWS * CellGrid::COLUMNS];
     int glyph_count_ = 0;
-    Run runs_[ScreenModel::ROWS * ScreenModel::COLUMNS];
+    Run runs_[CellGrid::ROWS * CellGrid::COLUMNS];
     int run_count_ = 0;
-    uint16_t order_[ScreenModel::ROWS * ScreenModel::COLUMNS];  // the order they are written in
+    uint16_t order_[CellGrid::ROWS * CellGrid::COLUMNS];  // the order they are written in
     // While an order is chosen: each run's costs, and the moves from the
     // cursor at the start (row 0) or the end of each run (row r + 1) to the
     // start of each run (column r) and to where the cursor is left (column

@@ -1,26 +1,52 @@
 #include "console/scripted_port.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
+#include "console/escapes.h"
+
 ScriptedPort::ScriptedPort(const std::string& keys) : script_(keys) {
-    screen_.set_report_hook(&ScriptedPort::on_report, this);
+    painter_.open(nullptr, COLOURS_ON_BLACK, on_painted, this);
+    screen_.set_plain_erase(true);
 }
 
 void ScriptedPort::reset(const std::string& keys) {
     script_ = keys;
     script_next_ = 0;
     pauses_.clear();
-    reply_.clear();
-    reply_next_ = 0;
+    helps_.clear();
+    help_read_ = false;
     output_.clear();
     key_marks_.clear();
+    key_screens_.clear();
+    key_rows_.clear();
+    rows_drawn_ = 0;
     screen_.reset();
-    answers_reports_ = true;
+    painter_.forget();
+    if (presented_) bells_sent_ = presented_->bells();
     closed_ = false;
+    on_read_ = nullptr;
     reads_after_end_ = 0;
-    flushes_ = 0;
+}
+
+void ScriptedPort::present(CellGrid& screen) {
+    presented_ = &screen;
+    bells_sent_ = screen.bells();
+    painter_.forget();
+}
+
+void ScriptedPort::on_painted(void* context, const char* bytes, size_t count) {
+    ScriptedPort* self = static_cast<ScriptedPort*>(context);
+    self->output_.append(bytes, count);
+    self->screen_.feed(bytes, count);
+}
+
+void ScriptedPort::paint() {
+    if (!presented_) return;
+    for (; bells_sent_ < presented_->bells(); bells_sent_++) on_painted(this, BEL, 1);
+    uint32_t rows = presented_->take_changed_rows();
+    rows_drawn_ |= rows;
+    painter_.paint(*presented_, rows);
 }
 
 void ScriptedPort::type(const std::string& keys) {
@@ -28,25 +54,35 @@ void ScriptedPort::type(const std::string& keys) {
     script_ += keys;
 }
 
-void ScriptedPort::write(const char* bytes, size_t count) {
-    output_.append(bytes, count);
-    screen_.feed(bytes, count);
+void ScriptedPort::type_help() {
+    helps_.push_back(script_.size());
+    type("\x0F");
 }
 
-void ScriptedPort::on_report(void* context, int column, int row) {
-    ScriptedPort* self = static_cast<ScriptedPort*>(context);
-    if (!self->answers_reports_) return;
-    char report[24];
-    std::snprintf(report, sizeof report, "\x1B[%d;%dR", row, column);
-    self->reply_ += report;
+bool ScriptedPort::take_help() {
+    bool help = help_read_;
+    help_read_ = false;
+    return help;
 }
 
-void ScriptedPort::mark_key() { key_marks_.push_back(output_.size()); }
+void ScriptedPort::mark_key() {
+    key_marks_.push_back(output_.size());
+    key_screens_.push_back(screen());
+    key_rows_.push_back(rows_drawn_);
+    rows_drawn_ = 0;
+}
+
+const CellGrid& ScriptedPort::screen_at_key(size_t index) const {
+    if (index < key_screens_.size()) return key_screens_[index];
+    return presented_ ? *presented_ : blank_;
+}
 
 unsigned char ScriptedPort::read_byte() {
-    if (reply_next_ < reply_.size()) return static_cast<unsigned char>(reply_[reply_next_++]);
+    if (on_read_) on_read_();
+    paint();
     if (script_next_ < script_.size()) {
         mark_key();
+        help_read_ = std::find(helps_.begin(), helps_.end(), script_next_) != helps_.end();
         return static_cast<unsigned char>(script_[script_next_++]);
     }
     if (!closed_) mark_key();
@@ -58,29 +94,41 @@ unsigned char ScriptedPort::read_byte() {
 }
 
 bool ScriptedPort::byte_waiting() {
-    if (reply_next_ < reply_.size()) return true;
     if (script_next_ >= script_.size()) return false;
     return std::find(pauses_.begin(), pauses_.end(), script_next_) == pauses_.end();
 }
 
-// Only the rest of the reply goes; keys typed ahead stay in order.
-void ScriptedPort::discard_reply() {
-    reply_.clear();
-    reply_next_ = 0;
+const std::string& ScriptedPort::output() {
+    paint();
+    return output_;
 }
 
 void ScriptedPort::clear_output() {
+    paint();
     output_.clear();
     std::fill(key_marks_.begin(), key_marks_.end(), 0);
 }
 
-std::string ScriptedPort::output_for_key(size_t index) const {
+ScreenModel& ScriptedPort::painted() {
+    paint();
+    return screen_;
+}
+
+std::string ScriptedPort::output_for_key(size_t index) {
+    paint();
     if (index >= key_marks_.size()) return std::string();
     size_t from = key_marks_[index];
     size_t to = index + 1 < key_marks_.size() ? key_marks_[index + 1] : output_.size();
     return output_.substr(from, to - from);
 }
 
-std::string ScriptedPort::output_until_key(size_t index) const {
+std::string ScriptedPort::output_until_key(size_t index) {
+    paint();
     return index < key_marks_.size() ? output_.substr(0, key_marks_[index]) : output_;
+}
+
+uint32_t ScriptedPort::rows_for_key(size_t index) {
+    paint();
+    if (index >= key_rows_.size()) return 0;
+    return index + 1 < key_rows_.size() ? key_rows_[index + 1] : rows_drawn_;
 }

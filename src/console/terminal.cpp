@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "console/escapes.h"
-#include "console/screen_model.h"
+#include "console/cell_grid.h"
 #include "console/screen_painter.h"
 #include "text/cp932.h"
 #include "console/terminal_keys.h"
@@ -254,52 +254,17 @@ bool line_feed_keeps_column(int out_fd, bool output_tty) {
     return !(modes.c_oflag & OPOST) || !(modes.c_oflag & ONLCR);
 }
 
-HelpText help_source = nullptr;
-
-// Where the help stands over the form: whole rows, so that a braille display
-// or a speech reader meets nothing of the form beside it, from row 5 on, one
-// blank row above and below its lines, which are indented by four columns.
-constexpr int HELP_TOP = 5;
-constexpr int HELP_INDENT = 4;
-constexpr int HELP_LINES_MAX = 15;
-
-// The help drawn on `screen` in the form's colours: the title in yellow as
-// the form's title line, the keys in the normal attribute, how it closes in
-// green as the form's help line; the cursor on the title, where a reader
-// starts.
-void draw_help(ScreenModel& screen, const char* text) {
-    constexpr int WIDTH = ScreenModel::COLUMNS - HELP_INDENT;
-    char row_text[256];
-    int row = HELP_TOP;
-    auto write_row = [&](const char* colour, const char* line, size_t length) {
-        std::snprintf(row_text, sizeof row_text, ESC_CURSOR_POSITION "%s%*s%-*.*s", row++, 1, colour, HELP_INDENT, "", WIDTH,
-                      static_cast<int>(length), line);
-        screen.feed(row_text, std::strlen(row_text));
-    };
-    write_row(ESC_NORMAL, "", 0);
-    int lines = 0;
-    for (const char* p = text; *p && lines < HELP_LINES_MAX; lines++) {
-        const char* end = std::strchr(p, '\n');
-        size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (length > WIDTH) length = WIDTH;
-        bool last = !end || end[1] == '\0';
-        write_row(lines == 0 ? ESC_YELLOW : (last ? ESC_GREEN : ESC_NORMAL), p, length);
-        p = end ? end + 1 : p + length;
-    }
-    write_row(ESC_NORMAL, "", 0);
-    std::snprintf(row_text, sizeof row_text, ESC_CURSOR_POSITION, HELP_TOP + 1, HELP_INDENT + 1);
-    screen.feed(row_text, std::strlen(row_text));
-}
-
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
               ColourStyle style);
-    void write(const char* bytes, size_t count) override;
+    void present(CellGrid& screen) override;
+    void repaint_rows(uint32_t rows) override;
     void flush() override;
     unsigned char read_byte() override;
     bool byte_waiting() override;
-    void discard_reply() override { reply_length_ = reply_next_ = 0; }
+    bool take_help() override;
+    int read_any_key() override;
     bool input_closed() const override { return closed_ && !decoder_.has_key(); }
 
 private:
@@ -307,8 +272,6 @@ private:
     static constexpr size_t OUTPUT_SIZE = 16384;
     static constexpr size_t READ_SIZE = 64;  // well below KeyDecoder::QUEUE_SIZE
 
-    static void on_report(void* context, int column, int row);
-    void queue_reply(int column, int row);
     int escape_wait() const;
     void wait_for_input(int timeout_ms);
     void read_input();
@@ -318,8 +281,6 @@ private:
     void read_size();
     void show_too_small();
     void wait_for_size();
-    void open_help();
-    void close_help();
     void update_screen();
     void enter_alternate_screen();
     static void on_painted(void* context, const char* bytes, size_t count);
@@ -332,30 +293,27 @@ private:
     bool output_tty_ = false;
     // What the program has drawn, and what the terminal shows of it.  The
     // program redraws whole items where little has changed; only the cells
-    // that differ are sent.
-    ScreenModel model_;
+    // that differ are sent.  Until the program presents its screen, a blank
+    // one.
+    CellGrid blank_;
+    CellGrid* model_ = &blank_;
     ScreenPainter painter_;
     int bells_sent_ = 0;
+    int refused_bells_ = 0;  // rung by the layer itself, for keys it refuses
     // Made smaller than the form while running: a message instead of the
     // form, and the keys left waiting, until it is large enough again.
     bool too_small_ = false;
     bool message_shown_ = false;
-    // The help over the form: the form with the help drawn on it, the rows
-    // it covers, and those still to be painted.
-    ScreenModel help_screen_;
-    bool help_shown_ = false;
-    uint32_t help_rows_ = 0;
-    uint32_t help_due_ = 0;
-    uint32_t restore_due_ = 0;  // rows of the form to paint again after the help
+    bool help_read_ = false;  // the last key read was the help key
+    // Rows of a screen to paint again at its next paint (the form after the
+    // help over it), whatever its own changed rows say.
+    const CellGrid* repaint_for_ = nullptr;
+    uint32_t repaint_due_ = 0;
     int columns_ = 0, rows_ = 0;  // the terminal's size, 0 when it reports none
     KeyDecoder decoder_;
     bool closed_ = false;
     char output_[OUTPUT_SIZE];
     size_t output_length_ = 0;
-    // Cursor position reports, read before the keys typed.
-    char reply_[32];
-    size_t reply_length_ = 0;
-    size_t reply_next_ = 0;
 };
 
 void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
@@ -363,19 +321,20 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     in_fd_ = in_fd;
     out_fd_ = out_fd;
     output_tty_ = output_tty;
-    model_.reset();
-    model_.set_plain_erase(true);
-    model_.set_report_hook(on_report, this);
+    blank_.reset();
+    blank_.set_plain_erase(true);
+    model_ = &blank_;
     painter_.open(codec, style, on_painted, this, XTERM_ABILITIES);
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
-    message_shown_ = help_shown_ = false;
-    help_due_ = restore_due_ = 0;
+    refused_bells_ = 0;
+    message_shown_ = help_read_ = false;
+    repaint_for_ = nullptr;
+    repaint_due_ = 0;
     read_size();
     decoder_ = KeyDecoder(erase_byte, codec);
     closed_ = false;
     output_length_ = 0;
-    reply_length_ = reply_next_ = 0;
 }
 
 void TerminalPort::reserve(size_t count) {
@@ -388,14 +347,20 @@ void TerminalPort::append(const char* bytes, size_t count) {
     output_length_ += count;
 }
 
-// The program's bytes only change the ScreenModel; what the terminal is sent
-// is worked out when the output is flushed.
-void TerminalPort::write(const char* bytes, size_t count) { model_.feed(bytes, count); }
+// The program draws on its own cells; what the terminal is sent is worked
+// out when the output is flushed, before every wait for a key.
+// What the terminal shows is painted from the screen presented last: the
+// help over the form is one, the form another, each of whose changed rows
+// the painter is told.  Their bells are counted as one.
+void TerminalPort::present(CellGrid& screen) { model_ = &screen; }
+
+void TerminalPort::repaint_rows(uint32_t rows) {
+    if (repaint_for_ != model_) repaint_due_ = 0;
+    repaint_for_ = model_;
+    repaint_due_ |= rows;
+}
 
 void TerminalPort::flush() {
-    // A cursor position request is answered here and now, so nothing waits
-    // on the screen yet: it is brought up to date before the next real wait.
-    if (reply_next_ < reply_length_) return;
     update_screen();
     send();
 }
@@ -416,21 +381,6 @@ void TerminalPort::send() {
         }
     }
     output_length_ = 0;
-}
-
-void TerminalPort::on_report(void* context, int column, int row) {
-    static_cast<TerminalPort*>(context)->queue_reply(column, row);
-}
-
-// ESC [ row ; column R, as a console puts it on the keyboard input.
-void TerminalPort::queue_reply(int column, int row) {
-    if (reply_next_ == reply_length_) reply_length_ = reply_next_ = 0;
-    char reply[16];
-    size_t n = put_cursor_position(reply, row, column);
-    reply[n - 1] = 'R';
-    if (reply_length_ + n > sizeof(reply_)) return;
-    std::memcpy(reply_ + reply_length_, reply, n);
-    reply_length_ += n;
 }
 
 int TerminalPort::escape_wait() const {
@@ -480,7 +430,7 @@ void TerminalPort::read_size() {
     }
     // A terminal that reports no size (0 x 0) is given the benefit of the doubt.
     too_small_ = columns_ > 0 && rows_ > 0 && (columns_ < TERMINAL_MIN_COLUMNS || rows_ < TERMINAL_MIN_ROWS);
-    painter_.set_rows(rows_ > 0 && rows_ < ScreenModel::ROWS ? rows_ : ScreenModel::ROWS);
+    painter_.set_rows(rows_ > 0 && rows_ < CellGrid::ROWS ? rows_ : CellGrid::ROWS);
 }
 
 // One short line in the terminal's top left corner, cut to its width.
@@ -507,7 +457,7 @@ void TerminalPort::wait_for_size() {
 }
 
 // Whatever the terminal shows now (after a suspend, after a resize), the
-// ScreenModel knows what belongs there: all of it is drawn again.
+// program's cells know what belongs there: all of it is drawn again.
 void TerminalPort::repaint() {
     read_size();
     message_shown_ = false;
@@ -535,7 +485,8 @@ void TerminalPort::enter_alternate_screen() {
 
 void TerminalPort::update_screen() {
     enter_alternate_screen();
-    for (; bells_sent_ < model_.bells(); bells_sent_++) append(BEL, 1);
+    for (; bells_sent_ < model_->bells(); bells_sent_++) append(BEL, 1);
+    for (; refused_bells_ > 0; refused_bells_--) append(BEL, 1);
     if (too_small_) {
         // Once, and the whole form again once it fits.
         if (!message_shown_) show_too_small();
@@ -543,39 +494,17 @@ void TerminalPort::update_screen() {
         return;
     }
     message_shown_ = false;
-    if (help_shown_) {
-        painter_.paint(help_screen_, help_due_);
-        help_due_ = 0;
-        return;
-    }
     // Only rows the program wrote to can differ; most keys touch two.
-    painter_.paint(model_, model_.take_changed_rows() | restore_due_);
-    restore_due_ = 0;
-}
-
-// F1: the help for where the user is, over the form as it is now.
-void TerminalPort::open_help() {
-    const char* text = help_source ? help_source() : nullptr;
-    if (!text) return;  // swallowed, as every other function key
-    uint32_t unpainted = model_.take_changed_rows();
-    help_screen_ = model_;
-    help_screen_.set_report_hook(nullptr, nullptr);
-    draw_help(help_screen_, text);
-    help_rows_ = help_screen_.take_changed_rows();
-    help_due_ = help_rows_ | unpainted;
-    restore_due_ |= unpainted;
-    help_shown_ = true;
-}
-
-// The key after F1: the form again, as it was; the key is not acted on.
-void TerminalPort::close_help() {
-    help_shown_ = false;
-    restore_due_ |= help_rows_;
+    uint32_t rows = model_->take_changed_rows();
+    if (model_ == repaint_for_) {
+        rows |= repaint_due_;
+        repaint_due_ = 0;
+    }
+    painter_.paint(*model_, rows);
 }
 
 unsigned char TerminalPort::read_byte() {
     for (;;) {
-        if (reply_next_ < reply_length_) return static_cast<unsigned char>(reply_[reply_next_++]);
         if (too_small_) {
             // Keys typed meanwhile wait, unread, for the form to be seen.
             flush();
@@ -584,17 +513,9 @@ unsigned char TerminalPort::read_byte() {
         }
         if (decoder_.has_key()) {
             unsigned char key = decoder_.next_key();
-            bool help = decoder_.take_help();
+            help_read_ = decoder_.take_help();
             if (decoder_.take_refused()) {
-                write("\a", 1);  // a character no field can hold: refused, as a field refuses one
-                continue;
-            }
-            if (help_shown_) {
-                close_help();
-                continue;
-            }
-            if (help) {
-                open_help();
+                refused_bells_++;  // a character no field can hold: refused, as a field refuses one
                 continue;
             }
             if (key == SUSPEND_KEY && saved.have_original) {
@@ -610,9 +531,38 @@ unsigned char TerminalPort::read_byte() {
     }
 }
 
+bool TerminalPort::take_help() {
+    bool help = help_read_;
+    help_read_ = false;
+    return help;
+}
+
+int TerminalPort::read_any_key() {
+    for (;;) {
+        if (too_small_) {
+            flush();
+            wait_for_size();
+            continue;
+        }
+        if (decoder_.has_key()) {
+            unsigned char key = decoder_.next_key();
+            help_read_ = decoder_.take_help();
+            if (decoder_.take_refused()) {
+                refused_bells_++;
+                continue;
+            }
+            return key;
+        }
+        if (closed_) return -1;
+        flush();
+        wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);
+        decoder_.advance(now_ms());
+    }
+}
+
 bool TerminalPort::byte_waiting() {
     if (decoder_.take_alone()) return false;
-    if (reply_next_ < reply_length_ || decoder_.has_key()) return true;
+    if (decoder_.has_key()) return true;
     if (closed_) return false;
     wait_for_input(0);
     // An Escape just read may still turn into a key sequence: wait out its
@@ -696,8 +646,6 @@ void terminal_finish() {
     close(wake_write);
     saved.have_original = 0;
 }
-
-void terminal_set_help(HelpText help) { help_source = help; }
 
 bool terminal_input_is_tty() { return saved.started && saved.have_original; }
 

@@ -18,8 +18,7 @@
 //         fprintf(stderr, "kcfg: %s\n", terminal_start_message(code));
 //         return 2;
 //     }
-//     set_console_port(terminal_port());
-//     ... run the program ...
+//     ... run the program on *terminal_port() ...
 //     terminal_finish();
 #pragma once
 
@@ -51,13 +50,6 @@ void terminal_finish();
 // True when the input given to terminal_start is a terminal (and so in raw
 // mode); false for a pipe or a file, and when not started.
 bool terminal_input_is_tty();
-
-// The help key (F1) shows, over the form, the text `help` gives for where the
-// user is: CP932 lines, each ending in "\n", a title first and last how the
-// help closes.  The next key closes it without being acted on, and the form
-// is as it was.  Without one (nullptr, as at the start) F1 does nothing.
-using HelpText = const char* (*)();
-void terminal_set_help(HelpText help);
 
 // A one-line message for a code terminal_start returned, without the
 // program's name in front and without a line end.

@@ -135,7 +135,7 @@ void KeyDecoder::ground(unsigned char byte, int64_t now) {
     }
     if (byte < 0x80) {
         drop_character_ = false;
-        push(byte == erase_byte_ ? KEY_BACKSPACE : byte);
+        push(byte == erase_byte_ ? static_cast<unsigned char>(KEY_BACKSPACE) : byte);
         return;
     }
     char_[0] = byte;

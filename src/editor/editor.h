@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/cell_grid.h"
 #include "console/console.h"
+#include "editor/key_table.h"
+#include "form/form.h"
 #include "settings/settings.h"
 
 struct SettingsFile;
@@ -16,76 +19,167 @@ enum TextFieldType : int16_t {
     TEXT_HEX = 2,      // hexadecimal digits
 };
 
-// Page display.  first_item is a page title (page_first_item).
-//
-// With choice_marks set, the selected cell of every choice item shows "[" and
-// "]" in place of its two blanks, and the cursor of the current item stands
-// on the first character of its choice: a braille display or a speech reader,
-// which follow characters and the cursor and not colours, then tell which
-// choice is selected.  Cell widths and columns stay as they are.
-extern bool choice_marks;
-void draw_page(const Settings& settings, const SettingsFile& file, int16_t first_item);
-void mark_current_item(const Settings& settings);
-void unmark_item(const Settings& settings, int16_t previous_item, int16_t current);
-// The choice an item shows: its setting's, or for a navigation row the
-// editor's own, which starts as the row's built-in choice.
-int shown_choice(const Settings& settings, int item);
-// The navigation rows back at their built-in choices (a new edit).
-void reset_navigation_choices();
-// After a mode switch: the indicator beside the current item shows the new
-// mode; the cursor goes back where it stood, in the current-item highlight.
-void show_mode_switch();
-// The console's key readers, with a mode switch shown on the form.
-KeyCode choice_key();
-KeyCode text_key();
-
 // Saves the settings file for the editor: a SaveResult.  With `overwrite`
 // false the file must still be the one that was read (SAVE_CHANGED_ON_DISK
 // otherwise); true writes over whatever it has become.
 using SaveFunction = int (*)(SettingsFile& file, const Settings& settings, bool overwrite);
 
-// The interaction: 1 when the user confirmed saving, 0 otherwise.  With a
-// save function the editor saves itself when the user confirms: 1 then means
-// saved.  A file changed by another program since it was read is only
-// written over when the user says so; after a failed save the user is told
-// why and goes back to editing, to mend the cause and save again or leave.
-// With `read_only` (the file may not be written), row 24 says so in red
-// when the form opens, until the first key.
-int edit_form(Settings& settings, SettingsFile& file, SaveFunction save = nullptr, bool read_only = false);
-// Keys for the current item; moves current_item and page_index.  Returns
-// KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE, KEY_RIGHT,
-// KEY_LEFT, KEY_UP or KEY_DOWN.
-KeyCode edit_item(Settings& settings, int16_t& page_index);
 // The answers to the save prompt on row 24, by the code of a key that gives
 // each: save (Enter, 13), leave without saving (Escape, 27), go on editing
 // (N, 78).
 constexpr int CONFIRM_SAVE = KEY_ENTER;
 constexpr int CONFIRM_LEAVE = KEY_ESCAPE;
 constexpr int CONFIRM_BACK = 'N';
-int confirm_save(const SettingsFile& file);
-// Row 24, in red: the file has been changed since it was read; the same
-// answers as confirm_save (13 overwrite it, 27 leave without saving, 78 go
-// on editing).
-int confirm_overwrite();
 
 // What waits for a key on row 24, if anything: the save prompt, the
 // question before overwriting another program's change, the message of a
-// failed save.  QuestionScope sets it for as long as it lives.
+// failed save.
 enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
-extern RowQuestion question_shown;
-class QuestionScope {
-public:
-    explicit QuestionScope(RowQuestion question) { question_shown = question; }
-    ~QuestionScope() { question_shown = NO_QUESTION; }
-    QuestionScope(const QuestionScope&) = delete;
-    QuestionScope& operator=(const QuestionScope&) = delete;
-};
 
-// The keys of where the user is, for the help key (F1): of what waits on
-// row 24 (question_shown), else of the current item's kind (a choice, a text
-// or a number field, a page's last row).  Lines end with "\n": a title
-// first, last how the help closes.
-const char* help_text();
+// The choice an item shows before anything is edited: its setting's, or for
+// a navigation row the row's built-in choice.
+int shown_choice(const Settings& settings, int item);
+
+// The form editor on one console, over one settings value and the file it
+// came from: it owns the screen it draws on (which the console presents),
+// where the user is (the current item, the edit mode, the question on row
+// 24, the last key acted on, the choice each navigation row shows), and
+// reads the keys.
+class Editor : private KeyReader::Help {
+public:
+    // With choice_marks set, the selected cell of every choice item shows
+    // "[" and "]" in place of its two blanks, and the cursor of the current
+    // item stands on the first character of its choice: a braille display
+    // or a speech reader, which follow characters and the cursor and not
+    // colours, then tell which choice is selected.  Cell widths and columns
+    // stay as they are.
+    Editor(ConsolePort& port, Settings& settings, SettingsFile& file, bool choice_marks = false);
+    Editor(const Editor&) = delete;  // the console shows this one's screen
+    Editor& operator=(const Editor&) = delete;
+
+    CellGrid& screen() { return screen_; }
+    // The item that has the cursor; 3 to 88 whenever a key is read.
+    int16_t current_item() const { return current_item_; }
+    void set_current_item(int16_t item) { current_item_ = item; }
+    // Overwrite or insert entry; starts as overwrite and holds for the whole run.
+    int16_t edit_mode() const { return edit_mode_; }
+    void set_edit_mode(int16_t mode) { edit_mode_ = mode; }
+    RowQuestion question() const { return question_; }
+    void set_choice_marks(bool marks) { choice_marks_ = marks; }
+    // The choice an item shows: its setting's, or for a navigation row the
+    // editor's own, which starts as the row's built-in choice at every
+    // edit_form.
+    int shown_choice(int item) const;
+
+    // The interaction: 1 when the user confirmed saving, 0 otherwise.  With
+    // a save function the editor saves itself when the user confirms: 1 then
+    // means saved.  A file changed by another program since it was read is
+    // only written over when the user says so; after a failed save the user
+    // is told why and goes back to editing, to mend the cause and save again
+    // or leave.
+    // With `read_only` (the file may not be written), row 24 says so in red
+    // when the form opens, until the first key.
+    int edit_form(SaveFunction save = nullptr, bool read_only = false);
+    // Keys for the current item; moves the current item and page_index, and
+    // steps the choice it shows.
+    // Returns KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE,
+    // KEY_RIGHT, KEY_LEFT, KEY_UP or KEY_DOWN.
+    KeyCode edit_item(int16_t& page_index);
+    // The save prompt on row 24 and its answer (CONFIRM_...).
+    int confirm_save();
+    // Row 24, in red: the file has been changed since it was read; the same
+    // answers as confirm_save (overwrite it, leave without saving, go on
+    // editing).
+    int confirm_overwrite();
+
+    // Page display.  first_item is a page title (page_first_item).
+    void draw_page(int16_t first_item);
+    void mark_current_item();
+    void unmark_item(int16_t previous_item, int16_t current);
+    // After a mode switch: the indicator beside the current item shows the
+    // new mode; the cursor goes back where it stood, in the current-item
+    // highlight.
+    void show_mode_switch();
+    // The console's key readers, with a mode switch carried out and shown.
+    KeyCode choice_key();
+    KeyCode text_key();
+
+    // The keys of where the user is, for the help key (F1), which shows them
+    // over the form until the next key: of what waits on
+    // row 24, else of the current item's kind (a choice, a text or a number
+    // field, a page's last row).  Lines end with "\n": a title first, last
+    // how the help closes.
+    const char* help_text();
+
+    // Edits the current item's field and stores it; returns the key that
+    // ended editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
+    KeyCode edit_text_field();
+    // Edits a NUL-terminated text in place on the screen, from the cursor
+    // position at the call; its length never changes.  With the form item
+    // it belongs to, a typed character that would leave a text the settings
+    // file cannot give back is refused with the bell.
+    KeyCode edit_line(char* buffer, TextFieldType type, int16_t item = -1);
+
+    // Row 24, in red with a bell: the settings could not be saved, why, and
+    // the file's name, shortened from the left so that the message stays on
+    // the row.  `path` and `reason` are CP932.
+    void show_save_failure_message(const char* path, const char* reason);
+    // After a failed save: the message with the reason of the last save,
+    // until a key is pressed; then row 24 is blank again.
+    void report_save_failure();
+    // Row 24, in red with a bell: `head`, then as much of `path` (CP932) as
+    // the row has room for, shortened from the left.
+    void show_red_row(const char* head, const char* path);
+
+private:
+    // Sets the question on row 24 for as long as it lives.
+    class QuestionScope {
+    public:
+        QuestionScope(RowQuestion& shown, RowQuestion question) : shown_(shown) { shown_ = question; }
+        ~QuestionScope() { shown_ = NO_QUESTION; }
+        QuestionScope(const QuestionScope&) = delete;
+        QuestionScope& operator=(const QuestionScope&) = delete;
+
+    private:
+        RowQuestion& shown_;
+    };
+
+    bool show_until_key() override;
+    KeyCode after_mode_switch(KeyCode key);
+    KeyCode next_key();
+    int read_answer(RowQuestion question);
+    int save_confirmed(SaveFunction save);
+    void pass_over_titles(int16_t& page_index);
+    bool follow_navigation_row(int16_t& page_index);
+    bool move_down(int16_t& page_index);
+    bool move_up(int16_t& page_index);
+    void write_choice_cells(const FormItem& item, int selection, void (*highlight)(CellGrid&));
+    void write_field_cell(int item);
+    void draw_item(int item);
+    void step_choice(int item, int step);
+    // The navigation rows back at their built-in choices (a new edit).
+    void reset_navigation_choices();
+    // Row 24, in red with a bell, when the form opens on a file that may not
+    // be written (it cannot be saved, whatever is edited), until the first key.
+    void show_read_only_notice();
+    void clear_read_only_notice();
+
+    ConsolePort& port_;
+    Settings& settings_;
+    SettingsFile& file_;
+    CellGrid screen_;
+    CellGrid help_screen_;  // the form with the help over it, while F1's help is shown
+    uint32_t help_repaint_ = 0;  // rows of the form to paint again once the help is closed
+    KeyReader keys_;
+    int16_t current_item_;
+    int16_t edit_mode_ = EDIT_OVERWRITE;
+    RowQuestion question_ = NO_QUESTION;
+    KeyCode last_key_ = KEY_DOWN;  // acted on last; a note label repeats the move that reached it
+    bool choice_marks_;
+    bool read_only_notice_shown_ = false;
+    int16_t navigation_shown_[PAGE_COUNT];  // the choice each page's last row shows
+    char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
+};
 
 // Text fields.
 TextFieldType field_type(int16_t item);
@@ -98,14 +192,6 @@ bool field_accepts(TextFieldType type, unsigned char byte);
 // The number at the start of a text of `width` bytes, written back over it
 // left-aligned (for editing) or right-aligned (as it is stored).
 void format_number(char* text, int width, bool left_aligned);
-// Edits the current item's field and stores it; returns the key that ended
-// editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
-KeyCode edit_text_field(Settings& settings);
-// Edits a NUL-terminated text in place on the screen, from the cursor
-// position at the call; its length never changes.  With the form item it
-// belongs to, a typed character that would leave a text the settings file
-// cannot give back is refused with the bell.
-KeyCode edit_line(char* buffer, TextFieldType type, int16_t item = -1);
 // Inserts count blanks at pos (count > 0) or removes -count bytes there
 // (count < 0), keeping the length; 0, or -1 when pos is past the text.
 int16_t shift_line(char* buffer, int16_t pos, int16_t count);

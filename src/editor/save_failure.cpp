@@ -1,5 +1,3 @@
-#include "editor/save_failure.h"
-
 #include "console/console.h"
 #include "editor/editor.h"
 #include "settings/bytes.h"
@@ -12,12 +10,23 @@
 
 constexpr size_t ROW_COLUMNS = 80;
 
-void show_read_only_notice(SettingsFile& file) {
+void Editor::show_read_only_notice() {
     // Said of the file, in words no one takes for the setting 読書専用モード設定.
-    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file));
+    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file_));
+    read_only_notice_shown_ = true;
 }
 
-void show_save_failure_message(const char* path, const char* reason) {
+// After the first key: row 24 blank again, the cursor back on the current
+// item.
+void Editor::clear_read_only_notice() {
+    if (!read_only_notice_shown_) return;
+    read_only_notice_shown_ = false;
+    move_cursor(screen_, 1, 24);
+    erase_line_end(screen_);
+    mark_current_item();
+}
+
+void Editor::show_save_failure_message(const char* path, const char* reason) {
     // "保存できません" and the reason first: they say what happened; the path
     // gives way when the row is short.
     char cut[41];  // leaves the path at least 20 columns
@@ -28,26 +37,26 @@ void show_save_failure_message(const char* path, const char* reason) {
     show_red_row(head, path);
 }
 
-void show_red_row(const char* head, const char* path) {
+void Editor::show_red_row(const char* head, const char* path) {
     char shown[ROW_COLUMNS];
     fit_path(path, ROW_COLUMNS - 1 - std::strlen(head), shown);
-    move_cursor(1, 24);
-    set_red();
-    ring_bell();
-    std::snprintf(print_buffer, PRINT_BUFFER_SIZE, "%s%s", head, shown);
-    console_write(print_buffer);
-    set_normal();
-    erase_line_end();
+    move_cursor(screen_, 1, 24);
+    set_red(screen_);
+    ring_bell(screen_);
+    console_write(screen_, head);
+    console_write(screen_, shown);
+    set_normal(screen_);
+    erase_line_end(screen_);
 }
 
-void report_save_failure(const SettingsFile& file) {
+void Editor::report_save_failure() {
     char reason[256];
-    locale_text_to_cp932(save_error_text(file), reason, sizeof reason);
-    show_save_failure_message(settings_path_text(file), reason);
+    locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
+    show_save_failure_message(settings_path_text(file_), reason);
     {
-        QuestionScope shown(SAVE_FAILURE_SHOWN);
+        QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();
     }
-    move_cursor(1, 24);
-    erase_line_end();
+    move_cursor(screen_, 1, 24);
+    erase_line_end(screen_);
 }

@@ -6,6 +6,7 @@
 
 #include "console/port.h"
 #include "editor/editor.h"
+#include "editor/key_table.h"
 #include "form/form.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"
@@ -28,16 +29,7 @@ bool begins_double(const char* text, int k) {
 
 // A number field has no use for letters, so the WordStar letters and the
 // codes of the extended cursor keys move the cursor or leave the field.
-KeyCode numeric_key(KeyCode key) {
-    key = ascii_upper(key);
-    switch (key) {
-    case 'D': case 'M': return KEY_RIGHT;
-    case 'E': case 'H': return KEY_UP;
-    case 'K': case 'S': return KEY_LEFT;
-    case 'P': case 'X': return KEY_DOWN;
-    default: return key;
-    }
-}
+KeyCode numeric_key(KeyCode key) { return number_letter_map.code_of(ascii_upper(key)); }
 
 int16_t as_int16(int value) { return static_cast<int16_t>(value); }
 
@@ -52,8 +44,7 @@ bool control_key(char* text, int n, int& pos, KeyCode key) {
     switch (key) {
     case KEY_BREAK: case KEY_ENTER: case KEY_ESCAPE: case KEY_UP: case KEY_DOWN:
         return false;
-    case KEY_DELETE:
-    case ctrl_key('G'):
+    case KEY_DELETE:  // Ctrl+G too
         shift_line(text, as_int16(pos), is_lead_byte(byte_at(text, pos)) ? -2 : -1);
         break;
     case KEY_BACKSPACE: {
@@ -78,9 +69,9 @@ bool control_key(char* text, int n, int& pos, KeyCode key) {
     return true;
 }
 
-void type_double(char* text, int n, int& pos, unsigned char lead, unsigned char trail) {
+void type_double(char* text, int n, int& pos, unsigned char lead, unsigned char trail, int16_t mode) {
     if (pos > n - 2) return;  // no room for both bytes on the last byte
-    if (EditMode == EDIT_INSERT) {
+    if (mode == EDIT_INSERT) {
         shift_line(text, as_int16(pos), 2);
     } else {
         // Over a single-byte character the new one takes that byte and the
@@ -93,9 +84,9 @@ void type_double(char* text, int n, int& pos, unsigned char lead, unsigned char 
     if (pos < n - 2) pos += 2;
 }
 
-void type_single(char* text, int n, int& pos, unsigned char byte) {
+void type_single(char* text, int n, int& pos, unsigned char byte, int16_t mode) {
     if (pos > n - 1) return;  // an empty text
-    if (EditMode == EDIT_INSERT) {
+    if (mode == EDIT_INSERT) {
         shift_line(text, as_int16(pos), 1);
     } else if (pos < n - 1 && is_lead_byte(byte_at(text, pos))) {
         // Over a double-byte character: its trail byte goes too.
@@ -105,29 +96,30 @@ void type_single(char* text, int n, int& pos, unsigned char byte) {
     if (pos < n - 1) pos += 1;
 }
 
-void write_display_string(const Settings& settings, int item) {
+void write_display_string(CellGrid& screen, const Settings& settings, int item) {
     char display[DISPLAY_STRING_MAX];
     display_string(settings, item, display);
-    std::snprintf(print_buffer, sizeof print_buffer, " %s ", display);
-    console_write(print_buffer);
+    console_write(screen, " ");
+    console_write(screen, display);
+    console_write(screen, " ");
 }
 
 // A new file's columns and lines: a wrong page size must be mended before
 // the field can be left.
-bool page_size_accepted(const FormItem& item, const char* text) {
+bool page_size_accepted(CellGrid& screen, const FormItem& item, const char* text) {
     // Past the field's blank, brackets, value and unit, and one blank more.
     int16_t column = static_cast<int16_t>(item.value_column + item.width + static_cast<int>(std::strlen(item.unit)) + 5);
-    move_cursor(column, item.row);
+    move_cursor(screen, column, item.row);
     if (!page_size_valid(text)) {
-        set_red();
-        for (int bell = 0; bell < 3; bell++) ring_bell();
-        console_write("範囲がはずれています.");
-        set_normal();
+        set_red(screen);
+        for (int bell = 0; bell < 3; bell++) ring_bell(screen);
+        console_write(screen, "範囲がはずれています.");
+        set_normal(screen);
         return false;
     }
     // As wide as the message, so it goes whether or not it is shown.
-    set_normal();
-    console_write("                     ");
+    set_normal(screen);
+    console_write(screen, "                     ");
     return true;
 }
 
@@ -182,36 +174,37 @@ namespace {
 // Types a character: false, with the bell and the text as it was, when the
 // text it leaves could not be saved and read back as it stands.  A field
 // that holds no blank inside (a file name) takes none typed at all.
-bool type_character(char* text, int n, int& pos, unsigned char lead, unsigned char trail, int16_t item) {
+bool type_character(CellGrid& screen, int16_t mode, char* text, int n, int& pos, unsigned char lead,
+                    unsigned char trail, int16_t item) {
     if (item >= 0 && lead == ' ' && !file_holds_text(item, "a b")) {
-        ring_bell();
+        ring_bell(screen);
         return false;
     }
     char before[WORK_BUFFER_SIZE];
     std::memcpy(before, text, static_cast<size_t>(n) + 1);
     int pos_before = pos;
-    if (trail) type_double(text, n, pos, lead, trail);
-    else type_single(text, n, pos, lead);
+    if (trail) type_double(text, n, pos, lead, trail, mode);
+    else type_single(text, n, pos, lead, mode);
     if (item < 0 || file_holds_text(item, text)) return true;
     std::memcpy(text, before, static_cast<size_t>(n) + 1);
     pos = pos_before;
-    ring_bell();
+    ring_bell(screen);
     return false;
 }
 
 }  // namespace
 
-KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
+KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
     const int n = static_cast<int>(std::strlen(buffer));
-    const int16_t start_column = query_cursor_column();
-    const int16_t start_row = query_cursor_row();
+    const int16_t start_column = cursor_column(screen_);
+    const int16_t start_row = cursor_row(screen_);
     int pos = 0;
     bool held = false;  // a key read as a second byte that was none
-    KeyCode key = 0;
+    KeyCode key = KEY_NONE;
     for (;;) {
-        move_cursor(start_column, start_row);
-        console_write(buffer);
-        move_cursor(static_cast<int16_t>(start_column + pos), start_row);
+        move_cursor(screen_, start_column, start_row);
+        console_write(screen_, buffer);
+        move_cursor(screen_, static_cast<int16_t>(start_column + pos), start_row);
         if (!held) key = text_key();
         held = false;
         if (type == TEXT_NUMERIC) key = numeric_key(key);
@@ -225,45 +218,45 @@ KeyCode edit_line(char* buffer, TextFieldType type, int16_t item) {
             // is no character: the lead byte goes, the key is acted on, and
             // no control byte ever gets into the field.
             if (is_trail_byte(trail)) {
-                type_character(buffer, n, pos, key, trail, item);
+                type_character(screen_, edit_mode_, buffer, n, pos, key, trail, item);
             } else {
-                key = trail;
+                key = key_of(trail);
                 held = true;
             }
         } else {
-            type_character(buffer, n, pos, key, 0, item);
+            type_character(screen_, edit_mode_, buffer, n, pos, key, 0, item);
         }
     }
 }
 
-KeyCode edit_text_field(Settings& settings) {
-    const FormItem& item = FormTable[current_item];
+KeyCode Editor::edit_text_field() {
+    const FormItem& item = FormTable[current_item_];
     const int width = item.width;
-    const bool number_field = is_number_field(current_item);
-    char* field = item_field(settings, current_item);
+    const bool number_field = is_number_field(current_item_);
+    char* field = item_field(settings_, current_item_);
     char text[WORK_BUFFER_SIZE];
     for (;;) {
         std::memcpy(text, field, static_cast<size_t>(width));
         text[width] = '\0';
-        set_current_highlight();
+        set_current_highlight(screen_);
         // Past the blank and the "[" in front of the field.
-        move_cursor(static_cast<int16_t>(item.value_column + 2), item.row);
+        move_cursor(screen_, static_cast<int16_t>(item.value_column + 2), item.row);
         if (number_field) format_number(text, width, true);
-        KeyCode key = edit_line(text, field_type(current_item), current_item);
+        KeyCode key = edit_line(text, field_type(current_item_), current_item_);
         if (number_field) {
-            if (current_item == ITEM_NEW_FILE_SIZE && !page_size_accepted(item, text)) {
+            if (current_item_ == ITEM_NEW_FILE_SIZE && !page_size_accepted(screen_, item, text)) {
                 // With the input at its end nobody can mend the value: leave
                 // without storing it rather than ask for ever.
-                if (console_port()->input_closed()) return KEY_BREAK;
+                if (port_.input_closed()) return KEY_BREAK;
                 continue;
             }
             format_number(text, width, false);
         }
-        as_file_gives_back(current_item, text, static_cast<size_t>(width));
+        as_file_gives_back(current_item_, text, static_cast<size_t>(width));
         copy_into_field(field, static_cast<size_t>(width), text);
-        set_normal();
-        move_cursor(item.value_column, item.row);
-        write_display_string(settings, current_item);
+        set_normal(screen_);
+        move_cursor(screen_, item.value_column, item.row);
+        write_display_string(screen_, settings_, current_item_);
         return key;
     }
 }

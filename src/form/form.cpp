@@ -31,7 +31,6 @@ const ItemName page_first_item[PAGE_COUNT] = {
 const ItemName page_navigation_row[PAGE_COUNT] = {
     ITEM_NAV_PAGE0, ITEM_NAV_PAGE1, ITEM_NAV_PAGE2, ITEM_NAV_PAGE3, ITEM_NAV_PAGE4,
 };
-int16_t current_item = ITEM_PAGE0_TITLE;
 
 bool is_page_title(int item) {
     for (ItemName title : page_first_item)

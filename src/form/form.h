@@ -69,9 +69,6 @@ constexpr ItemName function_key_command_item(int k) { return static_cast<ItemNam
 constexpr int HELP_FILE_COUNT = 4;
 constexpr ItemName help_file_item(int n) { return static_cast<ItemName>(ITEM_USER_DICTIONARY + n); }
 
-// Index of the item that has the cursor; 3 to 88 whenever a key is read.
-extern int16_t current_item;
-
 // Whether a text field takes any text (names, commands) rather than a number.
 bool is_free_text(int item);
 

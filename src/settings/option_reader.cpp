@@ -9,18 +9,6 @@
 
 namespace {
 
-// For every byte of an option line, the row of the table that reads it, or
-// none for the bytes that are passed over.
-struct LetterDispatch {
-    const OptionLetter* row[256];
-    LetterDispatch() : row{} {
-        for (int i = 0; i < OPTION_LETTER_COUNT; i++) row[option_letters[i].letter] = &option_letters[i];
-        // Lower-case letters act as their capitals.
-        for (int c = 'a'; c <= 'z'; c++) row[c] = row[c - 32];
-    }
-};
-const LetterDispatch dispatch;
-
 void toggle(int16_t& field, const OptionLetter& row) { field = field == row.off ? row.on : row.off; }
 
 // Counted letters step a value and wrap past their last value.
@@ -30,21 +18,24 @@ void step(int16_t& field, const OptionLetter& row) {
 
 }  // namespace
 
-void apply_option_line(const char* text) {
+void apply_option_line(OptionState& letters, const char* text, ReadListener* heard) {
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (unsigned char byte = line[i]) {
-        const OptionLetter* row = dispatch.row[byte];
+        const OptionLetter* row = letter_row(byte);
         if (row == nullptr) {
             i++;  // digits, blanks and everything else are passed over
+        } else if (row->rule == LETTER_SWITCH) {
+            letters.switched[row->item] ^= 1;
+            i++;
         } else if (row->rule == LETTER_TOGGLE) {
-            toggle(option_state.*row->field, *row);
+            toggle(letters.*row->field, *row);
             i++;
         } else if (row->rule == LETTER_COUNTED) {
-            step(option_state.*row->field, *row);
+            step(letters.*row->field, *row);
             i++;
         } else {
-            i = read_code_letter(line, i, ascii_upper(byte));
+            i = read_code_letter(letters, line, i, ascii_upper(byte), heard);
         }
     }
 }

@@ -15,11 +15,6 @@ namespace {
 
 using S = OptionState;
 
-// Where a switch shows "on": most items show the setting as the first
-// choice ("す  る", "付ける"); a few name the other value first.
-constexpr int16_t FIRST_WHEN_ON = 0;
-constexpr int16_t SECOND_WHEN_ON = 1;
-
 void data_format_to_form(const OptionState& s, Settings& out);
 void key_input_to_form(const OptionState& s, Settings& out);
 void braille_to_form(const OptionState& s, Settings& out);
@@ -44,9 +39,30 @@ void write_data_check(const Settings& s, LineWriter& w);
 void write_dictionary(const Settings& s, LineWriter& w);
 void write_quoted_text(const Settings& s, LineWriter& w);
 
-// A letter that switches a field between 0 and 1.
-constexpr OptionLetter toggle(unsigned char letter, int16_t S::*field, ItemName item, int16_t on_choice) {
-    return {letter, field, LETTER_TOGGLE, 0, 1, SHOW_SWITCH, item, on_choice, nullptr, nullptr};
+// The items that a letter switches between their two choices, as the list
+// of items gives them (FORM_SWITCH): the letter, the item, its default.
+struct SwitchRow {
+    unsigned char letter;
+    ItemName item;
+    int16_t by_default;
+};
+constexpr SwitchRow switch_rows[] = {
+#define FORM_ITEM(...)
+#define FORM_SETTING(...)
+#define FORM_PRINT_OPTION(...)
+#define FORM_SWITCH(id, name, field, letter, by_default, ...) {letter, id, by_default},
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+#undef FORM_PRINT_OPTION
+#undef FORM_SWITCH
+};
+
+// The letter of a switch, at its place on the line.
+constexpr OptionLetter on_off(unsigned char letter) {
+    for (const SwitchRow& row : switch_rows)
+        if (row.letter == letter) return {letter, nullptr, LETTER_SWITCH, 0, 0, SHOW_SWITCH, row.item, row.by_default, nullptr, nullptr};
+    return {letter, nullptr, LETTER_CODE, 0, 0, SHOW_NONE, NO_ITEM, 0, nullptr, nullptr};
 }
 // A letter with rules of its own, and the code that shows and writes its item.
 constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName item,
@@ -57,72 +73,100 @@ constexpr OptionLetter code(unsigned char letter, int16_t S::*field, ItemName it
 
 }  // namespace
 
-const OptionLetter option_letters[] = {
+constexpr OptionLetter option_letters[] = {
     // "D" counts: one or two letters give the second choice (see data_format_to_form).
     {'D', &S::display_format_count, LETTER_COUNTED, 0, 7, SHOW_CODE, ITEM_DATA_FORMAT, 0, data_format_to_form,
      write_data_format},
-    toggle(':', &S::dakuten_style, ITEM_DAKUTEN_STYLE, SECOND_WHEN_ON),
-    toggle('F', &S::blue_background, ITEM_BLUE_BACKGROUND, FIRST_WHEN_ON),
-    toggle('G', &S::line_numbers, ITEM_LINE_NUMBERS, FIRST_WHEN_ON),
-    // 22 screen lines, "２５行" with the status lines; "T" gives 17, "２０行".
-    {'T', &S::screen_text_lines, LETTER_TOGGLE, 22, 17, SHOW_SWITCH, ITEM_SCREEN_LINES, SECOND_WHEN_ON, nullptr,
-     nullptr},
-    toggle(0xB7, &S::page_by_data_lines, ITEM_PAGE_BREAK_UNIT, SECOND_WHEN_ON),  // ｷ
-    toggle('X', &S::position_guide, ITEM_POSITION_GUIDE, FIRST_WHEN_ON),
-    toggle('@', &S::cursor_blink, ITEM_CURSOR_BLINK, FIRST_WHEN_ON),
+    on_off(':'),
+    on_off('F'),
+    on_off('G'),
+    // "T": 17 screen lines, "２０行", instead of 22 with the status lines.
+    on_off('T'),
+    on_off(0xB7),  // ｷ
+    on_off('X'),
+    on_off('@'),
     // "Q" with the method's digit and the follow level's (ITEM_FOLLOW_LEVEL).
     code('Q', &S::key_input_method, ITEM_KEY_INPUT_METHOD, key_input_to_form, write_key_input),
     // "R" sets the six-dot layout as well, so the letters "K" come after it.
     code('R', &S::braille_raised, ITEM_BRAILLE_FACE, braille_to_form, write_braille_layout),
     {'K', &S::six_dot_layout, LETTER_COUNTED, 0, 5, SHOW_NONE, ITEM_SIX_DOT_LAYOUT, 0, nullptr, nullptr},
-    toggle('S', &S::one_space_after_period, ITEM_SPACE_AFTER_PERIOD, FIRST_WHEN_ON),
-    toggle('#', &S::confirm_file_on_save, ITEM_CONFIRM_ON_SAVE, FIRST_WHEN_ON),
-    toggle('B', &S::make_backup, ITEM_BACKUP, FIRST_WHEN_ON),
-    toggle('O', &S::read_only_mode, ITEM_READ_ONLY_MODE, FIRST_WHEN_ON),
-    toggle('P', &S::page_line_handling, ITEM_PAGE_LINE_HANDLING, FIRST_WHEN_ON),
+    on_off('S'),
+    on_off('#'),
+    on_off('B'),
+    on_off('O'),
+    on_off('P'),
     // "N" and the columns and lines as one number, "N2830".
     code('N', &S::new_file_columns, ITEM_NEW_FILE_SIZE, page_size_to_form, write_page_size),
-    toggle('A', &S::guide_beep, ITEM_GUIDE_BEEP, FIRST_WHEN_ON),
-    toggle('C', &S::click_sound, ITEM_CLICK_SOUND, FIRST_WHEN_ON),
+    on_off('A'),
+    on_off('C'),
     // "." and the column as a number.
     code('.', &S::cursor_beep_column, ITEM_CURSOR_BEEP_COLUMN, beep_column_to_form, write_beep_column),
     // "V" counts the device; a digit 1 to 5 right after one is the speed (ITEM_SPEECH_SPEED).
     code('V', &S::speech_device, ITEM_SPEECH_DEVICE, speech_to_form, write_speech),
     {'Y', &S::reading_mode, LETTER_COUNTED, 0, 2, SHOW_COUNT, ITEM_READING_MODE, 0, nullptr, nullptr},
-    toggle('I', &S::read_position_on_input, ITEM_READ_POSITION_ON_INPUT, FIRST_WHEN_ON),
-    toggle('Z', &S::read_always, ITEM_READ_ALWAYS, FIRST_WHEN_ON),
-    toggle(',', &S::pause_at_space, ITEM_PAUSE_AT_SPACE, FIRST_WHEN_ON),
-    toggle('!', &S::bell_for_symbols, ITEM_SYMBOLS_ON_INPUT, FIRST_WHEN_ON),
+    on_off('I'),
+    on_off('Z'),
+    on_off(','),
+    on_off('!'),
     // "J" (B.Note) and "ﾊ" (Canon) share the pin display control, so the
     // model (ITEM_PIN_DISPLAY) and direct display (ITEM_PIN_DIRECT_DISPLAY) are read together.
     code('J', &S::pin_display_control, ITEM_PIN_DISPLAY, pin_display_to_form, write_pin_display),
     {0xCA, &S::canon_display, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_PIN_DISPLAY, 0, nullptr, nullptr},  // ﾊ
     // "(" and the speed's digit; written always, so the line never is "/" alone.
     code('(', &S::baud_rate_choice, ITEM_BAUD_RATE, baud_rate_to_form, write_baud_rate),
-    toggle(0xC0, &S::timeout, ITEM_TIMEOUT, FIRST_WHEN_ON),  // ﾀ
+    on_off(0xC0),  // ﾀ
     // "[" and the drive letter.
     code('[', &S::data_drive, ITEM_DATA_DRIVE, data_drive_to_form, write_data_drive),
     // Two switches, one item: "ﾁ" the long-vowel check, "ｳ" the u-sound check.
     {0xC1, &S::check_long_vowel, LETTER_TOGGLE, 0, 1, SHOW_CODE, ITEM_DATA_CHECK, 0, data_check_to_form,
      write_data_check},
     {0xB3, &S::check_u_sound, LETTER_TOGGLE, 0, 1, SHOW_NONE, ITEM_DATA_CHECK, 0, nullptr, nullptr},
-    toggle('E', &S::grade2_display, ITEM_GRADE2_BRAILLE, FIRST_WHEN_ON),
-    toggle('W', &S::profile, ITEM_PROFILE, FIRST_WHEN_ON),
+    on_off('E'),
+    on_off('W'),
     // The search dictionary: "]" and its digit is what we write; "{" is read as well.
     code(']', &S::search_dictionary, ITEM_SEARCH_DICTIONARY, dictionary_to_form, write_dictionary),
     {'{', &S::search_dictionary, LETTER_CODE, 0, 0, SHOW_NONE, ITEM_SEARCH_DICTIONARY, 0, nullptr, nullptr},
-    // Manuscript grid on is 2.
-    {'_', &S::manuscript_grid, LETTER_TOGGLE, 0, 2, SHOW_SWITCH, ITEM_MANUSCRIPT_GRID, FIRST_WHEN_ON, nullptr,
-     nullptr},
-    toggle(0xB1, &S::underline_display, ITEM_UNDERLINE, FIRST_WHEN_ON),  // ｱ
-    toggle('%', &S::skip_reading_on_input, ITEM_SKIP_READING_ON_INPUT, FIRST_WHEN_ON),
-    toggle('=', &S::printer_braille_font, ITEM_BRAILLE_FONT, FIRST_WHEN_ON),
+    on_off('_'),
+    on_off(0xB1),  // ｱ
+    on_off('%'),
+    on_off('='),
     // The quoted text comes last: everything up to the closing "'" is text.
     {'\'', nullptr, LETTER_CODE, 0, 0, SHOW_CODE, NO_ITEM, 0, nullptr, write_quoted_text},
     // "L" takes the next byte with it and sets nothing here.
     {'L', nullptr, LETTER_CODE, 0, 0, SHOW_NONE, NO_ITEM, 0, nullptr, nullptr},
 };
 const int OPTION_LETTER_COUNT = static_cast<int>(sizeof option_letters / sizeof option_letters[0]);
+
+namespace {
+
+// Every switch of the list of items has its place on the line, once.
+constexpr bool every_switch_placed_once() {
+    for (const SwitchRow& row : switch_rows) {
+        int places = 0;
+        for (const OptionLetter& letter : option_letters)
+            if (letter.rule == LETTER_SWITCH && letter.item == row.item) places++;
+        if (places != 1) return false;
+    }
+    return true;
+}
+static_assert(every_switch_placed_once(), "each FORM_SWITCH has one on_off() in the table of letters");
+
+}  // namespace
+
+namespace {
+
+constexpr LetterDispatch make_dispatch() {
+    LetterDispatch d{};
+    for (const OptionLetter& letter : option_letters) d.row[letter.letter] = &letter;
+    // Lower-case letters act as their capitals.
+    for (int c = 'a'; c <= 'z'; c++) d.row[c] = d.row[c - 32];
+    return d;
+}
+
+}  // namespace
+
+// Made when the program is built.
+constexpr LetterDispatch letter_dispatch = make_dispatch();
 
 namespace {
 
@@ -197,15 +241,16 @@ void write_data_format(const Settings& s, LineWriter& w) {
 
 void write_key_input(const Settings& s, LineWriter& w) {
     int method = s.key_input_method, follow = s.follow_level;
+    const int default_follow = default_option_state.follow_level;
     if (method == 0) {
-        if (follow == 2) return;
+        if (follow == default_follow) return;
         w.put("Q0");
         w.put(static_cast<char>('0' + follow));
         return;
     }
     w.put('Q');
     w.put(static_cast<char>('0' + method));
-    if (follow != 2) w.put(static_cast<char>('0' + follow));
+    if (follow != default_follow) w.put(static_cast<char>('0' + follow));
 }
 
 void write_braille_layout(const Settings& s, LineWriter& w) {
@@ -272,7 +317,7 @@ void write_data_check(const Settings& s, LineWriter& w) {
 }
 
 void write_dictionary(const Settings& s, LineWriter& w) {
-    if (s.search_dictionary != 2) {
+    if (s.search_dictionary != default_option_state.search_dictionary) {
         w.put(']');
         w.put(static_cast<char>('0' + s.search_dictionary));
     }
@@ -294,18 +339,18 @@ void toggle_field(int16_t& field) { field = static_cast<int16_t>(field == 0); }
 
 // The quoted text after "'": up to the closing "'" or 64 bytes.  Returns the
 // index at which scanning goes on.
-size_t read_quoted_text(const unsigned char* line, size_t i) {
+size_t read_quoted_text(OptionState& s, const unsigned char* line, size_t i, ReadListener* heard) {
     size_t start = i + 1;
     const char* text = reinterpret_cast<const char*>(line + start);
     size_t n = strnlen(text, 64);
     if (const void* quote = std::memchr(text, '\'', n)) n = static_cast<size_t>(static_cast<const char*>(quote) - text);
-    std::memcpy(option_state.quoted_text, line + start, n);
-    option_state.quoted_text[n] = '\0';
+    std::memcpy(s.quoted_text, line + start, n);
+    s.quoted_text[n] = '\0';
     size_t next = start + n;
     // The closing quote is consumed even right after 64 bytes, so that a
     // written 64-byte text reads back instead of opening a new quote.
     if (line[next] == '\'') return next + 1;
-    if (line[next] != '\0') note_read(READ_QUOTED_TEXT_CUT);
+    if (line[next] != '\0') note_read(heard, READ_QUOTED_TEXT_CUT);
     return next;
 }
 
@@ -313,8 +358,7 @@ size_t read_quoted_text(const unsigned char* line, size_t i) {
 
 // Written without branches: in a long text "J" comes often, and what
 // follows it is anyone's guess.
-void read_pin_display_letter(unsigned char raw, unsigned char next) {
-    OptionState& s = option_state;
+void read_pin_display_letter(OptionState& s, unsigned char raw, unsigned char next) {
     const int16_t control = is_digit(next) ? int16_t{1} : static_cast<int16_t>(s.pin_display_control == 0);
     const int16_t model = static_cast<int16_t>(next == '2' ? 2 : next == '4' ? 1 : next == '6' ? 3 : 0);
     s.pin_display_control = control;
@@ -324,8 +368,7 @@ void read_pin_display_letter(unsigned char raw, unsigned char next) {
 
 namespace {
 
-void read_q(unsigned char next, unsigned char after) {
-    OptionState& s = option_state;
+void read_q(OptionState& s, unsigned char next, unsigned char after) {
     s.key_input_method = static_cast<int16_t>(next == '1' ? 1 : next == '2' ? 2 : next == '3' ? 3 : 0);
     if (is_digit(next) && after >= '0' && after <= '3') s.follow_level = static_cast<int16_t>(after - '0');
 }
@@ -349,17 +392,17 @@ void LineWriter::number(long n) {
     put(text);
 }
 
-size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter) {
-    OptionState& s = option_state;
+size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, unsigned char letter,
+                        ReadListener* heard) {
     const unsigned char next = line[i + 1];
     switch (letter) {
-    case 'J': read_pin_display_letter(line[i], next); break;
+    case 'J': read_pin_display_letter(s, line[i], next); break;
     case 'L': return next != '\0' ? i + 2 : i + 1;
     case 'N':
         if (next == '\0') return i + 1;
-        if (!check_page_size(reinterpret_cast<const char*>(line + i + 1))) note_read(READ_PAGE_SIZE_REFUSED);
+        if (!check_page_size(s, reinterpret_cast<const char*>(line + i + 1))) note_read(heard, READ_PAGE_SIZE_REFUSED);
         return i + 2;
-    case 'Q': read_q(next, next != '\0' ? line[i + 2] : '\0'); break;
+    case 'Q': read_q(s, next, next != '\0' ? line[i + 2] : '\0'); break;
     case 'R':
         toggle_field(s.braille_raised);
         if (s.braille_raised == 0) s.six_dot_layout = 1;
@@ -371,7 +414,7 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
             return i + 2;
         }
         break;
-    case '\'': return read_quoted_text(line, i);
+    case '\'': return read_quoted_text(s, line, i, heard);
     case '(':
         if (is_digit(next)) {
             s.baud_rate_choice = baud_choice(next);
@@ -384,14 +427,14 @@ size_t read_code_letter(const unsigned char* line, size_t i, unsigned char lette
         long n = read_decimal(reinterpret_cast<const char*>(line + i + 1));
         // Only what fits the two-character field is taken.
         if (n >= -9 && n <= 99) s.cursor_beep_column = static_cast<int16_t>(n);
-        else note_read(READ_OPTION_VALUE_OUT_OF_RANGE);
+        else note_read(heard, READ_OPTION_VALUE_OUT_OF_RANGE);
         return i + 2;
     }
     case '[': {
         unsigned char drive = ascii_upper(next);
         if (drive >= 'A' && drive <= 'Z') {
             int position = drive - 'A';
-            if (position > 15) note_read(READ_DRIVE_OUT_OF_RANGE);
+            if (position > 15) note_read(heard, READ_DRIVE_OUT_OF_RANGE);
             s.data_drive = static_cast<int16_t>(position <= 15 ? position : -1);
             return i + 2;
         }
@@ -414,7 +457,7 @@ void letters_to_settings(const OptionState& letters, Settings& out) {
     for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
         const OptionLetter& row = option_letters[i];
         switch (row.show) {
-        case SHOW_SWITCH: set_choice(out, row.item, switch_choice(row, letters.*row.field)); break;
+        case SHOW_SWITCH: set_choice(out, row.item, row.by_default ^ letters.switched[row.item]); break;
         case SHOW_COUNT: set_choice(out, row.item, letters.*row.field); break;
         case SHOW_CODE:
             if (row.to_form) row.to_form(letters, out);
@@ -424,5 +467,3 @@ void letters_to_settings(const OptionState& letters, Settings& out) {
     }
     std::memcpy(out.quoted_text, letters.quoted_text, sizeof out.quoted_text);
 }
-
-void state_to_form(Settings& settings) { letters_to_settings(option_state, settings); }

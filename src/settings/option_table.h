@@ -12,6 +12,7 @@
 
 // How reading a letter changes its field.
 enum LetterRule : uint8_t {
+    LETTER_SWITCH,   // switches its item between its two choices (FORM_SWITCH)
     LETTER_TOGGLE,   // switches the field between `off` and `on`
     LETTER_COUNTED,  // steps the field by one, from `last` back to 0
     LETTER_CODE,     // rules of its own (read_code_letter)
@@ -19,9 +20,9 @@ enum LetterRule : uint8_t {
 
 // How the field reaches its item, and how the item is written back.
 enum ItemRule : uint8_t {
-    SHOW_SWITCH,  // a choice of two: `on_choice` when the field is `on`; the
-                  // letter is written once when the choice differs from the
-                  // default's
+    SHOW_SWITCH,  // a choice of two: `by_default` unless the letter came an
+                  // odd number of times; the letter is written once when the
+                  // choice is not the default
     SHOW_COUNT,   // the choice is the field; written as as many letters as
                   // step the default to it
     SHOW_CODE,    // to_form and write below
@@ -51,7 +52,7 @@ struct OptionLetter {
     int16_t off, on;              // toggle: its two values; counted: 0 and the last value
     ItemRule show;
     ItemName item;                // the item that shows the field
-    int16_t on_choice;            // switch: the choice shown when the field is `on`
+    int16_t by_default;           // switch: the choice without the letter
     // SHOW_CODE: sets the item's setting (or several) from the letters' state
     void (*to_form)(const OptionState&, Settings&);
     // SHOW_CODE: writes the letters for the item's setting
@@ -63,18 +64,20 @@ constexpr ItemName NO_ITEM = static_cast<ItemName>(-1);
 
 extern const OptionLetter option_letters[];
 extern const int OPTION_LETTER_COUNT;
+// For every byte of an option line, the row that reads it (a lower-case
+// letter reads as its capital), or null for a byte that no rule reads.
+struct LetterDispatch {
+    const OptionLetter* row[256];
+};
+extern const LetterDispatch letter_dispatch;
+inline const OptionLetter* letter_row(unsigned char byte) { return letter_dispatch.row[byte]; }
 
-// The state as load_defaults gives it.
-extern const OptionState default_option_state;
-
-// The choice a switch row's item shows for a field value.
-inline int16_t switch_choice(const OptionLetter& row, int16_t value) {
-    return static_cast<int16_t>(value == row.off ? 1 - row.on_choice : row.on_choice);
-}
 
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
-size_t read_code_letter(const unsigned char* line, size_t i, unsigned char letter);
+// A listener hears of what the letter's bytes cannot give.
+size_t read_code_letter(OptionState& letters, const unsigned char* line, size_t i, unsigned char letter,
+                        ReadListener* heard = nullptr);
 
 // "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
-void read_pin_display_letter(unsigned char raw, unsigned char next);
+void read_pin_display_letter(OptionState& letters, unsigned char raw, unsigned char next);

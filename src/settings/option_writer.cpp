@@ -12,14 +12,14 @@ namespace {
 void write_simple_letter(const Settings& settings, const OptionLetter& row, LineWriter& w) {
     if (row.show != SHOW_SWITCH && row.show != SHOW_COUNT) return;
     int selection = choice_of(settings, row.item);
-    int16_t by_default = default_option_state.*row.field;
     if (row.show == SHOW_SWITCH) {
-        if (selection != switch_choice(row, by_default)) w.put(static_cast<char>(row.letter));
-    } else if (row.show == SHOW_COUNT) {
-        // As many steps as take the default to the choice, around the count.
-        int values = row.on + 1;
-        w.repeat(static_cast<char>(row.letter), ((selection - by_default) % values + values) % values);
+        if (selection != row.by_default) w.put(static_cast<char>(row.letter));
+        return;
     }
+    // As many steps as take the default to the choice, around the count.
+    int16_t by_default = default_option_state.*row.field;
+    int values = row.on + 1;
+    w.repeat(static_cast<char>(row.letter), ((selection - by_default) % values + values) % values);
 }
 
 }  // namespace

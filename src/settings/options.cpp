@@ -1,5 +1,5 @@
-// The settings as read from the file, with their defaults, until
-// state_to_form has copied them into the form.
+// The option letters' state as no letter has changed it, the settings as
+// they are without a file, and the page size rule.
 #include "settings/options.h"
 
 #include "form/form.h"
@@ -9,38 +9,53 @@
 #include <cstdio>
 #include <cstring>
 
-OptionState option_state;
 
 const OptionState default_option_state = {
-    /*display_format_count*/ 0, /*dakuten_style*/ 0, /*blue_background*/ 1, /*line_numbers*/ 1,
-    /*screen_text_lines*/ 22, /*page_by_data_lines*/ 0, /*position_guide*/ 0, /*cursor_blink*/ 1,
+    /*display_format_count*/ 0,
     /*key_input_method*/ 0, /*follow_level*/ 2, /*six_dot_layout*/ 0, /*braille_raised*/ 1,
-    /*one_space_after_period*/ 0, /*confirm_file_on_save*/ 0, /*make_backup*/ 1, /*read_only_mode*/ 0,
-    /*page_line_handling*/ 1, /*new_file_columns*/ 32, /*new_file_lines*/ 22,
-    /*guide_beep*/ 0, /*click_sound*/ 0, /*cursor_beep_column*/ 0,
-    /*speech_device*/ 0, /*speech_speed*/ 2, /*reading_mode*/ 2, /*read_position_on_input*/ 0,
-    /*read_always*/ 0, /*pause_at_space*/ 0, /*bell_for_symbols*/ 1, /*skip_reading_on_input*/ 1,
+    /*new_file_columns*/ 32, /*new_file_lines*/ 22, /*cursor_beep_column*/ 0,
+    /*speech_device*/ 0, /*speech_speed*/ 2, /*reading_mode*/ 2,
     /*canon_display*/ 0, /*pin_display_control*/ 0, /*direct_display*/ 0, /*pin_display_model*/ 5,
-    /*baud_rate_choice*/ 3, /*timeout*/ 1, /*data_drive*/ -1, /*check_u_sound*/ 0, /*check_long_vowel*/ 0,
-    /*grade2_display*/ 0, /*manuscript_grid*/ 2, /*underline_display*/ 0, /*printer_braille_font*/ 1,
-    /*profile*/ 0, /*search_dictionary*/ 2,
+    /*baud_rate_choice*/ 3, /*data_drive*/ -1, /*check_u_sound*/ 0, /*check_long_vowel*/ 0,
+    /*search_dictionary*/ 2,
     /*quoted_text*/ "",
-};
-
-const PrintOption print_option_table[PRINT_OPTION_COUNT] = {
-    {ITEM_PRINT_DATA_KIND, 0, 2}, {ITEM_INK_FORMAT, 0, 2}, {ITEM_PRINTER, 0, 8},
-    {ITEM_LEFT_MARGIN, 0, 99},    {ITEM_BRAILLE_SIDES, 0, 3}, {ITEM_COPIES, 1, 99},
-    {ITEM_BRAILLE_PRINTER_PORT, 0, 1}, {ITEM_FORM_FEED, 0, 1}, {ITEM_PAGE_LINES, 1, 99},
+    /*switched*/ {},
 };
 
 namespace {
 
+// The print options in the order of the form.
+constexpr PrintOption print_option_rows[PRINT_OPTION_COUNT] = {
+#define FORM_ITEM(...)
+#define FORM_SETTING(...)
+#define FORM_PRINT_OPTION(id, name, field, index, lowest, highest, by_default, line, ...) \
+    {id, index, lowest, highest, by_default, line},
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+#undef FORM_PRINT_OPTION
+};
+
+// ... and by their number in the file, each number given once.
+constexpr PrintOptionTable by_index() {
+    PrintOptionTable table{};
+    for (const PrintOption& option : print_option_rows) table.option[option.index] = option;
+    return table;
+}
+
+constexpr bool every_index_once() {
+    for (int i = 0; i < PRINT_OPTION_COUNT; i++)
+        if (by_index().option[i].index != i || by_index().option[i].line == nullptr) return false;
+    return true;
+}
+static_assert(every_index_once(), "the print options are numbered 0, 1, 2 ... in section 3, each once");
+
 const uint8_t default_colors[COLOR_AREA_COUNT] = {0x02, 0x06, 0x07, 0x16, 0x07, 0x06, 0x16, 0x07};
-const int16_t default_print_options[PRINT_OPTION_COUNT] = {0, 1, 0, 10, 0, 1, 0, 0, 66};
 
 }  // namespace
 
-void load_defaults() { option_state = default_option_state; }
+constexpr PrintOptionTable print_option_table = by_index();
+
 
 Settings default_settings() {
     Settings s;
@@ -51,7 +66,7 @@ Settings default_settings() {
         set_choice(s, color_mode_item(k), default_colors[k] / 16);
         set_choice(s, color_item(k), default_colors[k] % 16);
     }
-    for (int i = 0; i < PRINT_OPTION_COUNT; i++) set_print_option(s, i, default_print_options[i]);
+    for (const PrintOption& option : print_option_table) set_print_option(s, option.index, option.by_default);
     letters_to_settings(default_option_state, s);
     return s;
 }
@@ -76,10 +91,10 @@ bool page_size_fits(long n) {
 
 bool page_size_valid(const char* text) { return page_size_fits(read_decimal(text)); }
 
-bool check_page_size(const char* text) {
+bool check_page_size(OptionState& letters, const char* text) {
     long n = read_decimal(text);
     if (!page_size_fits(n)) return false;
-    option_state.new_file_columns = static_cast<int16_t>(n / 100);
-    option_state.new_file_lines = static_cast<int16_t>(n % 100);
+    letters.new_file_columns = static_cast<int16_t>(n / 100);
+    letters.new_file_lines = static_cast<int16_t>(n % 100);
     return true;
 }

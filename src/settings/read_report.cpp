@@ -1,31 +1,5 @@
 #include "settings/read_report.h"
 
-ReadReport read_report = nullptr;
-
-namespace {
-
-void* report_context = nullptr;
-long line_number = 0;
-const char* line_text = "";
-size_t line_length = 0;
-
-}  // namespace
-
-void set_read_report(ReadReport r, void* context) {
-    read_report = r;
-    report_context = context;
-}
-
-void begin_read_line(long number, const char* text, size_t length) {
-    line_number = number;
-    line_text = text;
-    line_length = length;
-}
-
-void report_read(ReadNote note) {
-    if (read_report) read_report(report_context, line_number, note, line_text, line_length);
-}
-
 bool read_note_ignores_line(ReadNote note) { return note <= READ_VALUE_OUT_OF_RANGE; }
 
 const char* read_note_text(ReadNote note) {

@@ -1,7 +1,7 @@
 // What reading the settings file leaves out or alters, line by line.  The
 // readers stay silent, as they must for the form; whoever wants to know (the
-// file check of the command line) installs a report and hears of every line
-// that reading ignores or changes.
+// file check of the command line) hands the reader a listener and hears of
+// every line that reading ignores or changes.
 #pragma once
 #include <cstddef>
 
@@ -36,18 +36,28 @@ enum ReadNote : int {
 // included).  A line may be reported more than once, for different reasons.
 using ReadReport = void (*)(void* context, long line_number, ReadNote note, const char* text, size_t length);
 
-// Installs a report (or none, with a null report) for the reads that follow.
-void set_read_report(ReadReport report, void* context);
+// Who listens to one read, and the line being read.  A reader is handed
+// one (or none) for the whole read.
+struct ReadListener {
+    ReadReport report = nullptr;
+    void* context = nullptr;
+    long line_number = 0;
+    const char* line_text = "";
+    size_t line_length = 0;
+
+    ReadListener(ReadReport r, void* c) : report(r), context(c) {}
+    void begin_line(long number, const char* text, size_t length) {
+        line_number = number;
+        line_text = text;
+        line_length = length;
+    }
+};
 
 // The readers' side.  Reading is fast without a report: a note is worked
 // out only when one listens.
-extern ReadReport read_report;
-inline bool read_report_wanted() { return read_report != nullptr; }
-// The line being read.
-void begin_read_line(long line_number, const char* text, size_t length);
-void report_read(ReadNote note);
-inline void note_read(ReadNote note) {
-    if (read_report) report_read(note);
+inline bool read_report_wanted(const ReadListener* heard) { return heard != nullptr && heard->report != nullptr; }
+inline void note_read(ReadListener* heard, ReadNote note) {
+    if (read_report_wanted(heard)) heard->report(heard->context, heard->line_number, note, heard->line_text, heard->line_length);
 }
 
 // The note in a few words ("ignored: before the first section marker").

@@ -229,6 +229,10 @@ struct SectionProgress {
     bool piece_is_long = false;
     char reported_bytes[PIECE_LINE_LIMIT];
     size_t reported_count = 0;
+    // What the option letters read so far have set; the settings take it
+    // when the whole file has been read (section 0 may come more than once).
+    OptionState letters;
+    ReadListener* heard = nullptr;  // who listens to this read, if anyone
 };
 
 const char* skip(const char* p, const char* bytes) {
@@ -248,12 +252,12 @@ const char* skip_blanks(const char* p) {
 }
 
 // copy_into_field, with a note when the text does not go in as it is.
-void copy_noted(char* field, size_t width, const char* text) {
-    if (read_report_wanted()) {
-        if (trimmed_length(text) > width) note_read(READ_TEXT_CUT);
+void copy_noted(ReadListener* heard, char* field, size_t width, const char* text) {
+    if (read_report_wanted(heard)) {
+        if (trimmed_length(text) > width) note_read(heard, READ_TEXT_CUT);
         for (size_t i = 0; i < width && text[i]; i++) {
             if (is_control_byte(static_cast<unsigned char>(text[i]))) {
-                note_read(READ_CONTROL_BYTE);
+                note_read(heard, READ_CONTROL_BYTE);
                 break;
             }
         }
@@ -261,75 +265,75 @@ void copy_noted(char* field, size_t width, const char* text) {
     copy_into_field(field, width, text);
 }
 
-void read_color_line(Settings& settings, const char* line) {
+void read_color_line(ReadListener* heard, Settings& settings, const char* line) {
     long k = read_decimal(line);
-    if (k < 0 || k > 7) return note_read(READ_NO_SUCH_COLOR_AREA);
+    if (k < 0 || k > 7) return note_read(heard, READ_NO_SUCH_COLOR_AREA);
     const char* p = skip(line + 1, "\t ");
-    if (p[0] == '\0') return note_read(READ_NO_VALUE);
+    if (p[0] == '\0') return note_read(heard, READ_NO_VALUE);
     char b0 = p[0], b1 = p[1];
-    if (!is_digit(b0) && !is_digit(b1)) return note_read(READ_NO_VALUE);
+    if (!is_digit(b0) && !is_digit(b1)) return note_read(heard, READ_NO_VALUE);
     int value = (b0 - 48) * 16 + (b1 - 48);
     // Only what the form can show is taken; otherwise the area keeps its value.
-    if (value < 0 || value / 16 > 3 || value % 16 > 7) return note_read(READ_VALUE_OUT_OF_RANGE);
+    if (value < 0 || value / 16 > 3 || value % 16 > 7) return note_read(heard, READ_VALUE_OUT_OF_RANGE);
     set_choice(settings, color_mode_item(static_cast<int>(k)), value / 16);
     set_choice(settings, color_item(static_cast<int>(k)), value % 16);
 }
 
-void read_tab_line(Settings& settings, const char* line) {
+void read_tab_line(ReadListener* heard, Settings& settings, const char* line) {
     const char* p = skip_blanks(line);
-    copy_noted(settings.tab_positions.bytes, 40, p);
+    copy_noted(heard, settings.tab_positions.bytes, 40, p);
 }
 
-void read_print_option_line(Settings& settings, const char* line) {
+void read_print_option_line(ReadListener* heard, Settings& settings, const char* line) {
     long n = read_decimal(line);
-    if (n < 0 || n > 8) return note_read(READ_NO_SUCH_PRINT_OPTION);
+    if (n < 0 || n >= PRINT_OPTION_COUNT) return note_read(heard, READ_NO_SUCH_PRINT_OPTION);
+    const PrintOption& option = print_option_table[static_cast<int>(n)];
     long v = read_decimal(skip(line + 1, "\t "));
-    if (v < print_option_table[n].lowest || v > print_option_table[n].highest)
-        return note_read(READ_VALUE_OUT_OF_RANGE);
-    set_print_option(settings, static_cast<int>(n), static_cast<int>(v));
+    if (v < option.lowest || v > option.highest) return note_read(heard, READ_VALUE_OUT_OF_RANGE);
+    set_print_option(settings, option.index, static_cast<int>(v));
 }
 
-void read_function_key_line(Settings& settings, const char* line) {
+void read_function_key_line(ReadListener* heard, Settings& settings, const char* line) {
     long key = read_decimal(line + 1) - 4;
-    if (key != 0 && key != 1) return note_read(READ_NO_SUCH_FUNCTION_KEY);
+    if (key != 0 && key != 1) return note_read(heard, READ_NO_SUCH_FUNCTION_KEY);
     int k = static_cast<int>(key);
     const char* p = skip(line + 2, " ");
-    if (*p == '\0') return note_read(READ_NO_VALUE);
+    if (*p == '\0') return note_read(heard, READ_NO_VALUE);
     p++;  // the opening double quote
     const char* token = skip(p, "\"\t");
     const char* end = token;
     while (*end && *end != '"' && *end != '\t') end++;
-    if (end == token) return note_read(READ_NO_VALUE);
+    if (end == token) return note_read(heard, READ_NO_VALUE);
     // A guide of blanks is kept blank; its command is still read, so that a
     // key saved with a blank guide does not lose its command.
     char guide[260];
     size_t length = std::min(static_cast<size_t>(end - token), sizeof guide - 1);
     std::memcpy(guide, token, length);
     guide[length] = '\0';
-    copy_noted(item_field(settings, function_key_guide_item(k)), 6, guide);
+    copy_noted(heard, item_field(settings, function_key_guide_item(k)), 6, guide);
     if (*end == '\0' || end[1] == '\0') return;  // no command
     const char* command = skip_blanks(end + 2);
-    if (*command) copy_noted(item_field(settings, function_key_command_item(k)), 40, command);
+    if (*command) copy_noted(heard, item_field(settings, function_key_command_item(k)), 40, command);
 }
 
-void read_help_file_line(Settings& settings, const char* line) {
+void read_help_file_line(ReadListener* heard, Settings& settings, const char* line) {
     long n = read_decimal(line);
-    if (n < 0 || n >= HELP_FILE_COUNT) return note_read(READ_NO_SUCH_HELP_FILE);
+    if (n < 0 || n >= HELP_FILE_COUNT) return note_read(heard, READ_NO_SUCH_HELP_FILE);
     const char* name = line + 1;
     while (*name && (*name == '"' || is_blank(*name))) name++;
     const char* end = name;
     while (*end && *end != '"' && !is_blank(*end)) end++;
-    if (end == name) return note_read(READ_NO_VALUE);
-    if (read_report_wanted()) {
+    if (end == name) return note_read(heard, READ_NO_VALUE);
+    if (read_report_wanted(heard)) {
         const char* rest = end;
         while (*rest && (*rest == '"' || is_blank(*rest))) rest++;
-        if (*rest) note_read(READ_NAME_ENDS_AT_BLANK);
+        if (*rest) note_read(heard, READ_NAME_ENDS_AT_BLANK);
     }
     char text[260];
     size_t length = std::min(static_cast<size_t>(end - name), sizeof text - 1);
     std::memcpy(text, name, length);
     text[length] = '\0';
-    copy_noted(item_field(settings, help_file_item(static_cast<int>(n))), 40, text);
+    copy_noted(heard, item_field(settings, help_file_item(static_cast<int>(n))), 40, text);
 }
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
@@ -372,33 +376,34 @@ size_t without_line_end(const char* bytes, size_t count) {
 // content, over a byte of the piece or the byte after the file's last piece
 // (which the buffer keeps free), and the section reader reads it there.
 void read_settings_piece(SectionProgress& at, Settings& settings, char* piece, size_t content) {
+    ReadListener* heard = at.heard;
     if (content == 0) return;
     piece[content] = '\0';
     if (piece[0] == '*') {  // a marker: its second byte names the section
         at.current_section = static_cast<unsigned char>(piece[1]);
         at.section_seen = true;
-        if (at.current_section < '0' || at.current_section > '5') note_read(READ_UNKNOWN_SECTION);
+        if (at.current_section < '0' || at.current_section > '5') note_read(heard, READ_UNKNOWN_SECTION);
         return;
     }
     const char* line = piece;
     // A line of blanks is passed over.  Only sections 0 and 2 take a line
     // that begins with a blank, and one without a letter changes nothing in
     // section 0, unless a report wants to hear of the line.
-    if ((at.current_section == '2' || read_report_wanted()) && trimmed_length(line) == 0)
-        return note_read(READ_BLANKS_ONLY);
-    if (read_report_wanted()) {
+    if ((at.current_section == '2' || read_report_wanted(heard)) && trimmed_length(line) == 0)
+        return note_read(heard, READ_BLANKS_ONLY);
+    if (read_report_wanted(heard)) {
         const size_t counted =
             at.piece_is_long ? at.reported_count : without_line_end(at.reported_bytes, at.reported_count);
-        if (content < counted) note_read(READ_LINE_ENDS_EARLY);
-        else if (at.piece_is_long) note_read(READ_LONG_LINE);
+        if (content < counted) note_read(heard, READ_LINE_ENDS_EARLY);
+        else if (at.piece_is_long) note_read(heard, READ_LONG_LINE);
     }
     switch (at.current_section) {
-    case '0': apply_option_line(line); break;
-    case '1': read_color_line(settings, line); break;
-    case '2': read_tab_line(settings, line); break;
-    case '3': read_print_option_line(settings, line); break;
-    case '4': read_function_key_line(settings, line); break;
-    case '5': read_help_file_line(settings, line); break;
+    case '0': apply_option_line(at.letters, line, heard); break;
+    case '1': read_color_line(heard, settings, line); break;
+    case '2': read_tab_line(heard, settings, line); break;
+    case '3': read_print_option_line(heard, settings, line); break;
+    case '4': read_function_key_line(heard, settings, line); break;
+    case '5': read_help_file_line(heard, settings, line); break;
     default: break;
     }
 }
@@ -429,9 +434,10 @@ struct PieceReader : SectionProgress {
     Settings* settings = nullptr;  // what the lines read set
 
     // Reading begins with the option letters as no letter has set them.
-    void start(Settings& into) {
+    void start(Settings& into, ReadListener* listener) {
         settings = &into;
-        load_defaults();
+        heard = listener;
+        letters = default_option_state;
         held = 0;
         line_number = 1;
         current_section = 0;
@@ -465,21 +471,21 @@ struct PieceReader : SectionProgress {
             read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
             held = 0;
         }
-        state_to_form(*settings);
+        letters_to_settings(letters, *settings);
     }
     void read_piece(char* piece, size_t length, bool read, size_t content) {
-        if (read_report_wanted()) report_piece(piece, length);
+        if (read_report_wanted(heard)) report_piece(piece, length);
         if (read) read_settings_piece(*this, *settings, piece, content);
-        else if (read_report_wanted() && !ends_line(piece[0])) note_read(ignored_line_note(*this, piece, reported_count));
+        else if (read_report_wanted(heard) && !ends_line(piece[0])) note_read(heard, ignored_line_note(*this, piece, reported_count));
     }
     void report_piece(const char* piece, size_t length) {
         const bool lf = piece[length - 1] == '\n';
         const bool cr_before_lf = lf && length >= 2 && piece[length - 2] == '\r';
         reported_count = std::min(length, PIECE_LINE_LIMIT);
         std::memcpy(reported_bytes, piece, reported_count);
-        begin_read_line(line_number, reported_bytes, reported_count);
+        heard->begin_line(line_number, reported_bytes, reported_count);
         piece_is_long = length - (lf ? 1 + cr_before_lf : 0) > PIECE_LINE_LIMIT;
-        if (!lf && length == PIECE_MAX) note_read(READ_LINE_SPLIT);
+        if (!lf && length == PIECE_MAX) note_read(heard, READ_LINE_SPLIT);
         line_number += lf;
     }
 };
@@ -516,20 +522,6 @@ const char* const color_line_formats[COLOR_AREA_COUNT] = {
     "7  %1d%1d : 行番号           %s色  %s",
 };
 
-const char* const print_line_formats[PRINT_OPTION_COUNT] = {
-    "0  %2d : 印刷ﾃﾞｰﾀ種別    0:外部  1:内部   2:短文",
-    "1  %2d : 墨字出力形式    0:２行  1:１行   2:１行おき",
-    // Index 2 takes two lines: the printer models do not fit on one.
-    ("2  %2d : プリンター機種  0:PCPR 1:ESC/P 2:FMPR 3:ESA721\n"
-     "                        4:NABCC 5:BT3000 6:翼 7:B.ｺﾒｯﾄ 8:TP32"),
-    "3  %2d : 左マージン",
-    "4  %2d : 点字印刷方法    0:片面  1:両面  2:表面  3:裏面",
-    "5  %2d : 印刷部数",
-    "6  %2d : 点字プリンター出力先  0:RS232C 1:ｾﾝﾄﾛ",
-    "7  %2d : 改頁コード      0:送る  1:送らない",
-    "8  %2d : １頁行数",
-};
-
 void write_color_lines(const Settings& settings, TextWriter& w) {
     for (int k = 0; k < COLOR_AREA_COUNT; k++) {
         const FormItem& mode_item = FormTable[color_mode_item(k)];
@@ -550,7 +542,7 @@ void write_print_option_lines(const Settings& settings, TextWriter& w) {
         ItemName item = print_option_table[i].item;
         long value = is_text_field(item) ? field_number(settings, item) : choice_of(settings, item);
         char line[160];
-        std::snprintf(line, sizeof line, print_line_formats[i], static_cast<int>(value));
+        std::snprintf(line, sizeof line, print_option_table[i].line, static_cast<int>(value));
         w.line(line);
     }
 }
@@ -729,9 +721,9 @@ void as_file_gives_back(int item, char* text, size_t width) {
     std::memcpy(text, number, width);
 }
 
-void read_settings_text(Settings& settings, const char* bytes, size_t count) {
+void read_settings_text(Settings& settings, const char* bytes, size_t count, ReadListener* heard) {
     PieceReader reader;
-    reader.start(settings);
+    reader.start(settings, heard);
     while (count > 0) {
         const size_t n = std::min(count, PieceReader::CHUNK);
         std::memcpy(reader.room(), bytes, n);
@@ -751,7 +743,7 @@ void keep_bytes(SettingsFile& f, const char* bytes, size_t count, size_t& kept) 
 
 }  // namespace
 
-bool read_located_settings_file(SettingsFile& f, Settings& settings) {
+bool read_located_settings_file(SettingsFile& f, Settings& settings, ReadListener* heard) {
     f.location.read_state = FileState{};
     f.location.seen = false;
     f.read_failure = READ_OPENED;
@@ -768,7 +760,7 @@ bool read_located_settings_file(SettingsFile& f, Settings& settings) {
     }
     f.file_was_read = true;
     PieceReader reader;
-    reader.start(settings);
+    reader.start(settings, heard);
     size_t size = 0;
     bool whole = false;
     for (;;) {
@@ -918,13 +910,13 @@ bool settings_file_is_read_only(const SettingsFile& f) {
 }
 
 const char* lock_note_text(const SettingsFile& f) {
-    static char text[160];
     if (f.lock_errno == 0) return nullptr;
     if (f.lock_directory_closed)
-        std::snprintf(text, sizeof text, "its directory cannot be opened for a lock (%s)", std::strerror(f.lock_errno));
+        std::snprintf(f.lock_note, sizeof f.lock_note, "its directory cannot be opened for a lock (%s)",
+                      std::strerror(f.lock_errno));
     else
-        std::snprintf(text, sizeof text, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
-    return text;
+        std::snprintf(f.lock_note, sizeof f.lock_note, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
+    return f.lock_note;
 }
 
 const char* save_error_text(const SettingsFile& f) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "settings/file_io.h"
+#include "settings/read_report.h"
 #include "settings/settings.h"
 
 constexpr int SHOWN_PATH_MAX = 65;
@@ -87,6 +88,8 @@ struct SettingsFile {
     // Why the last lock could not be had (an errno value), 0 when it was.
     int lock_errno = 0;
     bool lock_directory_closed = false;
+    // The words of lock_note_text, made when they are asked for.
+    mutable char lock_note[160] = "";
 };
 
 // Whether an argument names a settings file that can be used.
@@ -119,7 +122,8 @@ const char* path_error_text(const SettingsFile& file);
 // error, a directory): the settings then hold the defaults, or a part of the
 // file, not the user's settings, and must not be saved over it.
 // read_error_text() says why.
-bool read_located_settings_file(SettingsFile& file, Settings& settings);
+// With a listener, it hears of every line that reading ignores or changes.
+bool read_located_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard = nullptr);
 // Why the settings file could not be read ("Permission denied").
 const char* read_error_text(const SettingsFile& file);
 // The settings file as the last read_located_settings_file read it: its
@@ -137,7 +141,7 @@ const char* settings_path_text(const SettingsFile& file);
 
 // Feeds the settings text to the section readers, as the file reader does
 // (tests read from memory through this).
-void read_settings_text(Settings& settings, const char* bytes, size_t count);
+void read_settings_text(Settings& settings, const char* bytes, size_t count, ReadListener* heard = nullptr);
 
 // Whether a text field's text, once saved, reads back as it is: a file name
 // ends at its first blank or double quote, a guide at a double quote.  The

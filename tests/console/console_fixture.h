@@ -1,10 +1,11 @@
-// A scripted console in place of the terminal, with the edit mode back at
-// overwrite for every test.  The console knows nothing of the form.
+// A scripted console in place of the terminal, a screen presented on it and
+// the key readers over it.  The console knows nothing of the form.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/cell_grid.h"
 #include "console/console.h"
 #include "console/port.h"
 #include "console/scripted_port.h"
@@ -12,10 +13,11 @@
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EditMode = EDIT_OVERWRITE;
-        set_console_port(&port);
+        screen.set_plain_erase(true);
+        port.present(screen);
     }
-    void TearDown() override { set_console_port(nullptr); }
 
     ScriptedPort port;
+    CellGrid screen;
+    KeyReader reader{port};
 };

@@ -1,13 +1,14 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "editor/key_table.h"
 
 namespace {
 
 struct KeyCase {
     std::string keys;  // typed all at once
-    KeyCode choice;    // what read_choice_key gives
-    KeyCode text;      // what read_text_key gives
+    unsigned char choice;  // what read_choice_key gives
+    unsigned char text;    // what read_text_key gives
 };
 
 std::string bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
@@ -27,7 +28,7 @@ const KeyCase key_cases[] = {
     {"k", KEY_LEFT, 'k'}, {bytes({0, 0x4B}), KEY_LEFT, 'K'}, {"\x08", KEY_LEFT, KEY_BACKSPACE},
     // passed through
     {"\r", KEY_ENTER, KEY_ENTER}, {"y", 'Y', 'y'}, {"Y", 'Y', 'Y'}, {"q", 'Q', 'q'},
-    {"\x7F", KEY_DELETE, KEY_DELETE}, {"\x07", 7, 7}, {"1", '1', '1'}, {"z", 'Z', 'z'},
+    {"\x7F", KEY_DELETE, KEY_DELETE}, {"\x07", 7, KEY_DELETE},  // Ctrl+G deletes in a text field {"1", '1', '1'}, {"z", 'Z', 'z'},
     {"\x81", 0x81, 0x81}, {"\xE0", 0xE0, 0xE0}, {"\xB1", 0xB1, 0xB1},
     // the extended Delete key's code is the byte of S
     {bytes({0, 0x53}), KEY_LEFT, 'S'},
@@ -49,13 +50,13 @@ TEST_F(KeyReaderTest, KeyBytesGiveKeyCodes) {
     for (const KeyCase& c : key_cases) {
         for (bool text : {false, true}) {
             ScriptedPort keys(c.keys);
-            set_console_port(&keys);
-            KeyCode got = text ? read_text_key() : read_choice_key();
+            KeyReader keyboard(keys);
+            KeyCode got = text ? keyboard.read_text_key(text_key_map) : keyboard.read_choice_key(choice_key_map);
             EXPECT_EQ(got, text ? c.text : c.choice)
                 << (text ? "read_text_key" : "read_choice_key") << " of " << ::testing::PrintToString(c.keys);
             EXPECT_EQ(keys.keys_left(), 0u) << ::testing::PrintToString(c.keys);
             EXPECT_FALSE(keys.input_closed());
-            EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+            EXPECT_FALSE(keyboard.take_mode_switch());
         }
     }
 }
@@ -63,22 +64,22 @@ TEST_F(KeyReaderTest, KeyBytesGiveKeyCodes) {
 TEST_F(KeyReaderTest, EscapeTypedAloneIsNotJoinedWithTheNextKey) {
     port.type("\x1B");
     port.type("D");
-    EXPECT_EQ(read_choice_key(), KEY_ESCAPE);
-    EXPECT_EQ(read_choice_key(), KEY_RIGHT);
+    EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_ESCAPE);
+    EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_RIGHT);
 }
 
 TEST_F(KeyReaderTest, EndOfInputIsBreakForEver) {
     port.type("a");
-    EXPECT_EQ(read_text_key(), 'a');
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'a');
     EXPECT_FALSE(port.input_closed());
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(read_choice_key(), KEY_BREAK);
-        EXPECT_EQ(read_text_key(), KEY_BREAK);
+        EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_BREAK);
+        EXPECT_EQ(reader.read_text_key(text_key_map), KEY_BREAK);
     }
     EXPECT_TRUE(port.input_closed());
 }
 
-TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndTellIt) {
+TEST_F(KeyReaderTest, ToggleKeysAreToldAsTheModeSwitch) {
     struct Case {
         const char* keys;
         bool text_reader;
@@ -86,15 +87,12 @@ TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndTellIt) {
     const Case cases[] = {{"\x16", false}, {"\x16", true}, {"\x1BP", false}, {"\x03P", true}};
     for (const Case& c : cases) {
         ScriptedPort keys(c.keys);
-        set_console_port(&keys);
-        EditMode = EDIT_OVERWRITE;
-        KeyCode got = c.text_reader ? read_text_key() : read_choice_key();
+        KeyReader keyboard(keys);
+        KeyCode got = c.text_reader ? keyboard.read_text_key(text_key_map) : keyboard.read_choice_key(choice_key_map);
         EXPECT_EQ(got, KEY_NONE) << c.keys;
-        EXPECT_EQ(EditMode, EDIT_INSERT);
-        EXPECT_TRUE(take_mode_switch()) << c.keys;
-        EXPECT_FALSE(take_mode_switch()) << "told once";
-        // The indicator stands on the form, which the editor draws.
-        EXPECT_EQ(keys.output(), "") << c.keys;
+        // The switch, and the indicator on the form, are the editor's.
+        EXPECT_TRUE(keyboard.take_mode_switch()) << c.keys;
+        EXPECT_FALSE(keyboard.take_mode_switch()) << "told once";
         EXPECT_EQ(keys.keys_left(), 0u);
     }
 }
@@ -102,30 +100,32 @@ TEST_F(KeyReaderTest, ToggleKeysFlipTheModeAndTellIt) {
 TEST_F(KeyReaderTest, OnlyAModeSwitchIsToldAsOne) {
     // Ctrl+O is the byte of KEY_NONE, typed.
     port.type("\x0F");
-    EXPECT_EQ(read_choice_key(), KEY_NONE);
-    EXPECT_FALSE(take_mode_switch());
-    EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+    EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_NONE);
+    EXPECT_FALSE(reader.take_mode_switch());
     // What is told is the last key read: a switch not asked about is gone
     // once the next key has been read.
     port.type("\x16" "a");
-    EXPECT_EQ(read_text_key(), KEY_NONE);
-    EXPECT_EQ(read_text_key(), 'a');
-    EXPECT_FALSE(take_mode_switch());
-    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_NONE);
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'a');
+    EXPECT_FALSE(reader.take_mode_switch());
 }
 
 TEST_F(KeyReaderTest, TogglingTwiceRestoresOverwrite) {
     port.type("\x16\x16");
-    EXPECT_EQ(read_choice_key(), KEY_NONE);
-    EXPECT_EQ(read_choice_key(), KEY_NONE);
-    EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+    int16_t mode = EDIT_OVERWRITE;
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(reader.read_choice_key(choice_key_map), KEY_NONE);
+        ASSERT_TRUE(reader.take_mode_switch());
+        mode = switched_mode(mode);
+        EXPECT_EQ(mode, i == 0 ? EDIT_INSERT : EDIT_OVERWRITE);
+    }
 }
 
 TEST_F(KeyReaderTest, KeysTypedAheadSurviveAToggle) {
     port.type("\x16" "ab\x1B" "D\r");
-    EXPECT_EQ(read_text_key(), KEY_NONE);
-    EXPECT_EQ(read_text_key(), 'a');
-    EXPECT_EQ(read_text_key(), 'b');
-    EXPECT_EQ(read_text_key(), KEY_DELETE);
-    EXPECT_EQ(read_text_key(), KEY_ENTER);
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_NONE);
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'a');
+    EXPECT_EQ(reader.read_text_key(text_key_map), 'b');
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_DELETE);
+    EXPECT_EQ(reader.read_text_key(text_key_map), KEY_ENTER);
 }

@@ -1,66 +1,87 @@
 #include <cstring>
 
+#include "console/cell_grid.h"
 #include "console_fixture.h"
 
 using ScreenOutputTest = ConsoleTest;
 
-TEST_F(ScreenOutputTest, MoveCursorPutsRowFirstWithTwoDigitsAtLeast) {
+TEST_F(ScreenOutputTest, MoveCursorKeepsTheCursorOnTheScreen) {
     struct Case {
         int16_t column, row;
-        const char* bytes;
+        int want_column, want_row;
     };
     const Case cases[] = {
-        {30, 5, "\x1B[05;30H"}, {3, 23, "\x1B[23;03H"}, {1, 24, "\x1B[24;01H"},
-        {80, 25, "\x1B[25;80H"}, {100, 7, "\x1B[07;100H"},
+        {30, 5, 30, 5}, {3, 23, 3, 23}, {1, 24, 1, 24}, {80, 25, 80, 25},
+        {100, 7, 80, 7}, {0, 3, 1, 3}, {-1, 4, 1, 4}, {5, 30, 5, 25},
     };
     for (const Case& c : cases) {
-        port.clear_output();
-        move_cursor(c.column, c.row);
-        EXPECT_EQ(port.output(), c.bytes) << c.column << "," << c.row;
-        EXPECT_EQ(port.screen().column(), c.column > 80 ? 80 : c.column);
-        EXPECT_EQ(port.screen().row(), c.row);
+        move_cursor(screen, c.column, c.row);
+        EXPECT_EQ(screen.column(), c.want_column) << c.column << "," << c.row;
+        EXPECT_EQ(screen.row(), c.want_row) << c.column << "," << c.row;
+        EXPECT_EQ(cursor_column(screen), c.want_column);
+        EXPECT_EQ(cursor_row(screen), c.want_row);
     }
 }
 
-TEST_F(ScreenOutputTest, MoveCursorComposesInThePrintBuffer) {
-    std::strcpy(print_buffer, "not yet written");
-    move_cursor(3, 2);
-    EXPECT_STREQ(print_buffer, "\x1B[02;03H");
+TEST_F(ScreenOutputTest, TheCursorPastTheLastColumnIsReportedOnIt) {
+    move_cursor(screen, 79, 3);
+    console_write(screen, "ab");
+    EXPECT_EQ(screen.column(), 81);
+    EXPECT_EQ(cursor_column(screen), 80);
+    EXPECT_EQ(cursor_row(screen), 3);
 }
 
 TEST_F(ScreenOutputTest, WriteStopsAtTheFirstZeroAndPassesHighBytes) {
-    console_write("");
-    EXPECT_EQ(port.output(), "");
-    console_write("ab\0cd");
-    console_write("\x81\x9A\xFF\x80");
-    EXPECT_EQ(port.output(), std::string("ab\x81\x9A\xFF\x80"));
+    move_cursor(screen, 1, 1);
+    console_write(screen, "");
+    EXPECT_EQ(screen.column(), 1);
+    console_write(screen, "ab\0cd");
+    console_write(screen, "\x81\x9A\xFF\x80");
+    char bytes[2 * CellGrid::COLUMNS];
+    size_t n = screen.row_bytes(1, bytes);
+    EXPECT_EQ(std::string(bytes, 6), std::string("ab\x81\x9A\xFF\x80"));
+    EXPECT_EQ(std::string(bytes + 6, n - 6), std::string(CellGrid::COLUMNS - 6, ' '));
+    EXPECT_EQ(screen.cell(3, 1).kind, CELL_LEAD_HALF);
+    EXPECT_EQ(screen.cell(4, 1).kind, CELL_TRAIL_HALF);
+    EXPECT_EQ(screen.column(), 7);
 }
 
-TEST_F(ScreenOutputTest, AttributeWritersSendTheirSequencesOnly) {
+// Each writer sets the attribute the console's sequence sets, from the one in
+// force, and leaves the cursor where it was.
+TEST_F(ScreenOutputTest, AttributeWritersSetTheirAttributesOnly) {
     struct Case {
-        void (*writer)();
-        const char* bytes;
+        void (*writer)(CellGrid&);
+        uint8_t from, to;
     };
     const Case cases[] = {
-        {clear_screen, "\x1B[0;37m\x1B[2J"},
-        {set_normal, "\x1B[0;37m"},
-        {set_current_highlight, "\x1B[7;33m"},
-        {set_selected_highlight, "\x1B[7;36m"},
+        {set_normal, ATTR_REVERSE | ATTR_YELLOW, ATTR_NORMAL},
+        {set_current_highlight, ATTR_NORMAL, ATTR_REVERSE | ATTR_YELLOW},
+        {set_current_highlight, ATTR_BLINK | ATTR_GREEN, ATTR_BLINK | ATTR_REVERSE | ATTR_YELLOW},
+        {set_selected_highlight, ATTR_NORMAL, ATTR_REVERSE | ATTR_CYAN},
+        {set_yellow, ATTR_REVERSE | ATTR_CYAN, ATTR_YELLOW},
+        {set_cyan, ATTR_REVERSE | ATTR_YELLOW, ATTR_REVERSE | ATTR_CYAN},  // only the colour changes
+        {set_green, ATTR_REVERSE, ATTR_GREEN},
+        {set_red, ATTR_NORMAL, ATTR_RED},
     };
     for (const Case& c : cases) {
-        move_cursor(10, 4);
-        port.clear_output();
-        c.writer();
-        EXPECT_EQ(port.output(), c.bytes);
-        EXPECT_EQ(port.screen().column(), 10);
+        move_cursor(screen, 10, 4);
+        screen.set_attribute(c.from);
+        c.writer(screen);
+        EXPECT_EQ(screen.attribute(), c.to) << int(c.from);
+        EXPECT_EQ(screen.column(), 10);
+        EXPECT_EQ(screen.row(), 4);
     }
 }
 
-TEST(ConsolePortTest, WithoutAPortOutputIsDroppedAndInputIsAtItsEnd) {
-    set_console_port(nullptr);
-    ASSERT_NE(console_port(), nullptr);
-    console_write("nothing");
-    EXPECT_EQ(read_choice_key(), KEY_BREAK);
-    EXPECT_EQ(read_text_key(), KEY_BREAK);
-    EXPECT_TRUE(console_port()->input_closed());
+TEST_F(ScreenOutputTest, ClearingBlanksEveryCellInTheNormalAttribute) {
+    move_cursor(screen, 10, 4);
+    set_current_highlight(screen);
+    console_write(screen, "xy");
+    ring_bell(screen);
+    clear_screen(screen);
+    EXPECT_EQ(screen.attribute(), ATTR_NORMAL);
+    EXPECT_EQ(screen.cell(10, 4).lead, ' ');
+    EXPECT_EQ(screen.cell(10, 4).attribute, ATTR_NORMAL);
+    EXPECT_EQ(screen.column(), 12);  // the erase moves nothing
+    EXPECT_EQ(screen.bells(), 1);
 }

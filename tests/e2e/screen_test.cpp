@@ -52,7 +52,6 @@ std::string columns(const std::string& line, int from, int count) {
 // The form as kcfg shows it after reading `settings` from `dir`.
 void read_form(const std::string& dir) {
     form_settings = default_settings();
-    reset_navigation_choices();
     read_settings_file(settings_file, form_settings, dir.c_str());
 }
 

@@ -9,17 +9,10 @@
 
 void EditorTest::SetUp() {
     form_settings = default_settings();
-    reset_navigation_choices();
-    EditMode = EDIT_OVERWRITE;
-    choice_marks = false;
     set_settings_path(settings_file, "A:\\KUMO\\", PATH_RULE_DOS);
     port.reset();
-    set_console_port(&port);
-}
-
-void EditorTest::TearDown() {
-    set_console_port(nullptr);
-    choice_marks = false;
+    owned_editor = std::make_unique<Editor>(port, form_settings, settings_file);
+    editor = owned_editor.get();
 }
 
 void EditorTest::type(const std::vector<std::string>& bursts) {
@@ -27,7 +20,7 @@ void EditorTest::type(const std::vector<std::string>& bursts) {
 }
 
 std::string EditorTest::row_text(int row) {
-    char bytes[2 * ScreenModel::COLUMNS];
+    char bytes[2 * CellGrid::COLUMNS];
     size_t n = port.screen().row_bytes(row, bytes);
     while (n > 0 && bytes[n - 1] == ' ') n--;
     return std::string(bytes, n);
@@ -35,7 +28,7 @@ std::string EditorTest::row_text(int row) {
 
 std::string EditorTest::row_part(int row, int column, int count) {
     std::string out;
-    for (int c = column; c < column + count && c <= ScreenModel::COLUMNS; c++) {
+    for (int c = column; c < column + count && c <= CellGrid::COLUMNS; c++) {
         const ScreenCell& cell = port.screen().cell(c, row);
         if (cell.kind == CELL_TRAIL_HALF) continue;
         out += static_cast<char>(cell.lead);
@@ -44,24 +37,38 @@ std::string EditorTest::row_part(int row, int column, int count) {
     return out;
 }
 
+static char attribute_letter(uint8_t attribute);
+
+std::string EditorTest::attributes(int row, int column, int count) {
+    std::string letters;
+    for (int c = column; c < column + count && c <= CellGrid::COLUMNS; c++)
+        letters += attribute_letter(port.screen().cell(c, row).attribute);
+    return letters;
+}
+
+std::vector<int> rows_in(uint32_t rows) {
+    std::vector<int> list;
+    for (int row = 1; row <= CellGrid::ROWS; row++)
+        if (rows & (1u << (row - 1))) list.push_back(row);
+    return list;
+}
+
 void EditorTest::set_field(int item, const char* value) {
     char* bytes = item_field(form_settings, item);
     std::memset(bytes, ' ', static_cast<size_t>(FormTable[item].width));
     copy_into_field(bytes, static_cast<size_t>(FormTable[item].width), value);
 }
 
-std::string EditorTest::field(int item) { return std::string(item_field(form_settings, item), static_cast<size_t>(FormTable[item].width)); }
+std::string EditorTest::field(int item) {
+    return std::string(item_field(form_settings, item), static_cast<size_t>(FormTable[item].width));
+}
 
 std::string EditorTest::display(int item) {
     char text[DISPLAY_STRING_MAX];
     return std::string(text, static_cast<size_t>(display_string(form_settings, item, text)));
 }
 
-void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out) {
-    out.reset();
-    std::string written = port.output_until_key(index);
-    out.feed(written.data(), written.size());
-}
+void screen_before_key(ScriptedPort& port, size_t index, CellGrid& out) { out = port.screen_at_key(index); }
 
 std::string to_utf8(const std::string& cp932) { return cp932_as_utf8(cp932); }
 
@@ -72,10 +79,10 @@ static char attribute_letter(uint8_t attribute) {
     return letter;
 }
 
-std::string render_screen(ScreenModel& screen) {
+std::string render_screen(const CellGrid& screen) {
     std::ostringstream text;
-    char bytes[2 * ScreenModel::COLUMNS];
-    for (int row = 1; row <= ScreenModel::ROWS; row++) {
+    char bytes[2 * CellGrid::COLUMNS];
+    for (int row = 1; row <= CellGrid::ROWS; row++) {
         size_t n = screen.row_bytes(row, bytes);
         while (n > 0 && bytes[n - 1] == ' ') n--;
         char number[8];
@@ -83,9 +90,9 @@ std::string render_screen(ScreenModel& screen) {
         text << number << to_utf8(std::string(bytes, n)) << "\n";
     }
     text << "attributes (. normal, lower case colours krgybmcw, upper case reverse)\n";
-    for (int row = 1; row <= ScreenModel::ROWS; row++) {
+    for (int row = 1; row <= CellGrid::ROWS; row++) {
         std::string letters;
-        for (int column = 1; column <= ScreenModel::COLUMNS; column++)
+        for (int column = 1; column <= CellGrid::COLUMNS; column++)
             letters += attribute_letter(screen.cell(column, row).attribute);
         while (!letters.empty() && letters.back() == '.') letters.pop_back();
         char number[8];
@@ -95,24 +102,6 @@ std::string render_screen(ScreenModel& screen) {
     text << "cursor " << screen.column() << "," << screen.row() << " attribute "
          << attribute_letter(screen.attribute()) << "\n";
     return text.str();
-}
-
-std::string render_bytes(const std::string& bytes) {
-    std::string visible;
-    for (size_t i = 0; i < bytes.size(); i++) {
-        unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (b == 0x1B) {
-            // A line of its own for every cursor move keeps the capture readable.
-            size_t end = bytes.find_first_of("HJKmn", i + 2);
-            if (end != std::string::npos && bytes[end] == 'H') visible += "\n";
-            visible += "\\e";
-        } else if (b == 0x07) {
-            visible += "\\a";
-        } else {
-            visible += static_cast<char>(b);
-        }
-    }
-    return to_utf8(visible) + "\n";
 }
 
 void expect_golden(const std::string& name, const std::string& actual) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ inline SettingsFile settings_file;
 
 class EditorTest : public ::testing::Test {
 protected:
+    // A fresh form and editor, as after reading no settings file; called
+    // again by tests that try several cases.
     void SetUp() override;
-    void TearDown() override;
 
     // Bursts of keys, each typed after a pause (an Escape that must stand
     // alone ends its burst).
@@ -32,22 +34,27 @@ protected:
     std::string row_text(int row);
     // The row's bytes from `column` on, `count` columns (not trimmed).
     std::string row_part(int row, int column, int count);
+    // One letter for the attribute of each of `count` cells from `column`:
+    // "." normal, lower case colours krgybmcw, upper case in reverse video.
+    std::string attributes(int row, int column, int count);
     void set_field(int item, const char* value);
     std::string field(int item);
     // A text field as the form shows it: "[", its value, "]" and its unit.
     static std::string display(int item);
 
     ScriptedPort port;
+    std::unique_ptr<Editor> owned_editor;
+    Editor* editor = nullptr;
 };
 
 // The screen as it was just before script byte `index` was read.
-void screen_before_key(const ScriptedPort& port, size_t index, ScreenModel& out);
+void screen_before_key(ScriptedPort& port, size_t index, CellGrid& out);
+// The rows in a mask of rows (bit r - 1 for row r).
+std::vector<int> rows_in(uint32_t rows);
 // CP932 to UTF-8, so that failures and golden files can be read.
 std::string to_utf8(const std::string& cp932);
 // The whole screen as text, then one attribute letter for each cell, then
 // the cursor.
-std::string render_screen(ScreenModel& screen);
-// Escape and bell bytes made visible, a line break before each cursor move.
-std::string render_bytes(const std::string& bytes);
+std::string render_screen(const CellGrid& screen);
 // Compares with tests/editor/golden/<name>; KCFG_UPDATE_GOLDEN=1 rewrites it.
 void expect_golden(const std::string& name, const std::string& actual);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ protected:
     // Runs the form until the keys are used up (the end of input is a break).
     int run(const std::vector<std::string>& bursts) {
         type(bursts);
-        return edit_form(form_settings, settings_file);
+        return editor->edit_form();
     }
     std::string page_title() { return row_text(3).substr(2); }
     int prompts() {
@@ -89,32 +90,18 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         SCOPED_TRACE(c.what);
         SetUp();
         EXPECT_EQ(run(c.bursts), 0);
-        EXPECT_EQ(current_item, c.item);
+        EXPECT_EQ(editor->current_item(), c.item);
         EXPECT_EQ(port.screen().bells(), c.bells);
         EXPECT_EQ(page_title(), FormTable[c.page_title].texts[0]);
         EXPECT_EQ(prompts(), 0);
     }
 }
 
-namespace {
-
-// The rows of every cursor move in a piece of output.
-std::vector<int> rows_moved_to(const std::string& out) {
-    std::vector<int> rows;
-    for (size_t at = 0; (at = out.find("\x1B[", at)) != std::string::npos; at += 2) {
-        size_t end = out.find_first_not_of("0123456789;", at + 2);
-        if (end != std::string::npos && out[end] == 'H') rows.push_back(std::stoi(out.substr(at + 2)));
-    }
-    return rows;
-}
-
-}  // namespace
-
 TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
     // Down through the whole form, text fields included; a note label is
     // passed within the same key, and Down on item 88 does nothing.
     run({repeat(DOWN, 85)});
-    ASSERT_EQ(current_item, 88);
+    ASSERT_EQ(editor->current_item(), 88);
     int pages_drawn = 0;
     int16_t item = 3;
     for (size_t key = 0; key < 85; key++) {
@@ -125,32 +112,46 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
             item++;
         }
         rows.push_back(FormTable[item].row);
-        std::string out = port.output_for_key(key);
-        if (out.find("\x1B[2J") != std::string::npos) {
+        uint32_t drawn = port.rows_for_key(key);
+        if (drawn == (1u << CellGrid::ROWS) - 1) {  // a page drawn
             pages_drawn++;
             continue;
         }
-        for (int row : rows_moved_to(out))
+        for (int row : rows_in(drawn))
             EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end())
                 << "row " << row << " written by key " << key << ", reaching item " << item;
         if (rows.front() == 88) {
-            EXPECT_EQ(out, "");
+            EXPECT_EQ(drawn, 0u);
+            EXPECT_EQ(port.output_for_key(key), "");
         }
     }
     EXPECT_EQ(pages_drawn, 4);
 }
 
-TEST_F(NavigationTest, TheBytesOfAMoveFromItemThreeToItemFour) {
+TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
     set_choice(form_settings, 3, 1);
     set_choice(form_settings, 4, 2);
     run({DOWN});
-    EXPECT_EQ(port.output_for_key(0),
-              // item 3 loses its indicator, its selected cell back to cyan
-              "\x1B[05;27H\x1B[0;37m   "
-              " 6点(ﾛｰﾏｼﾞ) \x1B[0;37m\x1B[7;36m 英数ｶﾅ \x1B[0;37m ﾛｰﾏ字 \x1B[0;37m 6点(ｶﾅ) \x1B[0;37m"
-              // item 4 gets it, its selected cell in yellow, the cursor on that cell
-              "\x1B[05;66H\x1B[0;32m★ \x1B[0;37m"
-              " 0 \x1B[0;37m 1 \x1B[0;37m\x1B[7;33m 2 \x1B[0;37m 3 \x1B[0;37m\x1B[05;75H");
+    EXPECT_EQ(rows_in(port.rows_for_key(0)), std::vector<int>{5});
+    const CellGrid& screen = port.screen_at_key(1);  // the end of input, after the move
+    auto text = [&](int column, int count) {
+        std::string out;
+        for (int c = column; c < column + count; c++) {
+            const ScreenCell& cell = screen.cell(c, 5);
+            if (cell.kind == CELL_TRAIL_HALF) continue;
+            out += static_cast<char>(cell.lead);
+            if (cell.kind == CELL_LEAD_HALF) out += static_cast<char>(cell.trail);
+        }
+        return out;
+    };
+    // Item 3 loses its indicator, its selected cell back to cyan; item 4
+    // gets it, its selected cell in yellow, the cursor on that cell.
+    EXPECT_EQ(text(27, 54), "    6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ★  0  1  2  3 ");
+    EXPECT_EQ(attributes(5, 27, 54), std::string(3 + 12, '.') + std::string(8, 'C') + std::string(16, '.') + "ggg" +
+                                         std::string(6, '.') + "YYY...");
+    EXPECT_EQ(screen.column(), 75);
+    EXPECT_EQ(screen.row(), 5);
+    EXPECT_EQ(screen.attribute(), ATTR_NORMAL);
 }
 
 TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
@@ -158,20 +159,20 @@ TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
     run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
     EXPECT_EQ(choice_of(form_settings, 6), 6);
     EXPECT_EQ(choice_of(form_settings, 7), 0);
-    EXPECT_EQ(current_item, 7);
+    EXPECT_EQ(editor->current_item(), 7);
     EXPECT_EQ(port.screen().bells(), 0);
     // The last step: only item 7's row, its indicator drawn again in place.
-    std::string last = port.output_for_key(13);
-    EXPECT_EQ(last.substr(0, 26), "\x1B[09;27H\x1B[0;37m   \x1B[09;27H");
-    for (int row : rows_moved_to(last)) EXPECT_EQ(row, 9);
+    EXPECT_EQ(rows_in(port.rows_for_key(13)), std::vector<int>{9});
+    EXPECT_EQ(row_part(9, 27, 3), "★ ");
+    EXPECT_EQ(attributes(9, 27, 3), "ggg");
     EXPECT_EQ(port.screen().cell(30, 9).attribute, ATTR_REVERSE | 3);
 }
 
 TEST_F(NavigationTest, ATogglePressedOnAChoiceRedrawsOnlyTheIndicator) {
     run({"\x16"});
-    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
     EXPECT_EQ(row_part(5, 27, 2), "☆");
-    EXPECT_EQ(current_item, 3);
+    EXPECT_EQ(editor->current_item(), 3);
 }
 
 class SavePromptTest : public NavigationTest {
@@ -202,8 +203,8 @@ TEST_F(SavePromptTest, Answers) {
         SetUp();
         EXPECT_EQ(exit_and_answer(c.answers), c.result);
         EXPECT_EQ(prompts(), c.prompts);
-        EXPECT_EQ(current_item, 21);
-        EXPECT_EQ(shown_choice(form_settings, 21), 1);
+        EXPECT_EQ(editor->current_item(), 21);
+        EXPECT_EQ(editor->shown_choice(21), 1);
         EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
         EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
     }
@@ -211,11 +212,10 @@ TEST_F(SavePromptTest, Answers) {
 
 TEST_F(SavePromptTest, ThePromptOnRow24) {
     exit_and_answer({"Y"});
-    EXPECT_NE(port.output().find("\x1B[24;01H\x1B[0;33m\x07\"A:\\KUMO\\KUMO.DEF\"作成しますか Y:する N:入力に戻る Q:しない ? "
-                                 "\x07\x1B[0;37m"),
-              std::string::npos);
     EXPECT_EQ(row_text(24), "\"A:\\KUMO\\KUMO.DEF\"作成しますか Y:する N:入力に戻る Q:しない ?");
-    EXPECT_EQ(port.screen().cell(1, 24).attribute, 3);  // yellow
+    // All of it yellow, its last blank too; the normal attribute after it.
+    EXPECT_EQ(attributes(24, 1, 63), std::string(62, 'y') + ".");
+    EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL);
     // Right and Enter on the navigation row ring; the prompt twice more.
     EXPECT_EQ(port.screen().bells(), 4);
     EXPECT_EQ(port.screen().column(), 63);
@@ -224,8 +224,11 @@ TEST_F(SavePromptTest, ThePromptOnRow24) {
 
 TEST_F(SavePromptTest, NoBlanksRowTwentyFourAndMarksTheNavigationRowAgain) {
     exit_and_answer({"N"});
-    std::string after_no = port.output_for_key(3);
-    EXPECT_EQ(after_no.substr(0, 11), "\x1B[24;01H\x1B[K");
+    const CellGrid& after_no = port.screen_at_key(4);
+    for (int column = 1; column <= CellGrid::COLUMNS; column++) {
+        EXPECT_EQ(after_no.cell(column, 24).lead, ' ') << column;
+        EXPECT_EQ(after_no.cell(column, 24).attribute, ATTR_NORMAL) << column;
+    }
     EXPECT_EQ(row_text(24), "");
     EXPECT_EQ(row_part(21, 27, 2), "★");
     EXPECT_EQ(port.screen().cell(38, 21).attribute, ATTR_REVERSE | 3);  // "終  了" current
@@ -234,7 +237,7 @@ TEST_F(SavePromptTest, NoBlanksRowTwentyFourAndMarksTheNavigationRowAgain) {
 
 TEST_F(SavePromptTest, TheModeSwitchWorksAtThePrompt) {
     exit_and_answer({"\x16Y"});
-    EXPECT_EQ(EditMode, EDIT_INSERT);
+    EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
     EXPECT_EQ(row_part(21, 27, 2), "☆");
     EXPECT_EQ(port.screen().column(), 63);  // back after the prompt
     EXPECT_EQ(port.screen().row(), 24);
@@ -308,7 +311,7 @@ protected:
         save_results = results;
         save_calls.clear();
         type(join({ESC, RIGHT + "\r"}, answers));
-        return edit_form(form_settings, settings_file, scripted_save);
+        return editor->edit_form(scripted_save);
     }
     int failures() {
         int count = 0;
@@ -353,14 +356,26 @@ TEST_F(SavingTest, WhatTheEditorDoesWithEachOutcome) {
         EXPECT_EQ(save_calls, c.calls);
         EXPECT_EQ(questions(), c.questions);
         EXPECT_EQ(failures(), c.failures);
-        EXPECT_EQ(current_item, 21);  // editing goes on, if at all, on the page's last row
+        EXPECT_EQ(editor->current_item(), 21);  // editing goes on, if at all, on the page's last row
     }
 }
 
 TEST_F(SavingTest, TheQuestionOnRow24IsRed) {
     save_and_answer({SAVE_CHANGED_ON_DISK, SAVE_OK}, {"Y", "Y"});
-    EXPECT_NE(port.output().find(std::string("\x1B[24;01H\x1B[0;31m\x07") + overwrite_question + " \x07\x1B[K\x1B[0;37m"),
-              std::string::npos);
+    // Over the save prompt, which was longer: all of the question and its
+    // blank in red, the rest of the row erased, a bell before and after it.
+    const CellGrid& asked = port.screen_at_key(4);
+    const CellGrid& prompted = port.screen_at_key(3);
+    EXPECT_EQ(asked.bells() - prompted.bells(), 2);
+    int length = static_cast<int>(std::strlen(overwrite_question)) + 1;
+    for (int column = 1; column <= CellGrid::COLUMNS; column++) {
+        EXPECT_EQ(asked.cell(column, 24).attribute, column <= length ? 1 : ATTR_NORMAL) << column;
+        if (column > length) {
+            EXPECT_EQ(asked.cell(column, 24).lead, ' ') << column;
+        }
+    }
+    EXPECT_EQ(asked.attribute(), ATTR_NORMAL);
+    EXPECT_EQ(asked.column(), length + 1);
     EXPECT_EQ(row_text(24), overwrite_question);
     EXPECT_EQ(port.screen().cell(1, 24).attribute, 1);  // red
     EXPECT_EQ(port.screen().row(), 24);
@@ -369,9 +384,9 @@ TEST_F(SavingTest, TheQuestionOnRow24IsRed) {
 TEST_F(SavingTest, AfterAFailureEditingGoesOnOnThePagesLastRow) {
     save_and_answer({SAVE_WRITE_FAILED}, {"Y", " "});
     // The message stays until a key is pressed ...
-    ScreenModel before_key;
+    CellGrid before_key;
     screen_before_key(port, 4, before_key);
-    char bytes[2 * ScreenModel::COLUMNS];
+    char bytes[2 * CellGrid::COLUMNS];
     std::string row(bytes, before_key.row_bytes(24, bytes));
     EXPECT_EQ(row.substr(0, 14), "保存できません");
     EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red

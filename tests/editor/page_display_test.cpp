@@ -23,32 +23,41 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
     fill_sample_values();
     for (int page = 0; page < PAGE_COUNT; page++) {
         ScriptedPort screen;
-        set_console_port(&screen);
-        draw_page(form_settings, settings_file, page_first_item[page]);
-        std::string page_bytes = screen.output();
-        current_item = static_cast<int16_t>(page_first_item[page] + 1);
-        mark_current_item(form_settings);
+        Editor page_editor(screen, form_settings, settings_file);
+        page_editor.draw_page(page_first_item[page]);
+        page_editor.set_current_item(static_cast<int16_t>(page_first_item[page] + 1));
+        page_editor.mark_current_item();
         std::string name = "page" + std::to_string(page) + ".txt";
-        expect_golden(name, render_screen(screen.screen()) + "\nbytes of draw_page:\n" + render_bytes(page_bytes));
+        expect_golden(name, render_screen(screen.screen()));
         EXPECT_EQ(screen.screen().bells(), 0);
     }
 }
 
-TEST_F(PageDisplayTest, HeaderLinesAreWrittenInTheirOrderAndAttributes) {
-    draw_page(form_settings, settings_file, 2);
-    const std::string& out = port.output();
-    std::string head = std::string("\x1B[0;37m\x1B[2J\x1B[01;16H\x1B[0;33m") + FormTable[0].texts[0] +
-                       "\x1B[02;03H\x1B[36m《" + settings_file.shown_path + "》\x1B[0;37m\x1B[02;53H" + FormTable[1].texts[0] +
-                       "\x1B[03;03H入力、画面表示関係\x1B[03;00H\x1B[05;05H";
-    EXPECT_EQ(out.substr(0, head.size()), head);
-    std::string help = "\x1B[23;03H\x1B[0;32m [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動\x1B[0;37m";
-    ASSERT_GE(out.size(), help.size());
-    EXPECT_EQ(out.substr(out.size() - help.size()), help);
+TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
+    editor->draw_page(2);
+    struct Case {
+        int row, column;
+        std::string text;
+        char attribute;  // of every cell of the text
+    };
+    const Case cases[] = {
+        {1, 16, FormTable[0].texts[0], 'y'},
+        {2, 3, std::string("《") + settings_file.shown_path + "》", 'c'},
+        {2, 53, FormTable[1].texts[0], '.'},
+        {3, 3, "入力、画面表示関係", '.'},
+        {23, 3, " [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動", 'g'},
+    };
+    for (const Case& c : cases) {
+        int width = static_cast<int>(c.text.size());
+        EXPECT_EQ(row_part(c.row, c.column, width), c.text) << c.row;
+        EXPECT_EQ(attributes(c.row, c.column, width), std::string(static_cast<size_t>(width), c.attribute)) << c.row;
+    }
+    EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL);  // after the help line
 }
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
     set_choice(form_settings, 3, 2);
-    draw_page(form_settings, settings_file, 2);
+    editor->draw_page(2);
     // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
@@ -56,8 +65,8 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // cyan
     EXPECT_EQ(port.screen().cell(57, 5).attribute, ATTR_NORMAL);
 
-    current_item = 3;
-    mark_current_item(form_settings);
+    editor->set_current_item(3);
+    editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), 50);
     EXPECT_EQ(port.screen().row(), 5);
     for (int column = 50; column <= 56; column++)
@@ -67,9 +76,9 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
 }
 
 TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
-    draw_page(form_settings, settings_file, 2);
-    current_item = 4;
-    mark_current_item(form_settings);
+    editor->draw_page(2);
+    editor->set_current_item(4);
+    editor->mark_current_item();
     // The indicator right after item 3's last cell, the four cells to 80.
     EXPECT_EQ(row_part(5, 66, 15), "★  0  1  2  3 ");
     EXPECT_EQ(row_part(5, 65, 1), " ");
@@ -79,37 +88,62 @@ TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
 TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
     struct Case {
         int16_t item, selection;
-        const char* bytes;
+        int row;
+        const char* text;  // from column 27, the indicator's first
+        const char* attributes;
+        int cursor_column;
     };
     const Case cases[] = {
-        {9, 1, "\x1B[11;27H\x1B[0;32m★ \x1B[0;37m す  る \x1B[0;37m\x1B[7;33m し な い \x1B[0;37m\x1B[11;38H"},
-        {44, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m\x1B[08;30H"},  // a note label: the indicator only
-        {43, 0, "\x1B[08;27H\x1B[0;32m★ \x1B[0;37m [10]字 "},     // a text field: left to its editor
+        {9, 1, 11, "★  す  る  し な い ", "ggg........YYYYYYYYYY", 38},
+        {44, 0, 8, "★ ", "ggg", 30},                 // a note label: the indicator only
+        {43, 0, 8, "★  [10]字 ", "ggg........", 38},  // a text field: left to its editor
     };
     for (const Case& c : cases) {
+        SetUp();
         set_choice(form_settings, c.item, c.selection);
-        current_item = c.item;
-        port.clear_output();
-        mark_current_item(form_settings);
-        EXPECT_EQ(port.output(), c.bytes) << c.item;
+        editor->set_current_item(c.item);
+        editor->screen().take_changed_rows();
+        editor->mark_current_item();
+        EXPECT_EQ(rows_in(editor->screen().take_changed_rows()), std::vector<int>{c.row}) << c.item;
+        int width = static_cast<int>(std::strlen(c.attributes));
+        EXPECT_EQ(row_part(c.row, 27, width), c.text) << c.item;
+        EXPECT_EQ(attributes(c.row, 27, width), c.attributes) << c.item;
+        std::string whole = std::string(26, ' ') + c.text;
+        while (whole.back() == ' ') whole.pop_back();
+        EXPECT_EQ(row_text(c.row), whole) << "nothing after it, " << c.item;
+        EXPECT_EQ(port.screen().column(), c.cursor_column) << c.item;
+        EXPECT_EQ(port.screen().row(), c.row) << c.item;
+        EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL) << c.item;
     }
 }
 
 TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
     struct Case {
         int16_t previous, current;
-        const char* bytes;
+        int row;
+        const char* text;  // from column 27
+        const char* attributes;
     };
     const Case cases[] = {
-        {9, 10, "\x1B[11;27H\x1B[0;37m   \x1B[7;36m す  る \x1B[0;37m し な い \x1B[0;37m"},
-        {9, 9, "\x1B[11;27H\x1B[0;37m   "},   // the same item is marked again next
-        {20, 21, "\x1B[20;27H\x1B[0;37m   "},  // a text field was restored by its editor
-        {44, 45, "\x1B[08;27H\x1B[0;37m   "},
+        {9, 10, 11, "    す  る  し な い ", "...CCCCCCCC.........."},
+        {9, 9, 11, "   ", "..."},   // the same item is marked again next
+        {20, 21, 20, "   ", "..."},  // a text field was restored by its editor
+        {44, 45, 8, "   ", "..."},
     };
     for (const Case& c : cases) {
-        port.clear_output();
-        unmark_item(form_settings, c.previous, c.current);
-        EXPECT_EQ(port.output(), c.bytes) << c.previous;
+        SetUp();
+        // Whatever stood there before.
+        move_cursor(editor->screen(), 27, static_cast<int16_t>(c.row));
+        set_red(editor->screen());
+        console_write(editor->screen(), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+        editor->screen().take_changed_rows();
+        editor->unmark_item(c.previous, c.current);
+        EXPECT_EQ(rows_in(editor->screen().take_changed_rows()), std::vector<int>{c.row}) << c.previous;
+        int width = static_cast<int>(std::strlen(c.attributes));
+        EXPECT_EQ(row_part(c.row, 27, width), c.text) << c.previous;
+        EXPECT_EQ(attributes(c.row, 27, width), c.attributes) << c.previous;
+        EXPECT_EQ(row_part(c.row, 27 + width, 1), "x") << "nothing after it, " << c.previous;
+        EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL) << c.previous;
     }
 }
 
@@ -118,11 +152,11 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
 TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 2);
     set_choice(form_settings, ITEM_DATA_FORMAT, 0);
-    draw_page(form_settings, settings_file, page_first_item[0]);
+    editor->draw_page(page_first_item[0]);
     std::string row5 = row_text(5), row8 = row_text(8);
     port.reset();
-    choice_marks = true;
-    draw_page(form_settings, settings_file, page_first_item[0]);
+    editor->set_choice_marks(true);
+    editor->draw_page(page_first_item[0]);
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ [ﾛｰﾏ字] 6点(ｶﾅ) ");
     for (int column = 50; column <= 56; column++)
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // still reverse cyan
@@ -136,22 +170,22 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     EXPECT_EQ(row_part(8, 30, 6), "[点字]");
 
     // The current item: the cursor on the choice's first character.
-    current_item = ITEM_KEY_INPUT_METHOD;
-    mark_current_item(form_settings);
+    editor->set_current_item(ITEM_KEY_INPUT_METHOD);
+    editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), 51);
     EXPECT_EQ(port.screen().row(), 5);
     EXPECT_EQ(row_part(5, 50, 7), "[ﾛｰﾏ字]");
     EXPECT_EQ(port.screen().cell(51, 5).attribute, ATTR_REVERSE | 3);  // yellow
     // Left: the mark goes back to blanks, the next cell gets it.
-    unmark_item(form_settings, ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
+    editor->unmark_item(ITEM_KEY_INPUT_METHOD, ITEM_KEY_INPUT_METHOD);
     set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
-    mark_current_item(form_settings);
+    editor->mark_current_item();
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ) [英数ｶﾅ] ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().column(), 43);
     // A note label has no choice: the cursor stays at its value column.
-    current_item = ITEM_LEFT_MARGIN_NOTE;
-    draw_page(form_settings, settings_file, page_first_item[2]);
-    mark_current_item(form_settings);
+    editor->set_current_item(ITEM_LEFT_MARGIN_NOTE);
+    editor->draw_page(page_first_item[2]);
+    editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), FormTable[ITEM_LEFT_MARGIN_NOTE].value_column);
 }
 
@@ -159,7 +193,7 @@ TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
     std::memcpy(settings_file.shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
     settings_file.shown_path[SHOWN_PATH_MAX] = '\0';
-    draw_page(form_settings, settings_file, 22);
+    editor->draw_page(22);
     std::string row = row_text(2);
     EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);
     EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan
@@ -167,7 +201,7 @@ TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
 }
 
 // Where the indicator of an item stands and what it shows.
-static std::string indicator_at(ScreenModel& screen, int column, int row) {
+static std::string indicator_at(CellGrid& screen, int column, int row) {
     const ScreenCell& cell = screen.cell(column, row);
     return std::string{static_cast<char>(cell.lead), static_cast<char>(cell.trail)};
 }
@@ -180,12 +214,12 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
     const Case cases[] = {{"\x16", false}, {"\x16", true}, {"\x1BP", false}, {"\x03P", true}};
     for (const Case& c : cases) {
         port.reset(c.keys);
-        EditMode = EDIT_OVERWRITE;
-        current_item = 3;
-        move_cursor(44, 9);
-        KeyCode got = c.text_reader ? text_key() : choice_key();
+        editor->set_edit_mode(EDIT_OVERWRITE);
+        editor->set_current_item(3);
+        move_cursor(editor->screen(), 44, 9);
+        KeyCode got = c.text_reader ? editor->text_key() : editor->choice_key();
         EXPECT_EQ(got, KEY_NONE) << c.keys;
-        EXPECT_EQ(EditMode, EDIT_INSERT);
+        EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
         // Item 3: value column 30 on row 5, so the indicator takes 27 to 29.
         EXPECT_EQ(indicator_at(port.screen(), 27, 5), "☆");
         EXPECT_EQ(port.screen().cell(27, 5).attribute, 2);  // green
@@ -197,26 +231,31 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
     }
 }
 
-TEST_F(PageDisplayTest, AModeSwitchWritesQueriesThenTheIndicator) {
-    current_item = 30;  // value column 30, row 12
-    move_cursor(33, 12);
+TEST_F(PageDisplayTest, AModeSwitchInAFieldDrawsOnlyTheIndicator) {
+    editor->set_current_item(30);  // value column 30, row 12
+    move_cursor(editor->screen(), 33, 12);
     port.type("\x16");
-    port.clear_output();
-    text_key();
-    EXPECT_EQ(port.output(), "\x1B[6n\x1B[6n\x1B[12;27H\x1B[0;32m☆ \x1B[0;37m\x1B[12;33H\x1B[7;33m");
+    editor->screen().take_changed_rows();
+    editor->text_key();
+    EXPECT_EQ(rows_in(editor->screen().take_changed_rows()), std::vector<int>{12});
+    EXPECT_EQ(row_text(12), std::string(26, ' ') + "☆");
+    EXPECT_EQ(attributes(12, 27, 3), "ggg");
+    EXPECT_EQ(port.screen().column(), 33);
+    EXPECT_EQ(port.screen().row(), 12);
+    EXPECT_EQ(port.screen().attribute(), ATTR_REVERSE | 3);
 }
 
 TEST_F(PageDisplayTest, SwitchingTwiceShowsOverwriteAgainAndOtherKeysDrawNothing) {
-    current_item = 3;
+    editor->set_current_item(3);
     port.type("\x16\x16");
-    EXPECT_EQ(choice_key(), KEY_NONE);
-    EXPECT_EQ(choice_key(), KEY_NONE);
-    EXPECT_EQ(EditMode, EDIT_OVERWRITE);
+    EXPECT_EQ(editor->choice_key(), KEY_NONE);
+    EXPECT_EQ(editor->choice_key(), KEY_NONE);
+    EXPECT_EQ(editor->edit_mode(), EDIT_OVERWRITE);
     EXPECT_EQ(indicator_at(port.screen(), 27, 5), "★");
     // Ctrl+O gives KEY_NONE as well, but switches nothing.
     port.type("\x0F" "a");
     port.clear_output();
-    EXPECT_EQ(choice_key(), KEY_NONE);
-    EXPECT_EQ(text_key(), 'a');
+    EXPECT_EQ(editor->choice_key(), KEY_NONE);
+    EXPECT_EQ(editor->text_key(), 'a');
     EXPECT_EQ(port.output(), "");
 }

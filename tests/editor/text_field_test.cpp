@@ -90,12 +90,12 @@ TEST_F(TextLineTest, KeysInAText) {
     for (const LineCase& c : line_cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        EditMode = c.mode;
+        editor->set_edit_mode(c.mode);
         type(c.keys);
-        move_cursor(START_COLUMN, START_ROW);
+        move_cursor(editor->screen(), START_COLUMN, START_ROW);
         char buffer[50];
         std::strcpy(buffer, c.text.c_str());
-        EXPECT_EQ(edit_line(buffer, c.type), c.key);
+        EXPECT_EQ(editor->edit_line(buffer, c.type), c.key);
         EXPECT_EQ(to_utf8(buffer), to_utf8(c.result));
         EXPECT_EQ(std::strlen(buffer), c.text.size());
         EXPECT_EQ(port.screen().column(), START_COLUMN + c.pos);
@@ -131,14 +131,14 @@ TEST(FieldTypeTest, FreeTextOnlyForTheFileNamesAndFunctionKeys) {
 class TextFieldTest : public EditorTest {
 protected:
     KeyCode edit(int16_t item, const char* value, const std::vector<std::string>& keys) {
-        current_item = item;
+        editor->set_current_item(item);
         set_field(item, value);
         type(keys);
-        return edit_text_field(form_settings);
+        return editor->edit_text_field();
     }
     // The field's bytes on the screen when the first key was read.
     std::string shown_at_start(int16_t item) {
-        ScreenModel before;
+        CellGrid before;
         screen_before_key(port, 0, before);
         std::string out;
         const FormItem& it = FormTable[item];
@@ -173,7 +173,7 @@ TEST_F(TextFieldTest, NumberFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " " + c.value);
         SetUp();
-        EditMode = c.mode;
+        editor->set_edit_mode(c.mode);
         EXPECT_EQ(edit(c.item, c.value, c.keys), c.key);
         EXPECT_EQ(shown_at_start(c.item), c.at_start);
         EXPECT_EQ(field(c.item), c.stored);
@@ -188,13 +188,17 @@ TEST_F(TextFieldTest, NumberFields) {
 
 TEST_F(TextFieldTest, TheFieldIsEditedHighlightedFromItsFirstByte) {
     EXPECT_EQ(edit(43, "12", {"\r"}), KEY_ENTER);
-    std::string out = port.output();
-    EXPECT_EQ(out.substr(0, 23), "\x1B[7;33m\x1B[08;32H\x1B[6n\x1B[6n");
-    ScreenModel before;
+    CellGrid before;
     screen_before_key(port, 0, before);
     EXPECT_EQ(before.cell(32, 8).attribute, ATTR_REVERSE | 3);
     EXPECT_EQ(before.column(), 32);
-    EXPECT_EQ(out.substr(out.size() - 23), "\x1B[0;37m\x1B[08;30H [12]字 ");
+    EXPECT_EQ(before.row(), 8);
+    EXPECT_EQ(before.attribute(), ATTR_REVERSE | 3);
+    // Stored and shown again in the normal attribute, the cursor after it.
+    EXPECT_EQ(row_part(8, 30, 8), " [12]字 ");
+    EXPECT_EQ(attributes(8, 30, 8), "........");
+    EXPECT_EQ(port.screen().column(), 38);
+    EXPECT_EQ(port.screen().attribute(), ATTR_NORMAL);
 }
 
 TEST_F(TextFieldTest, AWiderTextIsNotANumber) {
@@ -216,7 +220,7 @@ TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     EXPECT_EQ(field(31), a39 + " ");
 
     SetUp();
-    EditMode = EDIT_INSERT;
+    editor->set_edit_mode(EDIT_INSERT);
     edit(31, (a38 + "漢").c_str(), {"x\r"});
     EXPECT_EQ(field(31), "x" + a38 + " ");
     EXPECT_EQ(display(31), "[x" + a38 + " ]");
@@ -230,8 +234,7 @@ TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
     const Case cases[] = {
         {"1005", true}, {"6599", true}, {"0999", false}, {"6600", false}, {"1004", false}, {"9999", false},
     };
-    const std::string message = "\x1B[05;39H\x1B[0;31m\x07\x07\x07範囲がはずれています.\x1B[0;37m";
-    const std::string blank = "\x1B[05;39H\x1B[0;37m" + std::string(21, ' ');
+    const std::string message = "範囲がはずれています.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         SetUp();
@@ -239,8 +242,17 @@ TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
         EXPECT_EQ(edit(23, "3222", {std::string(c.typed) + "\r", "\r"}), KEY_ENTER);
         EXPECT_EQ(field(23), c.valid ? c.typed : "3222");
         EXPECT_EQ(port.screen().bells(), c.valid ? 0 : 3);
-        EXPECT_EQ(port.output().find(message) != std::string::npos, !c.valid);
-        EXPECT_NE(port.output().find(blank), std::string::npos);
+        // After the first Enter: the message in red, three columns after
+        // the field's "]", or nothing there.
+        const CellGrid& checked = port.screen_at_key(5);
+        char bytes[2 * CellGrid::COLUMNS];
+        std::string row(bytes, checked.row_bytes(5, bytes));
+        EXPECT_EQ(row.substr(38, message.size()) == message, !c.valid);
+        EXPECT_EQ(checked.cell(39, 5).attribute, c.valid ? ATTR_NORMAL : 1);
+        EXPECT_EQ(checked.attribute(), c.valid ? ATTR_NORMAL : ATTR_REVERSE | 3);
+        // In the end the place is blank, in the normal attribute.
+        EXPECT_EQ(row_part(5, 39, 21), std::string(21, ' '));
+        EXPECT_EQ(attributes(5, 39, 21), std::string(21, '.'));
         EXPECT_EQ(row_text(5).size(), 36u);  // "]" at column 35 and the blank after it
         EXPECT_EQ(port.keys_left(), c.valid ? 1u : 0u);
     }
@@ -251,10 +263,10 @@ TEST_F(TextFieldTest, TheRangeMessageStaysWhileThePreviousValueIsEditedAgain) {
     EXPECT_EQ(edit(23, "3222", {"09\r", "0", "\x1B", "0", "\x03", "\r"}), KEY_ENTER);
     EXPECT_EQ(field(23), "3222");
     EXPECT_EQ(port.screen().bells(), 9);
-    ScreenModel before;
+    CellGrid before;
     screen_before_key(port, 3, before);  // the first key of the second round
     EXPECT_EQ(before.cell(39, 5).attribute, 1);  // red
-    char row[2 * ScreenModel::COLUMNS];
+    char row[2 * CellGrid::COLUMNS];
     size_t n = before.row_bytes(5, row);
     EXPECT_EQ(std::string(row + 31, 4), "3222");
     EXPECT_EQ(std::string(row + 38, n - 38).substr(0, 21), "範囲がはずれています.");
@@ -275,8 +287,8 @@ TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
 TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
     set_field(23, "3203");    // five lines are the least
     type({"\x1B", "\r0"});  // to page 1, whose first item is 23
-    EXPECT_EQ(edit_form(form_settings, settings_file), 0);
-    EXPECT_EQ(current_item, 23);
+    EXPECT_EQ(editor->edit_form(), 0);
+    EXPECT_EQ(editor->current_item(), 23);
     EXPECT_EQ(field(23), "3203");
     EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved
 }

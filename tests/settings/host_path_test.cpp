@@ -70,7 +70,7 @@ TEST_F(HostPathTest, WhatAnArgumentNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         EXPECT_EQ(read_settings_file(settings_file, form_settings, (dir / c.argument).c_str()), c.result);
         if (c.file) {
             EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), dir / c.file);
@@ -78,7 +78,6 @@ TEST_F(HostPathTest, WhatAnArgumentNames) {
         }
         // Nothing is read, and a save writes nothing anywhere.
         EXPECT_STREQ(path_error_text(settings_file), std::strerror(ENOENT));
-        state_to_form(form_settings);
         EXPECT_EQ(choice(6), "点字");
         EXPECT_NE(write_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), "*0\r\nD\r\n");
@@ -115,7 +114,7 @@ TEST_F(HostPathTest, WithoutAnArgumentBesideTheProgramOrHere) {
         std::vector<char*> argv;
         for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         EXPECT_EQ(locate_settings_file(settings_file, static_cast<int>(argv.size()), argv.data()), PATH_FOUND);
         EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), c.file);
         read_located_settings_file(settings_file, form_settings);
@@ -146,7 +145,7 @@ TEST_F(HostPathTest, LongDirectoriesAreReadAndSaved) {
         write_at(deep, "KUMO.DEF", "*0\r\nDDD\r\n");
         write_at(parent, "KUMO.DEF", "*0\r\nD\r\n");
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         ASSERT_EQ(read_settings_file(settings_file, form_settings, deep.c_str()), PATH_FOUND);
         EXPECT_EQ(choice(6), "英字");
         EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), deep + "/KUMO.DEF");

@@ -89,7 +89,7 @@ TEST_F(OptionTableTest, EveryItemWithAValueIsSetOnce) {
         set_choice(form_settings, i, -7);
         if (is_text_field(i)) std::memset(item_field(form_settings, i), '#', static_cast<size_t>(FormTable[i].width));
     }
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     auto from_other_section = [](int i) {
         for (const PrintOption& option : print_option_table)
             if (option.item == i) return true;

@@ -118,10 +118,10 @@ TEST_F(OptionLineTest, QuotedText) {
 }
 
 TEST_F(OptionLineTest, SeveralLinesActAsOne) {
-    load_defaults();
-    apply_option_line("D");
-    apply_option_line("DD");
-    state_to_form(form_settings);
+    letters_read = default_option_state;
+    apply_option_line(letters_read, "D");
+    apply_option_line(letters_read, "DD");
+    letters_to_settings(letters_read, form_settings);
     EXPECT_EQ(choice(6), "英字");
 }
 
@@ -132,11 +132,11 @@ TEST(PageSizeTest, ValidRange) {
         {"99999", false}, {"+3222", true},
     };
     for (const auto& c : cases) {
-        load_defaults();
-        EXPECT_EQ(check_page_size(c.text), c.valid) << c.text;
+        letters_read = default_option_state;
+        EXPECT_EQ(check_page_size(letters_read, c.text), c.valid) << c.text;
         if (!c.valid) {
-            EXPECT_EQ(option_state.new_file_columns, 32) << c.text;
-            EXPECT_EQ(option_state.new_file_lines, 22) << c.text;
+            EXPECT_EQ(letters_read.new_file_columns, 32) << c.text;
+            EXPECT_EQ(letters_read.new_file_lines, 22) << c.text;
         }
     }
 }
@@ -151,7 +151,7 @@ std::string option_line() {
 }
 
 TEST_F(OptionWriterTest, DefaultsWriteOnlyTheBaudRate) {
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     EXPECT_EQ(option_line(), "/(9\n");
 }
 
@@ -175,14 +175,14 @@ TEST_F(OptionWriterTest, FormValuesToLetters) {
     };
     for (const auto& c : cases) {
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         set_choice(form_settings, c.item, c.selection);
         EXPECT_EQ(option_line(), c.line) << "item " << c.item << " = " << c.selection;
     }
 }
 
 TEST_F(OptionWriterTest, CombinedAndNumberLetters) {
-    state_to_form(form_settings);
+    letters_to_settings(letters_read, form_settings);
     set_choice(form_settings, 8, 1);
     set_choice(form_settings, 5, 1);
     set_choice(form_settings, 3, 1);
@@ -210,7 +210,7 @@ TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
     std::mt19937 rng(20261223);
     for (int round = 0; round < 2000; round++) {
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         for (int item : choice_items) {
             std::uniform_int_distribution<int> pick(0, FormTable[item].text_count - 2);
             set_choice(form_settings, item, pick(rng));
@@ -236,9 +236,9 @@ TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
         std::string page_size = field(23), beep = field(68);
 
         std::string line = option_line();
-        load_defaults();
-        apply_option_line(line.c_str());
-        state_to_form(form_settings);
+        letters_read = default_option_state;
+        apply_option_line(letters_read, line.c_str());
+        letters_to_settings(letters_read, form_settings);
         for (int item : choice_items)
             ASSERT_EQ(choice_of(form_settings, item), expected[item]) << "item " << item << " line " << line;
         ASSERT_EQ(field(23), page_size) << line;

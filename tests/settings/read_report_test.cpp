@@ -30,11 +30,9 @@ protected:
     std::vector<Heard> read(const std::string& text) {
         std::vector<Heard> heard;
         form_settings = default_settings();
-        load_defaults();
-        set_read_report(listen, &heard);
-        read_settings_text(form_settings, text.data(), text.size());
-        set_read_report(nullptr, nullptr);
-        state_to_form(form_settings);
+        letters_read = default_option_state;
+        ReadListener listener(listen, &heard);
+        read_settings_text(form_settings, text.data(), text.size(), &listener);
         return heard;
     }
 };
@@ -119,7 +117,7 @@ TEST_F(ReadReportTest, ListeningLeavesTheSameForm) {
         }
         text += "*1\r\n3 16\r\n";
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         read_settings_text(form_settings, text.data(), text.size());
         char quiet[SETTINGS_TEXT_MAX];
         const std::string without(quiet, format_settings_file(form_settings, quiet));
@@ -135,11 +133,10 @@ TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
         static_cast<std::string*>(context)->assign(text, length);
     };
     form_settings = default_settings();
-    load_defaults();
-    set_read_report(keep, &seen);
+    letters_read = default_option_state;
+    ReadListener listener(keep, &seen);
     std::string text = "*1\r\n;; a comment\r\n";
-    read_settings_text(form_settings, text.data(), text.size());
-    set_read_report(nullptr, nullptr);
+    read_settings_text(form_settings, text.data(), text.size(), &listener);
     EXPECT_EQ(seen, ";; a comment\r\n");
 }
 

@@ -32,14 +32,13 @@ protected:
     void TearDown() override { restore_file_ops(); }
     void open_dir(const std::string& argument) {
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         read_settings_file(settings_file, form_settings, argument.c_str());
     }
     TempDir dir;
 };
 
 TEST_F(SettingsFileTest, DefaultsGiveTheStandardFile) {
-    state_to_form(form_settings);
     std::string text = written();
     expect_golden("defaults.def", text);
     // The file ends with the help header and one empty line.
@@ -63,7 +62,6 @@ TEST_F(SettingsFileTest, RichFileIsReadAndWrittenInTheStandardLayout) {
 }
 
 TEST_F(SettingsFileTest, ReadingThenWritingKeepsAStandardFileByteForByte) {
-    state_to_form(form_settings);
     set_choice(form_settings, 6, 1);
     set_field(20, "8 16 24");
     set_field(35, "cmd.exe");
@@ -213,7 +211,7 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsToldFromNoFile) {
         chmod(d.path().c_str(), 0755);
         c.make(d / "KUMO.DEF");
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
         // 0: read (or nothing to read), 1: not read, for the reason expected.
         auto read = [&] {
             if (set_settings_path(settings_file, d.path().c_str(), PATH_RULE_HOST) != PATH_FOUND) return 2;
@@ -223,7 +221,6 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsToldFromNoFile) {
         int found = c.as_nobody ? as_nobody(read) : read();
         EXPECT_EQ(found, c.reason ? 1 : 0) << c.what;
         if (!c.as_nobody) {
-            state_to_form(form_settings);
             EXPECT_EQ(choice(6), "点字") << c.what;  // the defaults, in every case here
         }
     }

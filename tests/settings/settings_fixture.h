@@ -7,6 +7,8 @@
 
 // The settings that the test reads, edits and writes.
 inline Settings form_settings;
+// The option letters read by the test, as the file reader keeps them.
+inline OptionState letters_read = default_option_state;
 // The settings file that the test reads and writes.
 inline SettingsFile settings_file;
 
@@ -19,7 +21,7 @@ class FreshForm : public ::testing::Test {
 protected:
     void SetUp() override {
         form_settings = default_settings();
-        load_defaults();
+        letters_read = default_option_state;
     }
     static std::string field(int item) {
         return std::string(item_field(form_settings, item), static_cast<size_t>(FormTable[item].width));
@@ -32,8 +34,8 @@ protected:
     static std::string choice(int item) { return current_choice(form_settings, item); }
     // The form after reading one option line.
     static void read_line(const char* line) {
-        load_defaults();
-        apply_option_line(line);
-        state_to_form(form_settings);
+        letters_read = default_option_state;
+        apply_option_line(letters_read, line);
+        letters_to_settings(letters_read, form_settings);
     }
 };

@@ -232,13 +232,9 @@ struct EditorRun {
 EditorRun run_editor(const std::string& keys, bool marks = false) {
     form_settings = default_settings();
     read_settings_file(settings_file, form_settings, KCFG_SOURCE_DIR "/examples/");
-    EditMode = EDIT_OVERWRITE;
-    choice_marks = marks;
     ScriptedPort port(keys);
-    set_console_port(&port);
-    edit_form(form_settings, settings_file);
-    set_console_port(nullptr);
-    choice_marks = false;
+    Editor editor(port, form_settings, settings_file, marks);
+    editor.edit_form();
     EditorRun run{port.output(), {}};
     for (size_t i = 0; i <= keys.size(); i++) run.marks.push_back(port.output_until_key(i).size());
     return run;

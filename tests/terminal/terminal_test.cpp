@@ -96,12 +96,23 @@ protected:
         terminal_finish();
         alarm(0);
     }
-    // Starts the layer on the pty, or fails the test.
+    // Starts the layer on the pty, or fails the test; program_screen is the
+    // screen it shows.
     ConsolePort* start(const Pty& pty) {
         EXPECT_EQ(terminal_start(pty.slave, pty.slave), TERMINAL_READY);
-        return terminal_port();
+        ConsolePort* port = terminal_port();
+        if (port) present_drawn(port);
+        return port;
     }
-    void write_text(ConsolePort* port, const char* text) { port->write(text, std::strlen(text)); }
+    // A screen drawn by following escape text, erased as the program's own
+    // screen is (plain blanks).
+    void present_drawn(ConsolePort* port) {
+        program_screen.reset();
+        program_screen.set_plain_erase(true);
+        port->present(program_screen);
+    }
+    void write_text(ConsolePort*, const char* text) { program_screen.feed(text, std::strlen(text)); }
+    ScreenModel program_screen;
 };
 
 struct ModeCase {
@@ -210,49 +221,12 @@ TEST_F(TerminalTest, SizeCheckedBeforeAnythingChanges) {
     }
 }
 
-TEST_F(TerminalTest, CursorReportAnsweredWithoutAskingTheTerminal) {
-    Pty pty(80, 25);
-    ConsolePort* port = start(pty);
-    ASSERT_NE(port, nullptr);
-    write_text(port, "\x1B[05;30H\x1B[6n");
-    port->flush();
-    std::string reply;
-    for (int i = 0; i < 7; i++) reply += static_cast<char>(port->read_byte());
-    EXPECT_EQ(reply, "\x1B[5;30R");
-    write_text(port, "X");
-    port->flush();
-    std::string sent = read_until(pty.master, "X");
-    EXPECT_EQ(sent.find("\x1B[6n"), std::string::npos);
-    EXPECT_EQ(sent.substr(sent.size() - 7), "[5;30HX");
-}
-
-TEST_F(TerminalTest, TypedKeysStayInOrderAcrossAReport) {
-    Pty pty(80, 25);
-    ConsolePort* port = start(pty);
-    ASSERT_NE(port, nullptr);
-    put(pty.master, "ab");
-    ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
-    write_text(port, "\x1B[12;40H\x1B[6n");
-    // The reply comes first although the keys were typed before it.
-    EXPECT_EQ(port->read_byte(), 0x1B);
-    EXPECT_EQ(port->read_byte(), '[');
-    EXPECT_EQ(port->read_byte(), '1');
-    port->discard_reply();
-    EXPECT_EQ(port->read_byte(), 'a');
-    write_text(port, "\x1B[6n");
-    std::string reply;
-    while (reply.empty() || reply.back() != 'R') reply += static_cast<char>(port->read_byte());
-    EXPECT_EQ(reply, "\x1B[12;40R");
-    port->discard_reply();
-    EXPECT_EQ(port->read_byte(), 'b');
-}
-
 TEST_F(TerminalTest, CharacterSplitAcrossWritesConvertedWhole) {
     Pty pty(80, 25);
     ConsolePort* port = start(pty);
     ASSERT_NE(port, nullptr);
-    port->write("\x81", 1);
-    port->write("\x9A", 1);
+    write_text(port, "\x81");
+    write_text(port, "\x9A");
     write_text(port, "漢");
     port->flush();
     std::string sent = read_until(pty.master, u8"漢");
@@ -366,6 +340,7 @@ TEST_F(TerminalTest, ScriptOnPipes) {
         pipes.in[1] = -1;
         ASSERT_EQ(terminal_start(pipes.in[0], pipes.out[1]), TERMINAL_READY) << locale;
         ConsolePort* port = terminal_port();
+        present_drawn(port);
         EXPECT_FALSE(terminal_input_is_tty());
 
         write_text(port, "★");
@@ -381,8 +356,6 @@ TEST_F(TerminalTest, ScriptOnPipes) {
         EXPECT_EQ(port->read_byte(), 3);
         EXPECT_TRUE(port->input_closed());
         EXPECT_FALSE(port->byte_waiting());
-        write_text(port, "\x1B[6n");  // still answered after the end of the input
-        EXPECT_EQ(port->read_byte(), 0x1B);
         terminal_finish();
     }
 }
@@ -397,6 +370,7 @@ TEST_F(TerminalTest, NoLineFeedToATerminalLeftInItsOwnModes) {
     ASSERT_GE(pipes.in[0], 0);
     ASSERT_EQ(terminal_start(pipes.in[0], pty.slave), TERMINAL_READY);
     ConsolePort* port = terminal_port();
+    present_drawn(port);
     write_text(port, "\x1B[05;10HA");
     port->flush();
     read_until(pty.master, "A");
@@ -563,6 +537,7 @@ TEST_F(TerminalTest, WhatIsSentAlwaysShowsWhatWasDrawn) {
     ASSERT_GE(pipes.in[0], 0);
     ASSERT_EQ(terminal_start(pipes.in[0], pipes.out[1]), TERMINAL_READY);
     ConsolePort* port = terminal_port();
+    present_drawn(port);
     static const char* const pieces[] = {
         "\x1B[0;37m", "\x1B[7;33m", "\x1B[7;36m", "\x1B[0;32m", "\x1B[0;31m", "\x1B[0;33m", "\x1B[36m",
         "\x1B[K", "ab", " 点字 ", "★ ", "ﾏｽ目", "→", "[  ]字", "漢字漢字漢字", "   ", "\x07",
@@ -585,7 +560,7 @@ TEST_F(TerminalTest, WhatIsSentAlwaysShowsWhatWasDrawn) {
         } else {
             std::snprintf(text, sizeof text, "%s", pieces[next(sizeof pieces / sizeof pieces[0])]);
         }
-        port->write(text, std::strlen(text));
+        write_text(port, text);
         expected.feed(text, std::strlen(text));
         if (next(5) != 0) continue;
         port->flush();

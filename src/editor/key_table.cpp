@@ -1,0 +1,219 @@
+// The key tables, and the help made from them.  The texts are in Japanese
+// with the keys' English names, as the key caps read.
+#include "editor/key_table.h"
+
+#include <cstring>
+
+namespace {
+
+// The lines of the choice help.
+enum : uint8_t { C_NEXT, C_PREVIOUS, C_DOWN, C_UP, C_LAST_ROW, C_MODE, C_LEAVE, C_SUSPEND };
+
+// On a choice item the keypad digits, the WordStar letters and the codes of
+// the extended cursor keys (0 then H, P, K, M) all move; the help names the
+// cursor keys and the Ctrl letters.
+const KeyBinding choice_keys[] = {
+    {C_NEXT, KEY_RIGHT, KEY_RIGHT, "Right"},
+    {C_NEXT, ctrl_key('D'), KEY_RIGHT, "Ctrl+D"},
+    {C_NEXT, ctrl_key('L'), KEY_RIGHT, "Ctrl+L"},
+    {C_NEXT, '6', KEY_RIGHT, nullptr},
+    {C_NEXT, 'D', KEY_RIGHT, nullptr},
+    {C_NEXT, 'M', KEY_RIGHT, nullptr},
+    {C_PREVIOUS, KEY_LEFT, KEY_LEFT, "Left"},
+    {C_PREVIOUS, ctrl_key('S'), KEY_LEFT, "Ctrl+S"},
+    {C_PREVIOUS, ctrl_key('H'), KEY_LEFT, "Ctrl+H"},
+    {C_PREVIOUS, '4', KEY_LEFT, nullptr},
+    {C_PREVIOUS, 'S', KEY_LEFT, nullptr},
+    {C_PREVIOUS, 'K', KEY_LEFT, nullptr},
+    {C_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
+    {C_DOWN, KEY_ENTER, KEY_ENTER, "Enter"},
+    {C_DOWN, ctrl_key('X'), KEY_DOWN, "Ctrl+X"},
+    {C_DOWN, ctrl_key('J'), KEY_DOWN, nullptr},
+    {C_DOWN, '2', KEY_DOWN, nullptr},
+    {C_DOWN, 'X', KEY_DOWN, nullptr},
+    {C_DOWN, 'P', KEY_DOWN, nullptr},
+    {C_UP, KEY_UP, KEY_UP, "Up"},
+    {C_UP, ctrl_key('E'), KEY_UP, "Ctrl+E"},
+    {C_UP, ctrl_key('K'), KEY_UP, "Ctrl+K"},
+    {C_UP, '8', KEY_UP, nullptr},
+    {C_UP, 'E', KEY_UP, nullptr},
+    {C_UP, 'H', KEY_UP, nullptr},
+    {C_LAST_ROW, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
+    // The terminal gives Ctrl+V for the Insert key.
+    {C_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Insert"},
+    {C_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Ctrl+V"},
+    {C_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+    // The terminal stops the program for it; the readers take it for nothing.
+    {C_SUSPEND, KEY_SUSPEND, KEY_SUSPEND, "Ctrl+Z"},
+};
+
+const HelpLine choice_lines[] = {
+    {nullptr, "次の選択肢"},
+    {nullptr, "前の選択肢"},
+    {nullptr, "次の項目"},
+    {nullptr, "前の項目"},
+    {nullptr, "最終行へ"},
+    {nullptr, "上書きと挿入の切り替え"},
+    {nullptr, "保存しないで終了"},
+    {nullptr, "一時停止 (fg で戻る)"},
+};
+
+// The lines of the text and number field help.
+enum : uint8_t { T_TYPE, T_MOVE, T_BACKSPACE, T_DELETE, T_MODE, T_DOWN, T_UP, T_LAST_ROW, T_LEAVE };
+
+// In a text field every printable byte is text, so only control keys move;
+// Ctrl+H is a backspace here (the byte of the erase key).
+const KeyBinding text_keys[] = {
+    {T_MOVE, KEY_LEFT, KEY_LEFT, "Left"},
+    {T_MOVE, KEY_RIGHT, KEY_RIGHT, "Right"},
+    {T_MOVE, ctrl_key('D'), KEY_RIGHT, nullptr},
+    {T_MOVE, ctrl_key('L'), KEY_RIGHT, nullptr},
+    {T_MOVE, ctrl_key('S'), KEY_LEFT, nullptr},
+    {T_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, "Backspace"},
+    {T_DELETE, KEY_DELETE, KEY_DELETE, "Delete"},
+    {T_DELETE, ctrl_key('G'), KEY_DELETE, "Ctrl+G"},
+    {T_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Insert"},
+    {T_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Ctrl+V"},
+    {T_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
+    {T_DOWN, KEY_ENTER, KEY_ENTER, "Enter"},
+    {T_DOWN, ctrl_key('J'), KEY_DOWN, nullptr},
+    {T_DOWN, ctrl_key('X'), KEY_DOWN, nullptr},
+    {T_UP, KEY_UP, KEY_UP, "Up"},
+    {T_UP, ctrl_key('E'), KEY_UP, nullptr},
+    {T_UP, ctrl_key('K'), KEY_UP, nullptr},
+    {T_LAST_ROW, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
+    {T_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+};
+
+// A number field has no use for letters: the WordStar letters and the codes
+// of the extended cursor keys move the cursor or leave the field.
+const KeyBinding number_letters[] = {
+    {T_MOVE, 'S', KEY_LEFT, "S"},  {T_MOVE, 'D', KEY_RIGHT, "D"}, {T_MOVE, 'K', KEY_LEFT, nullptr},
+    {T_MOVE, 'M', KEY_RIGHT, nullptr}, {T_DOWN, 'X', KEY_DOWN, "X"},  {T_DOWN, 'P', KEY_DOWN, nullptr},
+    {T_UP, 'E', KEY_UP, "E"},       {T_UP, 'H', KEY_UP, nullptr},
+};
+
+const HelpLine text_lines[] = {
+    {"文字", "入力 (★上書き  ☆挿入)"},
+    {nullptr, "欄の中で移動"},
+    {nullptr, "前の文字を削除"},
+    {nullptr, "カーソルの文字を削除"},
+    {nullptr, "上書きと挿入の切り替え"},
+    {nullptr, "次の項目"},
+    {nullptr, "前の項目"},
+    {nullptr, "最終行へ"},
+    {nullptr, "保存しないで終了"},
+};
+
+// The number field's lines are the text field's but for what is typed.
+const HelpLine number_lines[] = {
+    {"0-9 . + - Space", "入力 (★上書き  ☆挿入)"},
+    {nullptr, "欄の中で移動"},
+    {nullptr, "前の文字を削除"},
+    {nullptr, "カーソルの文字を削除"},
+    {nullptr, "上書きと挿入の切り替え"},
+    {nullptr, "次の項目"},
+    {nullptr, "前の項目"},
+    {nullptr, "最終行へ"},
+    {nullptr, "保存しないで終了"},
+};
+
+// A page's last row is a choice too; what its keys do there.
+enum : uint8_t { L_CHOOSE, L_RUN, L_UP, L_DOWN, L_LEAVE };
+const KeyBinding last_row_keys[] = {
+    {L_CHOOSE, KEY_RIGHT, KEY_RIGHT, "Right"}, {L_CHOOSE, KEY_LEFT, KEY_LEFT, "Left"},
+    {L_RUN, KEY_ENTER, KEY_ENTER, "Enter"},     {L_UP, KEY_UP, KEY_UP, "Up"},
+    {L_UP, ctrl_key('E'), KEY_UP, "Ctrl+E"},    {L_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
+    {L_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+};
+const HelpLine last_row_lines[] = {
+    {nullptr, "次頁・前頁・終了を選ぶ"}, {nullptr, "選んだものを実行"}, {nullptr, "前の項目"},
+    {nullptr, "次の頁へ"},               {nullptr, "保存しないで終了"},
+};
+
+// The answers to the questions on row 24, read as choice keys (letters as
+// capitals).
+const KeyBinding answer_keys[] = {
+    {ANSWER_SAVE_LINE, 'Y', key_of('Y'), "Y"},          {ANSWER_SAVE_LINE, KEY_ENTER, KEY_ENTER, "Enter"},
+    {ANSWER_BACK_LINE, 'N', key_of('N'), "N"},          {ANSWER_BACK_LINE, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
+    {ANSWER_LEAVE_LINE, 'Q', key_of('Q'), "Q"},         {ANSWER_LEAVE_LINE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+};
+const HelpLine prompt_lines[] = {{nullptr, "保存して終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
+const HelpLine overwrite_lines[] = {{nullptr, "上書きして終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
+const HelpLine failure_lines[] = {{"どれかキー", "入力に戻る (入力した内容はそのまま)"}};
+
+template <int N>
+constexpr int count_of(const HelpLine (&)[N]) {
+    return N;
+}
+
+// What the keys do starts in this column, after their names.
+constexpr size_t NAME_COLUMNS = 27;
+const char closing_line[] = "どれかキーを押すとヘルプを閉じます";
+
+// Appends `text` to the help, as far as there is room.
+void append(char* out, size_t& length, const char* text) {
+    size_t n = std::strlen(text);
+    if (n > HELP_TEXT_SIZE - 1 - length) n = HELP_TEXT_SIZE - 1 - length;
+    std::memcpy(out + length, text, n);
+    length += n;
+    out[length] = '\0';
+}
+
+// The names of the keys bound to line `line`, in the order of the tables.
+void append_names(const HelpPage& page, int line, char* out, size_t& length) {
+    bool first = true;
+    for (int m = 0; m < page.map_count; m++) {
+        const KeyMap& map = *page.maps[m];
+        for (int k = 0; k < map.count; k++) {
+            const KeyBinding& key = map.keys[k];
+            if (key.line != line || !key.name) continue;
+            if (!first) append(out, length, ", ");
+            append(out, length, key.name);
+            first = false;
+        }
+    }
+}
+
+}  // namespace
+
+const KeyMap choice_key_map = key_map(choice_keys);
+const KeyMap text_key_map = key_map(text_keys);
+const KeyMap number_letter_map = key_map(number_letters);
+const KeyMap answer_key_map = key_map(answer_keys);
+const KeyMap last_row_key_map = key_map(last_row_keys);
+
+int answer_line(KeyCode key) {
+    for (const KeyBinding& answer : answer_keys)
+        if (answer.code == key) return answer.line;
+    return -1;
+}
+
+const HelpPage choice_help = {"選択項目のキー", choice_lines, count_of(choice_lines), {&choice_key_map}, 1};
+const HelpPage text_help = {"文字入力欄のキー", text_lines, count_of(text_lines), {&text_key_map}, 1};
+const HelpPage number_help = {"数値入力欄のキー", number_lines, count_of(number_lines),
+                              {&text_key_map, &number_letter_map}, 2};
+const HelpPage last_row_help = {"最終行のキー", last_row_lines, count_of(last_row_lines), {&last_row_key_map}, 1};
+const HelpPage prompt_help = {"保存の確認のキー", prompt_lines, count_of(prompt_lines), {&answer_key_map}, 1};
+const HelpPage overwrite_help = {"上書きの確認のキー (読込後に他で変更されたファイル)", overwrite_lines,
+                                 count_of(overwrite_lines), {&answer_key_map}, 1};
+const HelpPage failure_help = {"保存できなかったときのキー", failure_lines, count_of(failure_lines), {}, 0};
+
+void compose_help(const HelpPage& page, char* out) {
+    size_t length = 0;
+    out[0] = '\0';
+    append(out, length, page.title);
+    append(out, length, "\n");
+    for (int line = 0; line < page.line_count; line++) {
+        size_t start = length;
+        if (page.lines[line].typed) append(out, length, page.lines[line].typed);
+        else append_names(page, line, out, length);
+        // A CP932 text's bytes are its columns; one blank at least.
+        append(out, length, " ");
+        while (length - start < NAME_COLUMNS) append(out, length, " ");
+        append(out, length, page.lines[line].action);
+        append(out, length, "\n");
+    }
+    append(out, length, closing_line);
+    append(out, length, "\n");
+}

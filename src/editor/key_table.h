@@ -1,0 +1,55 @@
+// The keys of each kind of place on the form, with what they do: the key
+// readers map bytes to keys through these tables, and the help key (F1)
+// shows the same tables as text, so that the help cannot drift from the keys.
+#pragma once
+#include <cstddef>
+
+#include "console/console.h"
+
+// One line of the help: the names of the keys bound to it (or, for a line
+// about typing, what is typed), then what they do.
+struct HelpLine {
+    const char* typed;   // nullptr: the names of the line's keys
+    const char* action;
+};
+
+// The help of one kind of place: its title, its lines, and the key tables
+// whose bindings name the keys of each line, in the order the names are told.
+struct HelpPage {
+    const char* title;
+    const HelpLine* lines;
+    int line_count;
+    const KeyMap* maps[2];
+    int map_count;
+};
+
+// Reading keys: a choice item (and the last row and the questions on row 24,
+// which are choices too), a text field.
+extern const KeyMap choice_key_map;
+extern const KeyMap text_key_map;
+// In a number field the letters of the choice keys move as well, after the
+// text field's keys.
+extern const KeyMap number_letter_map;
+
+// The lines of the questions on row 24, in the order of the answers.
+constexpr int ANSWER_SAVE_LINE = 0;   // Y, Enter
+constexpr int ANSWER_BACK_LINE = 1;   // N, Escape
+constexpr int ANSWER_LEAVE_LINE = 2;  // Q, Ctrl+C
+extern const KeyMap answer_key_map;
+// The line of an answer key, -1 for a key that answers nothing.
+int answer_line(KeyCode key);
+
+extern const HelpPage choice_help;
+extern const HelpPage text_help;
+extern const HelpPage number_help;
+extern const HelpPage last_row_help;
+extern const HelpPage prompt_help;
+extern const HelpPage overwrite_help;
+extern const HelpPage failure_help;
+
+// The longest help text, its lines ending in "\n".
+constexpr size_t HELP_TEXT_SIZE = 1024;
+// The help as the terminal shows it: the title, a line for each of the
+// page's lines (the names padded to the column of what they do), last how
+// the help closes.  `out` holds HELP_TEXT_SIZE bytes.
+void compose_help(const HelpPage& page, char* out);

@@ -178,28 +178,28 @@ def run_case(job):
     counts = {}
     work = os.path.join(root, "w%d" % os.getpid())
     os.makedirs(work, exist_ok=True)
-    session = runs.Session(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
-        os.path.join(work, "bin")) else runs.Session.reuse(work)
-    reference, candidate = session.programs["reference"], session.programs["candidate"]
+    place = runs.CaseDirectory(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
+        os.path.join(work, "bin")) else runs.CaseDirectory.reuse(work)
+    reference, candidate = place.programs["reference"], place.programs["candidate"]
     keys_path = os.path.join(work, "keys")
     with open(keys_path, "wb") as f:
         f.write(key_bytes(case))
     for kind in run_kinds:
         if kind == "stream":
-            results = [runs.run_stream(b, session, case, keys_path) for b in (reference, candidate)]
+            results = [runs.run_stream(b, place, case, keys_path) for b in (reference, candidate)]
             d, at = compare_stream(*results)
             coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         elif kind in ("pipe", "pty"):
-            results = [runs.run_interactive(b, session, case, kind == "pty") for b in (reference, candidate)]
+            results = [runs.run_interactive(b, place, case, kind == "pty") for b in (reference, candidate)]
             d, at = compare_interactive(results[0], results[1], case["keys"])
             coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         else:
             for args in case["commands"]:
-                results = [runs.run_command(b, session, case, args) for b in (reference, candidate)]
+                results = [runs.run_command(b, place, case, args) for b in (reference, candidate)]
                 d = compare_command(*results)
                 coverage("commands", case, results[0], counts)
                 if d:

@@ -111,7 +111,7 @@ def snapshot_dir(path):
 NOBODY = 65534
 
 
-class Session:
+class CaseDirectory:
     """Where the cases run: one directory, reused, so that the path shown on
     the screen is the same for both programs.  The programs run as copies
     in directories of their own that anyone may search, so that an ordinary
@@ -134,12 +134,12 @@ class Session:
 
     @classmethod
     def reuse(cls, root):
-        """The session a worker made for its first case."""
-        session = cls.__new__(cls)
-        session.root = root
-        session.dir = os.path.join(root, "kumo")
-        session.programs = {label: os.path.join(root, "bin", label, "kcfg") for label in ("reference", "candidate")}
-        return session
+        """The place a worker made for its first case."""
+        place = cls.__new__(cls)
+        place.root = root
+        place.dir = os.path.join(root, "kumo")
+        place.programs = {label: os.path.join(root, "bin", label, "kcfg") for label in ("reference", "candidate")}
+        return place
 
     def settings_path(self, case):
         return os.path.join(self.dir, case["file_name"])
@@ -205,33 +205,33 @@ class Session:
         return child
 
 
-def form_arguments(binary, session, case):
+def form_arguments(binary, place, case):
     args = [binary]
     if case["marks_option"]:
         args.append("--marks")
-    return args + session.argument(case)
+    return args + place.argument(case)
 
 
 def exit_status(code):
     return code if code >= 0 else 128 - code
 
 
-def run_stream(binary, session, case, keys_path):
+def run_stream(binary, place, case, keys_path):
     """Every key at once, from a file (or none: standard input closed): the
     screen goes to standard output."""
-    session.prepare(case)
-    start = session.start_child(case, False)
+    place.prepare(case)
+    start = place.start_child(case, False)
     closed = case["stdin_closed"]
 
     def child():
         start()
         if closed:
             os.close(0)
-    with open(keys_path, "rb") as keys, open(os.path.join(session.root, "stdout"), "w+b") as out, \
-            open(os.path.join(session.root, "stderr"), "w+b") as err:
+    with open(keys_path, "rb") as keys, open(os.path.join(place.root, "stdout"), "w+b") as out, \
+            open(os.path.join(place.root, "stderr"), "w+b") as err:
         try:
-            rc = exit_status(subprocess.run(form_arguments(binary, session, case), stdin=keys, stdout=out, stderr=err,
-                                            cwd=session.dir, env=session.environment(case), timeout=60,
+            rc = exit_status(subprocess.run(form_arguments(binary, place, case), stdin=keys, stdout=out, stderr=err,
+                                            cwd=place.dir, env=place.environment(case), timeout=60,
                                             preexec_fn=child).returncode)
         except subprocess.TimeoutExpired:
             rc = "timeout"
@@ -241,19 +241,19 @@ def run_stream(binary, session, case, keys_path):
     model = Terminal(80, 25)
     model.feed(stdout)
     return {"rc": rc, "stdout_bytes": len(stdout), "stdout": stdout, "stderr": stderr,
-            "final": model.final_state(), "files": snapshot_dir(session.dir)}
+            "final": model.final_state(), "files": snapshot_dir(place.dir)}
 
 
 class Interactive:
     """One program taking keys one at a time, from a pipe or on a pseudo-terminal."""
 
-    def __init__(self, binary, session, case, on_pty):
+    def __init__(self, binary, place, case, on_pty):
         self.on_pty = on_pty
         columns, rows = case["size"] if on_pty else (80, 25)
         self.model = Terminal(columns, rows)
-        self.err = open(os.path.join(session.root, "stderr"), "w+b")
-        args = form_arguments(binary, session, case)
-        env = session.environment(case)
+        self.err = open(os.path.join(place.root, "stderr"), "w+b")
+        args = form_arguments(binary, place, case)
+        env = place.environment(case)
         if on_pty:
             master, slave = os.openpty()
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
@@ -261,16 +261,16 @@ class Interactive:
             attrs = termios.tcgetattr(slave)
             attrs[6][termios.VERASE] = bytes([case.get("erase", 0x7F)])
             termios.tcsetattr(slave, termios.TCSANOW, attrs)
-            self.proc = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=self.err, cwd=session.dir, env=env,
-                                         start_new_session=True, preexec_fn=session.start_child(case, True))
+            self.proc = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=self.err, cwd=place.dir, env=env,
+                                         start_new_session=True, preexec_fn=place.start_child(case, True))
             # Kept open to see what the program has not read yet.
             self.slave = slave
             self.input = self.output = master
         else:
             inp_r, inp_w = os.pipe()
             out_r, out_w = os.pipe()
-            self.proc = subprocess.Popen(args, stdin=inp_r, stdout=out_w, stderr=self.err, cwd=session.dir, env=env,
-                                         preexec_fn=session.start_child(case, False))
+            self.proc = subprocess.Popen(args, stdin=inp_r, stdout=out_w, stderr=self.err, cwd=place.dir, env=env,
+                                         preexec_fn=place.start_child(case, False))
             os.close(inp_r)
             os.close(out_w)
             self.input, self.output = inp_w, out_r
@@ -439,9 +439,9 @@ class Interactive:
         return (status or exit_status(self.proc.returncode)), stderr
 
 
-def run_interactive(binary, session, case, on_pty):
-    session.prepare(case)
-    run = Interactive(binary, session, case, on_pty)
+def run_interactive(binary, place, case, on_pty):
+    place.prepare(case)
+    run = Interactive(binary, place, case, on_pty)
     steps = []  # per key: (state after it, bytes it drew)
     start = run.wait()
     started = run.model.state()
@@ -452,7 +452,7 @@ def run_interactive(binary, session, case, on_pty):
         for index, (name, data) in enumerate(case["keys"]):
             before = len(run.total)
             if isinstance(data, dict):
-                state = happen(run, session, case, data)
+                state = happen(run, place, case, data)
             elif not run.send_key(data):
                 ended_at = index
                 break
@@ -468,10 +468,10 @@ def run_interactive(binary, session, case, on_pty):
     return {"rc": rc, "stderr": stderr, "start": start, "started": started, "start_bytes": start_bytes,
             "modes": (modes_at_start, run.modes_at_end),
             "steps": steps, "ended_at": ended_at, "stdout": bytes(run.total), "final": run.model.final_state(),
-            "files": snapshot_dir(session.dir)}
+            "files": snapshot_dir(place.dir)}
 
 
-def happen(run, session, case, event):
+def happen(run, place, case, event):
     """An event between two keys; what the program does then."""
     if "resize" in event:
         if not run.on_pty or tuple(event["resize"]) == (run.model.columns, run.model.rows):
@@ -497,7 +497,7 @@ def happen(run, session, case, event):
             run.drain()
             time.sleep(0.001)
         return run.wait()
-    path = session.settings_path(case)
+    path = place.settings_path(case)
     if case["file_kind"] != "file":
         return "waiting"
     kind = event["file"]
@@ -514,20 +514,20 @@ def happen(run, session, case, event):
     return "waiting"
 
 
-def run_command(binary, session, case, args):
+def run_command(binary, place, case, args):
     """One command, its output to a pipe, or to a terminal (where control
     characters are shown otherwise)."""
-    session.prepare(case)
-    env = session.environment(case)
-    argv = [binary] + args + session.argument(case)
-    err_path = os.path.join(session.root, "stderr")
+    place.prepare(case)
+    env = place.environment(case)
+    argv = [binary] + args + place.argument(case)
+    err_path = os.path.join(place.root, "stderr")
     stdout = b""
     with open(err_path, "w+b") as err:
         if case["commands_on_pty"]:
             master, slave = os.openpty()
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=slave, stderr=err, cwd=session.dir, env=env,
-                                    start_new_session=True, preexec_fn=session.start_child(case, False))
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=slave, stderr=err, cwd=place.dir, env=env,
+                                    start_new_session=True, preexec_fn=place.start_child(case, False))
             os.close(slave)
             chunks = []
             while True:
@@ -542,7 +542,7 @@ def run_command(binary, session, case, args):
             stdout = b"".join(chunks)
         else:
             proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err,
-                                    cwd=session.dir, env=env, preexec_fn=session.start_child(case, False))
+                                    cwd=place.dir, env=env, preexec_fn=place.start_child(case, False))
             stdout = proc.stdout.read()
             proc.stdout.close()
         try:
@@ -553,4 +553,4 @@ def run_command(binary, session, case, args):
             rc = "timeout"
         err.seek(0)
         stderr = err.read()
-    return {"rc": rc, "stdout": stdout, "stderr": stderr, "files": snapshot_dir(session.dir)}
+    return {"rc": rc, "stdout": stdout, "stderr": stderr, "files": snapshot_dir(place.dir)}

@@ -9,6 +9,8 @@ const char usage_text[] =
     "       kcfg --list [DIRECTORY]            every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
     "       kcfg --set NAME=VALUE... [DIRECTORY]  change settings and save the file\n"
+    "       kcfg --load FILE [--set NAME=VALUE...] [DIRECTORY]\n"
+    "                                          apply a listing made by --list\n"
     "       kcfg --check [DIRECTORY]           what reading the file drops or changes\n"
     "       kcfg --names                       every NAME, its label and its values\n"
     "Edits KUMO.DEF, the settings file of the KUMO braille word processor.\n"
@@ -36,8 +38,20 @@ const char usage_text[] =
     "  --set NAME=VALUE      sets one setting (give it as often as needed); the\n"
     "                        values are checked as the form checks them, and the\n"
     "                        file is saved once, only when every one is valid\n"
+    "  --load FILE           applies a listing that --list printed (FILE, or \"-\"\n"
+    "                        for standard input), then the --set's given with\n"
+    "                        it, and saves the file once; it takes every value a\n"
+    "                        settings file can hold and give back, also what the\n"
+    "                        form would not let be typed.  A listing line is\n"
+    "                        NAME=VALUE, or NAME:cp932=HEX for a value that the\n"
+    "                        locale's encoding cannot carry exactly; blank lines,\n"
+    "                        lines beginning with # and CR LF ends are allowed;\n"
+    "                        a listing without a single setting is an error\n"
+    "  --unchanged-status    with --set or --load: exit status 3, not 0, when the\n"
+    "                        file already held every value and was not written\n"
     "  --check               every line of the file that reading ignores or\n"
-    "                        changes, by its number\n"
+    "                        changes, by its number, and why (a line that a\n"
+    "                        later one overrides names the later line)\n"
     "  --names               every NAME with its label on the form and its values\n"
     "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
     "                        follows it\n"
@@ -49,12 +63,15 @@ const char usage_text[] =
     "other (a lock held 10 seconds by another program: nothing is written,\n"
     "status 1), and saves only over the file it read: when another program has\n"
     "changed the file since, nothing is written and the exit status is 1.  A\n"
-    "read-only file is never written.\n"
+    "read-only file is never written.  A file that already holds every value\n"
+    "is not written at all: its inode, bytes and times stay as they were.\n"
+    "Names may be given in any case of their letters; a mistyped one is answered\n"
+    "with the names perhaps meant, a refused choice with every choice.\n"
     "For example:\n"
     "  kcfg --marks ~/kumo\n"
     "  kcfg --get print.copies ~/kumo\n"
     "  kcfg --set print.copies=2 --set display.data_format=1 ~/kumo\n"
-    "  kcfg --list ~/kumo > settings.txt\n"
+    "  kcfg --list ~/kumo > settings.txt && kcfg --load settings.txt /mnt/kumo\n"
     "\n"
     "The form is light text on black on every terminal theme; with NO_COLOR\n"
     "set (to anything but empty) no colour is sent, and reverse video shows\n"
@@ -101,19 +118,21 @@ const char usage_text[] =
     "           read, when the file is read-only, or when its lock was held 10\n"
     "           seconds by another program), --check found differences, or the\n"
     "           output could not be written (141 when it is a closed pipe)\n"
-    "  2        bad use (an unknown option, NAME or VALUE), an argument that names\n"
+    "  2        bad use (an unknown option, NAME or VALUE, a listing with a line\n"
+    "           that cannot be applied), an argument that names\n"
     "           nothing, a settings file that is there but cannot be read (no read\n"
     "           permission, an I/O error, a directory: it is left as it is), or a\n"
     "           terminal that cannot be used at the start (smaller than 80 columns\n"
     "           by 24 rows, or its modes cannot be set), keys typed at a terminal\n"
     "           with the output elsewhere, or TERM=dumb: nothing is drawn\n"
+    "  3        --set or --load with --unchanged-status: nothing changed\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
     "           saved, but a save under way is finished first\n";
 
 namespace {
 
 // Codes of the options that have no short form.
-enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES, OPT_MARKS };
+enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES, OPT_LOAD, OPT_MARKS, OPT_UNCHANGED_STATUS };
 
 const option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -123,6 +142,8 @@ const option long_options[] = {
     {"set", required_argument, nullptr, OPT_SET},
     {"check", no_argument, nullptr, OPT_CHECK},
     {"names", no_argument, nullptr, OPT_NAMES},
+    {"load", required_argument, nullptr, OPT_LOAD},
+    {"unchanged-status", no_argument, nullptr, OPT_UNCHANGED_STATUS},
     {"marks", no_argument, nullptr, OPT_MARKS},
     {nullptr, 0, nullptr, 0},
 };
@@ -137,7 +158,8 @@ Command command_of(int code) {
     switch (code) {
     case OPT_LIST: return COMMAND_LIST;
     case OPT_GET: return COMMAND_GET;
-    case OPT_SET: return COMMAND_SET;
+    case OPT_SET:
+    case OPT_LOAD: return COMMAND_SET;  // a listing is a set of --set's
     case OPT_CHECK: return COMMAND_CHECK;
     default: return COMMAND_NAMES;
     }
@@ -159,7 +181,8 @@ struct Shown {
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
     if (result == ':') {
-        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt), optopt == OPT_GET ? "a NAME" : "NAME=VALUE");
+        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt),
+                     optopt == OPT_GET ? "a NAME" : optopt == OPT_LOAD ? "a FILE" : "NAME=VALUE");
     } else if (optopt >= OPT_LIST || optopt == 'h' || optopt == 'V') {
         std::fprintf(err, "kcfg: --%s takes no value\n", option_name(optopt));
     } else if (optopt != 0) {
@@ -185,11 +208,14 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         case ':':
         case '?': return refused_option(code, argv, err);
         case OPT_MARKS: out.marks = true; continue;  // how the screen looks, with any command
+        case OPT_UNCHANGED_STATUS: out.unchanged_status = true; continue;
         default: break;
         }
         Command command = command_of(code);
-        if (first != 0 && !(command == COMMAND_SET && out.command == COMMAND_SET)) {
-            if (first == code)
+        // --set's go together, and with one --load.
+        const bool joins = command == COMMAND_SET && out.command == COMMAND_SET && !(code == OPT_LOAD && out.listing);
+        if (first != 0 && !joins) {
+            if (first == code || (code == OPT_LOAD && out.listing))
                 std::fprintf(err, "kcfg: --%s may be given only once\n", option_name(code));
             else
                 std::fprintf(err, "kcfg: --%s and --%s cannot be given together\n", option_name(first),
@@ -199,7 +225,12 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         first = code;
         out.command = command;
         if (command == COMMAND_GET) out.name = optarg;
-        if (command == COMMAND_SET) out.assignments.push_back(optarg);
+        if (code == OPT_SET) out.assignments.push_back(optarg);
+        if (code == OPT_LOAD) out.listing = optarg;
+    }
+    if (out.unchanged_status && out.command != COMMAND_SET) {
+        std::fputs("kcfg: --unchanged-status goes only with --set or --load\n", err);
+        return bad_use(err);
     }
     if (argc - optind > 1) {
         std::fprintf(err, "kcfg: one DIRECTORY at most, not '%s' and '%s'\n", Shown(argv[optind]).text,

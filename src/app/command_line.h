@@ -8,6 +8,7 @@
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_FAILED = 1;   // could not save, the check found differences, output failed
 constexpr int EXIT_BAD_USE = 2;  // bad arguments, an unreadable settings file, an unusable terminal
+constexpr int EXIT_UNCHANGED = 3;  // --set or --load with --unchanged-status: the file was so already
 
 enum Command {
     COMMAND_EDIT,  // the form on the screen
@@ -24,6 +25,8 @@ struct CommandLine {
     Command command = COMMAND_EDIT;
     const char* name = nullptr;            // --get NAME
     std::vector<const char*> assignments;  // --set NAME=VALUE, in order
+    const char* listing = nullptr;         // --load FILE ("-": standard input), applied before the --set's
+    bool unchanged_status = false;         // --unchanged-status: EXIT_UNCHANGED when nothing changed
     const char* directory = nullptr;       // the one argument that is no option, if any
     bool marks = false;                    // --marks: the selected choices framed, for braille and speech
 };

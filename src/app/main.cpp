@@ -37,25 +37,29 @@ bool marks_requested(const CommandLine& command) {
     return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
-// Whether a save has failed and none has succeeded since: the exit status
-// says so, and standard error why.
-bool save_failed = false;
-char failure_reason[256];
-
-// Why a save went without the lock, told when the form has ended.
-char lock_note[256];
-
-int save_settings(SettingsFile& file, const Settings& settings, bool overwrite) {
-    SaveResult result = overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
-    if (result == SAVE_OK) {
-        if (const char* note = lock_note_text(file)) std::snprintf(lock_note, sizeof lock_note, "%s", note);
-        save_failed = false;
-    } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
-        save_failed = true;
-        std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text(file));
+// The form's saves, and what the program tells of them when the form has
+// ended.
+class FormSaves : public SettingsSaver {
+public:
+    int save(SettingsFile& file, const Settings& settings, bool overwrite) override {
+        SaveResult result = overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
+        if (result == SAVE_OK) {
+            if (const char* note = lock_note_text(file)) std::snprintf(lock_note, sizeof lock_note, "%s", note);
+            save_failed = false;
+        } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
+            save_failed = true;
+            std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text(file));
+        }
+        return result;
     }
-    return result;
-}
+
+    // Whether a save has failed and none has succeeded since: the exit
+    // status says so, and standard error why.
+    bool save_failed = false;
+    char failure_reason[256] = "";
+    // Why a save went without the lock.
+    char lock_note[256] = "";
+};
 
 // The form is drawn for a person at a terminal: keys typed there with the
 // screen going elsewhere (a file, a pager) would be typed blind, and a
@@ -106,16 +110,17 @@ int main(int argc, char** argv) {
     }
     Editor editor(*terminal_port(), settings, file, marks_requested(command));
 
-    editor.edit_form(save_settings, settings_file_is_read_only(file));
+    FormSaves saves;
+    editor.edit_form(&saves, settings_file_is_read_only(file));
     CellGrid& screen = editor.screen();
     move_cursor(screen, 1, 24);
     erase_line_end(screen);
     move_cursor(screen, 1, 23);
     terminal_finish();
-    if (lock_note[0])
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", printable_path(settings_file_on_disk(file)),
-                     lock_note);
-    if (!save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", printable_path(settings_file_on_disk(file)), failure_reason);
+    const std::string shown_path = printable_path(settings_file_on_disk(file));
+    if (saves.lock_note[0])
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_path.c_str(), saves.lock_note);
+    if (!saves.save_failed) return EXIT_DONE;
+    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_path.c_str(), saves.failure_reason);
     return EXIT_FAILED;
 }

@@ -24,6 +24,7 @@ int setting_of_item(int item) {
 }
 
 bool is_blank(unsigned char b) { return b == ' '; }
+char ascii_lower(unsigned char b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b); }
 
 // Whether two texts are the same once blanks are left out and ASCII letters
 // are compared without case: "する" is "す  る", "bn 40a" is "BN 40A".  A
@@ -73,10 +74,12 @@ SetResult set_choice_text(Settings& settings, int item, const char* value) {
 }
 
 // The bytes of a text, character by character: no control byte, every lead
-// byte with its second byte, every byte one the field takes.
-SetResult check_characters(const char* value, TextFieldType type) {
+// byte with its second byte, every byte one the field takes.  *at is the
+// offset of the byte refused.
+SetResult check_characters(const char* value, TextFieldType type, size_t* at) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
     for (; *p; p++) {
+        *at = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(value));
         if (is_control_byte(*p)) return SET_CONTROL_CHARACTER;
         if (!field_accepts(type, *p)) return SET_NOT_FOR_FIELD;
         if (is_lead_byte(*p)) {
@@ -93,8 +96,9 @@ SetResult check_length(const char* value, size_t width) {
 }
 
 // The option line's quoted text ends at a single quote or at the line's end.
-SetResult check_quoted_text(const char* value) {
+SetResult check_quoted_text(const char* value, size_t* at) {
     for (const char* p = value; *p; p++) {
+        *at = static_cast<size_t>(p - value);
         if (*p == '\'') return SET_SINGLE_QUOTE;
         if (*p == '\r' || *p == '\n' || *p == 0x1A) return SET_LINE_END;
     }
@@ -150,9 +154,12 @@ SetResult set_number(Settings& settings, int item, const char* value) {
     return SET_OK;
 }
 
-SetResult set_text(Settings& settings, int item, const char* value) {
+// The offset of the first `c` in the value (there is one).
+size_t offset_of(const char* value, char c) { return static_cast<size_t>(std::strchr(value, c) - value); }
+
+SetResult set_text(Settings& settings, int item, const char* value, size_t* at) {
     const size_t width = static_cast<size_t>(FormTable[item].width);
-    SetResult r = check_characters(value, field_type(static_cast<int16_t>(item)));
+    SetResult r = check_characters(value, field_type(static_cast<int16_t>(item)), at);
     if (r == SET_OK) r = check_length(value, width);
     if (r != SET_OK) return r;
     char text[FIELD_MAX_WIDTH + 1];
@@ -160,19 +167,22 @@ SetResult set_text(Settings& settings, int item, const char* value) {
     std::memcpy(text, value, trimmed_length(value));
     // What reading the saved file would not give back: blanks in front that
     // it drops, a blank or a double quote where it ends the text.
+    *at = 0;
     if (!given_back_as_is(item, text, width)) return SET_LEADING_BLANK;
     if (!file_holds_text(item, value)) {
         if (value[0] == ' ' && !file_holds_text(item, "1 1")) return SET_LEADING_BLANK;
-        return std::strchr(value, '"') ? SET_DOUBLE_QUOTE : SET_BLANK;
+        const bool quote = std::strchr(value, '"') != nullptr;
+        *at = offset_of(value, quote ? '"' : ' ');
+        return quote ? SET_DOUBLE_QUOTE : SET_BLANK;
     }
     std::memcpy(item_field(settings, item), text, width);
     return SET_OK;
 }
 
-SetResult set_quoted_text(Settings& settings, const char* value) {
+SetResult set_quoted_text(Settings& settings, const char* value, size_t* at) {
     // Any byte but the line's end and the closing quote is kept as read.
     SetResult r = check_length(value, QUOTED_TEXT_MAX);
-    if (r == SET_OK) r = check_quoted_text(value);
+    if (r == SET_OK) r = check_quoted_text(value, at);
     if (r != SET_OK) return r;
     size_t n = trimmed_length(value);
     std::memcpy(settings.quoted_text, value, n);
@@ -209,15 +219,54 @@ void get_setting_value(const Settings& settings, int index, char* out) {
     trim_trailing_spaces(out);
 }
 
-SetResult set_setting_value(Settings& settings, int index, const char* value) {
+SetResult set_setting_value(Settings& settings, int index, const char* value, size_t* refused_at) {
+    size_t at = 0;
+    if (!refused_at) refused_at = &at;
+    *refused_at = 0;
     int item = item_of(index);
     switch (setting_kind(index)) {
     case SETTING_CHOICE: return set_choice_text(settings, item, value);
     case SETTING_NUMBER: return set_number(settings, item, value);
-    case SETTING_TEXT: return set_text(settings, item, value);
-    case SETTING_QUOTED_TEXT: return set_quoted_text(settings, value);
+    case SETTING_TEXT: return set_text(settings, item, value, refused_at);
+    case SETTING_QUOTED_TEXT: return set_quoted_text(settings, value, refused_at);
     }
     return SET_NOT_A_CHOICE;
+}
+
+bool set_setting_as_read(Settings& settings, int index, const char* value) {
+    const int item = item_of(index);
+    if (item < 0 || setting_kind(index) == SETTING_CHOICE) return false;
+    // A field holds no control byte (reading makes each a blank), nor more
+    // bytes than its width.
+    const size_t width = static_cast<size_t>(FormTable[item].width);
+    const size_t length = trimmed_length(value);
+    if (length > width) return false;
+    for (const char* p = value; *p; p++)
+        if (is_control_byte(static_cast<unsigned char>(*p))) return false;
+    // The file's readers put a number right-aligned, as the form shows it,
+    // and a text from the field's first byte.
+    char* field = item_field(settings, item);
+    std::memset(field, ' ', width);
+    std::memcpy(field + (setting_kind(index) == SETTING_NUMBER ? width - length : 0), value, length);
+    return true;
+}
+
+bool file_gives_back(const Settings& settings, const Settings& saved, int index) {
+    // A guide without its command is not saved, on any machine.
+    if (guide_without_command(settings, index)) return true;
+    char value[SETTING_VALUE_SIZE], again[SETTING_VALUE_SIZE];
+    get_setting_value(settings, index, value);
+    get_setting_value(saved, index, again);
+    return std::strcmp(value, again) == 0;
+}
+
+int setting_by_name(const char* name) {
+    char lower[64];
+    size_t n = 0;
+    for (; name[n] && n + 1 < sizeof lower; n++) lower[n] = ascii_lower(static_cast<unsigned char>(name[n]));
+    if (name[n]) return -1;  // longer than any name
+    lower[n] = '\0';
+    return find_setting(lower);
 }
 
 unsigned setting_text_rules(int index) {

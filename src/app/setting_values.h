@@ -47,8 +47,26 @@ enum SetResult {
 // Checks the value (CP932 bytes) as the form and the file's readers would
 // and, when it passes, stores it; on any other result nothing changes.  A
 // choice takes its position or its text as shown (blanks and the case of
-// ASCII letters aside).
-SetResult set_setting_value(Settings& settings, int index, const char* value);
+// ASCII letters aside).  For a refused character (SET_CONTROL_CHARACTER,
+// SET_NOT_FOR_FIELD, SET_HALF_CHARACTER, SET_LEADING_BLANK ...
+// SET_LINE_END), *refused_at is the offset of its first byte in `value`.
+SetResult set_setting_value(Settings& settings, int index, const char* value, size_t* refused_at = nullptr);
+
+// For a value taken from another machine's settings that the form refuses
+// (letters in the tab positions, a text the form would not let be typed):
+// stores it as the file's reader would have stored it, when a settings file
+// could have given it to the field: any bytes but control bytes, within the
+// field's width.  False, with nothing changed, for a choice or a value that
+// no field holds.  The caller then checks that the saved file gives the
+// value back (file_gives_back).
+bool set_setting_as_read(Settings& settings, int index, const char* value);
+// Whether `saved`, the settings read back from the file written of
+// `settings`, hold the same value of setting_names[index].
+bool file_gives_back(const Settings& settings, const Settings& saved, int index);
+
+// The index into setting_names of the setting called `name`, ASCII letters
+// in any case; -1 for none.
+int setting_by_name(const char* name);
 
 // What a text setting may not hold beyond its width and filter, as the
 // SET_LEADING_BLANK ... SET_LINE_END results it can give, as a bit set.

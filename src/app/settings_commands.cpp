@@ -1,6 +1,10 @@
 #include "app/settings_commands.h"
 
+#include "app/listing.h"
+#include "app/load_command.h"
 #include "app/locale_text.h"
+#include "app/name_suggestions.h"
+#include "app/refusal_text.h"
 #include "editor/editor.h"
 #include "app/setting_values.h"
 #include "form/form.h"
@@ -11,6 +15,7 @@
 #include "settings/read_report.h"
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +56,7 @@ int finish_output(int status) {
     return status;
 }
 
-const char* shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
+std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // ---- reading the file ----
 
@@ -59,12 +64,12 @@ const char* shown_file_path(const SettingsFile& file) { return printable_path(se
 // as on the screen (unless it must be there); a file that is there but
 // cannot be read is an error here, where --list would give the defaults as
 // its values and --set would save them over it.
-bool read_settings(SettingsFile& file, Settings& settings, bool must_exist) {
+bool read_settings(SettingsFile& file, Settings& settings, bool must_exist, ReadListener* heard = nullptr) {
     settings = default_settings();
-    if (!read_found_settings_file(file, settings)) return false;
+    if (!read_found_settings_file(file, settings, heard)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), std::strerror(ENOENT));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), std::strerror(ENOENT));
     return false;
 }
 
@@ -85,25 +90,38 @@ void put_value(const Settings& settings, int index) {
                      setting_names[index].name);
 }
 
+// A listing line: a value that the locale's encoding cannot carry exactly
+// goes as its CP932 bytes in hex, which --load takes back whole.
+void put_listing_line(const Settings& settings, int index) {
+    char value[SETTING_VALUE_SIZE], text[LOCALE_TEXT_MAX];
+    get_setting_value(settings, index, value);
+    const bool exact = cp932_to_locale(value, text, sizeof text);
+    if (listing_value_needs_hex(value, exact)) {
+        std::string line;
+        append_listing_line(line, setting_names[index].name, value, text, exact);
+        std::fputs(line.c_str(), stdout);
+        return;
+    }
+    std::printf("%s=", setting_names[index].name);
+    put_text(stdout, value);
+    std::putchar('\n');
+}
+
 int list_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
     if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
-    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
-        std::printf("%s=", setting_names[i].name);
-        put_value(settings, i);
-        std::putchar('\n');
-    }
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) put_listing_line(settings, i);
     return finish_output(EXIT_DONE);
 }
 
 int unknown_name(const char* name) {
-    std::fprintf(stderr, "kcfg: no setting is called '%s' (kcfg --names lists them)\n", printable_argument(name));
+    std::fprintf(stderr, "kcfg: %s\n%s", unknown_name_text(name).c_str(), name_suggestion_lines(name).c_str());
     return EXIT_BAD_USE;
 }
 
 int get_setting(const CommandLine& command, char** argv) {
-    int index = find_setting(command.name);
+    int index = setting_by_name(command.name);
     if (index < 0) return unknown_name(command.name);
     SettingsFile file;
     Settings settings;
@@ -115,20 +133,80 @@ int get_setting(const CommandLine& command, char** argv) {
 
 // ---- --set ----
 
-// Why a value is refused, in words.
-std::string refusal(SetResult r, int index) {
+}  // namespace
+
+std::string unknown_name_text(const char* name) {
+    return std::string("no setting is called '") + printable_argument(name) + "' (kcfg --names lists them)";
+}
+
+std::string name_suggestion_lines(const char* name) {
+    std::vector<std::string_view> names;
+    for (size_t index : nearest_setting_names(name)) names.emplace_back(setting_names[index].name);
+    return suggestion_lines("kcfg: ", names);
+}
+
+std::string no_cp932_text(const std::string& character) {
+    return "'" + std::string(printable_argument(character.c_str())) + "' has no Shift-JIS (CP932) form";
+}
+
+namespace {
+
+// Every choice of a choice item, in the locale's encoding, by position.
+std::string choices_refused(SetResult r, int item) {
+    std::vector<std::string> choices;
+    for (int c = 1; c < FormTable[item].text_count; c++) {
+        char text[LOCALE_TEXT_MAX];
+        cp932_to_locale(FormTable[item].texts[c], text, sizeof text);
+        choices.emplace_back(text);
+    }
+    std::string text = choice_refusal_text(r == SET_NO_SUCH_POSITION, choices);
+    text.pop_back();  // the caller ends the line
+    return text;
+}
+
+CharacterRefusal character_refusal(SetResult r) {
+    switch (r) {
+    case SET_CONTROL_CHARACTER: return REFUSED_CONTROL;
+    case SET_NOT_FOR_FIELD: return REFUSED_NOT_FOR_FIELD;
+    case SET_HALF_CHARACTER: return REFUSED_HALF_CHARACTER;
+    case SET_LEADING_BLANK: return REFUSED_LEADING_BLANK;
+    case SET_BLANK: return REFUSED_BLANK;
+    case SET_DOUBLE_QUOTE: return REFUSED_DOUBLE_QUOTE;
+    case SET_SINGLE_QUOTE: return REFUSED_SINGLE_QUOTE;
+    default: return REFUSED_LINE_END;
+    }
+}
+
+// The character of the value at `at`, named with its place and why it is
+// refused; it is quoted in the locale's encoding, or named by its code.
+std::string character_refused(SetResult r, const char* value, size_t at) {
+    const CharacterRefusal why = character_refusal(r);
+    std::string character(cp932_character_at(value, at));
+    char text[LOCALE_TEXT_MAX];
+    if (why != REFUSED_HALF_CHARACTER && character.size() > 0 && !is_control_byte(static_cast<unsigned char>(character[0]))) {
+        cp932_to_locale(character.c_str(), text, sizeof text);
+        character = text;
+    }
+    return refused_character_text(character, cp932_character_number(value, at), why);
+}
+
+}  // namespace
+
+std::string value_refusal_text(SetResult r, int index, const char* value, size_t at) {
     int item = setting_names[index].item;
     size_t width = item >= 0 ? static_cast<size_t>(FormTable[item].width) : QUOTED_TEXT_MAX;
     char text[160];
     switch (r) {
     case SET_NOT_A_CHOICE:
-    case SET_NO_SUCH_POSITION:
-        std::snprintf(text, sizeof text, "%s: give 0 to %d, or a choice's text as the form shows it",
-                      r == SET_NOT_A_CHOICE ? "not a choice" : "no such choice", FormTable[item].text_count - 2);
-        return text;
-    case SET_CONTROL_CHARACTER: return "a control character, which no field holds";
-    case SET_NOT_FOR_FIELD: return "the field takes only digits, blanks and . + -";
-    case SET_HALF_CHARACTER: return "half a double-byte character";
+    case SET_NO_SUCH_POSITION: return choices_refused(r, item);
+    case SET_CONTROL_CHARACTER:
+    case SET_NOT_FOR_FIELD:
+    case SET_HALF_CHARACTER:
+    case SET_LEADING_BLANK:
+    case SET_BLANK:
+    case SET_DOUBLE_QUOTE:
+    case SET_SINGLE_QUOTE:
+    case SET_LINE_END: return character_refused(r, value, at);
     case SET_TOO_LONG:
     case SET_CUT_INSIDE_CHARACTER:
         std::snprintf(text, sizeof text, "longer than the field's %zu bytes%s (a Japanese character takes 2)", width,
@@ -142,27 +220,24 @@ std::string refusal(SetResult r, int index) {
         return text;
     }
     case SET_PAGE_SIZE_REFUSED: return "not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99";
-    case SET_LEADING_BLANK: return "begins with a blank, which reading the file drops";
-    case SET_BLANK: return "a blank in a file name, where reading the file ends the name";
-    case SET_DOUBLE_QUOTE: return "a double quote, where reading the file ends the text";
-    case SET_SINGLE_QUOTE: return "a single quote, which would end the quoted text";
-    case SET_LINE_END: return "a CR, LF or end-of-file byte, which would end the line";
     case SET_OK: break;
     }
     return "";
 }
+
+namespace {
 
 // One NAME=VALUE applied to the form; false, after a line on standard
 // error, when it is refused.
 bool apply_assignment(Settings& settings, const char* assignment) {
     const char* equals = std::strchr(assignment, '=');
     if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment));
+        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment).c_str());
         return false;
     }
     std::string name(assignment, static_cast<size_t>(equals - assignment));
     const char* value = equals + 1;
-    int index = find_setting(name.c_str());
+    int index = setting_by_name(name.c_str());
     if (index < 0) {
         unknown_name(name.c_str());
         return false;
@@ -173,19 +248,19 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     std::string why;
     switch (locale_to_cp932(value, cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: {
-        SetResult r = set_setting_value(settings, index, cp932);
-        if (r != SET_OK) why = refusal(r, index);
+        size_t at = 0;
+        SetResult r = set_setting_value(settings, index, cp932, &at);
+        if (r != SET_OK) why = value_refusal_text(r, index, cp932, at);
         break;
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
     case LOCALE_TEXT_NO_CP932:
-        why = "'" + std::string(printable_argument(std::string(bad, bad_length).c_str())) +
-              "' has no Shift-JIS (CP932) form";
+        why = no_cp932_text(std::string(bad, bad_length));
         break;
-    case LOCALE_TEXT_TOO_LONG: why = refusal(SET_TOO_LONG, index); break;
+    case LOCALE_TEXT_TOO_LONG: why = value_refusal_text(SET_TOO_LONG, index, ""); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment), why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment).c_str(), why.c_str());
     return false;
 }
 
@@ -194,39 +269,59 @@ bool apply_assignment(Settings& settings, const char* assignment) {
 // wrote, so that both changes are kept.
 bool lock_found_settings_file(SettingsFile& file) {
     if (lock_settings_file(file) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
         return false;
     }
     return true;
 }
 
-int set_settings(const CommandLine& command, char** argv) {
-    SettingsFile file;
-    Settings settings;
-    if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
-    if (!lock_found_settings_file(file)) return EXIT_FAILED;
-    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
-    bool valid = true;
-    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
-    if (!valid) return EXIT_BAD_USE;  // nothing is written
+// Whether the settings would be saved as the bytes that the read found, so
+// that the file is left untouched: the same inode, bytes and times, and no
+// change for backups or configuration tools to see.
+bool saving_changes_nothing(const SettingsFile& file, const Settings& settings) {
+    size_t kept, length;
+    const char* as_read = settings_file_as_read(file, &kept, &length);
+    if (!as_read || kept != length) return false;
+    char written[SETTINGS_TEXT_MAX];
+    const size_t written_length = format_settings_file(settings, written);
+    return written_length == length && std::memcmp(written, as_read, length) == 0;
+}
+
+void tell_of_unsaved_guides(const Settings& settings, const CommandLine& command) {
     for (const char* assignment : command.assignments) {
         std::string name(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment));
-        int index = find_setting(name.c_str());
+        int index = setting_by_name(name.c_str());
         if (guide_without_command(settings, index))
             std::fprintf(stderr, "kcfg: %s: a guide text is saved only with its key's command, which is empty\n",
                          name.c_str());
     }
-    if (before_settings_are_saved) before_settings_are_saved();
+}
+
+int set_settings(const CommandLine& command, char** argv, BeforeSave before_save) {
+    SettingsFile file;
+    Settings settings;
+    if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
+    std::vector<LoadedValue> listing;
+    if (command.listing && !read_listing_file(command.listing, listing)) return EXIT_BAD_USE;
+    if (!lock_found_settings_file(file)) return EXIT_FAILED;
+    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
+    // The listing first, so that a --set changes what it gives.
+    bool valid = !command.listing || apply_listing(command.listing, listing, settings);
+    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
+    if (!valid) return EXIT_BAD_USE;  // nothing is written
+    tell_of_unsaved_guides(settings, command);
+    if (before_save) before_save();
+    if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file(file, settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file), save_error_text(file));
+        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
         return EXIT_FAILED;
     }
     // Told only of a save that took place: a run that writes nothing (a
     // file that cannot be read, a value refused) has nothing to note.
     if (const char* note = lock_note_text(file))
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file), note);
+        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file).c_str(), note);
     return EXIT_DONE;
 }
 
@@ -268,6 +363,77 @@ size_t put_number(long number, char* out) {
     return length;
 }
 
+// The lines that later lines override: every setting that such a line
+// gives, a later line gives again, and reading the file without it gives
+// the same settings (a shorter text over a longer one leaves the longer
+// one's end in the field: that line still counts).  Heard from the read of
+// the settings, and told of in the read that follows.
+class OverriddenLines {
+public:
+    static void given(void* context, long line_number, int setting, const char*, size_t) {
+        static_cast<OverriddenLines*>(context)->givens_.emplace_back(line_number, setting);
+    }
+    // Finds them, from the file's bytes as read (a file longer than the
+    // bytes kept is not looked into) and its settings.
+    void find(const char* file, size_t kept, size_t length, const Settings& settings);
+    // The line that overrides the line (the last to give one of its
+    // settings again), or 0.
+    long later_line(long line_number) const {
+        for (const auto& [line, later] : overridden_)
+            if (line == line_number) return later;
+        return 0;
+    }
+
+private:
+    long later_line_for(size_t first) const;
+
+    std::vector<std::pair<long, int>> givens_;  // line, setting, in the order of the lines
+    std::vector<std::pair<long, long>> overridden_;  // line, the later line
+};
+
+// For the givens of one line from `first` on: the latest of the next lines
+// that give each of its settings again, or 0 when one of them is not given
+// again.
+long OverriddenLines::later_line_for(size_t first) const {
+    const long line = givens_[first].first;
+    long latest = 0;
+    for (size_t i = first; i < givens_.size() && givens_[i].first == line; i++) {
+        long next = 0;
+        for (size_t j = i + 1; j < givens_.size() && next == 0; j++)
+            if (givens_[j].first != line && givens_[j].second == givens_[i].second) next = givens_[j].first;
+        if (next == 0) return 0;
+        latest = std::max(latest, next);
+    }
+    return latest;
+}
+
+void OverriddenLines::find(const char* file, size_t kept, size_t length, const Settings& settings) {
+    if (kept != length) return;
+    char written[SETTINGS_TEXT_MAX], without[SETTINGS_TEXT_MAX];
+    const size_t written_length = format_settings_file(settings, written);
+    std::string rest;
+    for (size_t i = 0; i < givens_.size(); i++) {
+        if (i > 0 && givens_[i - 1].first == givens_[i].first) continue;
+        const long later = later_line_for(i);
+        if (later == 0) continue;
+        // The file without the line, up to and with its LF.
+        size_t start = 0;
+        for (long n = 1; n < givens_[i].first && start < length; n++) {
+            const void* lf = std::memchr(file + start, '\n', length - start);
+            start = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file) + 1 : length;
+        }
+        const void* lf = std::memchr(file + start, '\n', length - start);
+        const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file) + 1 : length;
+        rest.assign(file, start);
+        rest.append(file + end, length - end);
+        Settings read = default_settings();
+        read_settings_text(read, rest.data(), rest.size());
+        const size_t without_length = format_settings_file(read, without);
+        if (without_length == written_length && std::memcmp(without, written, written_length) == 0)
+            overridden_.emplace_back(givens_[i].first, later);
+    }
+}
+
 // Prints each note of the reader as it comes: the file's path, the line's
 // number, why, and the line as the locale shows it.  A large damaged file
 // has a note for nearly every line: they are put together in a buffer of
@@ -275,12 +441,18 @@ size_t put_number(long number, char* out) {
 // notes is converted once.
 class NotePrinter {
 public:
-    NotePrinter(std::string_view path, const WrittenLines& written, bool terminal, bool shift_jis)
-        : path_(path.substr(0, SETTINGS_PATH_MAX)), written_(written), terminal_(terminal), to_locale_(shift_jis) {}
+    NotePrinter(std::string_view path, const WrittenLines& written, const OverriddenLines& overridden, bool terminal,
+                bool shift_jis)
+        : path_(path.substr(0, SETTINGS_PATH_MAX)), written_(written), overridden_(overridden), terminal_(terminal),
+          to_locale_(shift_jis) {}
 
     // The reader's report.
     static void report(void* context, long line_number, ReadNote note, const char* text, size_t length) {
         static_cast<NotePrinter*>(context)->print(line_number, note, text, length);
+    }
+    // A line that gives settings: told of when a later line overrides it.
+    static void given(void* context, long line_number, int, const char* text, size_t length) {
+        static_cast<NotePrinter*>(context)->print_overridden(line_number, text, length);
     }
     void flush() {
         std::fwrite(out_, 1, used_, stdout);
@@ -293,10 +465,14 @@ private:
     static constexpr size_t NOTE_MAX = SETTINGS_PATH_MAX + 32 + 160 + LOCALE_TEXT_MAX;
 
     void print(long line_number, ReadNote note, const char* text, size_t length);
+    void print_overridden(long line_number, const char* text, size_t length);
+    void put_note(long line_number, std::string_view why, const char* text, size_t length);
     size_t show(const char* text, size_t length, char* into);
 
     const std::string_view path_;
     const WrittenLines& written_;
+    const OverriddenLines& overridden_;
+    long overridden_told_ = 0;  // the last overridden line told of
     const bool terminal_;  // standard output, asked once
     const LineToLocale to_locale_;
     char out_[NOTE_MAX + 65536];
@@ -314,6 +490,19 @@ void NotePrinter::print(long line_number, ReadNote note, const char* text, size_
     // The header, the comment lines and empty lines are ignored, and written
     // back as they were: nothing to tell.
     if (read_note_ignores_line(note) && written_.holds(std::string_view(text, length))) return;
+    put_note(line_number, read_note_text(note), text, length);
+}
+
+void NotePrinter::print_overridden(long line_number, const char* text, size_t length) {
+    if (line_number == overridden_told_) return;  // a line that gives two settings
+    const long later = overridden_.later_line(line_number);
+    if (later == 0) return;
+    overridden_told_ = line_number;
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
+    put_note(line_number, "ignored: overridden by line " + std::to_string(later), text, length);
+}
+
+void NotePrinter::put_note(long line_number, std::string_view why, const char* text, size_t length) {
     if (length > TEXT_MAX) length = TEXT_MAX;
     if (used_ > sizeof out_ - NOTE_MAX) flush();
     char* out = out_ + used_;
@@ -326,7 +515,7 @@ void NotePrinter::print(long line_number, ReadNote note, const char* text, size_
     put(":");
     n += put_number(line_number, out + n);
     put(": ");
-    put(std::string_view(read_note_text(note)).substr(0, 160));
+    put(why.substr(0, 160));
     put(": ");
     n += show(text, length, out + n);
     put("\n");
@@ -367,15 +556,23 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
 int check_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
-    if (!load_settings(file, settings, command, argv, true)) return EXIT_BAD_USE;
+    OverriddenLines overridden;
+    ReadListener givens(nullptr, &overridden, OverriddenLines::given);
+    if (!find_settings_file(file, command, argv) || !read_settings(file, settings, true, &givens)) return EXIT_BAD_USE;
     char written[SETTINGS_TEXT_MAX];
     const size_t written_length = format_settings_file(settings, written);
     const WrittenLines written_lines(written, written_length);
+    {
+        size_t kept, length;
+        const char* as_read = settings_file_as_read(file, &kept, &length);
+        if (as_read) overridden.find(as_read, kept, length, settings);
+    }
 
-    const char* path = shown_file_path(file);
-    NotePrinter printer(path, written_lines, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
+    const std::string shown_path = shown_file_path(file);
+    const char* path = shown_path.c_str();
+    NotePrinter printer(path, written_lines, overridden, isatty(fileno(stdout)) == 1, locale_codeset_is_shift_jis());
     Settings again = default_settings();
-    ReadListener heard(NotePrinter::report, &printer);
+    ReadListener heard(NotePrinter::report, &printer, NotePrinter::given);
     const bool read = read_found_settings_file(file, again, &heard);
     printer.flush();
     if (!read) return EXIT_BAD_USE;
@@ -451,16 +648,14 @@ int list_names() {
 
 }  // namespace
 
-void (*before_settings_are_saved)() = nullptr;
-
-const char* printable_path(const char* path) {
-    static char shown[SETTINGS_PATH_MAX];
+std::string printable_path(const char* path) {
+    char shown[SETTINGS_PATH_MAX];
     printable_text(path, shown, sizeof shown);
     return shown;
 }
 
-const char* printable_argument(const char* argument) {
-    static char shown[ARGUMENT_SHOWN_MAX];
+std::string printable_argument(const char* argument) {
+    char shown[ARGUMENT_SHOWN_MAX];
     printable_text(argument, shown, sizeof shown);
     return shown;
 }
@@ -470,21 +665,21 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
                                           : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument), path_error_text(file));
+    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument).c_str(), path_error_text(file));
     return false;
 }
 
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard) {
     if (read_located_settings_file(file, settings, heard)) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file), read_error_text(file));
+    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), read_error_text(file));
     return false;
 }
 
-int run_settings_command(const CommandLine& command, char** argv) {
+int run_settings_command(const CommandLine& command, char** argv, BeforeSave before_save) {
     switch (command.command) {
     case COMMAND_LIST: return list_settings(command, argv);
     case COMMAND_GET: return get_setting(command, argv);
-    case COMMAND_SET: return set_settings(command, argv);
+    case COMMAND_SET: return set_settings(command, argv, before_save);
     case COMMAND_CHECK: return check_settings(command, argv);
     case COMMAND_NAMES: return list_names();
     default: return EXIT_BAD_USE;

@@ -2,20 +2,25 @@
 // (--list, --get, --set, --check and --names), and the finding and reading
 // of the settings file that they share with the form.
 #pragma once
+#include <string>
+
 #include "app/command_line.h"
+#include "app/setting_values.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+
+#include <string>
 
 // ---- finding and reading the settings file, for the form and for every
 // command
 
 // A path for standard error as row 2 shows it: a control byte in a name is
 // "?", so that no escape sequence of a directory's name reaches the terminal.
-const char* printable_path(const char* path);
+std::string printable_path(const char* path);
 // Any other argument for standard error (a NAME, a NAME=VALUE, an option),
 // shown the same way; a very long one is cut.
 constexpr size_t ARGUMENT_SHOWN_MAX = 4096;
-const char* printable_argument(const char* argument);
+std::string printable_argument(const char* argument);
 
 // Finds the settings file that the command line names: the DIRECTORY as it
 // is written, whatever it begins with ("--" may have come before it), by the
@@ -29,12 +34,26 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // settings, and a save would put them in place of the file.
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard = nullptr);
 
+// ---- words for what a command refuses, for every command that takes values
+
+// Why a value (CP932 bytes) of setting_names[index] is refused, in words:
+// for a choice every choice by its position (on lines of their own, without
+// the last line end), for a character (set_setting_value's refused_at) the
+// character, where it is and why.
+std::string value_refusal_text(SetResult r, int index, const char* value, size_t at = 0);
+// That no setting has the name, without a line end; and the lines that
+// suggest the names perhaps meant ("kcfg: did you mean ...?"), or "".
+std::string unknown_name_text(const char* name);
+std::string name_suggestion_lines(const char* name);
+// That a character given (in the locale's encoding) has no CP932 form.
+std::string no_cp932_text(const std::string& character);
+
 // ---- the commands
+
+// Called by --set after the file has been read and the values applied, just
+// before the save (tests change the file there).
+using BeforeSave = void (*)();
 
 // Runs the command on the settings file that the command line names, as the
 // form would find it; returns the exit status.  Call after setlocale.
-int run_settings_command(const CommandLine& command, char** argv);
-
-// Called by --set after the file has been read and the values applied, just
-// before the save (tests change the file there); null otherwise.
-extern void (*before_settings_are_saved)();
+int run_settings_command(const CommandLine& command, char** argv, BeforeSave before_save = nullptr);

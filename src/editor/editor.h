@@ -19,10 +19,18 @@ enum TextFieldType : int16_t {
     TEXT_HEX = 2,      // hexadecimal digits
 };
 
-// Saves the settings file for the editor: a SaveResult.  With `overwrite`
-// false the file must still be the one that was read (SAVE_CHANGED_ON_DISK
-// otherwise); true writes over whatever it has become.
-using SaveFunction = int (*)(SettingsFile& file, const Settings& settings, bool overwrite);
+// Saves the settings file for the editor, and keeps what its caller wants
+// to know of the saves (the program tells of a failure when the form ends).
+class SettingsSaver {
+public:
+    // A SaveResult.  With `overwrite` false the file must still be the one
+    // that was read (SAVE_CHANGED_ON_DISK otherwise); true writes over
+    // whatever it has become.
+    virtual int save(SettingsFile& file, const Settings& settings, bool overwrite) = 0;
+
+protected:
+    ~SettingsSaver() = default;
+};
 
 // The answers to the save prompt on row 24, by the code of a key that gives
 // each: save (Enter, 13), leave without saving (Escape, 27), go on editing
@@ -72,14 +80,14 @@ public:
     int shown_choice(int item) const;
 
     // The interaction: 1 when the user confirmed saving, 0 otherwise.  With
-    // a save function the editor saves itself when the user confirms: 1 then
+    // a saver the editor saves itself when the user confirms: 1 then
     // means saved.  A file changed by another program since it was read is
     // only written over when the user says so; after a failed save the user
     // is told why and goes back to editing, to mend the cause and save again
     // or leave.
     // With `read_only` (the file may not be written), row 24 says so in red
     // when the form opens, until the first key.
-    int edit_form(SaveFunction save = nullptr, bool read_only = false);
+    int edit_form(SettingsSaver* saver = nullptr, bool read_only = false);
     // Keys for the current item; moves the current item and page_index, and
     // steps the choice it shows.
     // Returns KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE,
@@ -148,7 +156,7 @@ private:
     KeyCode after_mode_switch(KeyCode key);
     KeyCode next_key();
     int read_answer(RowQuestion question);
-    int save_confirmed(SaveFunction save);
+    int save_confirmed(SettingsSaver& saver);
     void pass_over_titles(int16_t& page_index);
     bool follow_navigation_row(int16_t& page_index);
     bool move_down(int16_t& page_index);

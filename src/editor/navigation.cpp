@@ -136,14 +136,14 @@ int Editor::read_answer(RowQuestion question) {
 // program's change, and tells of a failure.  CONFIRM_SAVE when saved,
 // CONFIRM_LEAVE when the user leaves without saving, CONFIRM_BACK to go on
 // editing.
-int Editor::save_confirmed(SaveFunction save) {
-    int result = save(file_, settings_, false);
+int Editor::save_confirmed(SettingsSaver& saver) {
+    int result = saver.save(file_, settings_, false);
     // The lock is not held while the user reads the question: a file
     // changed once more meanwhile is asked about again.
     while (result == SAVE_CHANGED_ON_DISK) {
         int answer = confirm_overwrite();
         if (answer != CONFIRM_SAVE) return answer;
-        result = save(file_, settings_, true);
+        result = saver.save(file_, settings_, true);
     }
     if (result == SAVE_OK) return CONFIRM_SAVE;
     report_save_failure();
@@ -169,7 +169,7 @@ void Editor::reset_navigation_choices() {
         navigation_shown_[page] = FormTable[page_navigation_row[page]].selection;
 }
 
-int Editor::edit_form(SaveFunction save, bool read_only) {
+int Editor::edit_form(SettingsSaver* saver, bool read_only) {
     reset_navigation_choices();
     current_item_ = page_first_item[0];
     bool opening = true;
@@ -198,7 +198,7 @@ int Editor::edit_form(SaveFunction save, bool read_only) {
         }
         if (confirm) {
             int answer = confirm_save();
-            if (answer == CONFIRM_SAVE && save) answer = save_confirmed(save);
+            if (answer == CONFIRM_SAVE && saver) answer = save_confirmed(*saver);
             if (answer == CONFIRM_SAVE) return 1;
             if (answer == CONFIRM_LEAVE) return 0;
         }

@@ -181,7 +181,7 @@ void note_state(const struct stat& st, FileState& state) {
 
 // Whether a descriptor reads exactly these bytes and then its end.
 bool reads_the_same(int fd, const char* bytes, size_t count) {
-    static char chunk[65536];
+    char chunk[65536];
     size_t done = 0;
     for (;;) {
         ssize_t n = read(fd, chunk, sizeof chunk);
@@ -235,9 +235,9 @@ bool is_past(const struct timespec& deadline) {
 // An exclusive flock on fd, tried every 10 ms until the deadline (flock
 // itself waits without one).  Any refusal but "held by another" is a file
 // system without locks: its errno in `error`.
-LockResult wait_for_lock(int fd, const struct timespec& deadline, int& error) {
+LockResult wait_for_lock(const FileOps& ops, int fd, const struct timespec& deadline, int& error) {
     for (;;) {
-        if (file_ops->lock(fd, LOCK_EX | LOCK_NB) == 0) return LOCK_TAKEN;
+        if (ops.lock(fd, LOCK_EX | LOCK_NB) == 0) return LOCK_TAKEN;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
             error = errno;
@@ -281,9 +281,9 @@ private:
     sigset_t previous_;
 };
 
-bool write_all(int fd, const char* data, size_t count) {
+bool write_all(const FileOps& ops, int fd, const char* data, size_t count) {
     while (count > 0) {
-        ssize_t n = file_ops->write(fd, data, count);
+        ssize_t n = ops.write(fd, data, count);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -298,15 +298,21 @@ bool write_all(int fd, const char* data, size_t count) {
     return true;
 }
 
+// The temporary names of one save.  Where the system has no random bytes
+// to give, the clock and a count of the names made tell its tries apart.
+struct TemporaryNames {
+    unsigned made = 0;
+    void next(char* name, size_t capacity);
+};
+
 // ".KUMO.DEF." and six letters or digits no other save is using.
-void temporary_name(char* name, size_t capacity) {
+void TemporaryNames::next(char* name, size_t capacity) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char random[6];
     if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-        static unsigned counter = 0;
         struct timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        uint64_t x = final_mix(static_cast<uint64_t>(ts.tv_nsec) ^ static_cast<uint64_t>(getpid()) << 32 ^ ++counter);
+        uint64_t x = final_mix(static_cast<uint64_t>(ts.tv_nsec) ^ static_cast<uint64_t>(getpid()) << 32 ^ ++made);
         std::memcpy(random, &x, sizeof random);
     }
     char suffix[7];
@@ -321,9 +327,9 @@ constexpr int NAME_TRIES = 100;
 // the next save in the directory removes only temporary files that no save
 // holds, left by a kcfg that SIGKILL ended.  A file system without locks
 // leaves it unlocked, and such files are then never removed.
-void hold_as_ours(int fd) {
+void hold_as_ours(const FileOps& ops, int fd) {
     int saved = errno;
-    if (file_ops->lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (ops.lock(fd, LOCK_EX | LOCK_NB) != 0) {
         // not held: no later save can tell it from a live one
     }
     errno = saved;
@@ -347,7 +353,7 @@ bool is_temporary_name(const char* name) {
 // temporary names, regular, the user's own, and held by no save.  Called
 // only under the directory's lock, so that no other kcfg is between making
 // a temporary file and locking it.
-void remove_leftovers(int dir_fd) {
+void remove_leftovers(const FileOps& ops, int dir_fd) {
     int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
@@ -361,7 +367,7 @@ void remove_leftovers(int dir_fd) {
         int fd = open_for_lock(dir_fd, entry->d_name);
         if (fd < 0) continue;
         bool same = fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-        if (same && file_ops->lock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir_fd, entry->d_name, 0);
+        if (same && ops.lock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir_fd, entry->d_name, 0);
         ::close(fd);
     }
     closedir(dir);
@@ -370,18 +376,19 @@ void remove_leftovers(int dir_fd) {
 // A new file beside the target: without a name when `unnamed` (the file
 // system may have no such files: false is then left in `unnamed`), else
 // under a temporary name, written into `name`.
-int create_new_file(int dir_fd, bool& unnamed, char* name, size_t capacity) {
+int create_new_file(const FileOps& ops, TemporaryNames& names, int dir_fd, bool& unnamed, char* name,
+                    size_t capacity) {
     name[0] = '\0';
     if (unnamed) {
-        int fd = file_ops->open_unnamed(dir_fd);
-        if (fd >= 0) hold_as_ours(fd);
+        int fd = ops.open_unnamed(dir_fd);
+        if (fd >= 0) hold_as_ours(ops, fd);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
         unnamed = false;
     }
     for (int i = 0; i < NAME_TRIES; i++) {
-        temporary_name(name, capacity);
-        int fd = file_ops->open_named(dir_fd, name);
-        if (fd >= 0) hold_as_ours(fd);
+        names.next(name, capacity);
+        int fd = ops.open_named(dir_fd, name);
+        if (fd >= 0) hold_as_ours(ops, fd);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) name[0] = '\0';
             return fd;
@@ -391,10 +398,10 @@ int create_new_file(int dir_fd, bool& unnamed, char* name, size_t capacity) {
     return -1;
 }
 
-int give_name(int fd, int dir_fd, char* name, size_t capacity) {
+int give_name(const FileOps& ops, TemporaryNames& names, int fd, int dir_fd, char* name, size_t capacity) {
     for (int i = 0; i < NAME_TRIES; i++) {
-        temporary_name(name, capacity);
-        if (file_ops->give_name(fd, dir_fd, name) == 0) return 0;
+        names.next(name, capacity);
+        if (ops.give_name(fd, dir_fd, name) == 0) return 0;
         if (errno != EEXIST) break;
     }
     name[0] = '\0';
@@ -407,8 +414,8 @@ int give_name(int fd, int dir_fd, char* name, size_t capacity) {
 void copy_attributes(const Target& t, int to_fd) {
     int from_fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
     if (from_fd < 0) return;
-    static char names[65536];
-    static char value[65536];
+    char names[65536];
+    char value[65536];
     ssize_t length = flistxattr(from_fd, names, sizeof names);
     for (ssize_t at = 0; length > 0 && at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
         ssize_t n = fgetxattr(from_fd, names + at, value, sizeof value);
@@ -448,36 +455,38 @@ void sync_directory(int dir_fd) {
 // the file system has unnamed files, the new one gets its name only just
 // before the rename, so that nothing is left if the program is killed while
 // it is written.
-ReplaceResult replace_by_rename(const Target& t, bool exists, const struct stat& old, const char* data, size_t count) {
+ReplaceResult replace_by_rename(const FileOps& ops, const Target& t, bool exists, const struct stat& old,
+                                const char* data, size_t count) {
     bool unnamed = true;
     char name[32];
+    TemporaryNames names;
     for (;;) {
-        int fd = create_new_file(t.dir, unnamed, name, sizeof name);
+        int fd = create_new_file(ops, names, t.dir, unnamed, name, sizeof name);
         if (fd < 0) return REPLACE_CANNOT_CREATE;
         give_old_owner_and_mode(t, fd, exists, old);
         ReplaceResult result = REPLACE_OK;
-        if (!write_all(fd, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
+        if (!write_all(ops, fd, data, count) || ops.sync(fd) != 0) result = REPLACE_WRITE_FAILED;
         int saved = errno;
         if (result == REPLACE_OK && unnamed) {
-            if (give_name(fd, t.dir, name, sizeof name) != 0) {
+            if (give_name(ops, names, fd, t.dir, name, sizeof name) != 0) {
                 // No /proc to link it through: once more under a name.
-                file_ops->close(fd);
+                ops.close(fd);
                 unnamed = false;
                 continue;
             }
             // The name lives from here to the rename, the next system call;
             // the contents are on disk already.
-            if (file_ops->rename(t.dir, name, t.name) != 0) {
+            if (ops.rename(t.dir, name, t.name) != 0) {
                 result = REPLACE_RENAME_FAILED;
                 saved = errno;
             }
-            file_ops->close(fd);
+            ops.close(fd);
         } else {
-            if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
+            if (ops.close(fd) != 0 && result == REPLACE_OK) {
                 result = REPLACE_WRITE_FAILED;
                 saved = errno;
             }
-            if (result == REPLACE_OK && file_ops->rename(t.dir, name, t.name) != 0) {
+            if (result == REPLACE_OK && ops.rename(t.dir, name, t.name) != 0) {
                 result = REPLACE_RENAME_FAILED;
                 saved = errno;
             }
@@ -499,9 +508,9 @@ bool calls_for_rewriting_in_place(ReplaceResult result, int error) {
 
 // Room for the new length, so that a full disk fails before any byte of the
 // old contents changes.
-int reserve_room(int fd, off_t old_size, size_t count) {
+int reserve_room(const FileOps& ops, int fd, off_t old_size, size_t count) {
     off_t length = static_cast<off_t>(count);
-    int error = length > 0 ? file_ops->reserve(fd, 0, length) : 0;
+    int error = length > 0 ? ops.reserve(fd, 0, length) : 0;
     if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL && error != EBADF && error != ENODEV) return error;
     // No fallocate here: nothing is reserved, but growth the file system has
     // no room for fails all the same before any byte changes.
@@ -515,37 +524,38 @@ int reserve_room(int fd, off_t old_size, size_t count) {
 // any growth in one last write, or the file cut to its new length.  Killed
 // in the middle, the file has its old length or its new one, never a tail
 // of zeros.
-bool write_over(int fd, off_t old_size, const char* data, size_t count) {
+bool write_over(const FileOps& ops, int fd, off_t old_size, const char* data, size_t count) {
     size_t inside = std::min(count, static_cast<size_t>(old_size));
-    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(fd, data, inside) || !write_all(fd, data + inside, count - inside))
+    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(ops, fd, data, inside) ||
+        !write_all(ops, fd, data + inside, count - inside))
         return false;
-    return static_cast<off_t>(count) >= old_size || file_ops->truncate(fd, static_cast<off_t>(count)) == 0;
+    return static_cast<off_t>(count) >= old_size || ops.truncate(fd, static_cast<off_t>(count)) == 0;
 }
 
 // The new contents written over the old file, which keeps its inode, its
 // hard links, its owner and its attributes.  The result in `result`; false
 // when the file cannot be opened for writing (errno set).
-bool rewrite_in_place(const Target& t, const char* data, size_t count, ReplaceResult& result) {
-    int fd = file_ops->open_in_place(t.dir, t.name);
+bool rewrite_in_place(const FileOps& ops, const Target& t, const char* data, size_t count, ReplaceResult& result) {
+    int fd = ops.open_in_place(t.dir, t.name);
     if (fd < 0) return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        file_ops->close(fd);
+        ops.close(fd);
         errno = EINVAL;
         result = REPLACE_NOT_REGULAR;
         return true;
     }
-    int error = reserve_room(fd, st.st_size, count);
+    int error = reserve_room(ops, fd, st.st_size, count);
     if (error != 0) {
-        file_ops->close(fd);
+        ops.close(fd);
         errno = error;
         result = REPLACE_WRITE_FAILED;
         return true;
     }
     result = REPLACE_OK;
-    if (!write_over(fd, st.st_size, data, count) || file_ops->sync(fd) != 0) result = REPLACE_WRITE_FAILED;
+    if (!write_over(ops, fd, st.st_size, data, count) || ops.sync(fd) != 0) result = REPLACE_WRITE_FAILED;
     int saved = errno;
-    if (file_ops->close(fd) != 0 && result == REPLACE_OK) {
+    if (ops.close(fd) != 0 && result == REPLACE_OK) {
         result = REPLACE_WRITE_FAILED;
         saved = errno;
     }
@@ -553,7 +563,8 @@ bool rewrite_in_place(const Target& t, const char* data, size_t count, ReplaceRe
     return true;
 }
 
-ReplaceResult save_to_target(const Target& t, const char* data, size_t count, const FileState* expected) {
+ReplaceResult save_to_target(const FileOps& ops, const Target& t, const char* data, size_t count,
+                             const FileState* expected) {
     struct stat old;
     std::memset(&old, 0, sizeof old);
     bool exists = fstatat(t.dir, t.name, &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -576,24 +587,20 @@ ReplaceResult save_to_target(const Target& t, const char* data, size_t count, co
     // Every name of a hard-linked file keeps showing the settings; but a
     // file another user left in a shared directory is not written through.
     if (exists && old.st_nlink > 1 && !foreign_in_shared_directory(t.dir, old) &&
-        rewrite_in_place(t, data, count, result))
+        rewrite_in_place(ops, t, data, count, result))
         return result;
-    result = replace_by_rename(t, exists, old, data, count);
+    result = replace_by_rename(ops, t, exists, old, data, count);
     if (result == REPLACE_OK || !exists || !calls_for_rewriting_in_place(result, errno)) return result;
     int first_error = errno;
     ReplaceResult in_place;
-    if (rewrite_in_place(t, data, count, in_place)) return in_place;
+    if (rewrite_in_place(ops, t, data, count, in_place)) return in_place;
     errno = first_error;  // the directory's refusal says most
     return result;
 }
 
 }  // namespace
 
-const FileOps* file_ops = &real_ops;
-
 const FileOps& real_file_ops() { return real_ops; }
-
-void restore_file_ops() { file_ops = &real_ops; }
 
 int open_directory(const char* path) {
     if (*path == '\0') path = ".";
@@ -659,7 +666,7 @@ ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int
     return READ_OPENED;
 }
 
-LockResult FileLock::take(int dir_fd, const char* name) {
+LockResult FileLock::take(int dir_fd, const char* name, const FileOps& ops) {
     release();
     const struct timespec deadline = lock_deadline();
     // The directory and the name of the file that is really replaced; a
@@ -680,13 +687,13 @@ LockResult FileLock::take(int dir_fd, const char* name) {
         unavailable_ = errno;
         directory_closed_ = true;
     } else {
-        result = wait_for_lock(directory_fd_, deadline, unavailable_);
+        result = wait_for_lock(ops, directory_fd_, deadline, unavailable_);
         directory_locked_ = result == LOCK_TAKEN;
     }
     if (result != LOCK_TIMED_OUT) {
         file_fd_ = open_for_lock(where, last);
         int error = 0;
-        LockResult on_file = file_fd_ >= 0 ? wait_for_lock(file_fd_, deadline, error) : LOCK_TAKEN;
+        LockResult on_file = file_fd_ >= 0 ? wait_for_lock(ops, file_fd_, deadline, error) : LOCK_TAKEN;
         if (on_file == LOCK_UNAVAILABLE && unavailable_ == 0) unavailable_ = error;
         if (on_file == LOCK_TIMED_OUT) result = LOCK_TIMED_OUT;
     }
@@ -719,17 +726,17 @@ bool file_is_read_only(int dir_fd, const char* name) {
 }
 
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
-                           const FileState* expected, FileState* written, FileLock& lock) {
+                           const FileState* expected, FileState* written, FileLock& lock, const FileOps& ops) {
     // Waited for before the signals are held: Ctrl+C still ends a wait.
-    if (!lock.taken() && lock.take(dir_fd, name) == LOCK_TIMED_OUT) {
+    if (!lock.taken() && lock.take(dir_fd, name, ops) == LOCK_TIMED_OUT) {
         errno = EWOULDBLOCK;
         return REPLACE_LOCK_TIMED_OUT;
     }
     SignalsHeld held;
     Target t;
     ReplaceResult result = resolve_links(dir_fd, name, t);
-    if (result == REPLACE_OK && lock.holds_directory()) remove_leftovers(t.dir);
-    if (result == REPLACE_OK) result = save_to_target(t, data, count, expected);
+    if (result == REPLACE_OK && lock.holds_directory()) remove_leftovers(ops, t.dir);
+    if (result == REPLACE_OK) result = save_to_target(ops, t, data, count, expected);
     if (result == REPLACE_CHANGED_ON_DISK && written) {
         // What the user is asked to write over.
         int saved = errno;

@@ -23,10 +23,9 @@ struct FileOps {
     int (*lock)(int fd, int operation);  // flock: 0, or -1 with errno
 };
 
-// The operations in use; restore_file_ops() puts the real ones back.
-extern const FileOps* file_ops;
+// The system's own operations.  Whoever saves hands the operations in; a
+// test hands in a copy with some of them replaced.
 const FileOps& real_file_ops();
-void restore_file_ops();
 
 // What was on disk under the settings file's name when it was read, so that
 // a save can tell whether another program has changed it since.  Its bytes
@@ -88,8 +87,8 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Waits at most LOCK_WAIT_SECONDS for both locks.
-    LockResult take(int dir_fd, const char* name);
+    // Waits at most LOCK_WAIT_SECONDS for both locks, taken through `ops`.
+    LockResult take(int dir_fd, const char* name, const FileOps& ops);
     void release();
     // Whether take() has been called since the last release().
     bool taken() const { return taken_; }
@@ -156,6 +155,6 @@ enum ReplaceResult {
 // caller took it already (to read the file under it too), and held until the
 // caller releases it.  When the file is found changed, `written` describes
 // what is there instead, so that a later save can be told to write over
-// just that.
+// just that.  Every call that can fail goes through `ops`.
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
-                           const FileState* expected, FileState* written, FileLock& lock);
+                           const FileState* expected, FileState* written, FileLock& lock, const FileOps& ops);

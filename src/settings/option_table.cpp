@@ -399,7 +399,10 @@ size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, uns
     case 'J': read_pin_display_letter(s, line[i], next); break;
     case 'L': return next != '\0' ? i + 2 : i + 1;
     case 'N':
-        if (next == '\0') return i + 1;
+        if (next == '\0') {
+            note_read(heard, READ_LETTER_WITHOUT_VALUE);
+            return i + 1;
+        }
         if (!check_page_size(s, reinterpret_cast<const char*>(line + i + 1))) note_read(heard, READ_PAGE_SIZE_REFUSED);
         return i + 2;
     case 'Q': read_q(s, next, next != '\0' ? line[i + 2] : '\0'); break;

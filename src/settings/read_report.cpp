@@ -27,6 +27,8 @@ const char* read_note_text(ReadNote note) {
     case READ_OPTION_VALUE_OUT_OF_RANGE:
         return "changed: the number after an option letter is out of range and not taken";
     case READ_DRIVE_OUT_OF_RANGE: return "changed: a data drive after P reads as none (0)";
+    case READ_LEADING_TAB: return "changed: the tab before the tab positions is dropped";
+    case READ_LETTER_WITHOUT_VALUE: return "changed: the N at the end of the option line gives no size and is dropped";
     }
     return "";
 }

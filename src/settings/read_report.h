@@ -29,12 +29,19 @@ enum ReadNote : int {
     READ_PAGE_SIZE_REFUSED,          // a new file's columns and lines out of range
     READ_OPTION_VALUE_OUT_OF_RANGE,  // a number after an option letter that does not fit
     READ_DRIVE_OUT_OF_RANGE,         // a data drive after P reads as none
+    READ_LEADING_TAB,                // a tab (or control byte) before the tab positions is dropped
+    READ_LETTER_WITHOUT_VALUE,       // an N at the end of the option line gives no size
 };
 
 // Called for every line that reading ignores or changes: its number counted
 // from 1, why, and the line's first bytes as read (at most 256, line end
 // included).  A line may be reported more than once, for different reasons.
 using ReadReport = void (*)(void* context, long line_number, ReadNote note, const char* text, size_t length);
+// Called for every line that gives a setting of sections 1 to 5 (not the
+// option line's), `given` naming it: a number of the reader's own, the same
+// for each line that gives the same setting, so that a line whose settings
+// later lines give again can be told of.
+using ReadGiven = void (*)(void* context, long line_number, int given, const char* text, size_t length);
 
 // Who listens to one read, and the line being read.  A reader is handed
 // one (or none) for the whole read.
@@ -45,7 +52,9 @@ struct ReadListener {
     const char* line_text = "";
     size_t line_length = 0;
 
-    ReadListener(ReadReport r, void* c) : report(r), context(c) {}
+    ReadGiven given = nullptr;  // optional, with the same context
+
+    ReadListener(ReadReport r, void* c, ReadGiven g = nullptr) : report(r), context(c), given(g) {}
     void begin_line(long number, const char* text, size_t length) {
         line_number = number;
         line_text = text;
@@ -58,6 +67,11 @@ struct ReadListener {
 inline bool read_report_wanted(const ReadListener* heard) { return heard != nullptr && heard->report != nullptr; }
 inline void note_read(ReadListener* heard, ReadNote note) {
     if (read_report_wanted(heard)) heard->report(heard->context, heard->line_number, note, heard->line_text, heard->line_length);
+}
+
+inline void note_given(ReadListener* heard, int given) {
+    if (heard != nullptr && heard->given != nullptr)
+        heard->given(heard->context, heard->line_number, given, heard->line_text, heard->line_length);
 }
 
 // The note in a few words ("ignored: before the first section marker").

@@ -235,6 +235,16 @@ struct SectionProgress {
     ReadListener* heard = nullptr;  // who listens to this read, if anyone
 };
 
+// What note_given names a line's settings by.
+enum GivenSetting : int {
+    GIVEN_COLOR = 0,                             // + the area, 0 to 7
+    GIVEN_TAB_POSITIONS = GIVEN_COLOR + 8,
+    GIVEN_PRINT_OPTION,                          // + the option, 0 to 8
+    GIVEN_GUIDE = GIVEN_PRINT_OPTION + PRINT_OPTION_COUNT,  // + the key, F4 0 and F5 1
+    GIVEN_COMMAND = GIVEN_GUIDE + 2,
+    GIVEN_HELP_FILE = GIVEN_COMMAND + 2,         // + the file, 0 to 3
+};
+
 const char* skip(const char* p, const char* bytes) {
     while (*p && std::strchr(bytes, *p)) p++;
     return p;
@@ -277,11 +287,21 @@ void read_color_line(ReadListener* heard, Settings& settings, const char* line) 
     if (value < 0 || value / 16 > 3 || value % 16 > 7) return note_read(heard, READ_VALUE_OUT_OF_RANGE);
     set_choice(settings, color_mode_item(static_cast<int>(k)), value / 16);
     set_choice(settings, color_item(static_cast<int>(k)), value % 16);
+    note_given(heard, GIVEN_COLOR + static_cast<int>(k));
 }
 
 void read_tab_line(ReadListener* heard, Settings& settings, const char* line) {
     const char* p = skip_blanks(line);
+    // The blanks that the file puts before them are skipped, and so is a
+    // tab: reading mends such a line rather than keep the tab in the field.
+    for (const char* q = line; q < p; q++) {
+        if (*q != ' ') {
+            note_read(heard, READ_LEADING_TAB);
+            break;
+        }
+    }
     copy_noted(heard, settings.tab_positions.bytes, 40, p);
+    note_given(heard, GIVEN_TAB_POSITIONS);
 }
 
 void read_print_option_line(ReadListener* heard, Settings& settings, const char* line) {
@@ -291,6 +311,7 @@ void read_print_option_line(ReadListener* heard, Settings& settings, const char*
     long v = read_decimal(skip(line + 1, "\t "));
     if (v < option.lowest || v > option.highest) return note_read(heard, READ_VALUE_OUT_OF_RANGE);
     set_print_option(settings, option.index, static_cast<int>(v));
+    note_given(heard, GIVEN_PRINT_OPTION + static_cast<int>(n));
 }
 
 void read_function_key_line(ReadListener* heard, Settings& settings, const char* line) {
@@ -311,9 +332,12 @@ void read_function_key_line(ReadListener* heard, Settings& settings, const char*
     std::memcpy(guide, token, length);
     guide[length] = '\0';
     copy_noted(heard, item_field(settings, function_key_guide_item(k)), 6, guide);
+    note_given(heard, GIVEN_GUIDE + k);
     if (*end == '\0' || end[1] == '\0') return;  // no command
     const char* command = skip_blanks(end + 2);
-    if (*command) copy_noted(heard, item_field(settings, function_key_command_item(k)), 40, command);
+    if (!*command) return;
+    copy_noted(heard, item_field(settings, function_key_command_item(k)), 40, command);
+    note_given(heard, GIVEN_COMMAND + k);
 }
 
 void read_help_file_line(ReadListener* heard, Settings& settings, const char* line) {
@@ -334,6 +358,7 @@ void read_help_file_line(ReadListener* heard, Settings& settings, const char* li
     std::memcpy(text, name, length);
     text[length] = '\0';
     copy_noted(heard, item_field(settings, help_file_item(static_cast<int>(n))), 40, text);
+    note_given(heard, GIVEN_HELP_FILE + static_cast<int>(n));
 }
 
 bool ends_line(char c) { return c == '\0' || c == '\n' || c == '\r' || c == 0x1A; }
@@ -474,7 +499,9 @@ struct PieceReader : SectionProgress {
         letters_to_settings(letters, *settings);
     }
     void read_piece(char* piece, size_t length, bool read, size_t content) {
-        if (read_report_wanted(heard)) report_piece(piece, length);
+        // Any listener hears the line's number, also one that only wants to
+        // know which lines give which settings.
+        if (heard != nullptr) report_piece(piece, length);
         if (read) read_settings_piece(*this, *settings, piece, content);
         else if (read_report_wanted(heard) && !ends_line(piece[0])) note_read(heard, ignored_line_note(*this, piece, reported_count));
     }
@@ -866,7 +893,7 @@ SaveResult save_settings(SettingsFile& f, const Settings& settings, const FileSt
         FileLock own;
         FileLock& lock = f.lock.taken() ? f.lock : own;
         result = save_result(
-            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, &written, lock));
+            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, &written, lock, *f.file_ops));
         if (result != SAVE_LOCK_TIMED_OUT) note_lock(f, lock);
         if (result == SAVE_CHANGED_ON_DISK) f.location.seen_state = written;
         f.location.seen = result == SAVE_CHANGED_ON_DISK || (f.location.seen && result != SAVE_OK);
@@ -895,7 +922,7 @@ SaveResult overwrite_settings_file(SettingsFile& f, const Settings& settings) {
 
 SaveResult lock_settings_file(SettingsFile& f) {
     if (f.location.dir_fd < 0) return SAVE_OK;  // nothing to lock: the save fails on its own
-    if (f.lock.take(f.location.dir_fd, f.location.file_name) == LOCK_TIMED_OUT) {
+    if (f.lock.take(f.location.dir_fd, f.location.file_name, *f.file_ops) == LOCK_TIMED_OUT) {
         f.last_result = SAVE_LOCK_TIMED_OUT;
         return SAVE_LOCK_TIMED_OUT;
     }

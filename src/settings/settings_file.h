@@ -90,6 +90,9 @@ struct SettingsFile {
     bool lock_directory_closed = false;
     // The words of lock_note_text, made when they are asked for.
     mutable char lock_note[160] = "";
+    // What the save and its lock do through: the system's own calls, or a
+    // test's that make a disk fill up or a rename fail.
+    const FileOps* file_ops = &real_file_ops();
 };
 
 // Whether an argument names a settings file that can be used.

@@ -84,6 +84,34 @@ TEST(CommandLineTest, GetAndSetTakeTheirValues) {
     EXPECT_STREQ(p.command.directory, "dir");
 }
 
+// --load takes one listing, with --set's before or after it, which apply
+// after the listing whatever their place.
+TEST(CommandLineTest, LoadTakesAListingAndSets) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* listing;
+        size_t assignments;
+        bool unchanged_status;
+    } cases[] = {
+        {{"--load", "s.txt", "dir"}, "s.txt", 0, false},
+        {{"--load=-"}, "-", 0, false},
+        {{"--set", "a=1", "--load", "s.txt", "--set=b=2"}, "s.txt", 2, false},
+        {{"--load", "s.txt", "--unchanged-status"}, "s.txt", 0, true},
+        {{"--unchanged-status", "--set", "a=1"}, nullptr, 1, true},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.arguments);
+        std::string shown = ::testing::PrintToString(c.arguments);
+        ASSERT_EQ(p.status, -1) << shown << p.message;
+        EXPECT_EQ(p.command.command, COMMAND_SET) << shown;
+        EXPECT_EQ(p.command.listing ? std::string(p.command.listing) : "(none)",
+                  c.listing ? std::string(c.listing) : "(none)")
+            << shown;
+        EXPECT_EQ(p.command.assignments.size(), c.assignments) << shown;
+        EXPECT_EQ(p.command.unchanged_status, c.unchanged_status) << shown;
+    }
+}
+
 // --marks is how the screen looks: it goes with the screen, before or after
 // the directory, and is no command of its own.
 TEST(CommandLineTest, MarksGoWithTheScreen) {
@@ -128,6 +156,13 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
         {{"--set", "a=1", "--get", "a"}, "kcfg: --set and --get cannot be given together\n"},
         {{"--get", "a", "--get", "b"}, "kcfg: --get may be given only once\n"},
         {{"--names", "dir"}, "kcfg: --names takes no DIRECTORY\n"},
+        {{"--load"}, "kcfg: --load needs a FILE\n"},
+        {{"--load", "a", "--load", "b"}, "kcfg: --load may be given only once\n"},
+        {{"--set", "x=1", "--load", "a", "--load", "b"}, "kcfg: --load may be given only once\n"},
+        {{"--load", "a", "--list"}, "kcfg: --load and --list cannot be given together\n"},
+        {{"--get", "x", "--load", "a"}, "kcfg: --get and --load cannot be given together\n"},
+        {{"--unchanged-status", "--list"}, "kcfg: --unchanged-status goes only with --set or --load\n"},
+        {{"--unchanged-status=1"}, "kcfg: --unchanged-status takes no value\n"},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.arguments);

@@ -16,13 +16,13 @@
 namespace {
 
 // Runs the command line in this process; its messages into `err`.
-int run(const std::vector<std::string>& given, std::string& err) {
+int run(const std::vector<std::string>& given, std::string& err, BeforeSave before_save = nullptr) {
     int argc = 0;
     char** argv = program_arguments(given, argc);
     CommandLine command;
     EXPECT_EQ(parse_command_line(argc, argv, command, stderr), -1);
     testing::internal::CaptureStderr();
-    int status = run_settings_command(command, argv);
+    int status = run_settings_command(command, argv, before_save);
     err = testing::internal::GetCapturedStderr();
     return status;
 }
@@ -54,10 +54,8 @@ TEST(SetCommand, AFileChangedSinceItWasReadIsLeftAsItIs) {
         changed_path = dir / "KUMO.DEF";
         if (!c.before.empty()) write_file(changed_path, c.before);
         change_to = c.after;
-        before_settings_are_saved = change_the_file;
         std::string err;
-        EXPECT_EQ(run({"--set", "print.copies=3", dir.path()}, err), 1);
-        before_settings_are_saved = nullptr;
+        EXPECT_EQ(run({"--set", "print.copies=3", dir.path()}, err, change_the_file), 1);
         EXPECT_EQ(err, "kcfg: could not save " + changed_path + ": changed by another program since it was read\n");
         if (c.after == "-") EXPECT_FALSE(std::filesystem::exists(changed_path));
         else EXPECT_EQ(read_file(changed_path), c.after);

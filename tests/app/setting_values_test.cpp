@@ -194,6 +194,64 @@ TEST_F(SettingValuesTest, EveryChoiceTextNamesOneChoice) {
     }
 }
 
+// Where a refused character is, for the message that names it.
+TEST_F(SettingValuesTest, ARefusedCharacterIsFoundByItsOffset) {
+    const struct {
+        const char* name;
+        std::string value;
+        SetResult result;
+        size_t at;
+    } cases[] = {
+        {"display.tab_positions", "8 16,24", SET_NOT_FOR_FIELD, 4},
+        {"display.tab_positions", "8 16\x1B", SET_CONTROL_CHARACTER, 4},
+        {"function_keys.f4_command", "検\x81", SET_HALF_CHARACTER, 2},
+        {"function_keys.f4_command", " x", SET_LEADING_BLANK, 0},
+        {"files.help_file_1", "検索 x.hlp", SET_BLANK, 4},
+        {"function_keys.f4_guide", "ab\"c", SET_DOUBLE_QUOTE, 2},
+        {"option_line.quoted_text", "abc'd", SET_SINGLE_QUOTE, 3},
+        {"option_line.quoted_text", "ab\rc", SET_LINE_END, 2},
+    };
+    for (const auto& c : cases) {
+        size_t at = 99;
+        EXPECT_EQ(set_setting_value(form_settings, find_setting(c.name), c.value.c_str(), &at), c.result) << c.value;
+        EXPECT_EQ(at, c.at) << c.value;
+    }
+}
+
+// A value that the form refuses but a settings file could have given the
+// field is stored as the file's reader stores it; a choice or a value no
+// field holds is not.
+TEST_F(SettingValuesTest, AValueAsAFileGivesIt) {
+    const struct {
+        const char* name;
+        std::string value;
+        bool taken;
+        std::string after;
+    } cases[] = {
+        {"display.tab_positions", "every 8", true, "every 8"},
+        {"files.help_file_1", "a b", true, "a b"},
+        {"print.copies", "0", true, "0"},
+        {"display.tab_positions", std::string(41, '8'), false, ""},
+        {"display.tab_positions", "8\x1B", false, ""},
+        {"display.data_format", "9", false, "0"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_EQ(set_setting_as_read(form_settings, find_setting(c.name), c.value.c_str()), c.taken) << c.value;
+        EXPECT_EQ(get(c.name), c.after) << c.value;
+    }
+    // A number right-aligned, as the file's reader leaves it.
+    set_setting_as_read(form_settings, find_setting("print.copies"), "0");
+    EXPECT_EQ(std::string(item_field(form_settings, ITEM_COPIES), 2), " 0");
+}
+
+TEST(SettingNames, AnyCaseOfTheLetters) {
+    EXPECT_EQ(setting_by_name("Print.COPIES"), find_setting("print.copies"));
+    EXPECT_EQ(setting_by_name("print.copies"), find_setting("print.copies"));
+    EXPECT_EQ(setting_by_name("print.copie"), -1);
+    EXPECT_EQ(setting_by_name(std::string(200, 'a').c_str()), -1);
+}
+
 TEST_F(SettingValuesTest, AGuideIsSavedOnlyWithItsCommand) {
     int guide = find_setting("function_keys.f5_guide");
     EXPECT_FALSE(guide_without_command(form_settings, guide));

@@ -73,6 +73,27 @@ TEST(Completion, TheArgumentIsADirectory) {
     EXPECT_EQ(complete({"kcfg", "--", "-"}, dir.path()), "-kumo\n");
 }
 
+// A listing is any file, or "-" for standard input.
+TEST(Completion, AfterLoadAFileOrStandardInput) {
+    TempDir dir;
+    write_file(dir / "settings.txt", "");
+    write_file(dir / "other.txt", "");
+    std::filesystem::create_directory(dir / "saved");
+    const struct {
+        std::vector<std::string> words;
+        const char* replies;
+    } cases[] = {
+        {{"kcfg", "--load", "s"}, "saved\nsettings.txt\n"},
+        {{"kcfg", "--load", ""}, "-\nother.txt\nsaved\nsettings.txt\n"},
+        {{"kcfg", "--load", "-"}, "-\n"},
+        {{"kcfg", "--load", "=", "o"}, "other.txt\n"},
+        {{"kcfg", "--set", "print.copies=1", "--load", "o"}, "other.txt\n"},
+        {{"kcfg", "--load", "settings.txt", "o"}, ""},  // the directory now: other.txt is none
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(complete(c.words, dir.path()), c.replies) << ::testing::PrintToString(c.words);
+}
+
 TEST(Completion, SettingNamesComeFromKcfgNames) {
     TempDir dir;
     std::string program = fake_program(dir, true);

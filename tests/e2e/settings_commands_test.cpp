@@ -140,7 +140,8 @@ TEST(ListAndGet, AnUnknownNameOrAnUnreadableFileIsStatus2) {
     Outcome get = kcfg({"--get", "print.copy", dir.path()});
     EXPECT_EQ(get.status, 2);
     EXPECT_EQ(get.out, "");
-    EXPECT_EQ(get.err, "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\n");
+    EXPECT_EQ(get.err,
+              "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n");
 
     std::filesystem::create_directory(dir / "KUMO.DEF");
     Outcome list = kcfg({"--list", dir.path()});
@@ -285,23 +286,25 @@ TEST(Set, ADirectoryWithoutASettingsFileGetsOne) {
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), std::string(expected, format_settings_file(form_settings, expected)));
 }
 
+// The choices of display.data_format as a refusal lists them.
+#define DATA_FORMATS u8"\t0  点字\n\t1  かな\n\t2  英字\n\t3  かなR\n\t4  英字R\n\t5  NABCC\n\t6  半角ｶﾀｶﾅ\n"
+
 TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
     const struct {
         std::vector<std::string> assignments;
         std::string err;
     } cases[] = {
-        {{"print.copy=2"}, "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\n"},
+        {{"print.copy=2"},
+         "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
         {{"print.copies"}, "kcfg: --set takes NAME=VALUE, not 'print.copies'\n"},
         {{"print.copies=0"}, "kcfg: print.copies=0: out of range: 1 to 99\n"},
         {{"print.copies=x"}, "kcfg: print.copies=x: not a whole number\n"},
-        {{"display.data_format=7"},
-         "kcfg: display.data_format=7: no such choice: give 0 to 6, or a choice's text as the form shows it\n"},
-        {{u8"display.data_format=ｶﾅ"},
-         u8"kcfg: display.data_format=ｶﾅ: not a choice: give 0 to 6, or a choice's text as the form shows it\n"},
+        {{"display.data_format=7"}, u8"kcfg: display.data_format=7: no such choice; the choices are:\n" DATA_FORMATS},
+        {{u8"display.data_format=ｶﾅ"}, u8"kcfg: display.data_format=ｶﾅ: not a choice; the choices are:\n" DATA_FORMATS},
         {{"files.new_file_size=0530"},
          "kcfg: files.new_file_size=0530: not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99\n"},
         {{"display.tab_positions=8,16"},
-         "kcfg: display.tab_positions=8,16: the field takes only digits, blanks and . + -\n"},
+         "kcfg: display.tab_positions=8,16: ',' at character 2: the field takes only digits, blanks and . + -\n"},
         {{u8"function_keys.f4_guide=abcde検"},
          u8"kcfg: function_keys.f4_guide=abcde検: longer than the field's 6 bytes, which end inside a double-byte "
          u8"character (a Japanese character takes 2)\n"},
@@ -310,13 +313,18 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
         {{u8"files.help_file_1=€.hlp"}, u8"kcfg: files.help_file_1=€.hlp: '€' has no Shift-JIS (CP932) form\n"},
         {{"files.help_file_1=\xFF.hlp"}, "kcfg: files.help_file_1=?.hlp: not valid UTF-8\n"},
         {{"files.help_file_1=my help.hlp"},
-         "kcfg: files.help_file_1=my help.hlp: a blank in a file name, where reading the file ends the name\n"},
+         "kcfg: files.help_file_1=my help.hlp: a blank at character 3: reading the file ends a file name at a blank\n"},
         {{"option_line.quoted_text=it's"},
-         "kcfg: option_line.quoted_text=it's: a single quote, which would end the quoted text\n"},
+         "kcfg: option_line.quoted_text=it's: ''' at character 3: it would end the option line's quoted text\n"},
+        {{"function_keys.f4_guide=a\"b"},
+         "kcfg: function_keys.f4_guide=a\"b: '\"' at character 2: reading the file ends the text at a double quote\n"},
+        {{u8"function_keys.f4_command= 検索"},
+         u8"kcfg: function_keys.f4_command= 検索: a blank at character 1: reading the file drops a leading blank\n"},
         // Every refused value is told, and the valid ones are not saved either.
         {{"print.copies=2", "print.copies=0", "speech.device=9"},
          "kcfg: print.copies=0: out of range: 1 to 99\n"
-         "kcfg: speech.device=9: no such choice: give 0 to 7, or a choice's text as the form shows it\n"},
+         u8"kcfg: speech.device=9: no such choice; the choices are:\n\t0  未使用\n\t1  VSS\n\t2  YLV\n\t3  VSU\n"
+         u8"\t4  AOKorFM-T\n\t5  OTJR\n\t6  NTT\n\t7  BRPC\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -362,6 +370,8 @@ TEST(Set, AShiftJisLocaleTakesAndGivesTheBytesAsTheyAre) {
 bool acts_on_a_terminal(const std::string& message) {
     for (size_t i = 0; i < message.size(); i++) {
         unsigned char c = static_cast<unsigned char>(message[i]);
+        // The program's own lines of choices or names begin with a tab.
+        if (c == '\t' && i > 0 && message[i - 1] == '\n') continue;
         if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
         if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) < 0xA0) return true;
     }
@@ -378,14 +388,14 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
         std::string err;
     } cases[] = {
         {{"--set", "files.help_file_1=a\x1b]0;x\a\x1b[2Jb"},
-         "kcfg: files.help_file_1=a?]0;x??[2Jb: a control character, which no field holds\n"},
+         "kcfg: files.help_file_1=a?]0;x??[2Jb: an escape (0x1B) at character 2: no field holds a control character\n"},
         {{"--set", "display.data_format=7\rprint.copies"},
-         "kcfg: display.data_format=7?print.copies: not a choice: give 0 to 6, or a choice's text as the form shows "
-         "it\n"},
+         u8"kcfg: display.data_format=7?print.copies: not a choice; the choices are:\n" DATA_FORMATS},
         {{"--set", "\x1b[8mprint.copies=2"}, "kcfg: no setting is called '?[8mprint.copies' (kcfg --names lists them)\n"},
         {{"--set", "print.copies\x9b" "2J"}, "kcfg: --set takes NAME=VALUE, not 'print.copies?2J'\n"},
         {{"--set", "files.help_file_1=a\xc2\x9b" "2Jb"}, ""},
-        {{"--get", "print\x07.copies"}, "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\n"},
+        {{"--get", "print\x07.copies"},
+         "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
         {{"--\x1b[2J"}, "kcfg: unknown option '--?[2J'\nTry 'kcfg --help' for more information.\n"},
     };
     for (const auto& c : cases) {
@@ -410,9 +420,42 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
     // The normal literals here are CP932 bytes.
     Outcome run = kcfg({"--set", "files.help_file_1=ヘルプ\x1b[2J.hlp", dir.path()}, environment);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "kcfg: files.help_file_1=ヘルプ?[2J.hlp: a control character, which no field holds\n");
+    EXPECT_EQ(run.err,
+              "kcfg: files.help_file_1=ヘルプ?[2J.hlp: an escape (0x1B) at character 4: no field holds a control character\n");
     run = kcfg({"--get", "ヘルプ\xff\x81", dir.path()}, environment);
     EXPECT_EQ(run.err, "kcfg: no setting is called 'ヘルプ?" "?' (kcfg --names lists them)\n");
+}
+
+// A mistyped name is answered with the names perhaps meant; names are
+// taken in any case of their letters.
+TEST(Set, NamesInAnyCaseAndSuggestionsForMistypedOnes) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--set", "Print.COPIES=3"}, 0, ""},
+        {{"--get", "PRINT.copies"}, 0, ""},
+        {{"--get", "display.data_fromat"}, 2,
+         "kcfg: no setting is called 'display.data_fromat' (kcfg --names lists them)\n"
+         "kcfg: did you mean display.data_format?\n"},
+        {{"--set", "display.DATA_FROMAT=1"}, 2,
+         "kcfg: no setting is called 'display.DATA_FROMAT' (kcfg --names lists them)\n"
+         "kcfg: did you mean display.data_format?\n"},
+        {{"--get", "help_file"}, 2,
+         "kcfg: no setting is called 'help_file' (kcfg --names lists them)\n"
+         "kcfg: did you mean one of these?\n\tfiles.help_file_1\n\tfiles.help_file_2\n\tfiles.help_file_3\n"},
+        {{"--get", "xyz"}, 2, "kcfg: no setting is called 'xyz' (kcfg --names lists them)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        Outcome run = kcfg(arguments);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "3\n");
 }
 
 // Characters whose CP932 form reads back as another character are saved in
@@ -463,7 +506,8 @@ TEST(Set, ASaveThatFailsIsStatus1AndLeavesTheFile) {
     write_file(dir / "KUMO.DEF", read_file(sample));
     chmod((dir / "KUMO.DEF").c_str(), 0644);
     chmod(dir.path().c_str(), 0555);  // no new file may be made in it
-    EXPECT_EQ(kcfg_as_nobody({"--set", "print.copies=2", dir.path()}), 1);
+    // A change (the sample has 2 copies): a value already so writes nothing.
+    EXPECT_EQ(kcfg_as_nobody({"--set", "print.copies=3", dir.path()}), 1);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
 }
 
@@ -497,7 +541,9 @@ TEST(WholeFile, TheListingRebuildsTheSamples) {
 // characters are refused by --set (see below).
 class RandomFile {
 public:
-    explicit RandomFile(unsigned start) : rng_(start) {}
+    // Hand-edited: texts also hold bytes that UTF-8 cannot carry exactly,
+    // and the tab line letters.
+    explicit RandomFile(unsigned start, bool hand_edited = false) : rng_(start), hand_edited_(hand_edited) {}
 
     std::string make() {
         std::string file;
@@ -524,10 +570,15 @@ private:
             if (kind < 5) t += static_cast<char>(pick('0', 'z'));
             else if (kind < 7) t += doubles[pick(0, 9)];
             else if (kind < 8) t += static_cast<char>(pick(0xA1, 0xDF));
+            else if (hand_edited_ && kind < 9) t += no_round_trip[pick(0, 3)];
             else if (blanks) t += ' ';
         }
         return t;
     }
+    // NEC row 13 and an NEC-selected IBM character, which come back as other
+    // bytes; a byte with no character; a lead byte whose trail is a letter.
+    static constexpr const char* no_round_trip[] = {"\x87\x90", "\xED\x40", "\x80", "\x81"};
+
     std::string junk() {
         switch (pick(0, 3)) {
         case 0: return "";
@@ -562,6 +613,7 @@ private:
         case 2: {
             static const char numeric[] = "0123456789 .+-";
             std::string tabs(pick(0, 6), ' ');
+            if (hand_edited_) return tabs + text(pick(0, 45), true);
             for (int n = pick(0, 45); n > 0; n--) tabs += numeric[pick(0, sizeof numeric - 2)];
             return tabs;
         }
@@ -575,6 +627,7 @@ private:
     }
 
     std::mt19937 rng_;
+    bool hand_edited_;
 };
 
 TEST(WholeFile, TheListingRebuildsRandomFiles) {
@@ -583,6 +636,244 @@ TEST(WholeFile, TheListingRebuildsRandomFiles) {
         expect_listing_rebuilds(file, "random file " + std::to_string(start));
         if (HasFailure()) break;
     }
+}
+
+// The listing of any file, applied with --load to another machine's file
+// (which holds settings of its own), makes it the file that saving the
+// listed one from the form writes.
+void expect_load_rebuilds(const std::string& file, const std::string& what) {
+    TempDir from, to;
+    write_file(from / "KUMO.DEF", file);
+    write_file(to / "KUMO.DEF", read_file(sample));
+    const std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --list " + quote(from.path()) + " | " +
+                                "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --load - " + quote(to.path()) + " 2> " +
+                                quote(to / "err");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << "\n" << read_file(to / "err");
+    EXPECT_EQ(read_file(to / "KUMO.DEF"), written_by_form(file)) << what;
+}
+
+TEST(Load, AListingRebuildsTheSamplesAndRandomFiles) {
+    expect_load_rebuilds(read_file(rich), "rich sample");
+    expect_load_rebuilds(read_file(sample), "bundled sample");
+    expect_load_rebuilds("", "no settings");
+    for (unsigned start = 1; start <= 60; start++) {
+        expect_load_rebuilds(RandomFile(start, true).make(), "hand-edited random file " + std::to_string(start));
+        if (HasFailure()) break;
+    }
+}
+
+// --list writes a value that UTF-8 cannot carry exactly as its CP932 bytes.
+TEST(Load, ValuesWithoutAUtf8FormAreListedInHex) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", "*5\r\n1 \x87\x90\xED\x40.hlp\r\n2 help\x80.hlp\r\n3 ok.hlp\r\n");
+    Outcome list = kcfg({"--list", dir.path()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, "");
+    EXPECT_NE(list.out.find("\nfiles.help_file_1:cp932=8790ED402E686C70\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nfiles.help_file_2:cp932=68656C70802E686C70\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\nfiles.help_file_3=ok.hlp\n"), std::string::npos) << list.out;
+}
+
+// Runs kcfg --load - with `listing` on standard input.
+Outcome load(const std::string& listing, const std::vector<std::string>& more, const std::string& dir) {
+    TempDir scratch;
+    write_file(scratch / "listing", listing);
+    std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --load -";
+    for (const std::string& a : more) command += " " + quote(a);
+    command += " " + quote(dir) + " < " + scratch / "listing" + " > " + scratch / "out" + " 2> " + scratch / "err";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(scratch / "out"), read_file(scratch / "err")};
+}
+
+TEST(Load, ListingFiles) {
+    const struct {
+        const char* what;
+        std::string listing;
+        int status;
+        std::string err;  // "kcfg: (standard input)" stands before each line that begins with ':'
+        std::vector<std::pair<const char*, const char*>> values;  // --get afterwards
+    } cases[] = {
+        {"comments, blank lines and CR LF", "# from machine 1\r\n\r\n  \t\r\nprint.copies=3\r\n#x=1\r\n", 0, "",
+         {{"print.copies", "3\n"}}},
+        {"a byte-order mark", "\xEF\xBB\xBFprint.copies=4\n", 0, "", {{"print.copies", "4\n"}}},
+        {"blanks in the value are kept", "function_keys.f4_guide= a b\nfunction_keys.f4_command=x  y\n", 0, "",
+         {{"function_keys.f4_guide", " a b\n"}, {"function_keys.f4_command", "x  y\n"}}},
+        {"names in any case", "Print.COPIES=5\n", 0, "", {{"print.copies", "5\n"}}},
+        {"what the form refuses but a file holds", "display.tab_positions=every 8\n", 0, "",
+         {{"display.tab_positions", "every 8\n"}}},
+        {"bytes with no round trip", "files.help_file_1:cp932=8790ED40\n", 0, "", {}},
+        {"an unknown name", "print.copies=2\nprint.copie=3\n", 2,
+         ":2: no setting is called 'print.copie' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n", {}},
+        {"a name twice", "print.copies=2\nprint.copies=3\n", 2, ":2: print.copies is given twice, first on line 1\n", {}},
+        {"a line without '='", "print.copies 2\n", 2, ":1: not NAME=VALUE: the line has no '='\n", {}},
+        {"an empty listing", "", 2, ": no settings in it (did the --list that made it fail?)\n", {}},
+        {"comments only", "# nothing\n\n", 2, ": no settings in it (did the --list that made it fail?)\n", {}},
+        {"odd hex", "files.help_file_1:cp932=878\n", 2, ":1: an odd number of hex digits after :cp932=\n", {}},
+        {"no such choice", "print.copies=2\ndisplay.data_format=9\n", 2,
+         u8":2: display.data_format: no such choice; the choices are:\n" DATA_FORMATS, {}},
+        {"a text too long for its field", "display.tab_positions=" + std::string(41, '8') + "\n", 2,
+         ":1: display.tab_positions: longer than the field's 40 bytes (a Japanese character takes 2)\n", {}},
+        {"a control byte", "function_keys.f4_command=a\x1B[2Jb\n", 2,
+         ":1: function_keys.f4_command: an escape (0x1B) at character 2: no field holds a control character\n", {}},
+        {"a file name the file cannot give back", "files.help_file_1=a b\n", 2,
+         ":1: files.help_file_1: a blank at character 2: reading the file ends a file name at a blank; nor does a "
+         "settings file give it back\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", read_file(sample));
+        Outcome o = load(c.listing, {}, dir.path());
+        EXPECT_EQ(o.status, c.status);
+        std::string err;
+        for (const std::string& line : lines_of(c.err))
+            err += (line[0] == ':' ? "kcfg: (standard input)" : "") + line + "\n";
+        EXPECT_EQ(o.err, err);
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
+        }
+        for (const auto& [name, value] : c.values) EXPECT_EQ(kcfg({"--get", name, dir.path()}).out, value) << name;
+    }
+}
+
+TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {
+    TempDir dir, listings;
+    write_file(listings / "s.txt", "print.copies=2\nprint.page_lines=60\n");
+    Outcome o = kcfg({"--set", "print.copies=4", "--load", listings / "s.txt", dir.path()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "4\n");
+    EXPECT_EQ(kcfg({"--get", "print.page_lines", dir.path()}).out, "60\n");
+    Outcome missing = kcfg({"--load", listings / "none.txt", dir.path()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "kcfg: cannot read " + listings / "none.txt" + ": No such file or directory\n");
+    // The README's copy: a failed listing stops the second step.
+    const std::string copy = "(cd " + quote(listings.path()) + " && " + quote(KCFG_BINARY) +
+                             " --list /nonexistent/a > s && " + quote(KCFG_BINARY) + " --load s " + quote(dir.path()) +
+                             ") 2> /dev/null";
+    EXPECT_NE(std::system(copy.c_str()), 0);
+    // And so does a pipe without pipefail: the empty listing is refused.
+    const std::string pipe = "(" + quote(KCFG_BINARY) + " --list /nonexistent/a | " + quote(KCFG_BINARY) +
+                             " --load - " + quote(dir.path()) + ") 2> /dev/null";
+    EXPECT_NE(std::system(pipe.c_str()), 0);
+}
+
+// The README's block of code that begins with `first`: its indented lines,
+// up to the first line that is not.
+std::string readme_block(const std::string& first) {
+    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    size_t at = readme.find("\n    " + first + "\n");
+    if (at == std::string::npos) return "";
+    std::string block;
+    for (const std::string& line : lines_of(readme.substr(at + 1))) {
+        if (line.compare(0, 4, "    ") != 0) break;
+        block += line.substr(4) + "\n";
+    }
+    return block;
+}
+
+// The README's recipes for copying, run as written: kcfg from PATH, ~ a
+// home of the test's own, /mnt/old/kumo an old machine's directory, and ssh
+// a stand-in that runs the command in the home of each host.
+TEST(Load, TheReadmeRecipesCopyAndFailLoudly) {
+    const struct {
+        const char* first;
+        bool to_hosts;
+    } recipes[] = {
+        {"kcfg --list /mnt/old/kumo > settings.txt && kcfg --load settings.txt ~/kumo", false},
+        {"set -o pipefail", false},
+        {"kcfg --list ~/kumo > settings.txt || exit 1", true},
+    };
+    const std::string bin = std::filesystem::path(KCFG_BINARY).parent_path().string();
+    for (const auto& r : recipes) {
+        SCOPED_TRACE(r.first);
+        std::string block = readme_block(r.first);
+        ASSERT_NE(block, "");
+        for (bool old_there : {true, false}) {
+            TempDir home;
+            const std::string old = old_there ? home / "old" : home / "none";
+            std::filesystem::create_directory(home / "old");
+            write_file(home / "old/KUMO.DEF", read_file(rich));
+            std::filesystem::create_directory(home / "kumo");
+            write_file(home / "kumo/KUMO.DEF", r.to_hosts ? read_file(rich) : read_file(sample));
+            for (const char* host : {"kumo1", "kumo2", "kumo3"}) {
+                std::filesystem::create_directories(home / (std::string(host) + "/kumo"));
+                write_file(home / (std::string(host) + "/kumo/KUMO.DEF"), read_file(sample));
+            }
+            std::string script = block;
+            for (size_t at; (at = script.find("/mnt/old/kumo")) != std::string::npos;) script.replace(at, 13, old);
+            // This machine's directory gone: its listing fails.
+            if (r.to_hosts && !old_there) script = "rm -r " + quote(home / "kumo") + "\n" + script;
+            script = "ssh() { h=$1; shift; (cd \"$HOME/$h\" && \"$@\"); }\ncd " + quote(home.path()) + "\n" + script;
+            const std::string command = "HOME=" + quote(home.path()) + " PATH=" + quote(bin) +
+                                        ":/usr/bin:/bin LC_ALL=C.UTF-8 bash -c " + quote(script) + " 2> /dev/null";
+            const int status = std::system(command.c_str());
+            const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (r.to_hosts) {
+                // A listing that cannot be made stops the loop before any host.
+                EXPECT_EQ(succeeded, old_there) << block;
+                for (const char* host : {"kumo1", "kumo2", "kumo3"})
+                    EXPECT_EQ(read_file(home / (std::string(host) + "/kumo/KUMO.DEF")),
+                              old_there ? written_by_form(read_file(rich)) : read_file(sample))
+                        << host;
+                continue;
+            }
+            EXPECT_EQ(succeeded, old_there) << block;
+            EXPECT_EQ(read_file(home / "kumo/KUMO.DEF"), old_there ? written_by_form(read_file(rich)) : read_file(sample));
+        }
+    }
+}
+
+// A file that already holds every value given is not written: the same
+// inode, bytes and times; --unchanged-status tells that case by status 3.
+TEST(Load, NothingChangedNothingWritten) {
+    TempDir dir, listings;
+    write_file(dir / "KUMO.DEF", written_by_form(read_file(rich)));
+    write_file(listings / "all.txt", kcfg({"--list", dir.path()}).out);
+    write_file(listings / "copies.txt", "print.copies=1\n");
+    struct stat before;
+    ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &before), 0);
+    const std::string bytes = read_file(dir / "KUMO.DEF");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } unchanged[] = {
+        {{"--set", "print.copies=1"}, 0},
+        {{"--set", "print.copies=1", "--unchanged-status"}, 3},
+        {{"--load", listings / "all.txt"}, 0},
+        {{"--load", listings / "all.txt", "--unchanged-status"}, 3},
+        {{"--load", listings / "copies.txt", "--set", "display.data_format=2", "--unchanged-status"}, 3},
+    };
+    for (const auto& c : unchanged) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        Outcome o = kcfg(arguments);
+        EXPECT_EQ(o.status, c.status) << ::testing::PrintToString(c.arguments) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "");
+        struct stat after;
+        ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), bytes);
+    }
+    // A change is written, and is status 0 with the option too.
+    Outcome changed = kcfg({"--set", "print.copies=2", "--unchanged-status", dir.path()});
+    EXPECT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(read_file(dir / "KUMO.DEF"), bytes);
+    // A file that reading would write back otherwise is a change.
+    TempDir raw;
+    write_file(raw / "KUMO.DEF", read_file(rich));
+    EXPECT_EQ(kcfg({"--set", "print.copies=1", "--unchanged-status", raw.path()}).status, 0);
+    EXPECT_EQ(read_file(raw / "KUMO.DEF"), written_by_form(read_file(rich)));
+    // A missing file is made, even of the defaults.
+    TempDir none;
+    EXPECT_EQ(kcfg({"--load", listings / "copies.txt", "--unchanged-status", none.path()}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(none / "KUMO.DEF"));
 }
 
 // What the reader takes but the form's field does not (letters in the tab
@@ -594,7 +885,8 @@ TEST(WholeFile, AValueTheFieldDoesNotTakeIsRefusedByName) {
     EXPECT_EQ(get.out, "every 8\n");
     Outcome set = kcfg({"--set=display.tab_positions=every 8", to.path()});
     EXPECT_EQ(set.status, 2);
-    EXPECT_EQ(set.err, "kcfg: display.tab_positions=every 8: the field takes only digits, blanks and . + -\n");
+    EXPECT_EQ(set.err,
+              "kcfg: display.tab_positions=every 8: 'e' at character 1: the field takes only digits, blanks and . + -\n");
 }
 
 // ---- --check ----
@@ -668,6 +960,13 @@ TEST(Check, EachKindOfIgnoredOrChangedLine) {
         {"*2\r\n8 16\x1B"
          "24\r\n",
          "2: changed: a control character is read as a blank: 8 16?24"},
+        {"*2\r\n  \t8 16\r\n", "2: changed: the tab before the tab positions is dropped:   ?8 16"},
+        {"*0\r\n/DN\r\n", "2: changed: the N at the end of the option line gives no size and is dropped: /DN"},
+        // A line whose every setting a later line gives again.
+        {"*5\r\n1 one.hlp\r\n1 two.hlp\r\n", "2: ignored: overridden by line 3: 1 one.hlp"},
+        {"*3\r\n5 3\r\n0 1\r\n5 4\r\n", "2: ignored: overridden by line 4: 5 3"},
+        {"*1\r\n0 02\r\n0 03\r\n", "2: ignored: overridden by line 3: 0 02"},
+        {"*4\r\nF4 \"a\" x\r\nF4 \"b\" y\r\n", "2: ignored: overridden by line 3: F4 \"a\" x"},
     };
     for (const auto& c : changed) {
         TempDir dir;
@@ -675,6 +974,19 @@ TEST(Check, EachKindOfIgnoredOrChangedLine) {
         Outcome check = kcfg({"--check", dir.path()});
         EXPECT_EQ(check.status, 1) << c.told;
         EXPECT_NE(check.out.find(dir / "KUMO.DEF:" + c.told), std::string::npos) << check.out;
+    }
+}
+
+// A later line that leaves something of an earlier one in place does not
+// override it: a shorter name leaves the end of the longer in the field, a
+// key without a command keeps the earlier command.
+TEST(Check, ALineALaterOneLeavesPartOfIsNotOverridden) {
+    for (const char* file : {"*5\r\n1 longname.hlp\r\n1 a.hlp\r\n", "*4\r\nF4 \"a\" cmd\r\nF4 \"b\"\r\n"}) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", file);
+        Outcome check = kcfg({"--check", dir.path()});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out.find("overridden"), std::string::npos) << check.out;
     }
 }
 

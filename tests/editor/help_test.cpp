@@ -104,12 +104,15 @@ TEST_F(HelpTest, EachPlaceHasTheHelpOfItsKeys) {
 
 namespace {
 
-std::vector<int> save_results;
-int scripted_save(SettingsFile&, const Settings&, bool) {
-    int result = save_results.empty() ? SAVE_OK : save_results.front();
-    if (!save_results.empty()) save_results.erase(save_results.begin());
-    return result;
-}
+// A saver that gives the results it is told, one after the other.
+struct ScriptedSaver : SettingsSaver {
+    std::vector<int> results;
+    int save(SettingsFile&, const Settings&, bool) override {
+        int result = results.empty() ? SAVE_OK : results.front();
+        if (!results.empty()) results.erase(results.begin());
+        return result;
+    }
+};
 
 }  // namespace
 
@@ -129,7 +132,8 @@ TEST_F(HelpTest, TheQuestionsOnRow24HaveTheHelpOfTheirAnswers) {
     };
     for (const Case& c : cases) {
         SetUp();
-        save_results = c.results;
+        ScriptedSaver saver;
+        saver.results = c.results;
         std::vector<std::string> helps;
         type({"\x1B", "\x04\r", c.answers});
         size_t answers_from = 3;  // Escape, Right, Enter
@@ -137,7 +141,7 @@ TEST_F(HelpTest, TheQuestionsOnRow24HaveTheHelpOfTheirAnswers) {
         port.on_read([&]() {
             if (read++ >= answers_from && helps.size() < c.answers.size()) helps.push_back(editor->help_text());
         });
-        editor->edit_form(scripted_save);
+        editor->edit_form(&saver);
         ASSERT_EQ(helps.size(), c.helps.size()) << c.what;
         for (size_t i = 0; i < helps.size(); i++) EXPECT_EQ(helps[i], c.helps[i]) << c.what << ", answer " << i;
         EXPECT_EQ(editor->question(), NO_QUESTION) << c.what;

@@ -290,16 +290,18 @@ TEST_F(SavePromptTest, ALongPathIsShortenedFromTheLeftToKeepThePromptOnRow24) {
 
 namespace {
 
-// A save function that gives the results it is told, one after the other,
-// and notes how it was called.
-std::vector<int> save_results;
-std::vector<bool> save_calls;
-int scripted_save(SettingsFile&, const Settings&, bool overwrite) {
-    save_calls.push_back(overwrite);
-    int result = save_results.empty() ? SAVE_OK : save_results.front();
-    if (!save_results.empty()) save_results.erase(save_results.begin());
-    return result;
-}
+// A saver that gives the results it is told, one after the other, and
+// notes how it was called.
+struct ScriptedSaver : SettingsSaver {
+    std::vector<int> results;
+    std::vector<bool> calls;
+    int save(SettingsFile&, const Settings&, bool overwrite) override {
+        calls.push_back(overwrite);
+        int result = results.empty() ? SAVE_OK : results.front();
+        if (!results.empty()) results.erase(results.begin());
+        return result;
+    }
+};
 
 const char overwrite_question[] = "読込後に変更されています 上書きしますか Y:する N:入力に戻る Q:しない ?";
 
@@ -308,10 +310,12 @@ const char overwrite_question[] = "読込後に変更されています 上書�
 class SavingTest : public NavigationTest {
 protected:
     int save_and_answer(const std::vector<int>& results, const std::vector<std::string>& answers) {
-        save_results = results;
-        save_calls.clear();
+        ScriptedSaver saver;
+        saver.results = results;
         type(join({ESC, RIGHT + "\r"}, answers));
-        return editor->edit_form(scripted_save);
+        const int answer = editor->edit_form(&saver);
+        save_calls = saver.calls;
+        return answer;
     }
     int failures() {
         int count = 0;
@@ -323,6 +327,8 @@ protected:
         for (size_t at = 0; (at = port.output().find(overwrite_question, at)) != std::string::npos; at++) count++;
         return count;
     }
+    // How the last save_and_answer's saves were called: overwrite or not.
+    std::vector<bool> save_calls;
 };
 
 TEST_F(SavingTest, WhatTheEditorDoesWithEachOutcome) {

@@ -81,6 +81,12 @@ TEST_F(ReadReportTest, EachKindOfIgnoredOrChangedLine) {
         {"*0\r\n/N0530\r\n", {{2, READ_PAGE_SIZE_REFUSED}}},
         {"*0\r\n/.150\r\n", {{2, READ_OPTION_VALUE_OUT_OF_RANGE}}},
         {"*0\r\n/[Z\r\n", {{2, READ_DRIVE_OUT_OF_RANGE}}},
+        {"*0\r\n/DN\r\n", {{2, READ_LETTER_WITHOUT_VALUE}}},
+        {"*0\r\n/N3222D\r\n", {}},
+        // The blanks that the file puts before the tab positions are no loss; a tab is.
+        {"*2\r\n    8 16\r\n", {}},
+        {"*2\r\n\t8 16\r\n", {{2, READ_LEADING_TAB}}},
+        {"*2\r\n  \t 8 16\r\n", {{2, READ_LEADING_TAB}}},
         // Every letter of an option line is heard of, wherever it stands,
         // and the lines of section 0 keep their numbers.
         {"*0\r\n/[Z[B\r\n", {{2, READ_DRIVE_OUT_OF_RANGE}}},
@@ -91,6 +97,30 @@ TEST_F(ReadReportTest, EachKindOfIgnoredOrChangedLine) {
         {"*0\nx\n*9", {{3, READ_UNKNOWN_SECTION}}},
     };
     for (const auto& c : cases) EXPECT_EQ(read(c.text), c.heard) << c.text;
+}
+
+// Each line that gives a setting of sections 1 to 5 is named with it, the
+// same setting by the same number: two lines for one setting, two numbers
+// alike.
+TEST_F(ReadReportTest, TheSettingsEachLineGives) {
+    std::vector<std::pair<long, int>> given;
+    ReadListener listener(nullptr, &given, [](void* context, long line, int setting, const char*, size_t) {
+        static_cast<std::vector<std::pair<long, int>>*>(context)->emplace_back(line, setting);
+    });
+    const std::string text = "*1\r\n0 02\r\n9 02\r\n*3\r\n5 3\r\n5 4\r\n*4\r\nF4 \"a\" cmd\r\nF5 \"b\"\r\n"
+                             "*5\r\n1 a.hlp\r\n*2\r\n8\r\n*0\r\n/DD\r\n";
+    form_settings = default_settings();
+    read_settings_text(form_settings, text.data(), text.size(), &listener);
+    std::vector<long> lines;
+    for (const auto& g : given) lines.push_back(g.first);
+    // Not the colour line of no area, nor the option line; F4 gives two.
+    EXPECT_EQ(lines, (std::vector<long>{2, 5, 6, 8, 8, 9, 11, 13}));
+    ASSERT_EQ(given.size(), 8u);
+    EXPECT_EQ(given[1].second, given[2].second);  // print option 5 twice
+    std::vector<int> settings;
+    for (const auto& g : given) settings.push_back(g.second);
+    std::sort(settings.begin(), settings.end());
+    EXPECT_EQ(std::unique(settings.begin(), settings.end()) - settings.begin(), 7);
 }
 
 TEST_F(ReadReportTest, ALineOfMoreThan1013BytesIsSplitAndNumberedOnce) {
@@ -138,6 +168,50 @@ TEST_F(ReadReportTest, TheReportSeesTheLineAsRead) {
     std::string text = "*1\r\n;; a comment\r\n";
     read_settings_text(form_settings, text.data(), text.size(), &listener);
     EXPECT_EQ(seen, ";; a comment\r\n");
+}
+
+
+// What a listener heard, for the test of two reads at once: each line's
+// number, note and bytes; a second read is begun from within the first's
+// report when `inner` is set.
+struct Said {
+    long line;
+    ReadNote note;
+    std::string text;
+    bool operator==(const Said& o) const { return line == o.line && note == o.note && text == o.text; }
+};
+struct Listening {
+    std::vector<Said> said;
+    Listening* inner = nullptr;
+};
+
+void hear(void* context, long line, ReadNote note, const char* text, size_t length) {
+    Listening& l = *static_cast<Listening*>(context);
+    l.said.push_back({line, note, std::string(text, length)});
+    if (Listening* inner = l.inner) {
+        l.inner = nullptr;
+        const std::string other = "*3\r\n5 2\r\n9 1\r\n";
+        Settings elsewhere = default_settings();
+        ReadListener listener(hear, inner);
+        read_settings_text(elsewhere, other.data(), other.size(), &listener);
+    }
+}
+
+// Each read has its listener and its line of its own: a read begun while
+// another one reports (a second file read meanwhile) hears only of its own
+// lines, and the first goes on with its own.
+TEST_F(ReadReportTest, TwoReadsAtOnceHearOnlyTheirOwnLines) {
+    Listening inner, outer;
+    outer.inner = &inner;
+    form_settings = default_settings();
+    const std::string text = "*1\r\n9 13\r\n0 13\r\n0 47\r\n";
+    ReadListener listener(hear, &outer);
+    read_settings_text(form_settings, text.data(), text.size(), &listener);
+    const std::vector<Said> outer_said = {{2, READ_NO_SUCH_COLOR_AREA, "9 13\r\n"},
+                                          {4, READ_VALUE_OUT_OF_RANGE, "0 47\r\n"}};
+    EXPECT_EQ(outer.said, outer_said);
+    const std::vector<Said> inner_said = {{3, READ_NO_SUCH_PRINT_OPTION, "9 1\r\n"}};
+    EXPECT_EQ(inner.said, inner_said);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
         open_dir(dir.path());
         set_choice(form_settings, 6, 0);  // differs from the file
     }
-    void TearDown() override { restore_file_ops(); }
+    void TearDown() override { settings_file.file_ops = &real_file_ops(); }
     void open_dir(const std::string& argument) {
         form_settings = default_settings();
         ASSERT_EQ(read_settings_file(settings_file, form_settings, argument.c_str()), PATH_FOUND);
@@ -200,7 +200,7 @@ TEST_F(SafeSaveTest, TheNewContentsHaveNoNameWhileTheyAreWritten) {
     seen_directory = dir.path();
     FileOps ops = real_file_ops();
     ops.write = write_and_look;
-    file_ops = &ops;
+    settings_file.file_ops = &ops;
     ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     ASSERT_FALSE(seen.empty());
     for (const std::string& name : seen) EXPECT_EQ(name, "KUMO.DEF");
@@ -240,11 +240,11 @@ TEST_F(SafeSaveTest, WithoutUnnamedFilesATemporaryNameIsUsed) {
         if (!c.unnamed_files) ops.open_unnamed = no_unnamed_files;
         if (!c.proc) ops.give_name = no_proc;
         if (c.disk_full) ops.write = full_disk;
-        file_ops = &ops;
+        settings_file.file_ops = &ops;
         EXPECT_EQ(write_settings_file(settings_file, form_settings), c.disk_full ? SAVE_WRITE_FAILED : SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.disk_full ? old_text : written());
         EXPECT_EQ(listing(), "KUMO.DEF ");
-        restore_file_ops();
+        settings_file.file_ops = &real_file_ops();
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(SafeSaveTest, NoTemporaryFileIsLeftAfterACatchableSignal) {
     unsigned random = 12345;
     for (int signal_number : signals) {
         for (int run = 0; run < 40; run++) {
-            file_ops = run % 2 ? &named : &real_file_ops();
+            settings_file.file_ops = run % 2 ? &named : &real_file_ops();
             std::fflush(nullptr);
             pid_t child = fork();
             if (child == 0) {
@@ -324,9 +324,31 @@ TEST_F(SafeSaveTest, ASavesOwnTemporaryFileIsHeld) {
     FileOps ops = real_file_ops();
     ops.open_unnamed = no_unnamed_files;
     ops.write = write_and_try_its_lock;
-    file_ops = &ops;
+    settings_file.file_ops = &ops;
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_TRUE(temporary_file_was_held);
+    EXPECT_EQ(listing(), "KUMO.DEF ");
+}
+
+// Each settings file saves through operations of its own: one whose disk
+// is full fails while another, saved between its tries, is written.
+TEST_F(SafeSaveTest, EachFileSavesThroughItsOwnOperations) {
+    TempDir other_dir;
+    write_file(other_dir / "KUMO.DEF", old_text);
+    SettingsFile other;
+    Settings other_settings = default_settings();
+    ASSERT_EQ(read_settings_file(other, other_settings, other_dir.path().c_str()), PATH_FOUND);
+    set_choice(other_settings, 6, 0);
+    FileOps full = real_file_ops();
+    full.write = full_disk;
+    settings_file.file_ops = &full;
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
+    EXPECT_EQ(write_settings_file(other, other_settings), SAVE_OK);
+    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
+    std::vector<char> other_text(SETTINGS_TEXT_MAX);
+    EXPECT_EQ(read_file(other_dir / "KUMO.DEF"),
+              std::string(other_text.data(), format_settings_file(other_settings, other_text.data())));
     EXPECT_EQ(listing(), "KUMO.DEF ");
 }
 
@@ -405,12 +427,12 @@ TEST_F(SafeSaveTest, WhereTheDirectoryRefusesTheFileIsRewrittenInPlace) {
         ino_t inode = inode_of(dir / "KUMO.DEF");
         FileOps ops = real_file_ops();
         c.replace(ops);
-        file_ops = &ops;
+        settings_file.file_ops = &ops;
         EXPECT_EQ(write_settings_file(settings_file, form_settings), c.result) << save_error_text(settings_file);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.rewritten ? written() : old_text + std::string(5000, ';'));
         EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
         EXPECT_EQ(listing(), "KUMO.DEF ");
-        restore_file_ops();
+        settings_file.file_ops = &real_file_ops();
     }
 }
 
@@ -438,7 +460,7 @@ TEST_F(SafeSaveTest, AKilledRewriteInPlaceLeavesNoZeros) {
                 FileOps ops = real_file_ops();
                 ops.open_unnamed = refused_unnamed;  // a directory that takes no new file
                 ops.write = write_then_die;
-                file_ops = &ops;
+                settings_file.file_ops = &ops;
                 writes_before_kill = writes;
                 write_settings_file(settings_file, form_settings);
                 _exit(0);
@@ -519,7 +541,7 @@ TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
     std::string before = read_file(dir / "KUMO.DEF");
     FileOps ops = real_file_ops();
     ops.reserve = reserve_full;
-    file_ops = &ops;
+    settings_file.file_ops = &ops;
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_WRITE_FAILED);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), before);
     EXPECT_EQ(read_file(dir / "elsewhere/KUMO.DEF"), before);
@@ -695,14 +717,14 @@ int no_locks_here(int, int) {
 TEST_F(SafeSaveTest, WithoutLocksTheSaveGoesOnAndTellsIt) {
     FileOps ops = real_file_ops();
     ops.lock = no_locks_here;
-    file_ops = &ops;
+    settings_file.file_ops = &ops;
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     ASSERT_NE(lock_note_text(settings_file), nullptr);
     EXPECT_NE(std::string(lock_note_text(settings_file)).find(std::strerror(ENOLCK)), std::string::npos) << lock_note_text(settings_file);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
     write_file(dir / "KUMO.DEF", other_text);
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);  // the check still holds
-    restore_file_ops();
+    settings_file.file_ops = &real_file_ops();
 
     // An execute-only directory cannot be opened for its lock; the user's
     // file in it is rewritten in place.

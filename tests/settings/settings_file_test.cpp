@@ -29,7 +29,7 @@ std::string written() {
 
 class SettingsFileTest : public FreshForm {
 protected:
-    void TearDown() override { restore_file_ops(); }
+    void TearDown() override { settings_file.file_ops = &real_file_ops(); }
     void open_dir(const std::string& argument) {
         form_settings = default_settings();
         letters_read = default_option_state;
@@ -336,7 +336,7 @@ int no_unnamed_files(int) {
 FileOps& replaced_ops() {
     static FileOps ops;
     ops = real_file_ops();
-    file_ops = &ops;
+    settings_file.file_ops = &ops;
     return ops;
 }
 
@@ -383,7 +383,7 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
         EXPECT_EQ(write_settings_file(settings_file, form_settings), c.result) << c.what;
         EXPECT_STREQ(save_error_text(settings_file), std::strerror(c.error)) << c.what;
         expect_untouched();
-        restore_file_ops();
+        settings_file.file_ops = &real_file_ops();
     }
 }
 

@@ -1,0 +1,141 @@
+#include "app/load_command.h"
+
+#include "app/listing.h"
+#include "app/locale_text.h"
+#include "app/setting_values.h"
+#include "app/settings_commands.h"
+#include "form/setting_names.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// What messages call the listing.
+std::string shown_listing_name(const char* path) {
+    return std::strcmp(path, "-") == 0 ? "(standard input)" : printable_path(path);
+}
+
+// Takes the reader's lines: looks each name up and makes each value CP932,
+// telling of every line that cannot be taken.
+class ValueCollector final : public ListingHandler {
+public:
+    ValueCollector(const char* shown, std::vector<LoadedValue>& values) : shown_(shown), values_(values) {}
+    bool valid() const { return valid_; }
+
+    void setting(const ListingSetting& setting) override;
+    void problem(const ListingProblem& problem) override {
+        std::fprintf(stderr, "kcfg: %s", format_listing_problem(shown_, problem).c_str());
+        valid_ = false;
+    }
+
+private:
+    // `name` is "" when `why` names the setting itself.
+    void refuse(long line, const std::string& name, const std::string& why) {
+        std::fprintf(stderr, "kcfg: %s:%ld: %s%s%s\n", shown_.c_str(), line, printable_argument(name.c_str()).c_str(),
+                     name.empty() ? "" : ": ", why.c_str());
+        valid_ = false;
+    }
+
+    const std::string shown_;
+    std::vector<LoadedValue>& values_;
+    bool valid_ = true;
+};
+
+void ValueCollector::setting(const ListingSetting& setting) {
+    const std::string name(setting.name);
+    const int index = setting_by_name(name.c_str());
+    if (index < 0) {
+        refuse(setting.line, "", unknown_name_text(name.c_str()));
+        std::fputs(name_suggestion_lines(name.c_str()).c_str(), stderr);
+        return;
+    }
+    if (setting.cp932) {
+        values_.push_back({index, setting.line, std::string(setting.value)});
+        return;
+    }
+    const std::string text(setting.value);  // the reader has refused a NUL
+    char cp932[SETTING_VALUE_SIZE * 4];
+    const char* bad = nullptr;
+    size_t bad_length = 0;
+    switch (locale_to_cp932(text.c_str(), cp932, sizeof cp932, &bad, &bad_length)) {
+    case LOCALE_TEXT_OK: values_.push_back({index, setting.line, cp932}); return;
+    case LOCALE_TEXT_INVALID: return refuse(setting.line, name, "not valid UTF-8");
+    case LOCALE_TEXT_NO_CP932: return refuse(setting.line, name, no_cp932_text(std::string(bad, bad_length)));
+    case LOCALE_TEXT_TOO_LONG: return refuse(setting.line, name, value_refusal_text(SET_TOO_LONG, index, ""));
+    }
+}
+
+}  // namespace
+
+bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
+    const std::string shown_name = shown_listing_name(path);
+    const char* shown = shown_name.c_str();
+    const bool standard_input = std::strcmp(path, "-") == 0;
+    const int fd = standard_input ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(errno));
+        return false;
+    }
+    ValueCollector collector(shown, values);
+    const int error = read_listing_from(fd, collector);
+    if (!standard_input) ::close(fd);
+    if (error != 0) {
+        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(error));
+        return false;
+    }
+    if (!collector.valid()) return false;
+    // An empty listing is what a --list that failed leaves behind, in a file
+    // or a pipe: applying it would report success and change nothing.
+    if (values.empty()) {
+        std::fprintf(stderr, "kcfg: %s: no settings in it (did the --list that made it fail?)\n", shown);
+        return false;
+    }
+    return true;
+}
+
+bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Settings& settings) {
+    const std::string shown = shown_listing_name(path);
+    // A value taken past the form's rules, with the form's reason.
+    struct Refusal {
+        const LoadedValue* value;
+        SetResult why;
+        size_t at;
+    };
+    auto refuse = [&](const Refusal& r, const char* more) {
+        const LoadedValue& v = *r.value;
+        std::fprintf(stderr, "kcfg: %s:%ld: %s: %s%s\n", shown.c_str(), v.line, setting_names[v.index].name,
+                     value_refusal_text(r.why, v.index, v.cp932.c_str(), r.at).c_str(), more);
+    };
+    bool valid = true;
+    std::vector<Refusal> as_read;
+    for (const LoadedValue& v : values) {
+        Refusal r{&v, SET_OK, 0};
+        r.why = set_setting_value(settings, v.index, v.cp932.c_str(), &r.at);
+        if (r.why == SET_OK) continue;
+        if (set_setting_as_read(settings, v.index, v.cp932.c_str())) {
+            as_read.push_back(r);
+            continue;
+        }
+        refuse(r, "");
+        valid = false;
+    }
+    if (!valid || as_read.empty()) return valid;
+    // What the form would refuse is taken only when the saved file gives it
+    // back: otherwise this machine's file would hold another value than the
+    // listing says.
+    char written[SETTINGS_TEXT_MAX];
+    Settings saved = default_settings();
+    read_settings_text(saved, written, format_settings_file(settings, written));
+    for (const Refusal& r : as_read) {
+        if (file_gives_back(settings, saved, r.value->index)) continue;
+        refuse(r, "; nor does a settings file give it back");
+        valid = false;
+    }
+    return valid;
+}

@@ -74,11 +74,12 @@ compare-compilers: $(BUILD)/kcfg
 # differs is saved in a directory that the run names.  REFERENCE_WITHOUT
 # leaves out what the program has changed on purpose since that commit (the
 # bell for a typed character that CP932 has no form for; what an ordinary
-# user meets on a read-only file or a directory closed to the lock);
-# REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
+# user meets on a read-only file or a directory closed to the lock; the words
+# of a refused command, --check's reasons, the bytes without a UTF-8 form in
+# --list and --get); REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
 # (COMPARE_ARGS="--runs pty --coverage").
 REFERENCE_REV ?= 9c3acb0
-REFERENCE_WITHOUT ?= foreign_text,nobody
+REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing
 CASES ?= 300
 START ?= 1
 COMPARE_ARGS ?=

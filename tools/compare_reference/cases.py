@@ -343,10 +343,19 @@ def commands(rng, names):
 # What --without leaves out, each by what it changes in a case made in full
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
-            "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file")
+            "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file", "refusal_messages",
+            "check", "listing")
 
 
 def leave_out(case, features):
+    # refusal_messages: the words on standard error of a command refused as
+    # bad use (exit status 2) are not compared; all else of it is.
+    case["compare_refusals"] = "refusal_messages" not in features
+    for feature, option in (("check", "--check"), ("listing", "--list"), ("listing", "--get")):
+        if feature in features:
+            # long options may be shortened (--li)
+            case["commands"] = [args for args in case["commands"] if not any(
+                len(arg) > 2 and option.startswith(arg.split("=")[0]) for arg in args)]
     if "no_color" in features:
         case["env"].pop("NO_COLOR", None)
     if "marks" in features:

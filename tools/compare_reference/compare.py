@@ -131,9 +131,11 @@ def compare_interactive(ref, new, keys):
     return unreadable(ref), None
 
 
-def compare_command(ref, new):
+def compare_command(ref, new, compare_refusals=True):
     if ref["stdout"] != new["stdout"]:
         return "standard output: reference %r, candidate %r" % (ref["stdout"][:300], new["stdout"][:300])
+    if not compare_refusals and ref["rc"] == 2 and new["rc"] == 2:
+        return describe_files_difference(ref["files"], new["files"])
     return compare_common(ref, new)
 
 
@@ -200,7 +202,7 @@ def run_case(job):
         else:
             for args in case["commands"]:
                 results = [runs.run_command(b, place, case, args) for b in (reference, candidate)]
-                d = compare_command(*results)
+                d = compare_command(results[0], results[1], case["compare_refusals"])
                 coverage("commands", case, results[0], counts)
                 if d:
                     return number, kind, args, d, None, results

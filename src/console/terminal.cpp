@@ -55,8 +55,10 @@ const char kClosing[] = ESC_TERMINAL_CLOSING;
 // The form is drawn on the alternate screen, where the terminal has one
 // (xterm's mode 1049: the cursor saved, the screen switched and cleared), so
 // that the user's screen, and the cursor where it stood, come back at the end
-// instead of a form with the shell's prompt in the middle of it.  A terminal
-// without one ignores the mode.
+// instead of a form with the shell's prompt in the middle of it.  Sent only
+// where the terminal's entry has it (and to the Linux console, whose entry
+// lacks it though the console takes it); elsewhere the form is drawn on the
+// user's own screen.
 const char kEnterAlternate[] = ESC_ALTERNATE_SCREEN;
 const char kLeaveAlternate[] = ESC_USER_SCREEN;
 

@@ -254,6 +254,43 @@ TEST_F(Screen, TheShellsScreenComesBackAtEveryWayOut) {
     }
 }
 
+// A terminal without an alternate screen (a vt100) keeps the last page at
+// every way out, row 24 erased and the cursor at column 1 of row 23.
+TEST_F(Screen, WithoutAnAlternateScreenTheLastPageStaysAtEveryWayOut) {
+    if (std::system("infocmp vt100 > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the terminfo database has no vt100 entry (infocmp vt100 fails)";
+    struct Way {
+        const char* name;
+        const char* keys;    // or else
+        const char* signal;  // sent once the form is shown
+        int status;
+    };
+    const Way ways[] = {
+        {"saved", "Escape Right Enter y", "", 0},
+        {"Ctrl+C", "C-c", "", 0},
+        {"SIGTERM", "", "TERM", 128 + SIGTERM},
+        {"SIGSEGV", "", "SEGV", 128 + SIGSEGV},
+    };
+    for (const Way& way : ways) {
+        TempDir scratch;
+        std::string pid = scratch / "pid";
+        Program p(read_file(sample), 80, 25, "TERM=vt100 sh -c 'echo $$ > " + pid + "; exec \"$0\" \"$@\"' ");
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << way.name;
+        if (way.keys[0] != '\0') p.session->keys(way.keys);
+        if (way.signal[0] != '\0') {
+            std::string command = std::string("kill -") + way.signal + " " + read_file(pid);
+            ASSERT_EQ(std::system(command.c_str()), 0) << way.name;
+        }
+        ASSERT_TRUE(p.ended()) << way.name << ": " << p.session->screen();
+        EXPECT_EQ(p.status(), way.status) << way.name;
+        EXPECT_NE(p.session->line(3).find(u8"入力、画面表示関係"), std::string::npos) << way.name;
+        EXPECT_EQ(p.session->line(24).find_first_not_of(' '), std::string::npos)
+            << way.name << ": " << p.session->screen();
+        EXPECT_EQ(p.session->cursor(), std::make_pair(1, 23)) << way.name;
+        EXPECT_TRUE(modes_kept(p)) << way.name;
+    }
+}
+
 // Ctrl+Z in a shell with job control: the shell's screen while the program
 // is stopped, the form as it was after fg.
 TEST_F(Screen, SuspendShowsTheShellAndResumeTheForm) {

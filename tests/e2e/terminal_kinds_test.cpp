@@ -80,7 +80,8 @@ Captured run_with_term(const char* term, const std::string& directory, int signa
     }
     close(master);
     int status = 0;
-    if (waitpid(child, &status, 0) == child) run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (waitpid(child, &status, 0) == child)
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
 

@@ -225,6 +225,7 @@ struct ShownCharacter {
     int row, column;
     int foreground, background;
     bool reverse;
+    bool underline = false;
     // What the eye sees: reverse video swaps the two.
     int text_colour() const { return reverse ? background : foreground; }
     int back_colour() const { return reverse ? foreground : background; }
@@ -235,7 +236,7 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::vector<ShownCharacter> out;
     int foreground = -1, background = -1, row = 1, column = 1;
-    bool reverse = false;
+    bool reverse = false, underline = false;
     std::mbstate_t state{};
     for (size_t i = 0; i < capture.size();) {
         if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
@@ -249,9 +250,11 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
                     size_t next = parameters.find(';', at);
                     if (next == std::string::npos) next = parameters.size();
                     int n = std::atoi(parameters.substr(at, next - at).c_str());
-                    if (n == 0) foreground = background = -1, reverse = false;
+                    if (n == 0) foreground = background = -1, reverse = underline = false;
                     else if (n == 7) reverse = true;
                     else if (n == 27) reverse = false;
+                    else if (n == 4) underline = true;
+                    else if (n == 24) underline = false;
                     else if (n >= 30 && n <= 37) foreground = n - 30;
                     else if (n == 39) foreground = -1;
                     else if (n >= 40 && n <= 47) background = n - 40;
@@ -271,7 +274,7 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
         wchar_t wide = 0;
         size_t length = std::mbrtowc(&wide, capture.data() + i, capture.size() - i, &state);
         if (length == 0 || length > capture.size() - i) length = 1;
-        out.push_back({capture.substr(i, length), row, column, foreground, background, reverse});
+        out.push_back({capture.substr(i, length), row, column, foreground, background, reverse, underline});
         column += wcwidth(wide) > 1 ? 2 : 1;
         i += length;
     }
@@ -623,6 +626,46 @@ TEST_F(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
         << p.session->line(22);
     p.key("C-c");
     ASSERT_TRUE(p.ended());
+}
+
+// NO_COLOR: the current item's choice is underlined on top of its reverse
+// video, and nothing else is (with the marks, its choice on row 22 too), so
+// it differs from every other selected choice; the underline follows the
+// current item.
+TEST_F(Screen, NoColorUnderlinesTheCurrentItem) {
+    for (const char* arguments : {"", "--marks"}) {
+        const bool marks = arguments[0] != '\0';
+        Program p(read_file(sample), 80, 25, "env NO_COLOR=1 ", arguments);
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        read_form(p.dir.path());
+        for (int item_index : {ITEM_KEY_INPUT_METHOD, ITEM_FOLLOW_LEVEL}) {
+            const FormItem& item = FormTable[item_index];
+            const std::string choice = to_utf8(item.texts[shown_choice(form_settings, item_index) + 1]);
+            std::string on_row, on_focus_line, elsewhere;
+            bool shown = p.session->wait_for([&] {
+                on_row.clear(), on_focus_line.clear(), elsewhere.clear();
+                for (const ShownCharacter& c : shown_characters(p.session->screen(true))) {
+                    if (!c.underline) continue;
+                    EXPECT_TRUE(c.reverse) << c.text << " at " << c.column << "," << c.row;
+                    if (c.row == item.row) on_row += c.text;
+                    else if (c.row == 22) on_focus_line += c.text;
+                    else elsewhere += c.text;
+                }
+                return on_row.find(trimmed_text(choice.c_str())) != std::string::npos &&
+                       (!marks || on_focus_line == trimmed_text(choice.c_str()));
+            });
+            EXPECT_TRUE(shown) << arguments << " item " << item_index << ": " << on_row << " | " << on_focus_line;
+            // The choice's cell: its blanks, or with the marks its "[" and "]".
+            EXPECT_EQ(on_row.size(), choice.size() + 2) << arguments << " " << item_index << ": " << on_row;
+            EXPECT_EQ(elsewhere, "") << arguments << " " << item_index;
+            if (!marks) {
+                EXPECT_EQ(on_focus_line, "");
+            }
+            p.key("Down");
+        }
+        p.key("C-c");
+        ASSERT_TRUE(p.ended());
+    }
 }
 
 // The bytes the terminal receives for the keys the benchmark measures, on

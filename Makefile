@@ -71,15 +71,24 @@ compare-compilers: $(BUILD)/kcfg
 # and a pseudo-terminal, the commands), which must draw the same cells after
 # every key, with no more bytes, and write the same files and output.  The
 # reference is built once in build-reference/REV/; the first case that
-# differs is saved in a directory that the run names.
+# differs is saved in a directory that the run names.  REFERENCE_WITHOUT
+# leaves out what the program has changed on purpose since that commit (the
+# bell for a typed character that CP932 has no form for; what an ordinary
+# user meets on a read-only file or a directory closed to the lock; the words
+# of a refused command, --check's reasons, the bytes without a UTF-8 form in
+# --list and --get); REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
+# (COMPARE_ARGS="--runs pty --coverage").
 REFERENCE_REV ?= 9c3acb0
+REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing
 CASES ?= 300
 START ?= 1
+COMPARE_ARGS ?=
 
 .PHONY: compare-reference
 
 compare-reference: $(BUILD)/kcfg
-	JOBS=$(JOBS) tools/compare-reference --rev $(REFERENCE_REV) --cases $(CASES) --start $(START) --jobs $(JOBS) $(BUILD)
+	JOBS=$(JOBS) tools/compare-reference --rev $(REFERENCE_REV) --cases $(CASES) --start $(START) --jobs $(JOBS) \
+	  --without "$(REFERENCE_WITHOUT)" $(COMPARE_ARGS) $(BUILD)
 
 # Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
 # their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # tools/compare-reference in the suite.
 #
-#   compare_reference_test.sh SOURCE_DIR KCFG REFERENCE_KCFG CASES
+#   compare_reference_test.sh SOURCE_DIR KCFG REFERENCE_KCFG CASES [WITHOUT]
 #       a few cases: this tree's kcfg against the reference build that
-#       make compare-reference leaves, when there is one
+#       make compare-reference leaves, when there is one, without what the
+#       program changed on purpose since (compare-reference --without)
 #   compare_reference_test.sh --finds-differences SOURCE_DIR KCFG
 #       the comparison tells a program that differs from the reference in
 #       what the user meets, in each kind of run
@@ -59,9 +60,10 @@ source_dir=$1
 candidate=$2
 reference=$3
 cases=$4
+without=${5:-}
 [ -x "$reference" ] || skip "no reference build at $reference (make compare-reference builds one)"
 python3 "$source_dir/tools/compare_reference/compare.py" --reference "$reference" --candidate "$candidate" \
-  --cases "$cases" --jobs 2 --keep "$work"
+  --cases "$cases" --jobs 2 --without "$without" --keep "$work"
 status=$?
 if [ $status -ne 0 ]; then
   # What was saved, shown here, as the directory goes with the test.

@@ -32,7 +32,7 @@ FOREIGN = "éü€😀中文한글ĀΩЖ\u00a0\u200b\ufeff"
 KINDS = (
     ("move", 30), ("choice letter", 8), ("ascii", 14), ("digits", 8), ("japanese", 8),
     ("foreign", 2), ("switch", 5), ("help", 4), ("escape", 6), ("exit", 4), ("answer", 5),
-    ("other", 2), ("random bytes", 1), ("break", 1),
+    ("other", 2), ("random bytes", 1), ("break", 0.3),
 )
 KIND_NAMES = [k for k, _ in KINDS]
 KIND_WEIGHTS = [w for _, w in KINDS]
@@ -115,12 +115,36 @@ def event(rng, settings_sample):
         small, large = rng.choice(TOO_SMALL), rng.choice(LARGE_ENOUGH)
         return [("terminal resized to %dx%d" % small, {"resize": small}),
                 ("terminal resized to %dx%d" % large, {"resize": large})]
-    if r < 0.9:
+    if r < 0.85:
         kind = rng.choice(["rewritten", "removed", "touched", "grown"])
         return [("settings file %s on disk" % kind, {"file": kind, "bytes": settings_sample(rng),
                                                       "time": rng.randrange(10 ** 9, 2 * 10 ** 9)})]
+    if r < 0.92:
+        return [("stopped and continued (SIGSTOP, SIGCONT)", {"stop": True})]
     name = rng.choice(list(ENDING_SIGNALS))
     return [(name, {"signal": ENDING_SIGNALS[name]})]
+
+
+def page_keys(rng):
+    """To the page's last row and a choice there taken: another page, or
+    the end."""
+    keys = [("Escape", ESCAPE)]
+    for _ in range(rng.choice([0, 0, 0, 0, 0, 1, 1, 2, 3])):
+        keys.append(("Right", MOVES["Right"]))
+    keys.append(("Enter", b"\r"))
+    return keys
+
+
+def typed_text(rng):
+    """A text typed into whatever item is current."""
+    alphabet = rng.choice([ASCII_TEXT, DIGITS, JAPANESE, DIGITS + "5599000111", ASCII_TEXT + JAPANESE])
+    keys = []
+    for _ in range(rng.randint(1, 45)):
+        c = rng.choice(alphabet)
+        keys.append((repr(c) if c.isascii() else c, c.encode("utf-8")))
+    if rng.random() < 0.5:
+        keys.append(rng.choice([("Enter", b"\r"), ("Down", MOVES["Down"]), ("Up", MOVES["Up"])]))
+    return keys
 
 
 def key_script(rng, per_key, settings_sample=None):
@@ -131,11 +155,21 @@ def key_script(rng, per_key, settings_sample=None):
         r = rng.random()
         if r < 0.03 and settings_sample is not None:
             keys.extend(event(rng, settings_sample))
-        elif r < 0.08:
+            if rng.random() < 0.3:
+                keys.extend(exit_keys(rng))  # a save after it: the question when the file changed
+        elif r < 0.06:
             keys.extend(exit_keys(rng))
-        elif r < 0.13:
+        elif r < 0.14:
+            keys.extend(page_keys(rng))
+        elif r < 0.19:
+            keys.extend(typed_text(rng))
+        elif r < 0.25:
             # a run of one key: through a page, or a text typed
-            key = random_key(rng, per_key)
+            if rng.random() < 0.5:
+                name = rng.choice(["Down", "Down", "Down", "Up", "Enter", "Ctrl+X", "Ctrl+E"])
+                key = (name, MOVES[name])
+            else:
+                key = random_key(rng, per_key)
             keys.extend([key] * rng.randint(2, 30))
         else:
             keys.append(random_key(rng, per_key))
@@ -306,7 +340,54 @@ def commands(rng, names):
 
 # ------------------------------------------------------------ the whole case
 
-def make_case(number, sample, names):
+# What --without leaves out, each by what it changes in a case made in full
+# (so that a case keeps its number and all else).
+FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
+            "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file", "refusal_messages",
+            "check", "listing")
+
+
+def leave_out(case, features):
+    # refusal_messages: the words on standard error of a command refused as
+    # bad use (exit status 2) are not compared; all else of it is.
+    case["compare_refusals"] = "refusal_messages" not in features
+    for feature, option in (("check", "--check"), ("listing", "--list"), ("listing", "--get")):
+        if feature in features:
+            # long options may be shortened (--li)
+            case["commands"] = [args for args in case["commands"] if not any(
+                len(arg) > 2 and option.startswith(arg.split("=")[0]) for arg in args)]
+    if "no_color" in features:
+        case["env"].pop("NO_COLOR", None)
+    if "marks" in features:
+        case["env"].pop("KCFG_MARKS", None)
+        case["marks_option"] = False
+    if "nobody" in features:
+        case["user"] = "root"
+    if "read_only_file" in features and case["user"] == "nobody":
+        # the ordinary user may still be refused the directory
+        case["file_owner"] = "nobody"
+        case["file_mode"] |= 0o600
+    if "odd_files" in features:
+        case["file_kind"] = "file"
+    if "locales" in features:
+        case["locale"] = "C.UTF-8"
+    if "commands_on_pty" in features:
+        case["commands_on_pty"] = False
+    if "stdin_closed" in features:
+        case["stdin_closed"] = False
+    events = {"resize": "resize", "signals": "signal", "stop": "stop", "file_events": "file"}
+    dropped = [events[f] for f in features if f in events]
+    case["keys"] = [(name, data) for name, data in case["keys"]
+                    if not (isinstance(data, dict) and any(k in data for k in dropped))]
+    if "foreign_text" in features:
+        # characters that CP932 has no form for, typed, and random bytes
+        # that may decode to one
+        case["keys"] = [(name, data) for name, data in case["keys"] if not name.startswith("U+") and not (
+            name.startswith("bytes ") and any(b >= 0x80 for b in data))]
+    return case
+
+
+def make_case(number, sample, names, without=()):
     rng = random.Random(number)
     case = {"number": number}
     case["settings"] = settings_file(rng, sample)
@@ -335,5 +416,6 @@ def make_case(number, sample, names):
         case["file_owner"] = rng.choice(["root", "nobody"])
     else:
         case["user"] = "root"
+    case["erase"] = 0x7F if rng.random() < 0.8 else 0x08  # what the terminal's Backspace sends
     case["locale"] = rng.choices(["C.UTF-8", "C", "POSIX", "ja_JP.SJIS", "unset"], [16, 1, 1, 1, 1])[0]
-    return case
+    return leave_out(case, without)

@@ -4,10 +4,12 @@ compares all that a user meets: the screen as cells, attributes and cursor
 after every key (keys from a pipe and on a pseudo-terminal) and at the end
 (keys from a file), the bytes drawn for each key (the candidate's no more
 than the reference's), the files written, standard output, standard error
-and the exit status, and the same for the commands.
+and the exit status, the terminal's modes at the start and at the end, and
+the same for the commands.
 
     compare.py --reference OLD_KCFG --candidate NEW_KCFG [--cases N] [--start S]
                [--jobs J] [--keep DIR] [--runs stream,pipe,pty,commands]
+               [--without FEATURE,...] [--coverage]
 
 Case S, S+1, ... S+N-1 are made from their numbers alone; the first case
 that differs is saved under the directory printed (the settings file, the
@@ -118,6 +120,9 @@ def compare_interactive(ref, new, keys):
             return "after key %d (%s): %s" % (i + 1, name, d), i
         if nb > na:
             return "after key %d (%s): more bytes drawn: reference %d, candidate %d" % (i + 1, name, na, nb), i
+    if ref["modes"] != new["modes"]:
+        return "the terminal's modes (at the start, at the end): reference %r, candidate %r" % (
+            ref["modes"], new["modes"]), None
     if len(ref["steps"]) != len(new["steps"]):
         return "keys taken: reference %d, candidate %d" % (len(ref["steps"]), len(new["steps"])), None
     d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
@@ -126,9 +131,11 @@ def compare_interactive(ref, new, keys):
     return unreadable(ref), None
 
 
-def compare_command(ref, new):
+def compare_command(ref, new, compare_refusals=True):
     if ref["stdout"] != new["stdout"]:
         return "standard output: reference %r, candidate %r" % (ref["stdout"][:300], new["stdout"][:300])
+    if not compare_refusals and ref["rc"] == 2 and new["rc"] == 2:
+        return describe_files_difference(ref["files"], new["files"])
     return compare_common(ref, new)
 
 
@@ -137,40 +144,73 @@ def key_bytes(case):
     return b"".join(data for _, data in case["keys"] if isinstance(data, bytes))
 
 
+def page_title(state):
+    """Row 3 of a screen: the page's title."""
+    cells = state["cells"]
+    return "".join(ch for ch, _ in cells[2]).strip() if len(cells) > 2 else ""
+
+
+def coverage(kind, case, ref, counts):
+    """What the reference did in a run, counted, to show what the cases reach."""
+    def add(key, n=1):
+        counts[key] = counts.get(key, 0) + n
+    add("%s runs" % kind)
+    add("%s exit %s" % (kind, ref["rc"]))
+    if kind in ("pipe", "pty", "stream"):
+        name = case["file_name"]
+        before = case["settings"] if case["file_kind"] == "file" else None
+        after = ref["files"].get(name, (None, None))[1]
+        if after is not None and after != before:
+            add("%s saves" % kind)
+        if ref["stderr"]:
+            add("%s with standard error" % kind)
+    if kind in ("pipe", "pty"):
+        states = [ref["started"]] + [step[0] for step in ref["steps"]]
+        add("%s keys" % kind, len(ref["steps"]))
+        titles = {page_title(state) for state in states} - {""}
+        add("%s pages seen" % kind, len(titles))
+        if any(cell[1][8] == "1" for state in states for row in state["cells"][22:24] for cell in row if cell[0] != " "):
+            add("%s red messages" % kind)
+
+
 def run_case(job):
     number, settings = job
-    reference, candidate, run_kinds, root, names, sample = settings
-    case = cases.make_case(number, sample, names)
+    reference, candidate, run_kinds, root, names, sample, without = settings
+    case = cases.make_case(number, sample, names, without)
+    counts = {}
     work = os.path.join(root, "w%d" % os.getpid())
     os.makedirs(work, exist_ok=True)
-    session = runs.Session(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
-        os.path.join(work, "bin")) else runs.Session.reuse(work)
-    reference, candidate = session.programs["reference"], session.programs["candidate"]
+    place = runs.CaseDirectory(work, {"reference": reference, "candidate": candidate}) if not os.path.isdir(
+        os.path.join(work, "bin")) else runs.CaseDirectory.reuse(work)
+    reference, candidate = place.programs["reference"], place.programs["candidate"]
     keys_path = os.path.join(work, "keys")
     with open(keys_path, "wb") as f:
         f.write(key_bytes(case))
     for kind in run_kinds:
         if kind == "stream":
-            results = [runs.run_stream(b, session, case, keys_path) for b in (reference, candidate)]
+            results = [runs.run_stream(b, place, case, keys_path) for b in (reference, candidate)]
             d, at = compare_stream(*results)
+            coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         elif kind in ("pipe", "pty"):
-            results = [runs.run_interactive(b, session, case, kind == "pty") for b in (reference, candidate)]
+            results = [runs.run_interactive(b, place, case, kind == "pty") for b in (reference, candidate)]
             d, at = compare_interactive(results[0], results[1], case["keys"])
+            coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         else:
             for args in case["commands"]:
-                results = [runs.run_command(b, session, case, args) for b in (reference, candidate)]
-                d = compare_command(*results)
+                results = [runs.run_command(b, place, case, args) for b in (reference, candidate)]
+                d = compare_command(results[0], results[1], case["compare_refusals"])
+                coverage("commands", case, results[0], counts)
                 if d:
                     return number, kind, args, d, None, results
-    return number, None, None, None, None, None
+    return number, None, None, None, None, counts
 
 
-def save_case(keep, number, kind, args, difference, at, results, sample, names):
-    case = cases.make_case(number, sample, names)
+def save_case(keep, number, kind, args, difference, at, results, sample, names, without):
+    case = cases.make_case(number, sample, names, without)
     out = os.path.join(keep, "case-%d" % number)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
@@ -185,12 +225,19 @@ def save_case(keep, number, kind, args, difference, at, results, sample, names):
     with open(os.path.join(out, "case.txt"), "w") as f:
         f.write("case %d, %s run\n" % (number, kind))
         f.write("difference: %s\n" % difference)
+        f.write("again alone: tools/compare-reference --start %d --cases 1 --runs %s%s\n" % (
+            number, kind, " --without " + ",".join(without) if without else ""))
         settings = "no settings file" if case["settings"] is None else "%s, %d bytes" % (case["file_name"], len(case["settings"]))
         f.write("settings: %s\n" % settings)
         f.write("directory given as: %s%s\n" % (case["argument"], ", with --marks" if case["marks_option"] else ""))
-        f.write("environment: LC_ALL=C.UTF-8 TERM=xterm-256color %s\n" % " ".join("%s=%s" % kv for kv in case["env"].items()))
+        f.write("settings file: %s%s\n" % (case["file_kind"], ", run as nobody: directory %o, file %o owned by %s" % (
+            case["dir_mode"], case["file_mode"], case["file_owner"]) if case["user"] == "nobody" else ""))
+        f.write("locale: %s%s\n" % (case["locale"], ", standard input closed (stream run)" if case["stdin_closed"] else ""))
+        if kind == "commands":
+            f.write("commands' output: %s\n" % ("a terminal" if case["commands_on_pty"] else "a pipe"))
+        f.write("environment: TERM=xterm-256color %s\n" % " ".join("%s=%s" % kv for kv in case["env"].items()))
         if kind == "pty":
-            f.write("terminal: %dx%d\n" % case["size"])
+            f.write("terminal: %dx%d, erase character %02X\n" % (case["size"] + (case["erase"],)))
         if args:
             f.write("command: kcfg %s DIRECTORY\n" % " ".join(args))
     for label, result in zip(("reference", "candidate"), results):
@@ -238,7 +285,14 @@ def main():
     parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     parser.add_argument("--keep", help="where to save the first differing case (default: a new temporary directory)")
     parser.add_argument("--runs", default=",".join(ALL_RUNS), help="which runs: " + ",".join(ALL_RUNS))
+    parser.add_argument("--without", default="", help="what to leave out of the cases, for a program that changes "
+                        "it on purpose: " + ",".join(cases.FEATURES))
+    parser.add_argument("--coverage", action="store_true", help="tell what the reference did in the cases")
     args = parser.parse_args()
+    without = tuple(f for f in args.without.split(",") if f)
+    for f in without:
+        if f not in cases.FEATURES:
+            parser.error("unknown feature %r (%s)" % (f, ",".join(cases.FEATURES)))
     run_kinds = [k for k in args.runs.split(",") if k]
     for k in run_kinds:
         if k not in ALL_RUNS:
@@ -254,10 +308,11 @@ def main():
                                              env={"LC_ALL": "C.UTF-8"}).stdout.decode("utf-8", "replace"))
     root = tempfile.mkdtemp(prefix="kcfg-compare-")
     os.chmod(root, 0o755)  # ordinary users run programs under it
-    settings = (reference, candidate, run_kinds, root, names, sample)
+    settings = (reference, candidate, run_kinds, root, names, sample, without)
     started = time.monotonic()
     failure = None
     done = 0
+    totals = {}
     jobs = [(n, settings) for n in range(args.start, args.start + args.cases)]
     try:
         with multiprocessing.Pool(args.jobs) as pool:
@@ -267,18 +322,26 @@ def main():
                     failure = result
                     pool.terminate()
                     break
+                for key, n in result[5].items():
+                    totals[key] = totals.get(key, 0) + n
     finally:
         shutil.rmtree(root, ignore_errors=True)
     elapsed = time.monotonic() - started
     if failure is None:
         print("no difference in %d cases (%d to %d; runs: %s) in %.1f s" % (
             args.cases, args.start, args.start + args.cases - 1, ",".join(run_kinds), elapsed))
+        if args.coverage:
+            for kind in run_kinds:
+                line = ", ".join("%s %d" % (key[len(kind) + 1:], n) for key, n in sorted(totals.items())
+                                 if key.startswith(kind + " "))
+                print("  %s: %s" % (kind, line))
         return 0
     number, kind, cmd, difference, at, results = failure
     keep = args.keep or tempfile.mkdtemp(prefix="kcfg-difference-")
-    out = save_case(keep, number, kind, cmd, difference, at, results, sample, names)
+    out = save_case(keep, number, kind, cmd, difference, at, results, sample, names, without)
     print("case %d differs (%s run%s): %s" % (number, kind, (", kcfg " + " ".join(cmd)) if cmd else "", difference))
-    print("saved in %s (again alone: --start %d --cases 1 --runs %s)" % (out, number, kind))
+    print("saved in %s (again alone: --start %d --cases 1 --runs %s%s)" % (
+        out, number, kind, " --without " + ",".join(without) if without else ""))
     return 1
 
 

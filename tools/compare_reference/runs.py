@@ -2,12 +2,15 @@
 """Runs of one program on one case: keys from a file, keys from a pipe one
 at a time, keys on a pseudo-terminal one at a time, and the commands.
 
-A key is sent only when the program waits for the next one: it has read
-every byte sent so far (its read count, /proc/PID/io) and sleeps in a read
-or a poll without a time limit (/proc/PID/syscall).  A program that waits
-with a time limit (an Escape that may begin a sequence) is not yet waiting
-for a key.  So every run sees the same pieces of input, and the output
-between two keys is what the first of them drew.
+A key is sent only when the program waits for the next one: its read count
+(/proc/PID/io) has grown by the last key's length since that key was sent,
+nothing sent is left unread (FIONREAD), and then it is seen asleep in a
+read or a poll without a time limit (/proc/PID/stat, /proc/PID/syscall).
+A program that waits with a time limit (an Escape that may begin a
+sequence) is not yet waiting for a key.  So every run sees the same pieces
+of input, and the output between two keys is what the first of them drew.
+Events between keys (a resize, SIGCONT) wait for the byte that the
+program's signal handler leaves for its key wait.
 """
 
 import errno
@@ -35,12 +38,16 @@ else:
              232: (3, 0xFFFFFFFF), 281: (3, 0xFFFFFFFF), 441: (3, 0)}
 
 
-def sleeping(pid):
+def process_state(pid):
     try:
         with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "S"
+            return f.read().rsplit(")", 1)[1].split()[0]
     except (OSError, IndexError):
-        return False
+        return None
+
+
+def sleeping(pid):
+    return process_state(pid) == "S"
 
 
 def waiting_without_limit(pid):
@@ -104,7 +111,7 @@ def snapshot_dir(path):
 NOBODY = 65534
 
 
-class Session:
+class CaseDirectory:
     """Where the cases run: one directory, reused, so that the path shown on
     the screen is the same for both programs.  The programs run as copies
     in directories of their own that anyone may search, so that an ordinary
@@ -127,12 +134,12 @@ class Session:
 
     @classmethod
     def reuse(cls, root):
-        """The session a worker made for its first case."""
-        session = cls.__new__(cls)
-        session.root = root
-        session.dir = os.path.join(root, "kumo")
-        session.programs = {label: os.path.join(root, "bin", label, "kcfg") for label in ("reference", "candidate")}
-        return session
+        """The place a worker made for its first case."""
+        place = cls.__new__(cls)
+        place.root = root
+        place.dir = os.path.join(root, "kumo")
+        place.programs = {label: os.path.join(root, "bin", label, "kcfg") for label in ("reference", "candidate")}
+        return place
 
     def settings_path(self, case):
         return os.path.join(self.dir, case["file_name"])
@@ -198,33 +205,33 @@ class Session:
         return child
 
 
-def form_arguments(binary, session, case):
+def form_arguments(binary, place, case):
     args = [binary]
     if case["marks_option"]:
         args.append("--marks")
-    return args + session.argument(case)
+    return args + place.argument(case)
 
 
 def exit_status(code):
     return code if code >= 0 else 128 - code
 
 
-def run_stream(binary, session, case, keys_path):
+def run_stream(binary, place, case, keys_path):
     """Every key at once, from a file (or none: standard input closed): the
     screen goes to standard output."""
-    session.prepare(case)
-    start = session.start_child(case, False)
+    place.prepare(case)
+    start = place.start_child(case, False)
     closed = case["stdin_closed"]
 
     def child():
         start()
         if closed:
             os.close(0)
-    with open(keys_path, "rb") as keys, open(os.path.join(session.root, "stdout"), "w+b") as out, \
-            open(os.path.join(session.root, "stderr"), "w+b") as err:
+    with open(keys_path, "rb") as keys, open(os.path.join(place.root, "stdout"), "w+b") as out, \
+            open(os.path.join(place.root, "stderr"), "w+b") as err:
         try:
-            rc = exit_status(subprocess.run(form_arguments(binary, session, case), stdin=keys, stdout=out, stderr=err,
-                                            cwd=session.dir, env=session.environment(case), timeout=60,
+            rc = exit_status(subprocess.run(form_arguments(binary, place, case), stdin=keys, stdout=out, stderr=err,
+                                            cwd=place.dir, env=place.environment(case), timeout=60,
                                             preexec_fn=child).returncode)
         except subprocess.TimeoutExpired:
             rc = "timeout"
@@ -234,37 +241,42 @@ def run_stream(binary, session, case, keys_path):
     model = Terminal(80, 25)
     model.feed(stdout)
     return {"rc": rc, "stdout_bytes": len(stdout), "stdout": stdout, "stderr": stderr,
-            "final": model.final_state(), "files": snapshot_dir(session.dir)}
+            "final": model.final_state(), "files": snapshot_dir(place.dir)}
 
 
 class Interactive:
     """One program taking keys one at a time, from a pipe or on a pseudo-terminal."""
 
-    def __init__(self, binary, session, case, on_pty):
+    def __init__(self, binary, place, case, on_pty):
         self.on_pty = on_pty
         columns, rows = case["size"] if on_pty else (80, 25)
         self.model = Terminal(columns, rows)
-        self.err = open(os.path.join(session.root, "stderr"), "w+b")
-        args = form_arguments(binary, session, case)
-        env = session.environment(case)
+        self.err = open(os.path.join(place.root, "stderr"), "w+b")
+        args = form_arguments(binary, place, case)
+        env = place.environment(case)
         if on_pty:
             master, slave = os.openpty()
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-            self.proc = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=self.err, cwd=session.dir, env=env,
-                                         start_new_session=True, preexec_fn=session.start_child(case, True))
+            # The terminal's erase character, which the program takes for Backspace.
+            attrs = termios.tcgetattr(slave)
+            attrs[6][termios.VERASE] = bytes([case.get("erase", 0x7F)])
+            termios.tcsetattr(slave, termios.TCSANOW, attrs)
+            self.proc = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=self.err, cwd=place.dir, env=env,
+                                         start_new_session=True, preexec_fn=place.start_child(case, True))
             # Kept open to see what the program has not read yet.
             self.slave = slave
             self.input = self.output = master
         else:
             inp_r, inp_w = os.pipe()
             out_r, out_w = os.pipe()
-            self.proc = subprocess.Popen(args, stdin=inp_r, stdout=out_w, stderr=self.err, cwd=session.dir, env=env,
-                                         preexec_fn=session.start_child(case, False))
+            self.proc = subprocess.Popen(args, stdin=inp_r, stdout=out_w, stderr=self.err, cwd=place.dir, env=env,
+                                         preexec_fn=place.start_child(case, False))
             os.close(inp_r)
             os.close(out_w)
             self.input, self.output = inp_w, out_r
             self.slave = None
         os.set_blocking(self.output, False)
+        self.modes_at_end = None
         self.read_before = None  # what it had read when the last key was sent
         self.key_length = 0
         self.output_open = True
@@ -326,8 +338,20 @@ class Interactive:
         except OSError:
             return 0
 
+    def terminal_modes(self):
+        """The terminal's modes as the program leaves them (input, output,
+        control and local flags, and the control characters)."""
+        if self.slave is None:
+            return None
+        try:
+            attrs = termios.tcgetattr(self.slave)
+        except termios.error:
+            return None
+        return (attrs[0], attrs[1], attrs[2], attrs[3], tuple(attrs[6]))
+
     def close_slave(self):
         if self.slave is not None:
+            self.modes_at_end = self.terminal_modes()
             os.close(self.slave)
             self.slave = None
 
@@ -415,19 +439,20 @@ class Interactive:
         return (status or exit_status(self.proc.returncode)), stderr
 
 
-def run_interactive(binary, session, case, on_pty):
-    session.prepare(case)
-    run = Interactive(binary, session, case, on_pty)
+def run_interactive(binary, place, case, on_pty):
+    place.prepare(case)
+    run = Interactive(binary, place, case, on_pty)
     steps = []  # per key: (state after it, bytes it drew)
     start = run.wait()
     started = run.model.state()
+    modes_at_start = run.terminal_modes()
     start_bytes = len(run.total)
     ended_at = None
     if start == "waiting":
         for index, (name, data) in enumerate(case["keys"]):
             before = len(run.total)
             if isinstance(data, dict):
-                state = happen(run, session, case, data)
+                state = happen(run, place, case, data)
             elif not run.send_key(data):
                 ended_at = index
                 break
@@ -441,16 +466,29 @@ def run_interactive(binary, session, case, on_pty):
         ended_at = -1
     rc, stderr = run.end()
     return {"rc": rc, "stderr": stderr, "start": start, "started": started, "start_bytes": start_bytes,
+            "modes": (modes_at_start, run.modes_at_end),
             "steps": steps, "ended_at": ended_at, "stdout": bytes(run.total), "final": run.model.final_state(),
-            "files": snapshot_dir(session.dir)}
+            "files": snapshot_dir(place.dir)}
 
 
-def happen(run, session, case, event):
+def happen(run, place, case, event):
     """An event between two keys; what the program does then."""
     if "resize" in event:
         if not run.on_pty or tuple(event["resize"]) == (run.model.columns, run.model.rows):
             return "waiting"  # keys from a pipe: there is no terminal; the same size: no signal
         run.resize(*event["resize"])
+        return run.wait()
+    if "stop" in event:
+        # Stopped from outside (SIGSTOP cannot be caught), then continued:
+        # the program takes the terminal again and draws it all.
+        run.drain()
+        run.proc.send_signal(signal.SIGSTOP)
+        deadline = time.monotonic() + KEY_TIMEOUT
+        while process_state(run.proc.pid) not in ("T", None) and time.monotonic() < deadline:
+            time.sleep(0.0005)
+        run.read_before = bytes_read(run.proc.pid)
+        run.key_length = 1  # the wake-up that SIGCONT's handler leaves
+        run.proc.send_signal(signal.SIGCONT)
         return run.wait()
     if "signal" in event:
         run.proc.send_signal(event["signal"])
@@ -459,7 +497,7 @@ def happen(run, session, case, event):
             run.drain()
             time.sleep(0.001)
         return run.wait()
-    path = session.settings_path(case)
+    path = place.settings_path(case)
     if case["file_kind"] != "file":
         return "waiting"
     kind = event["file"]
@@ -476,20 +514,20 @@ def happen(run, session, case, event):
     return "waiting"
 
 
-def run_command(binary, session, case, args):
+def run_command(binary, place, case, args):
     """One command, its output to a pipe, or to a terminal (where control
     characters are shown otherwise)."""
-    session.prepare(case)
-    env = session.environment(case)
-    argv = [binary] + args + session.argument(case)
-    err_path = os.path.join(session.root, "stderr")
+    place.prepare(case)
+    env = place.environment(case)
+    argv = [binary] + args + place.argument(case)
+    err_path = os.path.join(place.root, "stderr")
     stdout = b""
     with open(err_path, "w+b") as err:
         if case["commands_on_pty"]:
             master, slave = os.openpty()
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=slave, stderr=err, cwd=session.dir, env=env,
-                                    start_new_session=True, preexec_fn=session.start_child(case, False))
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=slave, stderr=err, cwd=place.dir, env=env,
+                                    start_new_session=True, preexec_fn=place.start_child(case, False))
             os.close(slave)
             chunks = []
             while True:
@@ -504,7 +542,7 @@ def run_command(binary, session, case, args):
             stdout = b"".join(chunks)
         else:
             proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err,
-                                    cwd=session.dir, env=env, preexec_fn=session.start_child(case, False))
+                                    cwd=place.dir, env=env, preexec_fn=place.start_child(case, False))
             stdout = proc.stdout.read()
             proc.stdout.close()
         try:
@@ -515,4 +553,4 @@ def run_command(binary, session, case, args):
             rc = "timeout"
         err.seek(0)
         stderr = err.read()
-    return {"rc": rc, "stdout": stdout, "stderr": stderr, "files": snapshot_dir(session.dir)}
+    return {"rc": rc, "stdout": stdout, "stderr": stderr, "files": snapshot_dir(place.dir)}

@@ -44,6 +44,9 @@ constexpr int CONFIRM_BACK = 'N';
 // failed save.
 enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
 
+// The marks mode's focus line: the row no page uses.
+constexpr int16_t FOCUS_ROW = 22;
+
 // The choice an item shows before anything is edited: its setting's, or for
 // a navigation row the row's built-in choice.
 int shown_choice(const Settings& settings, int item);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t FOCUS_ROW = 22;
 // Label and choice fit in the first half of a 40-cell display.
 constexpr size_t FOCUS_HALF = 40;
 
@@ -36,13 +35,13 @@ const char* trimmed(const char* text, size_t& length) {
 const char* focus_label(int item) {
     for (int page = 0; page < PAGE_COUNT; page++)
         if (page_navigation_row[page] == item) return FormTable[page_first_item[page]].texts[0];
-    size_t length = 0;
-    while (item > 0 && (trimmed(FormTable[item].texts[0], length), length == 0)) item--;
+    for (; item > 0; item--) {
+        size_t length = 0;
+        trimmed(FormTable[item].texts[0], length);
+        if (length > 0) break;
+    }
     return FormTable[item].texts[0];
 }
-
-// Writes `length` bytes of `text`.
-void write_part(CellGrid& screen, const char* text, size_t length) { screen.put_text(text, length); }
 
 }  // namespace
 
@@ -56,7 +55,7 @@ int16_t Editor::write_focus_label(size_t choice_length) {
     // " [" before the choice and "]" after it.
     size_t room = FOCUS_HALF > choice_length + 3 ? FOCUS_HALF - choice_length - 3 : 0;
     if (length > room) length = whole_character_prefix(label, room);
-    write_part(screen_, label, length);
+    screen_.put_text(label, length);
     console_write(screen_, " [");
     return static_cast<int16_t>(length + 3);
 }
@@ -81,7 +80,7 @@ void Editor::draw_focus_line() {
     const char* choice = trimmed(item.texts[selection + 1], length);
     int16_t choice_column = write_focus_label(length);
     set_current_highlight(screen_);
-    write_part(screen_, choice, length);
+    screen_.put_text(choice, length);
     set_normal(screen_);
     console_write(screen_, "]");
     char position[24];

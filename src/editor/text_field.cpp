@@ -215,7 +215,7 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
         move_cursor(screen_, static_cast<int16_t>(start_column + pos), start_row);
         // Once, with the message new: the cursor on its gist, where a
         // reader looks first.
-        if (item >= 0 && range_cursor_pending_ && choice_marks_) move_cursor(screen_, 1, 22);
+        if (item >= 0 && range_cursor_pending_ && choice_marks_) move_cursor(screen_, 1, FOCUS_ROW);
         range_cursor_pending_ = false;
         if (!held) key = text_key();
         held = false;

@@ -268,6 +268,7 @@ public:
     bool input_closed() const override { return closed_ && !decoder_.has_key(); }
 
 private:
+    int next_key(bool suspending);
     // Output for one key is far smaller; a whole repaint takes a few writes.
     static constexpr size_t OUTPUT_SIZE = 16384;
     static constexpr size_t READ_SIZE = 64;  // well below KeyDecoder::QUEUE_SIZE
@@ -503,7 +504,11 @@ void TerminalPort::update_screen() {
     painter_.paint(*model_, rows);
 }
 
-unsigned char TerminalPort::read_byte() {
+// The next key, waiting for it; -1 at the end of the input.  With
+// `suspending`, Ctrl+Z suspends the program as the terminal's own key would
+// (the key readers'); without, it is a key like any other (a question's
+// answer, the key that closes the help).
+int TerminalPort::next_key(bool suspending) {
     for (;;) {
         if (too_small_) {
             // Keys typed meanwhile wait, unread, for the form to be seen.
@@ -518,37 +523,8 @@ unsigned char TerminalPort::read_byte() {
                 refused_bells_++;  // a character no field can hold: refused, as a field refuses one
                 continue;
             }
-            if (key == SUSPEND_KEY && saved.have_original) {
+            if (suspending && key == SUSPEND_KEY && saved.have_original) {
                 suspend_program();
-                continue;
-            }
-            return key;
-        }
-        if (closed_) return KEY_BREAK;  // the end of a script: the program ends as after break
-        flush();
-        wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);
-        decoder_.advance(now_ms());
-    }
-}
-
-bool TerminalPort::take_help() {
-    bool help = help_read_;
-    help_read_ = false;
-    return help;
-}
-
-int TerminalPort::read_any_key() {
-    for (;;) {
-        if (too_small_) {
-            flush();
-            wait_for_size();
-            continue;
-        }
-        if (decoder_.has_key()) {
-            unsigned char key = decoder_.next_key();
-            help_read_ = decoder_.take_help();
-            if (decoder_.take_refused()) {
-                refused_bells_++;
                 continue;
             }
             return key;
@@ -558,6 +534,20 @@ int TerminalPort::read_any_key() {
         wait_for_input(decoder_.holds_escape() ? escape_wait() : -1);
         decoder_.advance(now_ms());
     }
+}
+
+// The end of a script: the program ends as after break.
+unsigned char TerminalPort::read_byte() {
+    int key = next_key(true);
+    return key < 0 ? static_cast<unsigned char>(KEY_BREAK) : static_cast<unsigned char>(key);
+}
+
+int TerminalPort::read_any_key() { return next_key(false); }
+
+bool TerminalPort::take_help() {
+    bool help = help_read_;
+    help_read_ = false;
+    return help;
 }
 
 bool TerminalPort::byte_waiting() {

@@ -7,9 +7,13 @@
 #include <cstdint>
 
 // Attribute byte: bits 0-2 the foreground colour (0 black ... 7 white),
-// bit 3 reverse video, bit 4 blinking.
+// bit 3 reverse video, bit 4 blinking, bit 5 underline (which the DOS
+// console lacked; a terminal without colours shows the current item by it).
 constexpr uint8_t ATTR_REVERSE = 0x08;
 constexpr uint8_t ATTR_BLINK = 0x10;
+constexpr uint8_t ATTR_UNDERLINE = 0x20;
+// What shows without colours.
+constexpr uint8_t ATTR_NOT_COLOUR = ATTR_REVERSE | ATTR_BLINK | ATTR_UNDERLINE;
 constexpr uint8_t ATTR_NORMAL = 0x07;
 // The colours of the form, in the low bits.
 constexpr uint8_t ATTR_RED = 1;

@@ -61,6 +61,8 @@ void ScreenModel::run_csi(unsigned char final_byte) {
         while (p < end) {
             int n = parse_number(p, end, 0);
             if (n == 0) pen = ATTR_NORMAL;
+            else if (n == 4) pen |= ATTR_UNDERLINE;
+            else if (n == 24) pen &= static_cast<uint8_t>(~ATTR_UNDERLINE);
             else if (n == 5) pen |= ATTR_BLINK;
             else if (n == 7) pen |= ATTR_REVERSE;
             else if (n == 27) pen &= static_cast<uint8_t>(~ATTR_REVERSE);

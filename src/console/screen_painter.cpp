@@ -59,7 +59,7 @@ void ScreenPainter::emit(const char* bytes, size_t count, bool send) {
     if (send && count > 0) sink_(context_, bytes, count);
 }
 
-bool ScreenPainter::is_plain(uint8_t attribute) const { return (attribute & (ATTR_REVERSE | ATTR_BLINK)) == 0; }
+bool ScreenPainter::is_plain(uint8_t attribute) const { return (attribute & ATTR_NOT_COLOUR) == 0; }
 
 // A blank shows nothing of its foreground colour.
 bool ScreenPainter::looks_the_same(const ScreenCell& shown, const ScreenCell& wanted) const {
@@ -221,7 +221,7 @@ int ScreenPainter::end_column(const Run& run) const {
 uint8_t ScreenPainter::plain_attribute(uint8_t attribute, bool known, int next) const {
     if (next >= 0 && is_plain(static_cast<uint8_t>(next))) return static_cast<uint8_t>(next);
     const uint8_t candidates[2] = {
-        static_cast<uint8_t>(known ? attribute & ~(ATTR_REVERSE | ATTR_BLINK) : ATTR_NORMAL), ATTR_NORMAL};
+        static_cast<uint8_t>(known ? attribute & ~ATTR_NOT_COLOUR : ATTR_NORMAL), ATTR_NORMAL};
     uint8_t best = candidates[0];
     size_t best_cost = SIZE_MAX;
     for (uint8_t x : candidates) {

@@ -50,6 +50,7 @@ size_t put_cursor_position(char* out, int row, int column) {
 }
 
 size_t put_attribute(char* out, uint8_t attribute, ColourStyle style) {
+    attribute = shown_attribute(attribute, style);
     // Starts from 0 so that nothing of the attribute before survives.
     std::memcpy(out, "\x1B[0", 3);
     size_t n = 3;
@@ -59,6 +60,7 @@ size_t put_attribute(char* out, uint8_t attribute, ColourStyle style) {
     };
     if (attribute & ATTR_REVERSE) add("7");
     if (attribute & ATTR_BLINK) add("5");
+    if (attribute & ATTR_UNDERLINE) add("4");
     if (style == COLOURS_ON_BLACK) {
         const char colour[3] = {'3', static_cast<char>('0' + (attribute & 0x07)), '\0'};
         add(colour);
@@ -84,8 +86,10 @@ size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle sty
     uint8_t gone = static_cast<uint8_t>(from & ~to), come = static_cast<uint8_t>(to & ~from);
     if (gone & ATTR_REVERSE) add("27");
     if (gone & ATTR_BLINK) add("25");
+    if (gone & ATTR_UNDERLINE) add("24");
     if (come & ATTR_REVERSE) add("7");
     if (come & ATTR_BLINK) add("5");
+    if (come & ATTR_UNDERLINE) add("4");
     if ((from & 0x07) != (to & 0x07)) {
         const char colour[3] = {'3', static_cast<char>('0' + (to & 0x07)), '\0'};
         add(colour);
@@ -98,10 +102,12 @@ size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle sty
 }
 
 size_t attribute_length(uint8_t attribute, ColourStyle style) {
-    // ESC [ 0, then ;7 ;5 and ;3c ;40, then m.
+    attribute = shown_attribute(attribute, style);
+    // ESC [ 0, then ;7 ;5 ;4 and ;3c ;40, then m.
     size_t n = 4;
     if (attribute & ATTR_REVERSE) n += 2;
     if (attribute & ATTR_BLINK) n += 2;
+    if (attribute & ATTR_UNDERLINE) n += 2;
     if (style == COLOURS_ON_BLACK) n += 6;
     return n;
 }
@@ -119,8 +125,10 @@ size_t attribute_change_length(uint8_t from, uint8_t to, ColourStyle style) {
     };
     if (gone & ATTR_REVERSE) add(2);
     if (gone & ATTR_BLINK) add(2);
+    if (gone & ATTR_UNDERLINE) add(2);
     if (come & ATTR_REVERSE) add(1);
     if (come & ATTR_BLINK) add(1);
+    if (come & ATTR_UNDERLINE) add(1);
     if ((from & 0x07) != (to & 0x07)) add(2);
     size_t partial = 3 + digits + (parameters > 0 ? parameters - 1 : 0);
     size_t full = attribute_length(to, style);

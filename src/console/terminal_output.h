@@ -31,14 +31,18 @@ enum ColourStyle : uint8_t {
     // black background (in reverse video the black is the text's colour),
     // so light labels never land on a light background.
     COLOURS_ON_BLACK = 0,
-    // NO_COLOR: no colour at all, only reverse video and blinking, in the
-    // terminal's own colours.
+    // NO_COLOR: no colour at all, only reverse video, blinking and
+    // underline, in the terminal's own colours.
     NO_COLOUR = 1,
 };
-// What of an attribute a style shows: all of it, or only reverse video and
-// blinking.
+// What of an attribute a style shows: all of it, or no colour.  The current
+// item is drawn in reverse yellow and every other selected choice in
+// reverse cyan: without colours both would be plain reverse video, so the
+// current item takes underline on top.
 inline uint8_t shown_attribute(uint8_t attribute, ColourStyle style) {
-    return style == NO_COLOUR ? static_cast<uint8_t>(attribute & (ATTR_REVERSE | ATTR_BLINK)) : attribute;
+    if (style != NO_COLOUR) return attribute;
+    const bool current = (attribute & (ATTR_REVERSE | 0x07)) == (ATTR_REVERSE | ATTR_YELLOW);
+    return static_cast<uint8_t>((attribute & ATTR_NOT_COLOUR) | (current ? ATTR_UNDERLINE : 0));
 }
 // Appends the select graphic rendition for a ScreenModel attribute byte,
 // from nothing (it starts with 0); returns its length (at most 16).

@@ -44,6 +44,9 @@ constexpr int CONFIRM_BACK = 'N';
 // failed save.
 enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
 
+// The marks mode's focus line: the row no page uses.
+constexpr int16_t FOCUS_ROW = 22;
+
 // The choice an item shows before anything is edited: its setting's, or for
 // a navigation row the row's built-in choice.
 int shown_choice(const Settings& settings, int item);
@@ -108,6 +111,11 @@ public:
     // new mode; the cursor goes back where it stood, in the current-item
     // highlight.
     void show_mode_switch();
+    // The marks mode's focus line on row 22 for the current choice item or
+    // page's last row: its label, "[" its selected choice "]" within columns
+    // 1 to 40, the choice's place counted from 1 ("3/7"); the cursor on the
+    // choice's first character.  Nothing without the marks.
+    void draw_focus_line();
     // The console's key readers, with a mode switch carried out and shown.
     KeyCode choice_key();
     KeyCode text_key();
@@ -171,6 +179,15 @@ private:
     // be written (it cannot be saved, whatever is edited), until the first key.
     void show_read_only_notice();
     void clear_read_only_notice();
+    // The focus line's pieces (focus_line.cpp).
+    int16_t write_focus_label(size_t choice_length);
+    void write_focus_tail(const char* tail);
+    // A text field's focus line: label, "[" the text being edited "]", the
+    // edit mode in words; the cursor and attribute stay as they were.
+    void draw_field_focus_line(const char* text);
+    // What waits on row 24 (or the range message) told on the focus line:
+    // its gist in `colour`, then its keys; the cursor on it.
+    void draw_focus_gist(const char* gist, uint8_t colour, const char* keys);
 
     ConsolePort& port_;
     Settings& settings_;
@@ -185,6 +202,8 @@ private:
     KeyCode last_key_ = KEY_DOWN;  // acted on last; a note label repeats the move that reached it
     bool choice_marks_;
     bool read_only_notice_shown_ = false;
+    bool range_message_shown_ = false;  // a new file's size out of range, until it is mended
+    bool range_cursor_pending_ = false;  // the cursor goes to the focus line's gist once
     int16_t navigation_shown_[PAGE_COUNT];  // the choice each page's last row shows
     char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
 };

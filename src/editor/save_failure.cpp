@@ -53,6 +53,7 @@ void Editor::report_save_failure() {
     char reason[256];
     locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
     show_save_failure_message(settings_path_text(file_), reason);
+    draw_focus_gist("保存できません", ATTR_RED, "どれかキーで入力に戻る");
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

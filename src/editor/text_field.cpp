@@ -15,6 +15,11 @@
 
 namespace {
 
+// A new file's size out of range: the message beside the field, and on the
+// focus line with what to do.
+const char range_message[] = "範囲がはずれています";
+const char range_keys[] = "数字を直して [ﾘﾀｰﾝ]";
+
 // The widest field and its NUL, with room to spare.
 constexpr int WORK_BUFFER_SIZE = 50;
 unsigned char byte_at(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
@@ -113,7 +118,8 @@ bool page_size_accepted(CellGrid& screen, const FormItem& item, const char* text
     if (!page_size_valid(text)) {
         set_red(screen);
         for (int bell = 0; bell < 3; bell++) ring_bell(screen);
-        console_write(screen, "範囲がはずれています.");
+        console_write(screen, range_message);
+        console_write(screen, ".");
         set_normal(screen);
         return false;
     }
@@ -204,7 +210,13 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
     for (;;) {
         move_cursor(screen_, start_column, start_row);
         console_write(screen_, buffer);
+        if (item >= 0 && range_message_shown_) draw_focus_gist(range_message, ATTR_RED, range_keys);
+        else if (item >= 0) draw_field_focus_line(buffer);
         move_cursor(screen_, static_cast<int16_t>(start_column + pos), start_row);
+        // Once, with the message new: the cursor on its gist, where a
+        // reader looks first.
+        if (item >= 0 && range_cursor_pending_ && choice_marks_) move_cursor(screen_, 1, FOCUS_ROW);
+        range_cursor_pending_ = false;
         if (!held) key = text_key();
         held = false;
         if (type == TEXT_NUMERIC) key = numeric_key(key);
@@ -244,7 +256,9 @@ KeyCode Editor::edit_text_field() {
         if (number_field) format_number(text, width, true);
         KeyCode key = edit_line(text, field_type(current_item_), current_item_);
         if (number_field) {
-            if (current_item_ == ITEM_NEW_FILE_SIZE && !page_size_accepted(screen_, item, text)) {
+            range_message_shown_ = current_item_ == ITEM_NEW_FILE_SIZE && !page_size_accepted(screen_, item, text);
+            range_cursor_pending_ = range_message_shown_;
+            if (range_message_shown_) {
                 // With the input at its end nobody can mend the value: leave
                 // without storing it rather than ask for ever.
                 if (port_.input_closed()) return KEY_BREAK;

@@ -83,21 +83,139 @@ TEST_F(Screen, MarksShowEverySelectedChoiceInPlainText) {
             shown++;
         }
         EXPECT_GT(shown, 15);
-        // The cursor on the first character of the current item's choice,
-        // then of the next item's after a move.
+        // The cursor on the first character of the current item's choice
+        // where row 22 tells it again, then of the next item's after a move.
         for (int item_index : {ITEM_KEY_INPUT_METHOD, ITEM_FOLLOW_LEVEL}) {
             const FormItem& item = FormTable[item_index];
-            std::pair<int, int> at{selected_column(item_index) + 1, item.row};
-            ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == at; })) << item_index;
             const char* choice = item.texts[shown_choice(form_settings, item_index) + 1];
+            while (*choice == ' ') choice++;
             std::string first(choice, is_lead_byte(static_cast<unsigned char>(choice[0])) ? 2 : 1);
-            EXPECT_EQ(columns(p.session->line(item.row), at.first, static_cast<int>(first.size())), to_utf8(first));
+            ASSERT_TRUE(p.session->wait_for([&] {
+                std::pair<int, int> at = p.session->cursor();
+                return at.second == 22 &&
+                       columns(p.session->line(22), at.first, static_cast<int>(first.size())) == to_utf8(first);
+            })) << item_index << ": " << p.session->line(22);
             p.key("Down");
         }
         p.key("C-c");
         ASSERT_TRUE(p.ended());
         EXPECT_EQ(p.file(), read_file(rich));
     }
+}
+
+// A form text without the blanks around it.
+std::string trimmed_text(const char* text) {
+    std::string t(text);
+    size_t first = t.find_first_not_of(' '), last = t.find_last_not_of(' ');
+    return first == std::string::npos ? "" : t.substr(first, last - first + 1);
+}
+
+// What names an item for a reader: its label, or for one labelled with a
+// blank that of the item it belongs to; a page's last row by its page.
+std::string reader_label(int i) {
+    for (int page = 0; page < PAGE_COUNT; page++)
+        if (page_navigation_row[page] == i) return trimmed_text(FormTable[page_first_item[page]].texts[0]);
+    while (trimmed_text(FormTable[i].texts[0]).empty()) i--;
+    return trimmed_text(FormTable[i].texts[0]);
+}
+
+// A braille display of 40 cells shows the cursor's row in halves (columns
+// 1-40, 41-80).  Walking the whole form with the marks, on 25 rows and on 24,
+// the half that holds the cursor holds, at every choice item and page's last
+// row, the item's label and its whole selected choice, and the cursor is on
+// a character, never on a blank.
+TEST_F(Screen, MarksShowEachItemAndItsChoiceInTheCursorsHalfRow) {
+    for (int rows : {25, 24}) {
+        Program p(read_file(rich), 80, rows, "", "--marks");
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << rows;
+        read_form(p.dir.path());
+        int checked = 0;
+        for (int page = 0; page < PAGE_COUNT; page++) {
+            for (int i = page_first_item[page] + 1; i <= page_navigation_row[page]; i++) {
+                const FormItem& item = FormTable[i];
+                if (item.width < 0) continue;  // a note, passed over
+                if (item.width > 0) {
+                    p.session->keys("Down");
+                    continue;
+                }
+                const std::string label = to_utf8(reader_label(i));
+                const std::string choice = to_utf8(trimmed_text(item.texts[shown_choice(form_settings, i) + 1]));
+                std::string half, under_cursor;
+                bool found = p.session->wait_for([&] {
+                    std::pair<int, int> at = p.session->cursor();
+                    std::string line = p.session->line(at.second);
+                    half = columns(line, at.first <= 40 ? 1 : 41, 40);
+                    under_cursor = columns(line, at.first, 1);
+                    return half.find(label) != std::string::npos && half.find("[" + choice + "]") != std::string::npos;
+                });
+                EXPECT_TRUE(found) << rows << " rows, item " << i << ": " << half;
+                EXPECT_NE(under_cursor, " ") << rows << " rows, item " << i << ": " << half;
+                EXPECT_FALSE(under_cursor.empty()) << rows << " rows, item " << i;
+                checked++;
+                p.session->keys(is_navigation_row(i) ? "Enter" : "Down");
+            }
+        }
+        EXPECT_EQ(checked, 66) << rows;
+        p.key("C-c");
+        ASSERT_TRUE(p.ended());
+        EXPECT_EQ(p.file(), read_file(rich));
+    }
+}
+
+// What waits on row 24, and the range message, is told on the focus line
+// too: its gist first, then its keys, with the cursor on it; the help's
+// first line has the cursor while the help is shown.
+TEST_F(Screen, MarksFocusLineTellsEveryQuestion) {
+    // A read-only file: the notice when the form opens, and a save fails.
+    Program p(read_file(sample), 80, 25, "env KCFG_MARKS=1 sh -c 'chmod 0444 \"$1/KUMO.DEF\" && exec \"$0\" \"$1\"' ");
+    auto told = [&](const char* gist, const char* keys) {
+        bool shown = p.session->wait_for([&] {
+            std::string line = p.session->line(22);
+            return line.rfind(gist, 0) == 0 && line.find(keys) != std::string::npos &&
+                   p.session->cursor() == std::make_pair(1, 22);
+        });
+        return shown ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << p.session->screen();
+    };
+    EXPECT_TRUE(told(u8"書込み禁止のファイルです", u8"保存できません"));
+    p.key("Escape");
+    ASSERT_TRUE(p.key("Enter", u8"新規ファイル桁行"));
+    EXPECT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"[3225] 上書き") != std::string::npos; }))
+        << p.session->line(22);
+    EXPECT_EQ(p.session->cursor(), std::make_pair(32, 5));  // where the typing goes
+    p.key("IC");
+    EXPECT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"挿入") != std::string::npos; }));
+    p.key("IC");
+    p.session->text("0530");
+    ASSERT_TRUE(p.key("Enter", u8"範囲がはずれています."));
+    EXPECT_TRUE(told(u8"範囲がはずれています", u8"[ﾘﾀｰﾝ]"));
+    p.session->text("2830");
+    p.key("Enter");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->screen().find(u8"範囲がはずれています") == std::string::npos; }));
+
+    // Another program's change, to a file that may be written again for now.
+    std::filesystem::permissions(p.dir / "KUMO.DEF", std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    write_file(p.dir / "KUMO.DEF", read_file(sample) + "*9\r\n");
+    p.key("Escape");
+    p.key("Right");
+    ASSERT_TRUE(p.key("Enter", u8"作成しますか"));
+    EXPECT_TRUE(told(u8"作成しますか", u8"Y:する N:入力に戻る Q:しない"));
+    p.key("F1");
+    EXPECT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(5, 6); }));
+    EXPECT_NE(p.session->line(6).find(u8"保存の確認のキー"), std::string::npos) << p.session->line(6);
+    p.key("F1");
+    EXPECT_TRUE(told(u8"作成しますか", u8"Y:する N:入力に戻る Q:しない"));
+    ASSERT_TRUE(p.key("y", u8"上書きしますか"));
+    EXPECT_TRUE(told(u8"上書きしますか", u8"Y:する N:入力に戻る Q:しない"));
+    std::filesystem::permissions(p.dir / "KUMO.DEF", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ASSERT_TRUE(p.key("y", u8"保存できません"));
+    EXPECT_TRUE(told(u8"保存できません", u8"どれかキーで入力に戻る"));
+    p.key("Enter");
+    // Back on the last row, told as every item is.
+    EXPECT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"[終了] 3/3") != std::string::npos; }))
+        << p.session->line(22);
+    p.key("C-c");
+    ASSERT_TRUE(p.ended());
 }
 
 // One character of a capture with attributes, with the colours it is drawn
@@ -107,6 +225,7 @@ struct ShownCharacter {
     int row, column;
     int foreground, background;
     bool reverse;
+    bool underline = false;
     // What the eye sees: reverse video swaps the two.
     int text_colour() const { return reverse ? background : foreground; }
     int back_colour() const { return reverse ? foreground : background; }
@@ -117,7 +236,7 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::vector<ShownCharacter> out;
     int foreground = -1, background = -1, row = 1, column = 1;
-    bool reverse = false;
+    bool reverse = false, underline = false;
     std::mbstate_t state{};
     for (size_t i = 0; i < capture.size();) {
         if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
@@ -131,9 +250,11 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
                     size_t next = parameters.find(';', at);
                     if (next == std::string::npos) next = parameters.size();
                     int n = std::atoi(parameters.substr(at, next - at).c_str());
-                    if (n == 0) foreground = background = -1, reverse = false;
+                    if (n == 0) foreground = background = -1, reverse = underline = false;
                     else if (n == 7) reverse = true;
                     else if (n == 27) reverse = false;
+                    else if (n == 4) underline = true;
+                    else if (n == 24) underline = false;
                     else if (n >= 30 && n <= 37) foreground = n - 30;
                     else if (n == 39) foreground = -1;
                     else if (n >= 40 && n <= 47) background = n - 40;
@@ -153,7 +274,7 @@ std::vector<ShownCharacter> shown_characters(const std::string& capture) {
         wchar_t wide = 0;
         size_t length = std::mbrtowc(&wide, capture.data() + i, capture.size() - i, &state);
         if (length == 0 || length > capture.size() - i) length = 1;
-        out.push_back({capture.substr(i, length), row, column, foreground, background, reverse});
+        out.push_back({capture.substr(i, length), row, column, foreground, background, reverse, underline});
         column += wcwidth(wide) > 1 ? 2 : 1;
         i += length;
     }
@@ -457,7 +578,7 @@ TEST_F(Screen, AfterAFailedSaveTheFormIsAsItWas) {
     EXPECT_EQ(attribute_line(*p.session, 24).find("\x1b[7m"), std::string::npos) << attribute_line(*p.session, 24);
 
     p.key("Left");  // and the form still answers its keys
-    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() != cursor; }));
+    ASSERT_TRUE(p.session->wait_for([&] { return trimmed(p.session->screen()) != form; }));
     p.key("C-c");
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 1);
@@ -538,9 +659,50 @@ TEST_F(Screen, NoColorSendsNoColourButKeepsReverseVideoAndTheMarks) {
     EXPECT_GT(reversed, 100);
     EXPECT_NE(p.session->line(5).find(u8"[ﾛｰﾏ字]"), std::string::npos);
     p.key("Down");
-    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().first == 73; }));  // item 4's "1"
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"[1] 2/4") != std::string::npos; }))  // item 4's "1"
+        << p.session->line(22);
     p.key("C-c");
     ASSERT_TRUE(p.ended());
+}
+
+// NO_COLOR: the current item's choice is underlined on top of its reverse
+// video, and nothing else is (with the marks, its choice on row 22 too), so
+// it differs from every other selected choice; the underline follows the
+// current item.
+TEST_F(Screen, NoColorUnderlinesTheCurrentItem) {
+    for (const char* arguments : {"", "--marks"}) {
+        const bool marks = arguments[0] != '\0';
+        Program p(read_file(sample), 80, 25, "env NO_COLOR=1 ", arguments);
+        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+        read_form(p.dir.path());
+        for (int item_index : {ITEM_KEY_INPUT_METHOD, ITEM_FOLLOW_LEVEL}) {
+            const FormItem& item = FormTable[item_index];
+            const std::string choice = to_utf8(item.texts[shown_choice(form_settings, item_index) + 1]);
+            std::string on_row, on_focus_line, elsewhere;
+            bool shown = p.session->wait_for([&] {
+                on_row.clear(), on_focus_line.clear(), elsewhere.clear();
+                for (const ShownCharacter& c : shown_characters(p.session->screen(true))) {
+                    if (!c.underline) continue;
+                    EXPECT_TRUE(c.reverse) << c.text << " at " << c.column << "," << c.row;
+                    if (c.row == item.row) on_row += c.text;
+                    else if (c.row == 22) on_focus_line += c.text;
+                    else elsewhere += c.text;
+                }
+                return on_row.find(trimmed_text(choice.c_str())) != std::string::npos &&
+                       (!marks || on_focus_line == trimmed_text(choice.c_str()));
+            });
+            EXPECT_TRUE(shown) << arguments << " item " << item_index << ": " << on_row << " | " << on_focus_line;
+            // The choice's cell: its blanks, or with the marks its "[" and "]".
+            EXPECT_EQ(on_row.size(), choice.size() + 2) << arguments << " " << item_index << ": " << on_row;
+            EXPECT_EQ(elsewhere, "") << arguments << " " << item_index;
+            if (!marks) {
+                EXPECT_EQ(on_focus_line, "");
+            }
+            p.key("Down");
+        }
+        p.key("C-c");
+        ASSERT_TRUE(p.ended());
+    }
 }
 
 // The bytes the terminal receives for the keys the benchmark measures, on

@@ -169,11 +169,13 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     }
     EXPECT_EQ(row_part(8, 30, 6), "[点字]");
 
-    // The current item: the cursor on the choice's first character.
+    // The current item: told again on row 22, label and choice, the cursor
+    // on the choice's first character there.
     editor->set_current_item(ITEM_KEY_INPUT_METHOD);
     editor->mark_current_item();
-    EXPECT_EQ(port.screen().column(), 51);
-    EXPECT_EQ(port.screen().row(), 5);
+    EXPECT_EQ(row_part(22, 1, 32), "ｷｰ入力方式(ﾌｫﾛｰﾚﾍﾞﾙ) [ﾛｰﾏ字] 3/4");
+    EXPECT_EQ(port.screen().column(), 23);
+    EXPECT_EQ(port.screen().row(), 22);
     EXPECT_EQ(row_part(5, 50, 7), "[ﾛｰﾏ字]");
     EXPECT_EQ(port.screen().cell(51, 5).attribute, ATTR_REVERSE | 3);  // yellow
     // Left: the mark goes back to blanks, the next cell gets it.
@@ -181,7 +183,8 @@ TEST_F(PageDisplayTest, MarksFrameEverySelectedChoiceInItsOwnCell) {
     set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
     editor->mark_current_item();
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ) [英数ｶﾅ] ﾛｰﾏ字  6点(ｶﾅ) ");
-    EXPECT_EQ(port.screen().column(), 43);
+    EXPECT_EQ(row_part(22, 1, 33), "ｷｰ入力方式(ﾌｫﾛｰﾚﾍﾞﾙ) [英数ｶﾅ] 2/4");
+    EXPECT_EQ(port.screen().column(), 23);
     // A note label has no choice: the cursor stays at its value column.
     editor->set_current_item(ITEM_LEFT_MARGIN_NOTE);
     editor->draw_page(page_first_item[2]);

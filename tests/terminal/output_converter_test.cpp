@@ -165,7 +165,11 @@ const AttributeCase kAttributeCases[] = {
      ATTR_REVERSE | ATTR_BLINK | 6},
     {2, COLOURS_ON_BLACK, "\x1B[0;32;40m", 2},
     {ATTR_NORMAL, NO_COLOUR, "\x1B[0m", ATTR_NORMAL},
-    {static_cast<uint8_t>(ATTR_REVERSE | 3), NO_COLOUR, "\x1B[0;7m", ATTR_REVERSE | ATTR_NORMAL},
+    // Without colours the current item's reverse yellow is underlined too,
+    // unlike every other selected choice's reverse cyan.
+    {static_cast<uint8_t>(ATTR_REVERSE | 3), NO_COLOUR, "\x1B[0;7;4m", ATTR_REVERSE | ATTR_UNDERLINE | ATTR_NORMAL},
+    {static_cast<uint8_t>(ATTR_REVERSE | 6), NO_COLOUR, "\x1B[0;7m", ATTR_REVERSE | ATTR_NORMAL},
+    {static_cast<uint8_t>(ATTR_UNDERLINE | 2), COLOURS_ON_BLACK, "\x1B[0;4;32;40m", ATTR_UNDERLINE | 2},
     {2, NO_COLOUR, "\x1B[0m", ATTR_NORMAL},
 };
 
@@ -195,7 +199,9 @@ const ChangeCase kChangeCases[] = {
     {2, ATTR_NORMAL, COLOURS_ON_BLACK, "\x1B[37m"},
     {ATTR_REVERSE | ATTR_BLINK | 3, 2, COLOURS_ON_BLACK, "\x1B[0;32;40m"},
     {ATTR_NORMAL, 2, NO_COLOUR, ""},  // the colour alone: nothing to show
-    {ATTR_REVERSE | 3, ATTR_REVERSE | 6, NO_COLOUR, ""},
+    {ATTR_REVERSE | 3, ATTR_REVERSE | 6, NO_COLOUR, "\x1B[24m"},  // the current item's underline goes
+    {ATTR_REVERSE | 6, ATTR_REVERSE | 3, NO_COLOUR, "\x1B[4m"},
+    {ATTR_REVERSE | ATTR_BLINK | 6, ATTR_REVERSE | 6, NO_COLOUR, "\x1B[25m"},
     {ATTR_NORMAL, ATTR_REVERSE | 6, NO_COLOUR, "\x1B[7m"},
     {ATTR_REVERSE | 3, 2, NO_COLOUR, "\x1B[0m"},
 };
@@ -212,12 +218,12 @@ TEST(OutputConverter, AttributeChangesAreTheShortestAndKeepTheBackground) {
 // for every pair of attributes the ScreenModel holds.
 TEST(OutputConverter, AttributeLengthsAreThoseWritten) {
     for (ColourStyle style : {COLOURS_ON_BLACK, NO_COLOUR}) {
-        for (int from = 0; from < 32; from++) {
+        for (int from = 0; from < 64; from++) {
             char out[32];
             EXPECT_EQ(attribute_length(static_cast<uint8_t>(from), style),
                       put_attribute(out, static_cast<uint8_t>(from), style))
                 << from;
-            for (int to = 0; to < 32; to++)
+            for (int to = 0; to < 64; to++)
                 EXPECT_EQ(attribute_change_length(static_cast<uint8_t>(from), static_cast<uint8_t>(to), style),
                           put_attribute_change(out, static_cast<uint8_t>(from), static_cast<uint8_t>(to), style))
                     << from << " to " << to << " style " << int(style);

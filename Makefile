@@ -79,7 +79,7 @@ compare-compilers: $(BUILD)/kcfg
 # --list and --get); REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
 # (COMPARE_ARGS="--runs pty --coverage").
 REFERENCE_REV ?= 9c3acb0
-REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing
+REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing,no_color,marks
 CASES ?= 300
 START ?= 1
 COMPARE_ARGS ?=

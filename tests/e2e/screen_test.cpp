@@ -332,6 +332,18 @@ std::string settled_screen(TmuxSession& session) {
     return before;
 }
 
+// Ends a form once it is shown, by keys or by a signal sent to the process
+// whose pid the runner wrote into `pid_file`; true when the program ended.
+bool end_the_form(Program& p, const char* keys, const char* signal, const std::string& pid_file) {
+    if (!p.session->wait_for_text(u8"入力、画面表示関係")) return false;
+    if (keys[0] != '\0') p.session->keys(keys);
+    if (signal[0] != '\0') {
+        std::string command = std::string("kill -") + signal + " " + read_file(pid_file);
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return p.ended();
+}
+
 // However the program ends, the user's screen comes back as it was, with
 // the cursor where it stood: the form was on the alternate screen.
 TEST_F(Screen, TheShellsScreenComesBackAtEveryWayOut) {
@@ -359,13 +371,7 @@ TEST_F(Screen, TheShellsScreenComesBackAtEveryWayOut) {
         TempDir scratch;
         std::string pid = scratch / "pid";
         Program p(settings, 80, 25, "echo the shell before kcfg; sh -c 'echo $$ > " + pid + "; exec \"$0\" \"$@\"' ");
-        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << way.name;
-        if (way.keys[0] != '\0') p.session->keys(way.keys);
-        if (way.signal[0] != '\0') {
-            std::string command = std::string("kill -") + way.signal + " " + read_file(pid);
-            ASSERT_EQ(std::system(command.c_str()), 0) << way.name;
-        }
-        ASSERT_TRUE(p.ended()) << way.name << ": " << p.session->screen();
+        ASSERT_TRUE(end_the_form(p, way.keys, way.signal, pid)) << way.name << ": " << p.session->screen();
         EXPECT_EQ(p.status(), way.status) << way.name;
         EXPECT_EQ(p.session->line(1), "the shell before kcfg") << way.name;
         std::string screen = p.session->screen();
@@ -396,13 +402,7 @@ TEST_F(Screen, WithoutAnAlternateScreenTheLastPageStaysAtEveryWayOut) {
         TempDir scratch;
         std::string pid = scratch / "pid";
         Program p(read_file(sample), 80, 25, "TERM=vt100 sh -c 'echo $$ > " + pid + "; exec \"$0\" \"$@\"' ");
-        ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << way.name;
-        if (way.keys[0] != '\0') p.session->keys(way.keys);
-        if (way.signal[0] != '\0') {
-            std::string command = std::string("kill -") + way.signal + " " + read_file(pid);
-            ASSERT_EQ(std::system(command.c_str()), 0) << way.name;
-        }
-        ASSERT_TRUE(p.ended()) << way.name << ": " << p.session->screen();
+        ASSERT_TRUE(end_the_form(p, way.keys, way.signal, pid)) << way.name << ": " << p.session->screen();
         EXPECT_EQ(p.status(), way.status) << way.name;
         EXPECT_NE(p.session->line(3).find(u8"入力、画面表示関係"), std::string::npos) << way.name;
         EXPECT_EQ(p.session->line(24).find_first_not_of(' '), std::string::npos)

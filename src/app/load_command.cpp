@@ -99,8 +99,11 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
     return true;
 }
 
+std::string loaded_value_shown(const char* path, const LoadedValue& value) {
+    return shown_listing_name(path) + ":" + std::to_string(value.line) + ": " + setting_names[value.index].name;
+}
+
 bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Settings& settings) {
-    const std::string shown = shown_listing_name(path);
     // A value taken past the form's rules, with the form's reason.
     struct Refusal {
         const LoadedValue* value;
@@ -109,7 +112,7 @@ bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Set
     };
     auto refuse = [&](const Refusal& r, const char* more) {
         const LoadedValue& v = *r.value;
-        std::fprintf(stderr, "kcfg: %s:%ld: %s: %s%s\n", shown.c_str(), v.line, setting_names[v.index].name,
+        std::fprintf(stderr, "kcfg: %s: %s%s\n", loaded_value_shown(path, v).c_str(),
                      value_refusal_text(r.why, v.index, v.cp932.c_str(), r.at).c_str(), more);
     };
     bool valid = true;

@@ -20,6 +20,10 @@ struct LoadedValue {
 // for a file that cannot be read.
 bool read_listing_file(const char* path, std::vector<LoadedValue>& values);
 
+// How a line about a value of the listing at `path` begins:
+// "FILE:LINE: NAME".
+std::string loaded_value_shown(const char* path, const LoadedValue& value);
+
 // Applies the values to the settings, with the rules of a settings file
 // rather than the form's: every value that a file can give and that reads
 // back from the saved file is taken.  False, after a line on standard error

@@ -1,5 +1,6 @@
 #include "app/settings_commands.h"
 
+#include "app/kept_values.h"
 #include "app/listing.h"
 #include "app/load_command.h"
 #include "app/locale_text.h"
@@ -287,14 +288,18 @@ bool saving_changes_nothing(const SettingsFile& file, const Settings& settings) 
     return written_length == length && std::memcmp(written, as_read, length) == 0;
 }
 
-void tell_of_unsaved_guides(const Settings& settings, const CommandLine& command) {
-    for (const char* assignment : command.assignments) {
-        std::string name(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment));
-        int index = setting_by_name(name.c_str());
-        if (guide_without_command(settings, index))
-            std::fprintf(stderr, "kcfg: %s: a guide text is saved only with its key's command, which is empty\n",
-                         name.c_str());
-    }
+// The setting of a NAME=VALUE that has been applied.
+int assigned_setting(const char* assignment) {
+    return setting_by_name(std::string(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment)).c_str());
+}
+
+// Every value given, the listing's first, as the lines about them begin.
+std::vector<GivenValue> given_values(const CommandLine& command, const std::vector<LoadedValue>& listing) {
+    std::vector<GivenValue> given;
+    for (const LoadedValue& v : listing) given.push_back({v.index, loaded_value_shown(command.listing, v)});
+    for (const char* assignment : command.assignments)
+        given.push_back({assigned_setting(assignment), printable_argument(assignment)});
+    return given;
 }
 
 int set_settings(const CommandLine& command, char** argv, BeforeSave before_save) {
@@ -305,11 +310,16 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     if (command.listing && !read_listing_file(command.listing, listing)) return EXIT_BAD_USE;
     if (!lock_found_settings_file(file)) return EXIT_FAILED;
     if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
+    const Settings before = settings;
     // The listing first, so that a --set changes what it gives.
     bool valid = !command.listing || apply_listing(command.listing, listing, settings);
     for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
-    tell_of_unsaved_guides(settings, command);
+    // A value that the saved file would not give back is refused as well:
+    // the run would say it was set, and the file hold another.
+    const KeptValuesReport kept = check_kept_values(before, settings, given_values(command, listing));
+    for (const std::string& refusal : kept.refusals) std::fprintf(stderr, "kcfg: %s\n", refusal.c_str());
+    if (!kept.refusals.empty()) return EXIT_BAD_USE;
     if (before_save) before_save();
     if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
     // Only over the file that was read: one that another program has
@@ -320,6 +330,7 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     }
     // Told only of a save that took place: a run that writes nothing (a
     // file that cannot be read, a value refused) has nothing to note.
+    for (const std::string& note : kept.notes) std::fprintf(stderr, "kcfg: %s\n", note.c_str());
     if (const char* note = lock_note_text(file))
         std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file).c_str(), note);
     return EXIT_DONE;

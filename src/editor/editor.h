@@ -44,6 +44,11 @@ constexpr int CONFIRM_BACK = 'N';
 // failed save.
 enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
 
+// The end of row 24's note of a choice the file cannot keep ("保存すると
+// B.Note 制御は ﾀﾞｲﾚｸﾄ表示 ON になります"), which the focus line tells after
+// the rest.
+constexpr char unkept_note_end[] = "になります";
+
 // The marks mode's focus line: the row no page uses.
 constexpr int16_t FOCUS_ROW = 22;
 
@@ -179,6 +184,13 @@ private:
     // be written (it cannot be saved, whatever is edited), until the first key.
     void show_read_only_notice();
     void clear_read_only_notice();
+    // After Left or Right: row 24 (in marks mode the focus line too) tells
+    // of a choice that the file cannot keep, the one made or another that
+    // it makes so, and what it will read back as; once on a visit of the
+    // item, until the next key (unkept_note.cpp).
+    int unkept_item(int item, const Settings& before, Settings& back) const;
+    void note_unkept_choice(int item, const Settings& before);
+    void clear_unkept_note();
     // The focus line's pieces (focus_line.cpp).
     int16_t write_focus_label(size_t choice_length);
     void write_focus_tail(const char* tail);
@@ -204,6 +216,9 @@ private:
     bool read_only_notice_shown_ = false;
     bool range_message_shown_ = false;  // a new file's size out of range, until it is mended
     bool range_cursor_pending_ = false;  // the cursor goes to the focus line's gist once
+    bool unkept_note_shown_ = false;
+    int16_t unkept_note_item_ = -1;  // the item on whose visit it was shown
+    char unkept_gist_[160];  // what row 24 tells, but its end
     int16_t navigation_shown_[PAGE_COUNT];  // the choice each page's last row shows
     char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
 };

@@ -162,8 +162,13 @@ void Editor::step_choice(int item, int step) {
     const int choice = shown_choice(item) + step;
     if (choice < 0 || choice > FormTable[item].text_count - 2) return;
     const int page = page_of_navigation_row(item);
-    if (page >= 0) navigation_shown_[page] = static_cast<int16_t>(choice);
-    else set_choice(settings_, item, choice);
+    if (page >= 0) {
+        navigation_shown_[page] = static_cast<int16_t>(choice);
+        return;
+    }
+    const Settings before = settings_;
+    set_choice(settings_, item, choice);
+    note_unkept_choice(item, before);
 }
 
 void Editor::reset_navigation_choices() {
@@ -181,6 +186,7 @@ int Editor::edit_form(SettingsSaver* saver, bool read_only) {
     KeyCode key = KEY_DOWN;
     for (;;) {
         pass_over_titles(page_index);
+        if (current_item_ != previous_item) unkept_note_item_ = -1;  // a new visit
         if (page_index == previous_page) unmark_item(previous_item, current_item_);
         else draw_page(page_first_item[page_index]);
         previous_page = page_index;
@@ -211,6 +217,7 @@ KeyCode Editor::edit_item(int16_t& page_index) {
     for (;;) {
         last_key_ = next_key();
         clear_read_only_notice();
+        clear_unkept_note();
         switch (last_key_) {
         case KEY_BREAK:
         case KEY_ESCAPE:

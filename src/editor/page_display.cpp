@@ -98,6 +98,7 @@ void Editor::mark_current_item() {
     bool on_choice = choice_marks_ && item.width == 0 && item.text_count > 1;
     move_cursor(screen_, static_cast<int16_t>(selected_cell_column(item, selection) + (on_choice ? 1 : 0)), item.row);
     if (read_only_notice_shown_) draw_focus_gist("書込み禁止のファイルです", ATTR_RED, "保存できません");
+    else if (unkept_note_shown_) draw_focus_gist(unkept_gist_, ATTR_GREEN, unkept_note_end);
     else draw_focus_line();
 }
 

@@ -12,6 +12,7 @@
 #include "form/form.h"
 #include "form/setting_names.h"
 #include "settings/options.h"
+#include "settings/read_back.h"
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,38 @@ std::vector<std::string> lines_of(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// The settings of a file that the file written of them does not give back
+// (the option line cannot say everything a hand-made one can): a listing
+// of it cannot be set whole.
+std::vector<std::string> unkept_settings(const std::string& file) {
+    Settings read = default_settings(), back;
+    read_settings_text(read, file.data(), file.size());
+    read_back(read, back);
+    std::vector<std::string> names;
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
+        char value[SETTING_VALUE_SIZE], again[SETTING_VALUE_SIZE];
+        get_setting_value(read, i, value);
+        get_setting_value(back, i, again);
+        if (std::strcmp(value, again) != 0) names.push_back(setting_names[i].name);
+    }
+    return names;
+}
+
+// A run that set a listing of `file` whole, or refused each setting that the
+// file cannot keep (the lines about them begin `before` NAME) and wrote nothing.
+void expect_set_or_refused(const std::string& file, int status, const std::string& err, const std::string& before,
+                           const std::string& what) {
+    const std::vector<std::string> unkept = unkept_settings(file);
+    if (unkept.empty()) {
+        EXPECT_EQ(status, 0) << what << "\n" << err;
+        return;
+    }
+    EXPECT_EQ(status, 2) << what;
+    for (const std::string& name : unkept)
+        EXPECT_NE(err.find(before + name), std::string::npos) << what << ": " << name << "\n" << err;
+    EXPECT_EQ(lines_of(err).size(), unkept.size()) << what << "\n" << err;
 }
 
 // Compares with tests/e2e/golden/<name>; KCFG_UPDATE_GOLDEN=1 rewrites it.
@@ -493,13 +526,6 @@ TEST(Set, CharactersThatComeBackInAnotherFormAndOnesWithNone) {
     }
 }
 
-TEST(Set, AGuideWithoutACommandIsSavedButToldOf) {
-    TempDir dir;
-    Outcome set = kcfg({"--set", "function_keys.f5_guide=help", dir.path()});
-    EXPECT_EQ(set.status, 0);
-    EXPECT_EQ(set.err,
-              "kcfg: function_keys.f5_guide: a guide text is saved only with its key's command, which is empty\n");
-}
 
 TEST(Set, ASaveThatFailsIsStatus1AndLeavesTheFile) {
     TempDir dir;
@@ -525,8 +551,9 @@ void expect_listing_rebuilds(const std::string& file, const std::string& what) {
     for (const std::string& line : lines_of(list.out)) arguments.push_back("--set=" + line);
     arguments.push_back(to.path());
     Outcome set = kcfg(arguments);
-    ASSERT_EQ(set.status, 0) << what << "\n" << set.err;
-    EXPECT_EQ(read_file(to / "KUMO.DEF"), written_by_form(file)) << what;
+    expect_set_or_refused(file, set.status, set.err, "kcfg: ", what);
+    if (set.status == 0) EXPECT_EQ(read_file(to / "KUMO.DEF"), written_by_form(file)) << what;
+    else EXPECT_FALSE(std::filesystem::exists(to / "KUMO.DEF")) << what;
 }
 
 TEST(WholeFile, TheListingRebuildsTheSamples) {
@@ -649,8 +676,9 @@ void expect_load_rebuilds(const std::string& file, const std::string& what) {
                                 "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --load - " + quote(to.path()) + " 2> " +
                                 quote(to / "err");
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << "\n" << read_file(to / "err");
-    EXPECT_EQ(read_file(to / "KUMO.DEF"), written_by_form(file)) << what;
+    ASSERT_TRUE(WIFEXITED(status)) << what;
+    expect_set_or_refused(file, WEXITSTATUS(status), read_file(to / "err"), ": ", what);
+    EXPECT_EQ(read_file(to / "KUMO.DEF"), WEXITSTATUS(status) == 0 ? written_by_form(file) : read_file(sample)) << what;
 }
 
 TEST(Load, AListingRebuildsTheSamplesAndRandomFiles) {
@@ -736,6 +764,36 @@ TEST(Load, ListingFiles) {
         }
         for (const auto& [name, value] : c.values) EXPECT_EQ(kcfg({"--get", name, dir.path()}).out, value) << name;
     }
+}
+
+// A hand-made file can hold what no file kcfg writes gives back: "ﾊJ" is
+// Canon without B.Note control, eight "V"s and a speed a speed without a
+// speech device.  Its listing, loaded anywhere (here onto the file itself),
+// is refused line by line, and nothing is written.
+TEST(Load, AListingOfValuesTheFileCannotKeepIsRefused) {
+    const std::string file = "*0\r\n/\xCAJVVVVVVVV5(9\r\n";
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", file);
+    const std::vector<std::string> listed = lines_of(kcfg({"--list", dir.path()}).out);
+    auto line_of = [&](const std::string& listing_line) {
+        auto at = std::find(listed.begin(), listed.end(), listing_line);
+        EXPECT_NE(at, listed.end()) << listing_line;
+        return std::to_string(at - listed.begin() + 1);
+    };
+    const std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --list " + quote(dir.path()) + " | " +
+                                "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " --load - " + quote(dir.path()) + " 2> " +
+                                quote(dir / "err");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_file(dir / "err"),
+              "kcfg: (standard input):" + line_of("print.pin_direct_display=2") +
+                  ": print.pin_direct_display: the file cannot keep it with print.pin_display=4 (it would read back "
+                  "1); with print.pin_display=5 it is kept\n"
+                  "kcfg: (standard input):" + line_of("speech.speed=4") +
+                  ": speech.speed: the file cannot keep it with speech.device=0 (it would read back 2); with "
+                  "speech.device=1 it is kept\n");
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), file);
 }
 
 TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {

@@ -1,0 +1,91 @@
+// Row 24 after Left or Right: a choice that the settings file cannot keep.
+// The option line has no letters for some combinations (direct display
+// without B.Note control, a speed without a speech device); saved, such a
+// choice reads back as another.  The user is told which item and what it
+// will be, once on each visit of the item, before the save does it silently.
+#include <cstdio>
+#include <cstring>
+
+#include "editor/editor.h"
+#include "form/form.h"
+#include "settings/read_back.h"
+
+namespace {
+
+// What the row calls an item whose label tells its choices as well.
+struct ShortName {
+    int16_t item;
+    const char* name;
+};
+constexpr ShortName short_names[] = {
+    {ITEM_PIN_DIRECT_DISPLAY, "B.Note 制御"},  // "B.Note 40A 20A  制御"
+    {ITEM_SPEECH_SPEED, "速度"},               // " 速度 1:早い～5:遅い"
+};
+
+// A text without the blanks around it, into out.
+void copy_trimmed(const char* text, char* out, size_t capacity) {
+    while (*text == ' ') text++;
+    size_t length = std::strlen(text);
+    while (length > 0 && text[length - 1] == ' ') length--;
+    if (length >= capacity) length = capacity - 1;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+void name_of(int item, char* out, size_t capacity) {
+    for (const ShortName& s : short_names)
+        if (s.item == item) return copy_trimmed(s.name, out, capacity);
+    copy_trimmed(FormTable[item].texts[0], out, capacity);
+}
+
+bool is_setting_choice(int item) { return is_choice_item(item) && !is_navigation_row(item) && FormTable[item].text_count > 1; }
+
+bool kept(const Settings& settings, const Settings& back, int item) {
+    return choice_of(settings, item) == choice_of(back, item);
+}
+
+}  // namespace
+
+// The item chosen first; another only when this choice lost it (it was
+// kept before).
+int Editor::unkept_item(int item, const Settings& before, Settings& back) const {
+    read_back(settings_, back);
+    if (!kept(settings_, back, item)) return item;
+    Settings before_back;
+    bool before_read = false;
+    for (int i = 0; i < FORM_ITEM_COUNT; i++) {
+        if (!is_setting_choice(i) || kept(settings_, back, i)) continue;
+        if (!before_read) read_back(before, before_back);
+        before_read = true;
+        if (kept(before, before_back, i)) return i;
+    }
+    return -1;
+}
+
+void Editor::note_unkept_choice(int item, const Settings& before) {
+    if (unkept_note_item_ == current_item_) return;  // once a visit
+    Settings back;
+    const int lost = unkept_item(item, before, back);
+    if (lost < 0) return;
+    char name[64], value[64];
+    name_of(lost, name, sizeof name);
+    copy_trimmed(FormTable[lost].texts[choice_of(back, lost) + 1], value, sizeof value);
+    std::snprintf(unkept_gist_, sizeof unkept_gist_, "保存すると %sは %s", name, value);
+    move_cursor(screen_, 1, 24);
+    set_green(screen_);  // as the help row: something to know, not a fault
+    console_write(screen_, unkept_gist_);
+    console_write(screen_, " ");
+    console_write(screen_, unkept_note_end);
+    set_normal(screen_);
+    erase_line_end(screen_);
+    unkept_note_item_ = current_item_;
+    unkept_note_shown_ = true;
+}
+
+void Editor::clear_unkept_note() {
+    if (!unkept_note_shown_) return;
+    unkept_note_shown_ = false;
+    move_cursor(screen_, 1, 24);
+    erase_line_end(screen_);
+    mark_current_item();
+}

@@ -46,8 +46,8 @@ bool kept(const Settings& settings, const Settings& back, int item) {
 
 }  // namespace
 
-// The item chosen first; another only when this choice lost it (it was
-// kept before).
+// The item chosen first; another only when this choice changed what it
+// reads back as (it was kept before, or became another).
 int Editor::unkept_item(int item, const Settings& before, Settings& back) const {
     read_back(settings_, back);
     if (!kept(settings_, back, item)) return item;
@@ -57,7 +57,7 @@ int Editor::unkept_item(int item, const Settings& before, Settings& back) const 
         if (!is_setting_choice(i) || kept(settings_, back, i)) continue;
         if (!before_read) read_back(before, before_back);
         before_read = true;
-        if (kept(before, before_back, i)) return i;
+        if (choice_of(before_back, i) != choice_of(back, i)) return i;
     }
     return -1;
 }

@@ -116,7 +116,8 @@ std::string refusal_text(const Settings& back, int index, const Keeper& keeper) 
 }
 
 std::string note_text(const Settings& back, int index, const Keeper& keeper) {
-    std::string text = "note: " + std::string(setting_names[index].name) + " now reads back " + shown_value(back, index);
+    std::string text =
+        "note: " + std::string(setting_names[index].name) + " now reads back " + shown_value(back, index);
     if (const char* words = kept_only_with_words(index)) return text + " (it is kept only with " + words + ")";
     if (keeper.setting >= 0) text += " (it is kept with " + assignment_text(keeper.setting, keeper.keeping) + ")";
     return text;

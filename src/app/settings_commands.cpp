@@ -290,7 +290,8 @@ bool saving_changes_nothing(const SettingsFile& file, const Settings& settings) 
 
 // The setting of a NAME=VALUE that has been applied.
 int assigned_setting(const char* assignment) {
-    return setting_by_name(std::string(assignment, static_cast<size_t>(std::strchr(assignment, '=') - assignment)).c_str());
+    const size_t name_length = static_cast<size_t>(std::strchr(assignment, '=') - assignment);
+    return setting_by_name(std::string(assignment, name_length).c_str());
 }
 
 // Every value given, the listing's first, as the lines about them begin.

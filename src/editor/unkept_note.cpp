@@ -38,7 +38,9 @@ void name_of(int item, char* out, size_t capacity) {
     copy_trimmed(FormTable[item].texts[0], out, capacity);
 }
 
-bool is_setting_choice(int item) { return is_choice_item(item) && !is_navigation_row(item) && FormTable[item].text_count > 1; }
+bool is_setting_choice(int item) {
+    return is_choice_item(item) && !is_navigation_row(item) && FormTable[item].text_count > 1;
+}
 
 bool kept(const Settings& settings, const Settings& back, int item) {
     return choice_of(settings, item) == choice_of(back, item);

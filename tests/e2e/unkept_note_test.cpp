@@ -89,8 +89,9 @@ TEST_F(UnkeptNote, MarksTellItOnTheFocusLine) {
         return p.session->line(22).rfind(direct_on_note, 0) == 0 && p.session->cursor() == std::make_pair(1, 22);
     })) << p.session->screen();
     p.key("Left");
-    EXPECT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"[ﾀﾞｲﾚｸﾄ表示 OFF] 2/3") != std::string::npos; }))
-        << p.session->line(22);
+    EXPECT_TRUE(p.session->wait_for([&] {
+        return p.session->line(22).find(u8"[ﾀﾞｲﾚｸﾄ表示 OFF] 2/3") != std::string::npos;
+    })) << p.session->line(22);
     EXPECT_EQ(row(p, 24), "");
     p.key("C-c");
     ASSERT_TRUE(p.ended());

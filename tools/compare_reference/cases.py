@@ -344,13 +344,17 @@ def commands(rng, names):
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
             "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file", "refusal_messages",
-            "check", "listing")
+            "check", "listing", "unkept_values")
 
 
 def leave_out(case, features):
     # refusal_messages: the words on standard error of a command refused as
     # bad use (exit status 2) are not compared; all else of it is.
     case["compare_refusals"] = "refusal_messages" not in features
+    # unkept_values: a value given that the file written would not give back
+    # (refused with exit status 2, or a note of another setting) and row 24's
+    # note of such a choice on the form are not compared; all else is.
+    case["compare_unkept"] = "unkept_values" not in features
     for feature, option in (("check", "--check"), ("listing", "--list"), ("listing", "--get")):
         if feature in features:
             # long options may be shortened (--li)

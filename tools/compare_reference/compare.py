@@ -19,6 +19,7 @@ keys, both programs' screens and files) and the exit status is 1.
 import argparse
 import multiprocessing
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -84,6 +85,36 @@ def unreadable(ref):
     return None
 
 
+# What a kcfg since the reference says of values the settings file cannot
+# keep: row 24's note after Left or Right, and the lines of --set and --load.
+UNKEPT_NOTE = "保存すると"
+UNKEPT_LINES = re.compile(rb"kcfg: (note: \S+ now reads back |.*: the file cannot keep it)")
+
+
+def row_text(state, row):
+    cells = state["cells"]
+    return "".join(ch for ch, _ in cells[row - 1]) if len(cells) >= row else ""
+
+
+def without_unkept_note(ref_state, new_state):
+    """The candidate's screen with the reference's row 24 where it shows the note."""
+    if UNKEPT_NOTE not in row_text(new_state, 24) or len(ref_state["cells"]) < 24:
+        return new_state
+    cells = list(new_state["cells"])
+    cells[23] = ref_state["cells"][23]
+    return dict(new_state, cells=tuple(cells))
+
+
+def without_unkept_lines(ref, new):
+    """The candidate's command run without its lines about values the file
+    cannot keep; None when such a refusal is all that differs (the reference
+    took the value)."""
+    lines = new["stderr"].splitlines(keepends=True)
+    if new["rc"] == 2 and ref["rc"] == 0 and any(b": the file cannot keep it" in line for line in lines):
+        return None
+    return dict(new, stderr=b"".join(line for line in lines if not UNKEPT_LINES.match(line)))
+
+
 def compare_common(ref, new):
     if ref["rc"] != new["rc"]:
         return "exit status: reference %r, candidate %r" % (ref["rc"], new["rc"])
@@ -92,8 +123,9 @@ def compare_common(ref, new):
     return describe_files_difference(ref["files"], new["files"])
 
 
-def compare_stream(ref, new):
-    d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
+def compare_stream(ref, new, compare_unkept=True):
+    final = new["final"] if compare_unkept else without_unkept_note(ref["final"], new["final"])
+    d = compare_common(ref, new) or describe_state_difference(ref["final"], final)
     if d:
         return d, None
     if new["stdout_bytes"] > ref["stdout_bytes"]:
@@ -101,7 +133,7 @@ def compare_stream(ref, new):
     return unreadable(ref), None
 
 
-def compare_interactive(ref, new, keys):
+def compare_interactive(ref, new, keys, compare_unkept=True):
     """(difference, index of the key after which it shows, or -1 for the start)."""
     if ref["start"] != new["start"]:
         return "at the start: reference %s, candidate %s" % (ref["start"], new["start"]), -1
@@ -110,30 +142,42 @@ def compare_interactive(ref, new, keys):
         return "at the start: " + d, -1
     if new["start_bytes"] > ref["start_bytes"]:
         return "more bytes for the first screen: reference %d, candidate %d" % (ref["start_bytes"], new["start_bytes"]), -1
+    noted = False  # the candidate's row 24 held the note after the key before
     for i, (a, b) in enumerate(zip(ref["steps"], new["steps"])):
         (sa, na, wa), (sb, nb, wb) = a, b
         name = keys[i][0]
         if wa != wb:
             return "after key %d (%s): reference %s, candidate %s" % (i + 1, name, wa, wb), i
+        # The note's bytes, and those that erase it at the next key, are more.
+        more_allowed = False
+        if not compare_unkept:
+            shown = UNKEPT_NOTE in row_text(sb, 24)
+            more_allowed, noted = shown or noted, shown
+            sb = without_unkept_note(sa, sb)
         d = describe_state_difference(sa, sb)
         if d:
             return "after key %d (%s): %s" % (i + 1, name, d), i
-        if nb > na:
+        if nb > na and not more_allowed:
             return "after key %d (%s): more bytes drawn: reference %d, candidate %d" % (i + 1, name, na, nb), i
     if ref["modes"] != new["modes"]:
         return "the terminal's modes (at the start, at the end): reference %r, candidate %r" % (
             ref["modes"], new["modes"]), None
     if len(ref["steps"]) != len(new["steps"]):
         return "keys taken: reference %d, candidate %d" % (len(ref["steps"]), len(new["steps"])), None
-    d = compare_common(ref, new) or describe_state_difference(ref["final"], new["final"])
+    final = new["final"] if compare_unkept else without_unkept_note(ref["final"], new["final"])
+    d = compare_common(ref, new) or describe_state_difference(ref["final"], final)
     if d:
         return "at the end: " + d, None
     return unreadable(ref), None
 
 
-def compare_command(ref, new, compare_refusals=True):
+def compare_command(ref, new, compare_refusals=True, compare_unkept=True):
     if ref["stdout"] != new["stdout"]:
         return "standard output: reference %r, candidate %r" % (ref["stdout"][:300], new["stdout"][:300])
+    if not compare_unkept:
+        new = without_unkept_lines(ref, new)
+        if new is None:
+            return None
     if not compare_refusals and ref["rc"] == 2 and new["rc"] == 2:
         return describe_files_difference(ref["files"], new["files"])
     return compare_common(ref, new)
@@ -189,20 +233,20 @@ def run_case(job):
     for kind in run_kinds:
         if kind == "stream":
             results = [runs.run_stream(b, place, case, keys_path) for b in (reference, candidate)]
-            d, at = compare_stream(*results)
+            d, at = compare_stream(*results, case["compare_unkept"])
             coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         elif kind in ("pipe", "pty"):
             results = [runs.run_interactive(b, place, case, kind == "pty") for b in (reference, candidate)]
-            d, at = compare_interactive(results[0], results[1], case["keys"])
+            d, at = compare_interactive(results[0], results[1], case["keys"], case["compare_unkept"])
             coverage(kind, case, results[0], counts)
             if d:
                 return number, kind, None, d, at, results
         else:
             for args in case["commands"]:
                 results = [runs.run_command(b, place, case, args) for b in (reference, candidate)]
-                d = compare_command(results[0], results[1], case["compare_refusals"])
+                d = compare_command(results[0], results[1], case["compare_refusals"], case["compare_unkept"])
                 coverage("commands", case, results[0], counts)
                 if d:
                     return number, kind, args, d, None, results

@@ -141,10 +141,11 @@ TEST(KeptValues, RefusedOrToldAsTheOptionLineAndTheKeysLinesHoldThem) {
     }
 }
 
-// The refusal of a value, taken apart: what it would read back as, and the
-// other setting's value with which it is kept ("" when none is named).
+// The refusal of a value, taken apart: the other setting's value with which
+// it is lost and the one with which it is kept ("" when none is named), and
+// what it would read back as.
 struct Refusal {
-    std::string reads_back, kept_with;
+    std::string lost_with, reads_back, kept_with;
 };
 bool parse_refusal(const std::string& line, const std::string& assignment, Refusal& r) {
     const std::string head = "kcfg: " + assignment + ": the file cannot keep it";
@@ -153,6 +154,8 @@ bool parse_refusal(const std::string& line, const std::string& assignment, Refus
     const size_t close = line.find(')', back);
     if (back == std::string::npos || close == std::string::npos) return false;
     r.reads_back = line.substr(back + 20, close - back - 20);
+    const size_t lost = head.size() + 6;  // past " with "
+    r.lost_with = line.compare(head.size(), 6, " with ") == 0 ? line.substr(lost, back - 1 - lost) : "";
     const size_t with = line.find("; with ", close);
     const size_t kept = line.find(" it is kept", with);
     r.kept_with = with == std::string::npos || kept == std::string::npos ? "" : line.substr(with + 7, kept - with - 7);
@@ -197,11 +200,14 @@ TEST(KeptValues, EveryPairOfChoicesOnTheSampleThatDoesNotReadBackIsRefused) {
                         Refusal r;
                         ASSERT_TRUE(std::getline(lines, line) && parse_refusal(line, given[k], r)) << err;
                         EXPECT_EQ(r.reads_back, value_of(back, pair[k]));
-                        // Set so as well, the value comes back.
+                        // Named as it is, and set as named, the other setting keeps the value.
                         const size_t equals = r.kept_with.find('=');
                         ASSERT_NE(equals, std::string::npos) << line;
-                        Settings kept = settings, kept_back;
                         const int other = find_setting(r.kept_with.substr(0, equals).c_str());
+                        ASSERT_GE(other, 0) << line;
+                        EXPECT_EQ(r.lost_with,
+                                  std::string(setting_names[other].name) + "=" + value_of(settings, other));
+                        Settings kept = settings, kept_back;
                         ASSERT_EQ(set_setting_value(kept, other, r.kept_with.substr(equals + 1).c_str()), SET_OK);
                         read_back(kept, kept_back);
                         EXPECT_EQ(value_of(kept_back, pair[k]), value_of(settings, pair[k])) << line;

@@ -123,7 +123,9 @@ const char usage_text[] =
     "           --set: also when another program changed the file since it was\n"
     "           read, when the file is read-only, or when its lock was held 10\n"
     "           seconds by another program), --check found differences, or the\n"
-    "           output could not be written (141 when it is a closed pipe)\n"
+    "           output could not be written (141 when it is a closed pipe; a\n"
+    "           command that prints, with standard output closed, says so and\n"
+    "           touches no file)\n"
     "  2        bad use (an unknown option, NAME or VALUE, a listing with a line\n"
     "           that cannot be applied), an argument that names\n"
     "           nothing, a settings file that is there but cannot be read (no read\n"
@@ -201,6 +203,20 @@ int refused_option(int result, char** argv, FILE* err) {
 }
 
 }  // namespace
+
+bool command_prints(Command command) {
+    switch (command) {
+    case COMMAND_HELP:
+    case COMMAND_VERSION:
+    case COMMAND_LIST:
+    case COMMAND_GET:
+    case COMMAND_CHECK:
+    case COMMAND_NAMES: return true;
+    case COMMAND_EDIT:  // the screen, when keys come from a pipe, is no answer
+    case COMMAND_SET: return false;
+    }
+    return false;
+}
 
 int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
     out = CommandLine();

@@ -194,6 +194,36 @@ TEST(ListAndGet, AClosedPipeEndsTheCommandBySigpipeAsDocumented) {
     EXPECT_NE(manual.find("An Escape or a Ctrl+C followed at once by another byte"), std::string::npos);
 }
 
+// With standard output closed at the start, a command that prints would
+// print into nothing and succeed: it fails with one line, before it looks
+// for any file (the directory named here is not there, which would be
+// status 2).  What prints nothing works as ever, and a closed standard error
+// only loses the messages.
+TEST(ListAndGet, AClosedStandardOutputIsToldBeforeAnyFile) {
+    TempDir dir;
+    auto run = [&](const std::string& arguments, const std::string& redirections) {
+        const std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " " + arguments + " < /dev/null " +
+                                    redirections + " 2> " + quote(dir / "err");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string missing = quote(dir / "none");
+    for (const std::string& arguments : {"--list " + missing, "--get print.copies " + missing, "--check " + missing,
+                                         std::string("--names"), std::string("--help"), std::string("--version")}) {
+        EXPECT_EQ(run(arguments, ">&-"), 1) << arguments;
+        EXPECT_EQ(read_file(dir / "err"), "kcfg: standard output is closed\n") << arguments;
+    }
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    EXPECT_EQ(run("--set print.copies=4 " + quote(dir.path()), ">&-"), 0) << read_file(dir / "err");
+    EXPECT_EQ(read_file(dir / "err"), "");
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "4\n");
+    // Standard error closed: the answer as ever.
+    const std::string command = quote(KCFG_BINARY) + " --get print.copies " + quote(dir.path()) + " 2>&- > " +
+                                quote(dir / "out");
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file(dir / "out"), "4\n");
+}
+
 // On a terminal a control character from the file is shown as "?", so that
 // an escape sequence in the quoted text takes no effect; into a pipe it goes
 // as it is, so that the listing can be set again.

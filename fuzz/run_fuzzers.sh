@@ -18,7 +18,8 @@ seconds=${2:?usage: run_fuzzers.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(settings_reader settings_file option_line shift_line text_field key_decoder output_converter saved_edits)
+  targets=(settings_reader settings_file option_line shift_line text_field key_decoder output_converter saved_edits
+    terminfo_string)
 fi
 
 failed=()

@@ -51,7 +51,9 @@ const char usage_text[] =
     "                        NAME=VALUE, or NAME:cp932=HEX for a value that the\n"
     "                        locale's encoding cannot carry exactly; blank lines,\n"
     "                        lines beginning with # and CR LF ends are allowed;\n"
-    "                        a listing without a single setting is an error\n"
+    "                        a listing without a single setting is an error,\n"
+    "                        and so is one past 1 MiB or with a line past 4096\n"
+    "                        bytes, where reading stops\n"
     "  --unchanged-status    with --set or --load: exit status 3, not 0, when the\n"
     "                        file already held every value and was not written\n"
     "  --check               every line of the file that reading ignores or\n"
@@ -126,9 +128,12 @@ const char usage_text[] =
     "           --set: also when another program changed the file since it was\n"
     "           read, when the file is read-only, or when its lock was held 10\n"
     "           seconds by another program), --check found differences, or the\n"
-    "           output could not be written (141 when it is a closed pipe)\n"
+    "           output could not be written (141 when it is a closed pipe; a\n"
+    "           command that prints, with standard output closed, says so and\n"
+    "           touches no file)\n"
     "  2        bad use (an unknown option, NAME or VALUE, a listing with a line\n"
-    "           that cannot be applied), an argument that names\n"
+    "           that cannot be applied or past a listing's limits), an argument\n"
+    "           that names\n"
     "           nothing, a settings file that is there but cannot be read (no read\n"
     "           permission, an I/O error, a directory: it is left as it is), or a\n"
     "           terminal that cannot be used at the start (smaller than 80 columns\n"
@@ -204,6 +209,20 @@ int refused_option(int result, char** argv, FILE* err) {
 }
 
 }  // namespace
+
+bool command_prints(Command command) {
+    switch (command) {
+    case COMMAND_HELP:
+    case COMMAND_VERSION:
+    case COMMAND_LIST:
+    case COMMAND_GET:
+    case COMMAND_CHECK:
+    case COMMAND_NAMES: return true;
+    case COMMAND_EDIT:  // the screen, when keys come from a pipe, is no answer
+    case COMMAND_SET: return false;
+    }
+    return false;
+}
 
 int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
     out = CommandLine();

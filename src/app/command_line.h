@@ -31,6 +31,11 @@ struct CommandLine {
     bool marks = false;                    // --marks: the selected choices framed, for braille and speech
 };
 
+// Whether the command's answer goes to standard output (--help, --version,
+// --list, --get, --check, --names): with it closed, the command would say
+// nothing and succeed.
+bool command_prints(Command command);
+
 // Parses the arguments (getopt_long may reorder argv).  Returns -1 when the
 // program goes on with `out`, or the exit status after a message on `err`
 // (bad use: the message and a hint to --help).

@@ -45,13 +45,17 @@ const char* listing_error_text(ListingError error) {
     case LISTING_NO_NAME: return "no name before the '='";
     case LISTING_NAME_TWICE: return "a name given twice";
     case LISTING_NUL: return "a NUL byte, which no setting holds";
-    case LISTING_LINE_TOO_LONG: return "a line longer than any listing holds";
+    case LISTING_LINE_TOO_LONG: return "a line longer than 4096 bytes, which no listing holds: reading stops here";
     case LISTING_ODD_HEX: return "an odd number of hex digits after :cp932=";
     case LISTING_BAD_HEX: return "something other than hex digits after :cp932=";
     case LISTING_TOO_MANY_NAMES: return "more different names than any listing holds";
+    case LISTING_TOO_LARGE: return "more than 1 MiB, which no listing comes near: reading stops here";
     }
     return "";
 }
+static_assert(LISTING_LINE_MAX == 4096 && LISTING_BYTES_MAX == 1048576, "the words above give the limits");
+
+bool listing_error_stops(ListingError error) { return error == LISTING_LINE_TOO_LONG || error == LISTING_TOO_LARGE; }
 
 std::string format_listing_problem(std::string_view file, const ListingProblem& problem) {
     std::string text(file);
@@ -70,6 +74,11 @@ std::string format_listing_problem(std::string_view file, const ListingProblem& 
 // ---- reading ----
 
 void ListingReader::feed(const char* bytes, size_t length) {
+    if (stopped_) return;
+    // The whole lines within the limit are told before the stop.
+    const bool past_limit = length > LISTING_BYTES_MAX - fed_;
+    if (past_limit) length = LISTING_BYTES_MAX - fed_;
+    fed_ += length;
     const char* p = bytes;
     const char* end = bytes + length;
     // The mark may come in pieces; bytes that turn out to be no mark are
@@ -83,60 +92,52 @@ void ListingReader::feed(const char* bytes, size_t length) {
         p++;
         if (++bom_matched_ == BYTE_ORDER_MARK_LENGTH) at_start_ = false;
     }
-    while (p < end) {
+    while (p < end && !stopped_) {
         const char* line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         keep(p, static_cast<size_t>((line_end ? line_end : end) - p));
-        if (!line_end) break;
+        if (!line_end || stopped_) break;
         take_line_end();
         p = line_end + 1;
     }
+    if (past_limit && !stopped_) stop(LISTING_TOO_LARGE);
 }
 
 void ListingReader::finish() {
+    if (stopped_) return;
     if (at_start_) {
         at_start_ = false;
         keep(reinterpret_cast<const char*>(BYTE_ORDER_MARK), bom_matched_);
     }
-    if (!line_.empty() || too_long_ || nul_) take_line_end();
+    if (!line_.empty()) take_line_end();
 }
 
-// Keeps a piece of the current line, up to the limit and the CR of a CR LF
-// after it; the rest is only looked at for a NUL.
+// Keeps a piece of the current line: up to the limit and the CR of a CR LF
+// after it, or the reading stops.
 void ListingReader::keep(const char* bytes, size_t length) {
+    if (line_.size() + length > LISTING_LINE_MAX + 1) return stop(LISTING_LINE_TOO_LONG);
     if (std::memchr(bytes, '\0', length)) nul_ = true;
-    size_t room = LISTING_LINE_MAX + 1 - line_.size();
-    if (length > room) {
-        too_long_ = true;
-        length = room;
-    }
     line_.append(bytes, length);
 }
 
 void ListingReader::take_line_end() {
     std::string_view line(line_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > LISTING_LINE_MAX) {
-        too_long_ = true;
-        line = line.substr(0, LISTING_LINE_MAX);
-    }
+    if (line.size() > LISTING_LINE_MAX) return stop(LISTING_LINE_TOO_LONG);
     take_line(line);
     line_.clear();
-    too_long_ = false;
     nul_ = false;
     number_++;
 }
 
-// Blank lines and comments, whatever else they hold: a comment is known by
-// its first byte, so even one past the limit is.
+// Blank lines and comments, whatever else they hold.
 bool ListingReader::ignored(std::string_view line) const {
     std::string_view text = trim_blanks(line);
-    return (text.empty() && !too_long_) || (!text.empty() && text.front() == '#');
+    return text.empty() || text.front() == '#';
 }
 
 void ListingReader::take_line(std::string_view line) {
     name_.clear();
     if (ignored(line)) return;
-    if (too_long_) return tell(LISTING_LINE_TOO_LONG);
     if (nul_) return tell(LISTING_NUL);
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) return tell(LISTING_NO_EQUALS);
@@ -189,6 +190,13 @@ void ListingReader::tell(ListingError error, long first_line) {
     handler_.problem({number_, error, first_line, name_});
 }
 
+// The line is not taken, nor anything after it.
+void ListingReader::stop(ListingError error) {
+    stopped_ = true;
+    name_.clear();
+    tell(error);
+}
+
 void read_listing(std::string_view text, ListingHandler& handler) {
     ListingReader reader(handler);
     reader.feed(text.data(), text.size());
@@ -198,7 +206,7 @@ void read_listing(std::string_view text, ListingHandler& handler) {
 int read_listing_from(int fd, ListingHandler& handler) {
     ListingReader reader(handler);
     char block[READ_BLOCK];
-    for (;;) {
+    while (!reader.stopped()) {
         ssize_t got = ::read(fd, block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;

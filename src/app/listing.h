@@ -17,10 +17,15 @@
 #include <string_view>
 #include <unordered_map>
 
-// The longest line kept, without its line end: many times the longest line
-// a listing of the settings holds (a value of 64 CP932 bytes in hex and its
-// name), so that only a file that is no listing meets it.
+// The longest line, without its line end: many times the longest line a
+// listing of the settings holds (a value of 64 CP932 bytes in hex and its
+// name), so that only a file that is no listing meets it.  A longer line
+// ends the reading.
 constexpr size_t LISTING_LINE_MAX = 4096;
+// The most a listing may be: a listing of every setting is a few KiB.  An
+// input that goes on (`yes`, /dev/zero, the wrong file) is read up to here
+// and no further, so that it cannot hold a command up for ever.
+constexpr size_t LISTING_BYTES_MAX = size_t{1024} * 1024;
 // What the reader may spend on remembering the different names it has read,
 // to find a name given twice: each name costs its bytes and
 // LISTING_NAME_COST for its entry, and a listing of every setting takes a
@@ -41,11 +46,14 @@ enum ListingError {
     LISTING_NO_NAME,         // nothing before the '='
     LISTING_NAME_TWICE,      // a name that an earlier line gave (first_line)
     LISTING_NUL,             // a NUL byte, in the line or in the bytes its hex gives
-    LISTING_LINE_TOO_LONG,   // more than LISTING_LINE_MAX bytes
+    LISTING_LINE_TOO_LONG,   // more than LISTING_LINE_MAX bytes: the reading stops
     LISTING_ODD_HEX,         // hex of an odd number of digits
     LISTING_BAD_HEX,         // something other than 0-9, A-F and a-f in the hex
     LISTING_TOO_MANY_NAMES,  // more different names than LISTING_NAMES_MAX holds
+    LISTING_TOO_LARGE,       // more than LISTING_BYTES_MAX bytes: the reading stops
 };
+// Whether the error ends the reading: nothing after it is looked at.
+bool listing_error_stops(ListingError error);
 // What the error is, in words, for a line of the form "FILE:LINE: words".
 const char* listing_error_text(ListingError error);
 
@@ -75,14 +83,19 @@ protected:
 // or CR LF; blank lines (blanks and tabs at most) and lines whose first
 // byte after blanks is '#' are ignored, whatever they hold; the blanks
 // around a name are dropped.  A line that has a problem gives no setting;
-// the lines after it are read on.  It keeps one line and the names seen, so
-// that a listing of any length takes the same memory.
+// the lines after it are read on, but for a line longer than
+// LISTING_LINE_MAX and bytes past LISTING_BYTES_MAX, which end the reading:
+// that is the last problem told, and whatever is fed after it is passed
+// over.  It keeps one line and the names seen, so that a listing takes the
+// same memory whatever its length.
 class ListingReader {
 public:
     explicit ListingReader(ListingHandler& handler) : handler_(handler) {}
     void feed(const char* bytes, size_t length);
     // The last line, when it has no line end.  Call once, at the end.
     void finish();
+    // Whether the reading has ended early: more is not worth feeding.
+    bool stopped() const { return stopped_; }
 
 private:
     void keep(const char* bytes, size_t length);
@@ -92,11 +105,13 @@ private:
     bool first_time(long* first_line);
     void take_value(std::string_view value, bool cp932);
     void tell(ListingError error, long first_line = 0);
+    void stop(ListingError error);
 
     ListingHandler& handler_;
-    std::string line_;        // the current line so far, at most LISTING_LINE_MAX bytes
-    bool too_long_ = false;   // bytes of the current line went past the limit
-    bool nul_ = false;        // the current line held a NUL (kept or not)
+    std::string line_;        // the current line so far, at most LISTING_LINE_MAX bytes and a CR
+    bool nul_ = false;        // the current line holds a NUL
+    size_t fed_ = 0;          // bytes fed so far, at most LISTING_BYTES_MAX
+    bool stopped_ = false;    // a problem has ended the reading
     size_t bom_matched_ = 0;  // bytes of a byte-order mark seen at the start
     bool at_start_ = true;    // nothing but a byte-order mark's first bytes read yet
     long number_ = 1;         // of the current line
@@ -109,8 +124,9 @@ private:
 // Reads a whole listing in memory.
 void read_listing(std::string_view text, ListingHandler& handler);
 // Reads a listing from a descriptor (a file, or a pipe on standard input)
-// to its end, a block at a time: 0, or the errno value of a read that
-// failed, after the whole lines before it have been told.
+// to its end, or to where the reader stops, a block at a time: 0, or the
+// errno value of a read that failed, after the whole lines before it have
+// been told.
 int read_listing_from(int fd, ListingHandler& handler);
 
 // Appends the listing line for one setting, with its LF: NAME=TEXT when the

@@ -21,6 +21,11 @@ std::string shown_listing_name(const char* path) {
     return std::strcmp(path, "-") == 0 ? "(standard input)" : printable_path(path);
 }
 
+// How many of a listing's problems are told one by one; the rest are
+// counted, so that a file that is no listing (`yes`) gives a few lines of
+// why, not one for each of its lines.
+constexpr long PROBLEMS_TOLD = 20;
+
 // Takes the reader's lines: looks each name up and makes each value CP932,
 // telling of every line that cannot be taken.
 class ValueCollector final : public ListingHandler {
@@ -30,29 +35,44 @@ public:
 
     void setting(const ListingSetting& setting) override;
     void problem(const ListingProblem& problem) override {
-        std::fprintf(stderr, "kcfg: %s", format_listing_problem(shown_, problem).c_str());
         valid_ = false;
+        // What ended the reading is told last, after the count.
+        if (listing_error_stops(problem.error)) stop_ = format_listing_problem(shown_, problem);
+        else if (told_next()) std::fprintf(stderr, "kcfg: %s", format_listing_problem(shown_, problem).c_str());
+    }
+    // The problems not told, and what stopped the reading.
+    void finish() const {
+        if (problems_ > PROBLEMS_TOLD)
+            std::fprintf(stderr, "kcfg: %s: and %ld more problem%s\n", shown_.c_str(), problems_ - PROBLEMS_TOLD,
+                         problems_ - PROBLEMS_TOLD == 1 ? "" : "s");
+        if (!stop_.empty()) std::fprintf(stderr, "kcfg: %s", stop_.c_str());
     }
 
 private:
+    // Counts one more problem: whether it is one of those told.
+    bool told_next() { return ++problems_ <= PROBLEMS_TOLD; }
     // `name` is "" when `why` names the setting itself.
-    void refuse(long line, const std::string& name, const std::string& why) {
+    bool refuse(long line, const std::string& name, const std::string& why) {
+        valid_ = false;
+        if (!told_next()) return false;
         std::fprintf(stderr, "kcfg: %s:%ld: %s%s%s\n", shown_.c_str(), line, printable_argument(name.c_str()).c_str(),
                      name.empty() ? "" : ": ", why.c_str());
-        valid_ = false;
+        return true;
     }
 
     const std::string shown_;
     std::vector<LoadedValue>& values_;
     bool valid_ = true;
+    long problems_ = 0;
+    std::string stop_;
 };
 
 void ValueCollector::setting(const ListingSetting& setting) {
     const std::string name(setting.name);
     const int index = setting_by_name(name.c_str());
     if (index < 0) {
-        refuse(setting.line, "", unknown_name_text(name.c_str()));
-        std::fputs(name_suggestion_lines(name.c_str()).c_str(), stderr);
+        if (refuse(setting.line, "", unknown_name_text(name.c_str())))
+            std::fputs(name_suggestion_lines(name.c_str()).c_str(), stderr);
         return;
     }
     if (setting.cp932) {
@@ -65,9 +85,9 @@ void ValueCollector::setting(const ListingSetting& setting) {
     size_t bad_length = 0;
     switch (locale_to_cp932(text.c_str(), cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: values_.push_back({index, setting.line, cp932}); return;
-    case LOCALE_TEXT_INVALID: return refuse(setting.line, name, "not valid UTF-8");
-    case LOCALE_TEXT_NO_CP932: return refuse(setting.line, name, no_cp932_text(std::string(bad, bad_length)));
-    case LOCALE_TEXT_TOO_LONG: return refuse(setting.line, name, value_refusal_text(SET_TOO_LONG, index, ""));
+    case LOCALE_TEXT_INVALID: refuse(setting.line, name, "not valid UTF-8"); return;
+    case LOCALE_TEXT_NO_CP932: refuse(setting.line, name, no_cp932_text(std::string(bad, bad_length))); return;
+    case LOCALE_TEXT_TOO_LONG: refuse(setting.line, name, value_refusal_text(SET_TOO_LONG, index, "")); return;
     }
 }
 
@@ -85,6 +105,7 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
     ValueCollector collector(shown, values);
     const int error = read_listing_from(fd, collector);
     if (!standard_input) ::close(fd);
+    collector.finish();
     if (error != 0) {
         std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(error));
         return false;

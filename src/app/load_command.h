@@ -15,9 +15,11 @@ struct LoadedValue {
     std::string cp932;
 };
 
-// The values of the listing file at `path` ("-": standard input).  False,
-// after a line on standard error for each refused line (FILE:LINE: why) or
-// for a file that cannot be read.
+// The values of the listing file at `path` ("-": standard input), read up
+// to LISTING_BYTES_MAX bytes or a line longer than LISTING_LINE_MAX.  False,
+// after a line on standard error for each of the first 20 refused lines
+// (FILE:LINE: why), then how many more there are and what stopped the
+// reading, or for a file that cannot be read.
 bool read_listing_file(const char* path, std::vector<LoadedValue>& values);
 
 // How a line about a value of the listing at `path` begins:

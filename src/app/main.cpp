@@ -84,7 +84,8 @@ bool form_can_be_seen() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!open_standard_descriptors()) return EXIT_BAD_USE;
+    const StandardDescriptors standard = open_standard_descriptors();
+    if (!standard.opened) return EXIT_BAD_USE;
     ignore_file_size_signal();
     // Before the arguments are looked at: a refused one is shown as the
     // locale's encoding makes it safe to show.
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
     CommandLine command;
     int status = parse_command_line(argc, argv, command, stderr);
     if (status >= 0) return status;
+    // Its answer would go to /dev/null, and the command succeed with
+    // nothing said: it fails before any file is looked at.
+    if (standard.closed[STDOUT_FILENO] && command_prints(command.command)) {
+        std::fputs("kcfg: standard output is closed\n", stderr);
+        return EXIT_FAILED;
+    }
     // --help and --version are answered before anything else is touched.
     if (command.command == COMMAND_HELP) return print_answer(usage_text);
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");

@@ -5,18 +5,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool open_standard_descriptors() {
+StandardDescriptors open_standard_descriptors() {
+    StandardDescriptors found;
     for (int fd = 0; fd <= 2; fd++) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        found.closed[fd] = true;
         // The lowest free number is this one: the ones below are open.
         int null_fd = open("/dev/null", O_RDWR);
-        if (null_fd < 0) return false;
+        if (null_fd < 0) {
+            found.opened = false;
+            return found;
+        }
         if (null_fd != fd) {
             dup2(null_fd, fd);
             close(null_fd);
         }
     }
-    return true;
+    return found;
 }
 
 void ignore_file_size_signal() {

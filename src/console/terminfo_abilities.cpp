@@ -58,6 +58,13 @@ constexpr StringRule kStringRules[TERMINFO_STRING_COUNT] = {
     {"setab", 1, 0, 0, MATCH_EXACT, {"\x1B[40m", "\x1B[48;5;0m"}},
 };
 
+// The % sequences that take numbers off tiparm's stack and push numbers
+// back, or give a byte: a literal %, %c, %i (both parameters from 1), the
+// arithmetic, logic and comparisons, and the if-then-else of %? %t %e %;.
+constexpr char kNumberOperators[] = "%ci+-*/m&|^=<>AO!~?te;";
+
+bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }
+
 // Padding, $<5>, $<2*/>: the time the terminal wants before the next byte,
 // which kcfg never spends.
 size_t without_padding(const char* value, char* out, size_t room) {
@@ -75,6 +82,59 @@ size_t without_padding(const char* value, char* out, size_t room) {
     }
     out[length] = '\0';
     return length;
+}
+
+// Whether tiparm can evaluate `value` with `parameters` numbers and nothing
+// else.  tiparm takes the string's word for what it was passed: %s and %l
+// read a string argument, and %p3 a third argument, from wherever the
+// caller's arguments end, which an entry with "cuu=\E[%p1%sA" turns into a
+// wild pointer.  So every % sequence must be one that works on numbers
+// only, its numbers of a size no terminal needs exceeded by none; anything
+// else (a sequence of some other library, a stray % at the end) is not
+// evaluated at all.
+bool evaluates_with_numbers(const char* value, int parameters) {
+    auto digits = [](const char*& p, int most) {
+        int n = 0;
+        while (is_digit_byte(*p) && n <= most) p++, n++;
+        return n <= most;
+    };
+    for (const char* p = value; *p != '\0';) {
+        if (*p++ != '%') continue;
+        const char c = *p++;
+        if (c == '\0') return false;
+        if (std::strchr(kNumberOperators, c) != nullptr) continue;
+        switch (c) {
+        case 'p':  // push parameter 1 to 9
+            if (*p < '1' || *p > '0' + parameters) return false;
+            p++;
+            continue;
+        case 'P':  // set or get a variable, a-z or A-Z
+        case 'g':
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) return false;
+            p++;
+            continue;
+        case '\'':  // a character constant, %'c'
+            if (p[0] == '\0' || p[1] != '\'') return false;
+            p += 2;
+            continue;
+        case '{':  // a number constant, %{nn}
+            if (!digits(p, 9) || *p != '}') return false;
+            p++;
+            continue;
+        default: break;
+        }
+        // printf's form: %[:][flags][width[.precision]]conversion, of a
+        // number; the ':' lets a '-' or '+' flag follow instead of being
+        // the operator.
+        p--;
+        if (*p == ':') p++;
+        while (*p != '\0' && std::strchr("-+# ", *p) != nullptr) p++;
+        if (!digits(p, 3)) return false;
+        if (*p == '.' && !digits(++p, 3)) return false;
+        if (*p == '\0' || std::strchr("doxX", *p) == nullptr) return false;
+        p++;
+    }
+    return true;
 }
 
 bool matches(Match match, const char* bytes, const char* form) {
@@ -166,6 +226,7 @@ EntryAbility classify_terminfo_string(TerminfoString string, const char* value) 
     const StringRule& rule = kStringRules[string];
     // tiparm formats into the library's own buffer: copied out at once.
     const char* evaluated = value;
+    if (rule.parameters > 0 && !evaluates_with_numbers(value, rule.parameters)) return ABILITY_OTHER_BYTES;
     if (rule.parameters == 1) evaluated = tiparm(value, rule.first);
     if (rule.parameters == 2) evaluated = tiparm(value, rule.first, rule.second);
     if (evaluated == nullptr) return ABILITY_OTHER_BYTES;

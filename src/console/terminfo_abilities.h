@@ -112,7 +112,10 @@ struct TerminfoEntry {
 };
 
 // Sorts one string of an entry (nullptr: missing) into the three kinds,
-// evaluating a string with parameters at a sample move.
+// evaluating a string with parameters at a sample move.  A string that
+// would have the library read more than those numbers (%s, %l, a %p beyond
+// them) or that holds a % sequence kcfg does not know is not evaluated: it
+// is ABILITY_OTHER_BYTES.
 EntryAbility classify_terminfo_string(TerminfoString string, const char* value);
 
 // Reads the entry for `term` (nullptr or "": none is looked for) from the

@@ -426,12 +426,16 @@ size_t read_code_letter(OptionState& s, const unsigned char* line, size_t i, uns
         s.baud_rate_choice = 0;
         break;
     case '.': {
-        if (next == '\0') return i + 1;
-        long n = read_decimal(reinterpret_cast<const char*>(line + i + 1));
+        // The number is read where the '.' ends, its line's end too: no
+        // digits there read as 0, as every number of the file does, so a
+        // '.' with none sets the beep column to 0 wherever it stands.
+        bool digits = false;
+        long n = read_decimal(reinterpret_cast<const char*>(line + i + 1), &digits);
+        if (!digits) note_read(heard, READ_DOT_WITHOUT_DIGITS);
         // Only what fits the two-character field is taken.
         if (n >= -9 && n <= 99) s.cursor_beep_column = static_cast<int16_t>(n);
         else note_read(heard, READ_OPTION_VALUE_OUT_OF_RANGE);
-        return i + 2;
+        return next != '\0' ? i + 2 : i + 1;
     }
     case '[': {
         unsigned char drive = ascii_upper(next);

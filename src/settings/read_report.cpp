@@ -29,6 +29,7 @@ const char* read_note_text(ReadNote note) {
     case READ_DRIVE_OUT_OF_RANGE: return "changed: a data drive after P reads as none (0)";
     case READ_LEADING_TAB: return "changed: the tab before the tab positions is dropped";
     case READ_LETTER_WITHOUT_VALUE: return "changed: the N at the end of the option line gives no size and is dropped";
+    case READ_DOT_WITHOUT_DIGITS: return "changed: a '.' without digits sets the beep column to 0";
     }
     return "";
 }

@@ -31,6 +31,7 @@ enum ReadNote : int {
     READ_DRIVE_OUT_OF_RANGE,         // a data drive after P reads as none
     READ_LEADING_TAB,                // a tab (or control byte) before the tab positions is dropped
     READ_LETTER_WITHOUT_VALUE,       // an N at the end of the option line gives no size
+    READ_DOT_WITHOUT_DIGITS,         // a '.' without digits after it: no beep column (0)
 };
 
 // Called for every line that reading ignores or changes: its number counted

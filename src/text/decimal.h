@@ -4,6 +4,6 @@
 
 // Leading white space (0x09 to 0x0D and blank) skipped, an optional sign,
 // digits up to the first non-digit; no digits give 0.  Saturates instead of
-// overflowing.
-long read_decimal(const char* text);
+// overflowing.  `digits`, when given, tells whether there were any.
+long read_decimal(const char* text, bool* digits = nullptr);
 inline bool is_digit(unsigned char b) { return b >= '0' && b <= '9'; }

@@ -57,6 +57,7 @@ public:
         case LISTING_ODD_HEX: return "odd hex";
         case LISTING_BAD_HEX: return "bad hex";
         case LISTING_TOO_MANY_NAMES: return "too many names";
+        case LISTING_TOO_LARGE: return "too large";
         }
         return "?";
     }
@@ -116,11 +117,15 @@ const struct {
     {"a NUL in a line", "a=1\0x\nb=2\n"s, {"1 ! nul", "2 b=2"}},
     {"the longest line kept", "a=" + long_value + "\n", {"1 a=" + long_value}},
     {"the longest line with CR LF", "a=" + long_value + "\r\n", {"1 a=" + long_value}},
-    {"a line one byte too long", "a=" + long_value + "y\nb=2\n", {"1 ! too long", "2 b=2"}},
-    {"a line far too long", "a=" + std::string(100000, 'x') + "\nb=2\n", {"1 ! too long", "2 b=2"}},
+    // A line too long is no listing's: nothing after it is read.
+    {"a line one byte too long", "a=1\na=" + long_value + "y\nb=2\n", {"1 a=1", "2 ! too long"}},
+    {"the longest line and a CR, then more", "a=" + long_value + "\ry\n", {"1 ! too long"}},
+    {"a line too long at the very end", "a=" + long_value + "y", {"1 ! too long"}},
+    {"a line far too long", "a=" + std::string(100000, 'x') + "\nb=2\n", {"1 ! too long"}},
     {"a NUL past the limit", "a=" + long_value + "yy" + std::string(1, '\0') + "\n", {"1 ! too long"}},
-    {"a comment past the limit", "#" + std::string(10000, 'x') + "\nb=2\n", {"2 b=2"}},
-    {"blanks past the limit", std::string(10000, ' ') + "\nb=2\n", {"1 ! too long", "2 b=2"}},
+    {"a comment past the limit", "#" + std::string(10000, 'x') + "\nb=2\n", {"1 ! too long"}},
+    {"blanks past the limit", std::string(10000, ' ') + "\nb=2\n", {"1 ! too long"}},
+    {"NULs without a line end", std::string(10000, '\0'), {"1 ! too long"}},
     {"a line without = after a comment of CR LF", "# x\r\nbad\r\n", {"2 ! no equals"}},
 };
 
@@ -144,7 +149,7 @@ TEST(ListingReader, ANameGivenTwiceNamesBothLinesInWords) {
 }
 
 TEST(ListingReader, EveryErrorHasWords) {
-    for (int e = LISTING_NO_EQUALS; e <= LISTING_TOO_MANY_NAMES; e++)
+    for (int e = LISTING_NO_EQUALS; e <= LISTING_TOO_LARGE; e++)
         EXPECT_STRNE(listing_error_text(static_cast<ListingError>(e)), "") << e;
 }
 
@@ -170,6 +175,44 @@ TEST(ListingReader, TheNamesRememberedAreBounded) {
     EXPECT_EQ(told[fit], line(fit + 1, "%zu ! too many names n%07zu", fit));
     EXPECT_EQ(told[fit + 1], line(fit + 2, "%zu ! too many names n%07zu", fit + 1));
     EXPECT_EQ(told[fit + 2], line(fit + 3, "%zu ! twice first 1 n%07zu", 0));
+}
+
+// A listing is read up to LISTING_BYTES_MAX bytes: to its end when it is no
+// longer, and one byte more stops the reading there, the whole lines before
+// it told, in whatever pieces it comes.
+TEST(ListingReader, ReadingStopsPastTheLimitOfAListing) {
+    const std::string first = "a=1\n", comment = "# " + std::string(1020, 'c') + "\n";  // 1 KiB
+    std::string full = first;
+    while (full.size() + comment.size() <= LISTING_BYTES_MAX) full += comment;
+    full += std::string(LISTING_BYTES_MAX - full.size() - 1, ' ') + "\n";  // blanks: another ignored line
+    ASSERT_EQ(full.size(), LISTING_BYTES_MAX);
+    const long lines = static_cast<long>(std::count(full.begin(), full.end(), '\n'));
+    const struct {
+        const char* what;
+        std::string text;
+        Told told;
+    } cases[] = {
+        {"the most a listing may be", full, {"1 a=1"}},
+        {"one byte more", full + "b", {"1 a=1", std::to_string(lines + 1) + " ! too large"}},
+        {"a line end more", full + "\n", {"1 a=1", std::to_string(lines + 1) + " ! too large"}},
+        {"a line cut at the limit", full.substr(0, full.size() - 1) + "b=2\n",
+         {"1 a=1", std::to_string(lines) + " ! too large"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t piece : {size_t{0}, size_t{1}, size_t{7}, size_t{16384}})
+            EXPECT_EQ(read_in_pieces(c.text, piece), c.told) << "in pieces of " << piece;
+    }
+    // Nothing fed after the stop is looked at, nor is the last line.
+    Transcript transcript;
+    ListingReader reader(transcript);
+    reader.feed(full.data(), full.size());
+    EXPECT_FALSE(reader.stopped());
+    reader.feed("b", 1);
+    EXPECT_TRUE(reader.stopped());
+    reader.feed("\nc=3\n", 5);
+    reader.finish();
+    EXPECT_EQ(transcript.told, cases[1].told);
 }
 
 // From a descriptor: a file whose lines cross the blocks it is read in, a

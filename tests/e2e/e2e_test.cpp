@@ -277,6 +277,36 @@ TEST_F(EndToEnd, AClosedStandardInputEndsTheRun) {
     EXPECT_TRUE(modes_kept(p));
 }
 
+// A terminfo entry whose strings ask the terminfo library for arguments
+// that kcfg never passes (a string for %s and %l, a third one for %p3) and
+// for a sequence no library knows: the form is drawn without those moves
+// and the run ends as any other, the terminal given back.
+TEST_F(EndToEnd, AHostileTerminfoEntryIsDrawnWithoutItsStrings) {
+    if (std::system("command -v tic > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no tic, which compiles the test's terminfo entry (ncurses-bin has it)";
+    TempDir terminfo;
+    write_file(terminfo / "hostile.src",
+               "kcfg-hostile|strings that ask for arguments never passed,\n"
+               "\tam, cols#80, lines#25, colors#8,\n"
+               "\tcup=\\E[%i%p1%d;%p2%dH, cuu=\\E[%p1%sA, cud=\\E[%p1%lB, cuf=\\E[%p3%dC,\n"
+               "\tcub=\\E[%p1%zD, hpa=\\E[%i%p1%dG, vpa=\\E[%p2%s%i%p1%dd,\n"
+               "\tcud1=^J, cub1=^H, cr=^M, el=\\E[K, clear=\\E[H\\E[2J,\n"
+               "\tsgr0=\\E[m, rev=\\E[7m, blink=\\E[5m, smul=\\E[4m,\n"
+               "\tsetaf=\\E[3%p1%sm, setab=\\E[4%p1%dm,\n");
+    const std::string compile = "tic -x -o " + TmuxSession::quote(terminfo.path()) + " " +
+                                TmuxSession::quote(terminfo / "hostile.src") + " 2> /dev/null";
+    ASSERT_EQ(std::system(compile.c_str()), 0);
+    Program p(read_file(sample), 80, 25, "env TERM=kcfg-hostile TERMINFO=" + TmuxSession::quote(terminfo.path()) + " ");
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+    p.key("Down");
+    p.key("C-c");
+    ASSERT_TRUE(p.ended()) << p.session->screen();
+    EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
+    EXPECT_EQ(read_file(p.dir / "stderr"), "");
+    EXPECT_TRUE(modes_kept(p));
+    EXPECT_EQ(p.file(), read_file(sample));
+}
+
 std::string listing(const TempDir& dir) {
     std::string names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

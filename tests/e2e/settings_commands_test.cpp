@@ -227,6 +227,36 @@ TEST(ListAndGet, AClosedPipeEndsTheCommandBySigpipeAsDocumented) {
     EXPECT_NE(manual.find("An Escape or a Ctrl+C followed at once by another byte"), std::string::npos);
 }
 
+// With standard output closed at the start, a command that prints would
+// print into nothing and succeed: it fails with one line, before it looks
+// for any file (the directory named here is not there, which would be
+// status 2).  What prints nothing works as ever, and a closed standard error
+// only loses the messages.
+TEST(ListAndGet, AClosedStandardOutputIsToldBeforeAnyFile) {
+    TempDir dir;
+    auto run = [&](const std::string& arguments, const std::string& redirections) {
+        const std::string command = "LC_ALL=C.UTF-8 " + quote(KCFG_BINARY) + " " + arguments + " < /dev/null " +
+                                    redirections + " 2> " + quote(dir / "err");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string missing = quote(dir / "none");
+    for (const std::string& arguments : {"--list " + missing, "--get print.copies " + missing, "--check " + missing,
+                                         std::string("--names"), std::string("--help"), std::string("--version")}) {
+        EXPECT_EQ(run(arguments, ">&-"), 1) << arguments;
+        EXPECT_EQ(read_file(dir / "err"), "kcfg: standard output is closed\n") << arguments;
+    }
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    EXPECT_EQ(run("--set print.copies=4 " + quote(dir.path()), ">&-"), 0) << read_file(dir / "err");
+    EXPECT_EQ(read_file(dir / "err"), "");
+    EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "4\n");
+    // Standard error closed: the answer as ever.
+    const std::string command = quote(KCFG_BINARY) + " --get print.copies " + quote(dir.path()) + " 2>&- > " +
+                                quote(dir / "out");
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file(dir / "out"), "4\n");
+}
+
 // On a terminal a control character from the file is shown as "?", so that
 // an escape sequence in the quoted text takes no effect; into a pipe it goes
 // as it is, so that the listing can be set again.
@@ -714,7 +744,23 @@ Outcome load(const std::string& listing, const std::vector<std::string>& more, c
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(scratch / "out"), read_file(scratch / "err")};
 }
 
+// The listing of `count` lines without '=' and what is told of it: the
+// first 20 lines, then how many more.
+std::pair<std::string, std::string> lines_without_equals(int count) {
+    std::string listing, told;
+    for (int line = 1; line <= count; line++) {
+        listing += "x\n";
+        if (line <= 20) told += ":" + std::to_string(line) + ": not NAME=VALUE: the line has no '='\n";
+    }
+    if (count == 21) told += ": and 1 more problem\n";
+    if (count > 21) told += ": and " + std::to_string(count - 20) + " more problems\n";
+    return {listing, told};
+}
+
 TEST(Load, ListingFiles) {
+    const auto [twenty, twenty_told] = lines_without_equals(20);
+    const auto [one_more, one_more_told] = lines_without_equals(21);
+    const auto [many, many_told] = lines_without_equals(300);
     const struct {
         const char* what;
         std::string listing;
@@ -738,6 +784,11 @@ TEST(Load, ListingFiles) {
         {"an empty listing", "", 2, ": no settings in it (did the --list that made it fail?)\n", {}},
         {"comments only", "# nothing\n\n", 2, ": no settings in it (did the --list that made it fail?)\n", {}},
         {"odd hex", "files.help_file_1:cp932=878\n", 2, ":1: an odd number of hex digits after :cp932=\n", {}},
+        {"20 problems, each told", twenty, 2, twenty_told, {}},
+        {"21 problems", one_more, 2, one_more_told, {}},
+        {"300 problems", many, 2, many_told, {}},
+        {"unknown names count as problems", many + "print.copie=3\n", 2,
+         many_told.substr(0, many_told.rfind(':')) + ": and 281 more problems\n", {}},
         {"no such choice", "print.copies=2\ndisplay.data_format=9\n", 2,
          u8":2: display.data_format: no such choice; the choices are:\n" DATA_FORMATS, {}},
         {"a text too long for its field", "display.tab_positions=" + std::string(41, '8') + "\n", 2,
@@ -794,6 +845,60 @@ TEST(Load, AListingOfValuesTheFileCannotKeepIsRefused) {
                   ": speech.speed: the file cannot keep it with speech.device=0 (it would read back 2); with "
                   "speech.device=1 it is kept\n");
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), file);
+}
+
+// Input that goes on for ever, or is far more than any listing, is read no
+// further than a listing may be: the first 20 problems, how many more, and
+// why the reading stopped; nothing is written, status 2.  A run that did
+// not stop would be killed at the deadline (status 137) rather than hold
+// the suite up.
+TEST(Load, InputThatNeverEndsStopsAtTheLimitsOfAListing) {
+    TempDir dir, scratch;
+    std::filesystem::create_directory(scratch / "rich");
+    write_file(scratch / "rich/KUMO.DEF", read_file(rich));
+    // The rich sample's listing, then comments and blanks up to 1 MiB.
+    std::string full = kcfg({"--list", scratch / "rich"}).out;
+    const std::string comment = "# " + std::string(1020, 'c') + "\n";
+    while (full.size() + comment.size() <= size_t{1} << 20) full += comment;
+    full += std::string((size_t{1} << 20) - full.size() - 1, ' ') + "\n";
+    write_file(scratch / "full", full);
+    write_file(scratch / "over", full + "\n");
+    const long full_lines = static_cast<long>(std::count(full.begin(), full.end(), '\n'));
+    auto run = [&](const std::string& before, const std::string& listing) {
+        write_file(dir / "KUMO.DEF", read_file(sample));
+        const std::string command = before + "LC_ALL=C.UTF-8 timeout -s KILL 60 " + quote(KCFG_BINARY) + " --load " +
+                                    listing + " " + quote(dir.path()) + " > /dev/null 2> " + quote(scratch / "err");
+        const int status = std::system(command.c_str());
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", read_file(scratch / "err")};
+    };
+    const std::string input = "kcfg: (standard input)";
+    std::string yes_told;
+    for (int line = 1; line <= 20; line++)
+        yes_told += input + ":" + std::to_string(line) + ": not NAME=VALUE: the line has no '='\n";
+    // 524,288 lines of "y" fill 1 MiB; the first byte past it is line 524,289's.
+    yes_told += input + ": and 524268 more problems\n" + input +
+                ":524289: more than 1 MiB, which no listing comes near: reading stops here\n";
+    const struct {
+        const char* what;
+        std::string before, listing;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"yes", "yes | ", "-", 2, yes_told},
+        {"/dev/zero", "", "/dev/zero", 2,
+         "kcfg: /dev/zero:1: a line longer than 4096 bytes, which no listing holds: reading stops here\n"},
+        {"1 MiB of valid lines", "", quote(scratch / "full"), 0, ""},
+        {"1 MiB and 1 byte of valid lines", "", "- < " + quote(scratch / "over"), 2,
+         input + ":" + std::to_string(full_lines + 1) +
+             ": more than 1 MiB, which no listing comes near: reading stops here\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome o = run(c.before, c.listing);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), c.status == 0 ? written_by_form(read_file(rich)) : read_file(sample));
+    }
 }
 
 TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {

@@ -5,6 +5,7 @@
 #include "settings/read_report.h"
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,28 @@ TEST_F(ReadReportTest, EachKindOfIgnoredOrChangedLine) {
         {"*0\nx\n*9", {{3, READ_UNKNOWN_SECTION}}},
     };
     for (const auto& c : cases) EXPECT_EQ(read(c.text), c.heard) << c.text;
+}
+
+// A '.' reads the beep column from the byte after it; with no digits there
+// (the line's end, a blank, a letter, a sign alone) the column is 0, and
+// the check says so.
+TEST_F(ReadReportTest, ADotWithoutDigitsSetsTheBeepColumnTo0) {
+    const struct {
+        const char* line;
+        const char* column;  // item 68 as the form shows it
+        bool told;
+    } cases[] = {
+        {"/.5", " 5", false},    {"/. 7", " 7", false}, {"/.5.7", " 7", false},
+        {"/.5.", " 0", true},    {"/.5. ", " 0", true}, {"/.5.D", " 0", true},
+        {"/.5 .", " 0", true},   {"/.5.-", " 0", true}, {"/.", " 0", true},
+        {"/.5.100", " 5", false},  // a column the field cannot hold is not taken
+    };
+    for (const auto& c : cases) {
+        std::vector<Heard> heard = read(std::string("*0\r\n") + c.line + "\r\n");
+        EXPECT_EQ(field(ITEM_CURSOR_BEEP_COLUMN), c.column) << c.line;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), Heard{2, READ_DOT_WITHOUT_DIGITS}), c.told ? 1 : 0)
+            << c.line;
+    }
 }
 
 // Each line that gives a setting of sections 1 to 5 is named with it, the

@@ -46,10 +46,12 @@ TEST(ProcessStart, ClosedStandardDescriptorsGetDevNull) {
         int status = in_child([&] {
             for (int fd = 0; fd <= 2; fd++)
                 if (c.closed[fd]) close(fd);
-            if (!open_standard_descriptors()) return 10;
+            const StandardDescriptors found = open_standard_descriptors();
+            if (!found.opened) return 10;
             for (int fd = 0; fd <= 2; fd++) {
                 if (fcntl(fd, F_GETFD) < 0) return 11 + fd;
                 if (c.closed[fd] && !is_dev_null(fd)) return 14 + fd;
+                if (found.closed[fd] != c.closed[fd]) return 20 + fd;  // told as it was found
             }
             // What is opened next never takes one of their numbers.
             int fds[2];

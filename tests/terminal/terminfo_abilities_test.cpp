@@ -90,6 +90,30 @@ const StringCase kStringCases[] = {
     {TERMINFO_SETAF, "\x1B[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", ABILITY_AS_SENT},
     {TERMINFO_SETAB, "\x1B[4%p1%dm", ABILITY_AS_SENT},
     {TERMINFO_SETAB, "\x1B[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", ABILITY_AS_SENT},
+    // printf's forms of a number are evaluated.
+    {TERMINFO_CUU, "\x1B[%p1%:-1dA", ABILITY_AS_SENT},
+    {TERMINFO_CUU, "\x1B[%p1%.1dA", ABILITY_AS_SENT},
+    {TERMINFO_CUU, "\x1B[%p1%{1}%*%PA%gA%dA", ABILITY_AS_SENT},
+    // What would make tiparm read an argument that was never passed, or
+    // that the library may read otherwise, is not evaluated: it is the
+    // entry's own bytes, which kcfg does without.
+    {TERMINFO_CUU, "\x1B[%p1%sA", ABILITY_OTHER_BYTES},  // a string argument
+    {TERMINFO_CUU, "\x1B[%p1%lA", ABILITY_OTHER_BYTES},  // a string's length
+    {TERMINFO_CUU, "\x1B[%p2%dA", ABILITY_OTHER_BYTES},  // beyond the one passed
+    {TERMINFO_CUP, "\x1B[%i%p1%d;%p3%dH", ABILITY_OTHER_BYTES},
+    {TERMINFO_CUP, "\x1B[%i%p9%d;%p2%dH", ABILITY_OTHER_BYTES},
+    {TERMINFO_CUU, "\x1B[%p0%dA", ABILITY_OTHER_BYTES},
+    {TERMINFO_CUU, "\x1B[%p1%zA", ABILITY_OTHER_BYTES},  // a sequence of no terminfo library
+    {TERMINFO_CUU, "\x1B[%p1%dA%", ABILITY_OTHER_BYTES},  // a % at the very end
+    {TERMINFO_CUU, "\x1B[%p1%P", ABILITY_OTHER_BYTES},
+    {TERMINFO_CUU, "\x1B[%'", ABILITY_OTHER_BYTES},
+    {TERMINFO_CUU, "\x1B[%{3A", ABILITY_OTHER_BYTES},
+    {TERMINFO_CUU, "\x1B[%{1234567890}%dA", ABILITY_OTHER_BYTES},  // past any int
+    {TERMINFO_CUU, "\x1B[%p1%99999dA", ABILITY_OTHER_BYTES},      // a field no terminal needs
+    {TERMINFO_CUU, "\x1B[%p1%5.99999dA", ABILITY_OTHER_BYTES},
+    {TERMINFO_SETAF, "\x1B[3%p1%sm", ABILITY_OTHER_BYTES},
+    // Strings without parameters are compared, never evaluated.
+    {TERMINFO_EL, "\x1B[%sK", ABILITY_OTHER_BYTES},
 };
 
 TEST(TerminfoStrings, EachStringIsHeldAgainstTheBytesKcfgSends) {

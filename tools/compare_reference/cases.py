@@ -344,7 +344,30 @@ def commands(rng, names):
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
             "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file", "refusal_messages",
-            "check", "listing", "unkept_values")
+            "check", "listing", "unkept_values", "beep_dot")
+
+
+def without_dots_at_piece_ends(data):
+    """The settings file with a blank for every '.' that is the last byte of
+    a piece's content as kcfg reads it (pieces of at most 1,013 bytes up to
+    an LF, their content up to a NUL, CR, LF or 0x1A and at most 256 bytes).
+    An option letter '.' there once kept the earlier beep column and now
+    sets it to 0; a blank reads the same in both."""
+    if data is None:
+        return None
+    out = bytearray(data)
+    start = 0
+    while start < len(out):
+        end = out.find(b"\n", start, start + 1013)
+        end = start + 1013 if end < 0 else end + 1
+        end = min(end, len(out))
+        content = start
+        while content < end and content - start < 256 and out[content] not in b"\0\r\n\x1a":
+            content += 1
+        if content > start and out[content - 1] == ord("."):
+            out[content - 1] = ord(" ")
+        start = end
+    return bytes(out)
 
 
 def leave_out(case, features):
@@ -379,6 +402,11 @@ def leave_out(case, features):
         case["commands_on_pty"] = False
     if "stdin_closed" in features:
         case["stdin_closed"] = False
+    if "beep_dot" in features:
+        case["settings"] = without_dots_at_piece_ends(case["settings"])
+        for _, data in case["keys"]:
+            if isinstance(data, dict) and "bytes" in data:
+                data["bytes"] = without_dots_at_piece_ends(data["bytes"])
     events = {"resize": "resize", "signals": "signal", "stop": "stop", "file_events": "file"}
     dropped = [events[f] for f in features if f in events]
     case["keys"] = [(name, data) for name, data in case["keys"]

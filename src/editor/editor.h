@@ -136,13 +136,15 @@ public:
     // file cannot give back is refused with the bell.
     KeyCode edit_line(char* buffer, TextFieldType type, int16_t item = -1);
 
-    // Row 24, in red with a bell: the settings could not be saved, why, and
-    // the file's name, shortened from the left so that the message stays on
-    // the row.  `path` and `reason` are CP932.
-    void show_save_failure_message(const char* path, const char* reason);
-    // After a failed save: the message with the reason of the last save,
-    // until a key is pressed; then row 24 is blank again.
-    void report_save_failure();
+    // Row 24, in red with a bell: the settings could not be saved (`what`:
+    // 保存できません, or ファイルが壊れています for a file left part new), why,
+    // and the file's name, shortened from the left so that the message stays
+    // on the row.  `path` and `reason` are CP932.
+    void show_save_failure_message(const char* path, const char* reason, const char* what = "保存できません");
+    // After a failed save (`result`, a SaveResult): the message with the
+    // reason of the last save, until a key is pressed; then row 24 is blank
+    // again.
+    void report_save_failure(int result);
     // Row 24, in red with a bell: `head`, then as much of `path` (CP932) as
     // the row has room for, shortened from the left.
     void show_red_row(const char* head, const char* path);

@@ -148,7 +148,7 @@ int Editor::save_confirmed(SettingsSaver& saver) {
         result = saver.save(file_, settings_, true);
     }
     if (result == SAVE_OK) return CONFIRM_SAVE;
-    report_save_failure();
+    report_save_failure(result);
     return CONFIRM_BACK;
 }
 

@@ -401,3 +401,32 @@ TEST_F(SavingTest, AfterAFailureEditingGoesOnOnThePagesLastRow) {
     EXPECT_EQ(row_part(21, 27, 2), "★");
     EXPECT_EQ(port.screen().cell(38, 21).attribute, ATTR_REVERSE | 3);  // "終  了" current
 }
+
+// A failed save says what became of the file: a link of another user that
+// is not followed, or a file left damaged; with the marks the focus line
+// begins with the same words.
+TEST_F(SavingTest, EachFailureIsToldInItsOwnWords) {
+    const struct {
+        int result;
+        const char* row;  // how row 24 begins
+        const char* gist;
+    } cases[] = {
+        {SAVE_WRITE_FAILED, "保存できません (", "保存できません"},
+        {SAVE_UNSAFE_LINK, "保存できません (他の利用者のリンク): ", "保存できません"},
+        {SAVE_DAMAGED, "ファイルが壊れています (", "ファイルが壊れています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gist);
+        SetUp();
+        editor->set_choice_marks(true);
+        save_and_answer({c.result}, {"Y", " "});
+        CellGrid before_key;
+        screen_before_key(port, 4, before_key);
+        char bytes[2 * CellGrid::COLUMNS];
+        const std::string row(bytes, before_key.row_bytes(24, bytes));
+        EXPECT_EQ(row.substr(0, std::strlen(c.row)), c.row) << to_utf8(row);
+        EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
+        const std::string focus(bytes, before_key.row_bytes(FOCUS_ROW, bytes));
+        EXPECT_EQ(focus.substr(0, std::strlen(c.gist)), c.gist) << to_utf8(focus);
+    }
+}

@@ -52,6 +52,8 @@ public:
         }
         return result;
     }
+    bool directory_moved(SettingsFile& file) override { return settings_directory_moved(file); }
+    void follow_directory(SettingsFile& file) override { follow_moved_directory(file); }
 
     // Whether a save has failed and none has succeeded since: the exit
     // status says so, and standard error why.

@@ -27,6 +27,11 @@ public:
     // that was read (SAVE_CHANGED_ON_DISK otherwise); true writes over
     // whatever it has become.
     virtual int save(SettingsFile& file, const Settings& settings, bool overwrite) = 0;
+    // Whether the directory of the path shown has been moved away since the
+    // file was read (a save would go into it, not to the path shown); and,
+    // when the user says so, the save goes to the path shown.
+    virtual bool directory_moved(SettingsFile&) { return false; }
+    virtual void follow_directory(SettingsFile&) {}
 
 protected:
     ~SettingsSaver() = default;
@@ -42,7 +47,7 @@ constexpr int CONFIRM_BACK = 'N';
 // What waits for a key on row 24, if anything: the save prompt, the
 // question before overwriting another program's change, the message of a
 // failed save.
-enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
+enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN, MOVED_QUESTION };
 
 // The marks mode's focus line: the row no page uses.
 constexpr int16_t FOCUS_ROW = 22;
@@ -102,6 +107,9 @@ public:
     // answers as confirm_save (overwrite it, leave without saving, go on
     // editing).
     int confirm_overwrite();
+    // Row 24, in red: the directory of the path shown has been moved away
+    // since the file was read; Y saves to the path shown, N goes on editing.
+    int confirm_moved_directory();
 
     // Page display.  first_item is a page title (page_first_item).
     void draw_page(int16_t first_item);

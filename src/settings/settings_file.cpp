@@ -949,6 +949,22 @@ const char* lock_note_text(const SettingsFile& f) {
     return f.lock_note;
 }
 
+bool settings_directory_moved(const SettingsFile& f) {
+    if (f.location.dir_fd < 0) return false;
+    int now = open_directory(f.location.directory);
+    struct stat opened, named;
+    bool same = now >= 0 && fstat(now, &named) == 0 && fstat(f.location.dir_fd, &opened) == 0 &&
+                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    if (now >= 0) close(now);
+    return !same;
+}
+
+void follow_moved_directory(SettingsFile& f) {
+    close_directory(f);
+    f.location.dir_fd = open_directory(f.location.directory);
+    if (f.location.dir_fd < 0) f.path_errno = errno;
+}
+
 bool file_read_without_its_lock(const SettingsFile& f) {
     return f.file_was_read && f.lock.taken() && !f.lock.holds_file();
 }

@@ -185,6 +185,14 @@ bool save_found_file_created(const SettingsFile& file);
 // Whether the last read found a file that the lock taken before it does not
 // hold (it was made between the two): a --set then takes the lock again.
 bool file_read_without_its_lock(const SettingsFile& file);
+// Whether the directory that the kept path names now is another than the
+// one opened when the path was set (the one moved away meanwhile, or
+// nothing there now): a save would go into the directory opened, not to
+// the path the user is shown.
+bool settings_directory_moved(const SettingsFile& file);
+// The kept path's directory opened again, for a save to the path shown
+// (checked as any save: the file there is not the one that was read).
+void follow_moved_directory(SettingsFile& file);
 // Whether the located file is there and may not be written
 // (file_is_read_only): no save of it can succeed.
 bool settings_file_is_read_only(const SettingsFile& file);

@@ -334,6 +334,48 @@ TEST_F(FormOnTerminal, ASaveRacingAnotherWriterKeepsOrTellsEveryChange) {
     }
 }
 
+// The directory moved away while the form is open, and another made in its
+// place: the save asks before it writes anywhere.  N goes back to the form
+// with the edits; Y saves to the path shown, checked as any save (the file
+// there is not the one that was read); the moved file is left alone.
+TEST_F(FormOnTerminal, ADirectoryMovedAwayIsAskedAbout) {
+    Program p("", 80, 25,
+              "env KCFG_MARKS=1 sh -c 'mkdir \"$1/sub\" && cp \"$2\" \"$1/sub/KUMO.DEF\" && exec \"$0\" \"$1/sub\"' ",
+              "", " " + sh_quote(sample));
+    // The sample comes as $2, after the directory that the program is given.
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+    for (int i = 0; i < 3; i++) p.key("Down");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"データ表示形式") != std::string::npos; }))
+        << p.session->screen();
+    p.key("Right");  // "/DD:" becomes "/DDD:"
+    std::filesystem::rename(p.dir / "sub", p.dir / "moved");
+    std::filesystem::create_directory(p.dir / "sub");
+    const std::string question = u8"フォルダが移動されています";
+    auto ask = [&] {
+        p.key("Escape");
+        p.key("Right");
+        if (!p.key("Enter", u8"作成しますか")) return false;
+        return p.key("y", question);
+    };
+    ASSERT_TRUE(ask()) << p.session->screen();
+    EXPECT_NE(p.session->line(24).find(u8"/sub/KUMO.DEF に保存しますか Y:する N:入力に戻る"), std::string::npos)
+        << p.session->line(24);
+    EXPECT_TRUE(p.session->wait_for([&] {
+        return p.session->line(22).rfind(question + u8" Y:する N:入力に戻る", 0) == 0 &&
+               p.session->cursor() == std::make_pair(1, 22);
+    })) << p.session->line(22);
+    p.key("n");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(question) == std::string::npos; }));
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "sub/KUMO.DEF"));
+    ASSERT_TRUE(ask()) << p.session->screen();
+    ASSERT_TRUE(p.key("y", u8"読込後に変更されています")) << p.session->screen();
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
+    EXPECT_NE(read_file(p.dir / "sub/KUMO.DEF").find("/DDD:"), std::string::npos);
+    EXPECT_EQ(read_file(p.dir / "moved/KUMO.DEF"), read_file(sample));
+}
+
 // ---- where the form would be drawn ----
 
 // Keys typed at a terminal with the screen going elsewhere, or a terminal

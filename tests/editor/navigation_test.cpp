@@ -430,3 +430,62 @@ TEST_F(SavingTest, EachFailureIsToldInItsOwnWords) {
         EXPECT_EQ(focus.substr(0, std::strlen(c.gist)), c.gist) << to_utf8(focus);
     }
 }
+
+namespace {
+
+// A saver whose directory was moved away until it is told to follow it.
+struct MovedDirectorySaver : ScriptedSaver {
+    bool moved = true;
+    int followed = 0;
+    bool directory_moved(SettingsFile&) override { return moved; }
+    void follow_directory(SettingsFile&) override {
+        followed++;
+        moved = false;
+    }
+};
+
+const char moved_question[] = "フォルダが移動されています A:\\KUMO\\KUMO.DEF に保存しますか Y:する N:入力に戻る";
+
+}  // namespace
+
+// The directory of the path shown moved away while the form was open: Y
+// saves to the path shown, N goes back to the form with the edits (and is
+// asked again at the next save), Q leaves without saving.
+TEST_F(SavingTest, AMovedDirectoryIsAskedAboutBeforeTheSave) {
+    const struct {
+        const char* what;
+        std::vector<std::string> answers;
+        int returned;
+        int followed;
+        std::vector<bool> calls;
+        int asked;
+    } cases[] = {
+        {"saved to the path shown", {"Y", "Y"}, 1, 1, {false}, 1},
+        {"back to editing, then saved", {"Y", "N", "\r", "Y", "Y"}, 1, 1, {false}, 2},
+        {"left without saving", {"Y", "Q"}, 0, 0, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        settings_file.location.rule = PATH_RULE_DOS;
+        std::strcpy(settings_file.location.disk_path, "A:\\KUMO\\KUMO.DEF");
+        editor->set_choice_marks(true);
+        MovedDirectorySaver saver;
+        type(join({ESC, RIGHT + "\r"}, c.answers));
+        EXPECT_EQ(editor->edit_form(&saver), c.returned);
+        EXPECT_EQ(saver.followed, c.followed);
+        EXPECT_EQ(saver.calls, c.calls);
+        int asked = 0;
+        for (size_t at = 0; (at = port.output().find(moved_question, at)) != std::string::npos; at++) asked++;
+        EXPECT_EQ(asked, c.asked) << to_utf8(port.output());
+        // In red, and told on the focus line.
+        CellGrid before_answer;
+        screen_before_key(port, 4, before_answer);
+        EXPECT_EQ(before_answer.cell(1, 24).attribute, 1);
+        char bytes[2 * CellGrid::COLUMNS];
+        const std::string focus(bytes, before_answer.row_bytes(FOCUS_ROW, bytes));
+        EXPECT_EQ(focus.rfind("フォルダが移動されています Y:する N:入力に戻る", 0), 0u) << to_utf8(focus);
+    }
+    settings_file.location.rule = PATH_RULE_HOST;
+    settings_file.location.disk_path[0] = '\0';
+}

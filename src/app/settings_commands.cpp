@@ -297,6 +297,10 @@ void tell_of_unsaved_guides(const Settings& settings, const CommandLine& command
     }
 }
 
+// How often --set starts again on a file that another program made, or
+// replaced, between its lock and its save, before it gives up.
+constexpr int SET_PASSES_MAX = 10;
+
 int set_settings(const CommandLine& command, char** argv, BeforeSave before_save) {
     SettingsFile file;
     Settings settings;
@@ -326,7 +330,7 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
         // Only over the file that was read: one that another program has
         // changed since is left as it is (SAVE_CHANGED_ON_DISK).
         if (write_settings_file(file, settings) == SAVE_OK) break;
-        if (!save_found_file_created(file)) {
+        if (!save_found_file_created(file) || pass >= SET_PASSES_MAX) {
             std::fprintf(stderr, "kcfg: %s\n", save_failure_text(file).c_str());
             return EXIT_FAILED;
         }

@@ -148,7 +148,7 @@ public:
     // 保存できません, or ファイルが壊れています for a file left part new), why,
     // and the file's name, shortened from the left so that the message stays
     // on the row.  `path` and `reason` are CP932.
-    void show_save_failure_message(const char* path, const char* reason, const char* what = "保存できません");
+    void show_save_failure_message(const char* path, const char* reason, const char* what);
     // After a failed save (`result`, a SaveResult): the message with the
     // reason of the last save, until a key is pressed; then row 24 is blank
     // again.

@@ -595,6 +595,7 @@ std::unique_ptr<char[]> read_old_bytes(int fd, off_t size) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;  // shorter than its size: changed under us
+            if (errno == EBADF) errno = EACCES;  // open for writing only: the file may not be read
             return nullptr;
         }
         done += n;
@@ -841,6 +842,12 @@ LockResult FileLock::take(int dir_fd, const char* name, const FileOps& ops) {
         }
         ::close(fd);
         file_fd_ = -1;
+        // A name that keeps leading elsewhere is waited on no longer than
+        // a lock that is held.
+        if (is_past(deadline)) {
+            release();
+            return LOCK_TIMED_OUT;
+        }
     }
 }
 

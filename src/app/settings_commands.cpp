@@ -270,7 +270,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
 // wrote, so that both changes are kept.
 bool lock_found_settings_file(SettingsFile& file) {
     if (lock_settings_file(file) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
+        std::fprintf(stderr, "kcfg: %s\n", save_failure_text(file).c_str());
         return false;
     }
     return true;
@@ -303,31 +303,48 @@ std::vector<GivenValue> given_values(const CommandLine& command, const std::vect
     return given;
 }
 
+// How often --set starts again on a file that another program made, or
+// replaced, between its lock and its save, before it gives up.
+constexpr int SET_PASSES_MAX = 10;
+
 int set_settings(const CommandLine& command, char** argv, BeforeSave before_save) {
     SettingsFile file;
     Settings settings;
     if (!find_settings_file(file, command, argv)) return EXIT_BAD_USE;
     std::vector<LoadedValue> listing;
     if (command.listing && !read_listing_file(command.listing, listing)) return EXIT_BAD_USE;
-    if (!lock_found_settings_file(file)) return EXIT_FAILED;
-    if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
-    const Settings before = settings;
-    // The listing first, so that a --set changes what it gives.
-    bool valid = !command.listing || apply_listing(command.listing, listing, settings);
-    for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
-    if (!valid) return EXIT_BAD_USE;  // nothing is written
-    // A value that the saved file would not give back is refused as well:
-    // the run would say it was set, and the file hold another.
-    const KeptValuesReport kept = check_kept_values(before, settings, given_values(command, listing));
-    for (const std::string& refusal : kept.refusals) std::fprintf(stderr, "kcfg: %s\n", refusal.c_str());
-    if (!kept.refusals.empty()) return EXIT_BAD_USE;
-    if (before_save) before_save();
-    if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
-    // Only over the file that was read: one that another program has
-    // changed since is left as it is (SAVE_CHANGED_ON_DISK).
-    if (write_settings_file(file, settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
-        return EXIT_FAILED;
+    // A new file that another program made between the read and the save
+    // is read in its turn, and the values applied to it.
+    KeptValuesReport kept;
+    for (int pass = 0;; pass++) {
+        if (!lock_found_settings_file(file)) return EXIT_FAILED;
+        if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
+        // Made between the lock and the read: read once more under its
+        // lock (a file the user may not write never has one).
+        if (pass < 2 && file_read_without_its_lock(file)) {
+            unlock_settings_file(file);
+            continue;
+        }
+        const Settings before = settings;
+        // The listing first, so that a --set changes what it gives.
+        bool valid = !command.listing || apply_listing(command.listing, listing, settings);
+        for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
+        if (!valid) return EXIT_BAD_USE;  // nothing is written
+        // A value that the saved file would not give back is refused as well:
+        // the run would say it was set, and the file hold another.
+        kept = check_kept_values(before, settings, given_values(command, listing));
+        for (const std::string& refusal : kept.refusals) std::fprintf(stderr, "kcfg: %s\n", refusal.c_str());
+        if (!kept.refusals.empty()) return EXIT_BAD_USE;
+        if (before_save) before_save();
+        if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
+        // Only over the file that was read: one that another program has
+        // changed since is left as it is (SAVE_CHANGED_ON_DISK).
+        if (write_settings_file(file, settings) == SAVE_OK) break;
+        if (!save_found_file_created(file) || pass >= SET_PASSES_MAX) {
+            std::fprintf(stderr, "kcfg: %s\n", save_failure_text(file).c_str());
+            return EXIT_FAILED;
+        }
+        unlock_settings_file(file);
     }
     // Told only of a save that took place: a run that writes nothing (a
     // file that cannot be read, a value refused) has nothing to note.
@@ -659,6 +676,14 @@ int list_names() {
 }
 
 }  // namespace
+
+std::string save_failure_text(const SettingsFile& file) {
+    const std::string path = shown_file_path(file);
+    if (file.last_result == SAVE_DAMAGED)
+        return path + " is damaged: bytes from " + std::to_string(file.damaged_from) + " on may be old (" +
+               save_error_text(file) + ")";
+    return "could not save " + path + ": " + save_error_text(file);
+}
 
 std::string printable_path(const char* path) {
     char shown[SETTINGS_PATH_MAX];

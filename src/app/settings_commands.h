@@ -34,6 +34,11 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // settings, and a save would put them in place of the file.
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard = nullptr);
 
+// Why the last save (or the lock before it) failed, for a line on standard
+// error after "kcfg: ": "could not save PATH: REASON", or for a file left
+// part new, part old "PATH is damaged: bytes from N on may be old (REASON)".
+std::string save_failure_text(const SettingsFile& file);
+
 // ---- words for what a command refuses, for every command that takes values
 
 // Why a value (CP932 bytes) of setting_names[index] is refused, in words:

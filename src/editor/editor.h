@@ -27,6 +27,11 @@ public:
     // that was read (SAVE_CHANGED_ON_DISK otherwise); true writes over
     // whatever it has become.
     virtual int save(SettingsFile& file, const Settings& settings, bool overwrite) = 0;
+    // Whether the directory of the path shown has been moved away since the
+    // file was read (a save would go into it, not to the path shown); and,
+    // when the user says so, the save goes to the path shown.
+    virtual bool directory_moved(SettingsFile&) { return false; }
+    virtual void follow_directory(SettingsFile&) {}
 
 protected:
     ~SettingsSaver() = default;
@@ -42,7 +47,7 @@ constexpr int CONFIRM_BACK = 'N';
 // What waits for a key on row 24, if anything: the save prompt, the
 // question before overwriting another program's change, the message of a
 // failed save.
-enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN };
+enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN, MOVED_QUESTION };
 
 // The end of row 24's note of a choice the file cannot keep ("保存すると
 // B.Note 制御は ﾀﾞｲﾚｸﾄ表示 ON になります"), which the focus line tells after
@@ -107,6 +112,9 @@ public:
     // answers as confirm_save (overwrite it, leave without saving, go on
     // editing).
     int confirm_overwrite();
+    // Row 24, in red: the directory of the path shown has been moved away
+    // since the file was read; Y saves to the path shown, N goes on editing.
+    int confirm_moved_directory();
 
     // Page display.  first_item is a page title (page_first_item).
     void draw_page(int16_t first_item);
@@ -141,13 +149,15 @@ public:
     // file cannot give back is refused with the bell.
     KeyCode edit_line(char* buffer, TextFieldType type, int16_t item = -1);
 
-    // Row 24, in red with a bell: the settings could not be saved, why, and
-    // the file's name, shortened from the left so that the message stays on
-    // the row.  `path` and `reason` are CP932.
-    void show_save_failure_message(const char* path, const char* reason);
-    // After a failed save: the message with the reason of the last save,
-    // until a key is pressed; then row 24 is blank again.
-    void report_save_failure();
+    // Row 24, in red with a bell: the settings could not be saved (`what`:
+    // 保存できません, or ファイルが壊れています for a file left part new), why,
+    // and the file's name, shortened from the left so that the message stays
+    // on the row.  `path` and `reason` are CP932.
+    void show_save_failure_message(const char* path, const char* reason, const char* what);
+    // After a failed save (`result`, a SaveResult): the message with the
+    // reason of the last save, until a key is pressed; then row 24 is blank
+    // again.
+    void report_save_failure(int result);
     // Row 24, in red with a bell: `head`, then as much of `path` (CP932) as
     // the row has room for, shortened from the left.
     void show_red_row(const char* head, const char* path);

@@ -49,6 +49,7 @@ const HelpPage& help_page(RowQuestion question, int16_t current_item) {
     case SAVE_QUESTION: return prompt_help;
     case OVERWRITE_QUESTION: return overwrite_help;
     case SAVE_FAILURE_SHOWN: return failure_help;
+    case MOVED_QUESTION: return moved_help;
     case NO_QUESTION: break;
     }
     if (is_navigation_row(current_item)) return last_row_help;

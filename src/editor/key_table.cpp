@@ -141,6 +141,7 @@ const KeyBinding answer_keys[] = {
 const HelpLine prompt_lines[] = {{nullptr, "保存して終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
 const HelpLine overwrite_lines[] = {{nullptr, "上書きして終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
 const HelpLine failure_lines[] = {{"どれかキー", "入力に戻る (入力した内容はそのまま)"}};
+const HelpLine moved_lines[] = {{nullptr, "表示のパスに保存"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
 
 template <int N>
 constexpr int count_of(const HelpLine (&)[N]) {
@@ -198,6 +199,8 @@ const HelpPage prompt_help = {"保存の確認のキー", prompt_lines, count_of
 const HelpPage overwrite_help = {"上書きの確認のキー (読込後に他で変更されたファイル)", overwrite_lines,
                                  count_of(overwrite_lines), {&answer_key_map}, 1};
 const HelpPage failure_help = {"保存できなかったときのキー", failure_lines, count_of(failure_lines), {}, 0};
+const HelpPage moved_help = {"フォルダ移動の確認のキー (読込後に移動されたフォルダ)", moved_lines, count_of(moved_lines),
+                             {&answer_key_map}, 1};
 
 void compose_help(const HelpPage& page, char* out) {
     size_t length = 0;

@@ -46,6 +46,7 @@ extern const HelpPage last_row_help;
 extern const HelpPage prompt_help;
 extern const HelpPage overwrite_help;
 extern const HelpPage failure_help;
+extern const HelpPage moved_help;
 
 // The longest help text, its lines ending in "\n".
 constexpr size_t HELP_TEXT_SIZE = 1024;

@@ -35,6 +35,11 @@ const NavigationChoices navigation_choices[PAGE_COUNT] = {
 constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
 // The answers of both questions on row 24, as the row and the focus line tell them.
 const char answer_keys_text[] = "Y:する N:入力に戻る Q:しない";
+// A moved directory's question tells no Q: the user has just said to save.
+const char moved_keys_text[] = "Y:する N:入力に戻る";
+// The moved directory's question takes this much of the row beside the path.
+const char moved_head[] = "フォルダが移動されています ";
+const char moved_tail[] = " に保存しますか ";
 
 }  // namespace
 
@@ -139,6 +144,11 @@ int Editor::read_answer(RowQuestion question) {
 // CONFIRM_LEAVE when the user leaves without saving, CONFIRM_BACK to go on
 // editing.
 int Editor::save_confirmed(SettingsSaver& saver) {
+    if (saver.directory_moved(file_)) {
+        int answer = confirm_moved_directory();
+        if (answer != CONFIRM_SAVE) return answer;
+        saver.follow_directory(file_);
+    }
     int result = saver.save(file_, settings_, false);
     // The lock is not held while the user reads the question: a file
     // changed once more meanwhile is asked about again.
@@ -148,7 +158,7 @@ int Editor::save_confirmed(SettingsSaver& saver) {
         result = saver.save(file_, settings_, true);
     }
     if (result == SAVE_OK) return CONFIRM_SAVE;
-    report_save_failure();
+    report_save_failure(result);
     return CONFIRM_BACK;
 }
 
@@ -292,4 +302,22 @@ int Editor::confirm_overwrite() {
     set_normal(screen_);
     draw_focus_gist("上書きしますか", ATTR_RED, answer_keys_text);
     return read_answer(OVERWRITE_QUESTION);
+}
+
+int Editor::confirm_moved_directory() {
+    char path[80];
+    fit_path(settings_path_text(file_), 79 - std::strlen(moved_head) - std::strlen(moved_tail) - std::strlen(moved_keys_text),
+             path);
+    move_cursor(screen_, 1, 24);
+    set_red(screen_);
+    ring_bell(screen_);
+    console_write(screen_, moved_head);
+    console_write(screen_, path);
+    console_write(screen_, moved_tail);
+    console_write(screen_, moved_keys_text);
+    ring_bell(screen_);
+    erase_line_end(screen_);  // what is left of the longer save prompt
+    set_normal(screen_);
+    draw_focus_gist("フォルダが移動されています", ATTR_RED, moved_keys_text);
+    return read_answer(MOVED_QUESTION);
 }

@@ -26,14 +26,14 @@ void Editor::clear_read_only_notice() {
     mark_current_item();
 }
 
-void Editor::show_save_failure_message(const char* path, const char* reason) {
-    // "保存できません" and the reason first: they say what happened; the path
-    // gives way when the row is short.
+void Editor::show_save_failure_message(const char* path, const char* reason, const char* what) {
+    // What happened and the reason first: they say most; the path gives way
+    // when the row is short.
     char cut[41];  // leaves the path at least 20 columns
     std::memcpy(cut, reason, std::min(std::strlen(reason), sizeof cut - 1));
     cut[whole_character_prefix(reason, std::min(std::strlen(reason), sizeof cut - 1))] = '\0';
     char head[160];
-    std::snprintf(head, sizeof head, "保存できません (%s): ", cut);
+    std::snprintf(head, sizeof head, "%s (%s): ", what, cut);
     show_red_row(head, path);
 }
 
@@ -49,11 +49,17 @@ void Editor::show_red_row(const char* head, const char* path) {
     erase_line_end(screen_);
 }
 
-void Editor::report_save_failure() {
+void Editor::report_save_failure(int result) {
     char reason[256];
     locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
-    show_save_failure_message(settings_path_text(file_), reason);
-    draw_focus_gist("保存できません", ATTR_RED, "どれかキーで入力に戻る");
+    // A file left part new, part old is told as what it is: not a save that
+    // failed and changed nothing.
+    const char* what = result == SAVE_DAMAGED ? "ファイルが壊れています" : "保存できません";
+    // Said in the words of the form: a link that is not followed was made by
+    // someone else, for whom the save is not to write.
+    if (result == SAVE_UNSAFE_LINK) std::snprintf(reason, sizeof reason, "%s", "他の利用者のリンク");
+    show_save_failure_message(settings_path_text(file_), reason, what);
+    draw_focus_gist(what, ATTR_RED, "どれかキーで入力に戻る");
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

@@ -10,8 +10,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <string>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -45,6 +46,23 @@ int real_open_in_place(int dir_fd, const char* name) {
 
 int real_rename(int dir_fd, const char* from, const char* to) { return renameat(dir_fd, from, dir_fd, to); }
 
+// renameat2 where the file system has it; elsewhere a hard link, which is
+// refused as well when the name is taken, and the temporary name removed.
+int real_rename_new(int dir_fd, const char* from, const char* to) {
+    if (renameat2(dir_fd, from, dir_fd, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+    if (linkat(dir_fd, from, dir_fd, to, 0) != 0) return -1;
+    unlinkat(dir_fd, from, 0);
+    return 0;
+}
+
+int real_lock(int fd) {
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;  // from the first byte, l_len 0: to any end the file will have
+    return fcntl(fd, F_OFD_SETLK, &whole);
+}
+
 // Blocks for the bytes from offset on, without a change of the file's
 // length: a file killed before it is written must not be longer, with zeros
 // at its end.  (posix_fallocate would lengthen it, and where the file system
@@ -54,7 +72,7 @@ int real_reserve(int fd, off_t offset, off_t length) {
 }
 
 const FileOps real_ops = {real_open_unnamed, real_open_named, real_give_name, real_open_in_place, real_reserve,
-                          ::write, ftruncate, fsync, ::close, real_rename, ::flock};
+                          ::write, ftruncate, fsync, ::close, real_rename, real_rename_new, real_lock};
 
 // Spreads the bits of a number over all of its bits.
 uint64_t final_mix(uint64_t x) {
@@ -115,29 +133,23 @@ bool foreign_in_shared_directory(int dir_fd, const struct stat& entry) {
     return shared && entry.st_uid != geteuid() && entry.st_uid != dir.st_uid;
 }
 
-// The file a name ends at after its symbolic links: a directory descriptor
-// of its own and the last name in it.
-struct Target {
-    int dir = -1;
-    char name[NAME_MAX + 1] = "";
-    ~Target() {
-        if (dir >= 0) ::close(dir);
-    }
-};
+using Target = ResolvedName;
 
 // Follows symbolic links from `name` in dir_fd, so that the link itself
 // survives the save.  A dangling link resolves to the file it names.
 ReplaceResult resolve_links(int dir_fd, const char* name, Target& out) {
+    out.clear();
     out.dir = fcntl(dir_fd, F_DUPFD_CLOEXEC, 0);
     if (out.dir < 0) return REPLACE_CANNOT_CREATE;
     std::snprintf(out.name, sizeof out.name, "%s", name);
-    for (int hops = 0; hops < 40; hops++) {
+    for (int hops = 0; hops < ResolvedName::LINKS_MAX; hops++) {
         struct stat st;
         if (fstatat(out.dir, out.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return REPLACE_OK;
         if (foreign_in_shared_directory(out.dir, st)) {
             errno = EACCES;
             return REPLACE_UNSAFE_LINK;
         }
+        out.link_owners[out.links++] = st.st_uid;
         char target[PATH_MAX];
         ssize_t n = readlinkat(out.dir, out.name, target, sizeof target - 1);
         if (n <= 0) return REPLACE_CANNOT_CREATE;
@@ -232,14 +244,14 @@ bool is_past(const struct timespec& deadline) {
     return now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec);
 }
 
-// An exclusive flock on fd, tried every 10 ms until the deadline (flock
-// itself waits without one).  Any refusal but "held by another" is a file
-// system without locks: its errno in `error`.
+// The write lock on fd, tried every 10 ms until the deadline (F_OFD_SETLKW
+// would wait without one).  Any refusal but "held by another" is a file
+// system without such locks: its errno in `error`.
 LockResult wait_for_lock(const FileOps& ops, int fd, const struct timespec& deadline, int& error) {
     for (;;) {
-        if (ops.lock(fd, LOCK_EX | LOCK_NB) == 0) return LOCK_TAKEN;
+        if (ops.lock(fd) == 0) return LOCK_TAKEN;
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
+        if (errno != EAGAIN && errno != EACCES) {
             error = errno;
             return LOCK_UNAVAILABLE;
         }
@@ -249,14 +261,28 @@ LockResult wait_for_lock(const FileOps& ops, int fd, const struct timespec& dead
     }
 }
 
-// A descriptor of the regular file `name` that a lock can be put on (any
-// access mode will do; none may block, as a FIFO's would), or -1.
+// A descriptor of the regular file `name` that the write lock can be put
+// on: open for writing (so that only who may write the file can hold its
+// lock), never following a link and never blocking, as a FIFO's would; -1
+// when there is no such file, or it may not be written.
 int open_for_lock(int dir_fd, const char* name) {
+    int fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
     struct stat st;
-    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return -1;
-    int fd = openat(dir_fd, name, O_RDONLY | OPEN_FLAGS);
-    if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_WRONLY | OPEN_FLAGS);
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether `name` in dir_fd leads, after its links, to the file open at fd;
+// `again` holds where it leads now.
+bool still_leads_to(int dir_fd, const char* name, int fd, Target& again) {
+    struct stat locked, named;
+    return resolve_links(dir_fd, name, again) == REPLACE_OK && fstat(fd, &locked) == 0 &&
+           fstatat(again.dir, again.name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(locked, named);
 }
 
 // ---- writing ----
@@ -281,7 +307,8 @@ private:
     sigset_t previous_;
 };
 
-bool write_all(const FileOps& ops, int fd, const char* data, size_t count) {
+// Writes all `count` bytes; `done` (when given) counts the bytes written.
+bool write_all(const FileOps& ops, int fd, const char* data, size_t count, size_t* done = nullptr) {
     while (count > 0) {
         ssize_t n = ops.write(fd, data, count);
         if (n < 0) {
@@ -294,6 +321,7 @@ bool write_all(const FileOps& ops, int fd, const char* data, size_t count) {
         }
         data += n;
         count -= static_cast<size_t>(n);
+        if (done) *done += static_cast<size_t>(n);
     }
     return true;
 }
@@ -324,12 +352,12 @@ void TemporaryNames::next(char* name, size_t capacity) {
 constexpr int NAME_TRIES = 100;
 
 // A new file is locked for as long as it is open (and, once named, exists):
-// the next save in the directory removes only temporary files that no save
+// a later save in the directory removes only temporary files that no save
 // holds, left by a kcfg that SIGKILL ended.  A file system without locks
 // leaves it unlocked, and such files are then never removed.
 void hold_as_ours(const FileOps& ops, int fd) {
     int saved = errno;
-    if (ops.lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (ops.lock(fd) != 0) {
         // not held: no later save can tell it from a live one
     }
     errno = saved;
@@ -349,11 +377,18 @@ bool is_temporary_name(const char* name) {
     return length == 6;
 }
 
+// A temporary file younger than this may belong to a save that has made it
+// and not yet locked it.
+constexpr time_t LEFTOVER_AGE_SECONDS = 60;
+
 // Removes what a killed save left in the directory: files of kcfg's
-// temporary names, regular, the user's own, and held by no save.  Called
-// only under the directory's lock, so that no other kcfg is between making
-// a temporary file and locking it.
+// temporary names, regular, the user's own, held by no save, and written
+// to for the last time at least a minute ago.  No lock of the directory
+// keeps another kcfg from being between making a temporary file and
+// locking it: its age does.
 void remove_leftovers(const FileOps& ops, int dir_fd) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
     int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!dir) {
@@ -363,11 +398,13 @@ void remove_leftovers(const FileOps& ops, int dir_fd) {
     while (struct dirent* entry = readdir(dir)) {
         if (!is_temporary_name(entry->d_name)) continue;
         struct stat named, opened;
-        if (fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_uid != geteuid()) continue;
+        if (fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_uid != geteuid() ||
+            now.tv_sec - named.st_mtim.tv_sec < LEFTOVER_AGE_SECONDS)
+            continue;
         int fd = open_for_lock(dir_fd, entry->d_name);
         if (fd < 0) continue;
-        bool same = fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-        if (same && ops.lock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir_fd, entry->d_name, 0);
+        bool same = fstat(fd, &opened) == 0 && same_file(opened, named);
+        if (same && ops.lock(fd) == 0) unlinkat(dir_fd, entry->d_name, 0);
         ::close(fd);
     }
     closedir(dir);
@@ -451,6 +488,24 @@ void sync_directory(int dir_fd) {
     ::close(fd);
 }
 
+// Gives the written file its name: over the old file, or, for a new file,
+// only while nothing else has the name (another program may have made it
+// since the check: EEXIST, told as a change).  `name` is the temporary
+// name, or empty while the file has none.
+ReplaceResult name_written_file(const FileOps& ops, const Target& t, bool exists, int fd, TemporaryNames& names,
+                                char* name, size_t capacity) {
+    if (name[0] == '\0' && !exists) {
+        if (ops.give_name(fd, t.dir, t.name) == 0) return REPLACE_OK;
+        if (errno == EEXIST) return REPLACE_CHANGED_ON_DISK;
+        return REPLACE_CANNOT_CREATE;  // no /proc: once more under a name
+    }
+    if (name[0] == '\0' && give_name(ops, names, fd, t.dir, name, capacity) != 0) return REPLACE_CANNOT_CREATE;
+    // The name lives from here to the rename, the next system call; the
+    // contents are on disk already.
+    if ((exists ? ops.rename : ops.rename_new)(t.dir, name, t.name) == 0) return REPLACE_OK;
+    return errno == EEXIST && !exists ? REPLACE_CHANGED_ON_DISK : REPLACE_RENAME_FAILED;
+}
+
 // The new contents in a file of their own, renamed over the target.  When
 // the file system has unnamed files, the new one gets its name only just
 // before the rename, so that nothing is left if the program is killed while
@@ -467,30 +522,23 @@ ReplaceResult replace_by_rename(const FileOps& ops, const Target& t, bool exists
         ReplaceResult result = REPLACE_OK;
         if (!write_all(ops, fd, data, count) || ops.sync(fd) != 0) result = REPLACE_WRITE_FAILED;
         int saved = errno;
-        if (result == REPLACE_OK && unnamed) {
-            if (give_name(ops, names, fd, t.dir, name, sizeof name) != 0) {
+        // A named file is closed before its rename: the close may tell of
+        // a write that failed late.
+        if (!unnamed && ops.close(fd) != 0 && result == REPLACE_OK) {
+            result = REPLACE_WRITE_FAILED;
+            saved = errno;
+        }
+        if (result == REPLACE_OK) {
+            result = name_written_file(ops, t, exists, fd, names, name, sizeof name);
+            saved = errno;
+            if (result == REPLACE_CANNOT_CREATE && unnamed) {
                 // No /proc to link it through: once more under a name.
                 ops.close(fd);
                 unnamed = false;
                 continue;
             }
-            // The name lives from here to the rename, the next system call;
-            // the contents are on disk already.
-            if (ops.rename(t.dir, name, t.name) != 0) {
-                result = REPLACE_RENAME_FAILED;
-                saved = errno;
-            }
-            ops.close(fd);
-        } else {
-            if (ops.close(fd) != 0 && result == REPLACE_OK) {
-                result = REPLACE_WRITE_FAILED;
-                saved = errno;
-            }
-            if (result == REPLACE_OK && ops.rename(t.dir, name, t.name) != 0) {
-                result = REPLACE_RENAME_FAILED;
-                saved = errno;
-            }
         }
+        if (unnamed) ops.close(fd);
         if (result != REPLACE_OK && name[0]) unlinkat(t.dir, name, 0);
         errno = saved;
         return result;
@@ -523,37 +571,92 @@ int reserve_room(const FileOps& ops, int fd, off_t old_size, size_t count) {
 // The new bytes over the old ones: those inside the old length first, then
 // any growth in one last write, or the file cut to its new length.  Killed
 // in the middle, the file has its old length or its new one, never a tail
-// of zeros.
-bool write_over(const FileOps& ops, int fd, off_t old_size, const char* data, size_t count) {
+// of zeros.  `written`: how many of the new bytes are in place.
+bool write_over(const FileOps& ops, int fd, off_t old_size, const char* data, size_t count, size_t& written) {
     size_t inside = std::min(count, static_cast<size_t>(old_size));
-    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(ops, fd, data, inside) ||
-        !write_all(ops, fd, data + inside, count - inside))
+    written = 0;
+    if (lseek(fd, 0, SEEK_SET) != 0 || !write_all(ops, fd, data, inside, &written) ||
+        !write_all(ops, fd, data + inside, count - inside, &written))
         return false;
     return static_cast<off_t>(count) >= old_size || ops.truncate(fd, static_cast<off_t>(count)) == 0;
 }
 
+// All of the file's bytes, read through fd before anything is written
+// over them: kcfg keeps no copy of a file over 64 KiB, nor of one it was
+// told to write over.  Null (errno set) when they cannot be had.
+std::unique_ptr<char[]> read_old_bytes(int fd, off_t size) {
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+    if (!bytes) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    for (off_t done = 0; done < size;) {
+        ssize_t n = pread(fd, bytes.get() + done, static_cast<size_t>(size - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // shorter than its size: changed under us
+            if (errno == EBADF) errno = EACCES;  // open for writing only: the file may not be read
+            return nullptr;
+        }
+        done += n;
+    }
+    return bytes;
+}
+
+// After a rewrite in place failed with `written` new bytes in place: the
+// old length again, then every old byte.  False when that fails as well;
+// `damaged_from` is then where the bytes that may be old begin.
+bool put_back(const FileOps& ops, int fd, const char* old, off_t old_size, size_t written, off_t& damaged_from) {
+    damaged_from = static_cast<off_t>(written);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    if (written == 0 && st.st_size == old_size) return true;  // nothing was changed
+    if (st.st_size != old_size && ops.truncate(fd, old_size) != 0) return false;
+    size_t restored = 0;
+    if (lseek(fd, 0, SEEK_SET) == 0 && write_all(ops, fd, old, static_cast<size_t>(old_size), &restored) &&
+        ops.sync(fd) == 0)
+        return true;
+    if (restored > 0) damaged_from = 0;  // old bytes in front of the new ones
+    return false;
+}
+
 // The new contents written over the old file, which keeps its inode, its
-// hard links, its owner and its attributes.  The result in `result`; false
-// when the file cannot be opened for writing (errno set).
-bool rewrite_in_place(const FileOps& ops, const Target& t, const char* data, size_t count, ReplaceResult& result) {
+// hard links, its owner and its attributes; a failure half way puts the
+// old bytes back.  The result in `result`; false when the file cannot be
+// opened for writing (errno set).
+bool rewrite_in_place(const FileOps& ops, const Target& t, const char* data, size_t count, ReplaceResult& result,
+                      ReplaceReport& report) {
     int fd = ops.open_in_place(t.dir, t.name);
     if (fd < 0) return false;
     struct stat st;
+    result = REPLACE_WRITE_FAILED;
+    int error = 0;
+    std::unique_ptr<char[]> old;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ops.close(fd);
-        errno = EINVAL;
+        error = EINVAL;
         result = REPLACE_NOT_REGULAR;
-        return true;
+    } else if ((error = reserve_room(ops, fd, st.st_size, count)) == 0 && !(old = read_old_bytes(fd, st.st_size))) {
+        error = errno;
     }
-    int error = reserve_room(ops, fd, st.st_size, count);
     if (error != 0) {
         ops.close(fd);
         errno = error;
-        result = REPLACE_WRITE_FAILED;
         return true;
     }
+    size_t written = 0;
     result = REPLACE_OK;
-    if (!write_over(ops, fd, st.st_size, data, count) || ops.sync(fd) != 0) result = REPLACE_WRITE_FAILED;
+    if (!write_over(ops, fd, st.st_size, data, count, written) || ops.sync(fd) != 0) {
+        int first = errno;
+        result = put_back(ops, fd, old.get(), st.st_size, written, report.damaged_from) ? REPLACE_WRITE_FAILED
+                                                                                         : REPLACE_DAMAGED;
+        // What is there now is what the next save expects.
+        struct stat now;
+        if (fstat(fd, &now) == 0) {
+            note_state(now, report.state);
+            report.has_state = true;
+        }
+        errno = first;
+    }
     int saved = errno;
     if (ops.close(fd) != 0 && result == REPLACE_OK) {
         result = REPLACE_WRITE_FAILED;
@@ -563,12 +666,34 @@ bool rewrite_in_place(const FileOps& ops, const Target& t, const char* data, siz
     return true;
 }
 
+// Root's saves are stopped by no permission, so a link another user made
+// could send them anywhere: a symbolic link on the way is followed only
+// when it is root's or its owner owns the file it leads to (or, leading to
+// nothing yet, the directory where that would be made), and a file with
+// more than one hard link, rewritten in place, only when it belongs to the
+// owner of its directory (a user's directory with a hard link to one of
+// root's files in it is how root would be made to write that file).
+bool foreign_link_for_root(const Target& t, bool exists, const struct stat& file) {
+    if (geteuid() != 0) return false;
+    struct stat dir;
+    if (fstat(t.dir, &dir) != 0) return true;
+    for (int i = 0; i < t.links; i++) {
+        uid_t owner = t.link_owners[i];
+        if (owner != 0 && owner != (exists ? file.st_uid : dir.st_uid)) return true;
+    }
+    return exists && S_ISREG(file.st_mode) && file.st_nlink > 1 && file.st_uid != dir.st_uid;
+}
+
 ReplaceResult save_to_target(const FileOps& ops, const Target& t, const char* data, size_t count,
-                             const FileState* expected) {
+                             const FileState* expected, ReplaceReport& report) {
     struct stat old;
     std::memset(&old, 0, sizeof old);
     bool exists = fstatat(t.dir, t.name, &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return REPLACE_CANNOT_CREATE;
+    if (foreign_link_for_root(t, exists, old)) {
+        errno = EACCES;
+        return REPLACE_UNSAFE_LINK;
+    }
     // Before the question of another program's change: no answer to it
     // would let this file be written.
     if (exists && S_ISREG(old.st_mode) && read_only(t.dir, t.name, old)) {
@@ -576,7 +701,7 @@ ReplaceResult save_to_target(const FileOps& ops, const Target& t, const char* da
         return REPLACE_READ_ONLY;
     }
     if (expected && !unchanged_since(t, exists, old, *expected)) {
-        errno = EAGAIN;
+        errno = expected->exists ? EAGAIN : EEXIST;  // EEXIST: made since it was found missing
         return REPLACE_CHANGED_ON_DISK;
     }
     if (exists && !S_ISREG(old.st_mode)) {
@@ -587,13 +712,13 @@ ReplaceResult save_to_target(const FileOps& ops, const Target& t, const char* da
     // Every name of a hard-linked file keeps showing the settings; but a
     // file another user left in a shared directory is not written through.
     if (exists && old.st_nlink > 1 && !foreign_in_shared_directory(t.dir, old) &&
-        rewrite_in_place(ops, t, data, count, result))
+        rewrite_in_place(ops, t, data, count, result, report))
         return result;
     result = replace_by_rename(ops, t, exists, old, data, count);
     if (result == REPLACE_OK || !exists || !calls_for_rewriting_in_place(result, errno)) return result;
     int first_error = errno;
     ReplaceResult in_place;
-    if (rewrite_in_place(ops, t, data, count, in_place)) return in_place;
+    if (rewrite_in_place(ops, t, data, count, in_place, report)) return in_place;
     errno = first_error;  // the directory's refusal says most
     return result;
 }
@@ -639,14 +764,16 @@ int path_kind(const char* path) {
     return kind;
 }
 
-ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int* fd) {
+ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int* fd, const FileLock* lock) {
     *state = FileState{};
     *fd = -1;
     // Whatever cannot even be looked at is there, unless the system says
     // that nothing is.
     auto failed = [] { return is_missing(errno) ? READ_NO_FILE : READ_REFUSED; };
-    Target t;
-    if (resolve_links(dir_fd, name, t) != REPLACE_OK) return failed();
+    Target own;
+    const bool locked = lock && lock->taken() && lock->resolved() == REPLACE_OK;
+    if (!locked && resolve_links(dir_fd, name, own) != REPLACE_OK) return failed();
+    const Target& t = locked ? lock->target() : own;
     struct stat st;
     if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return failed();
     note_state(st, *state);
@@ -666,54 +793,73 @@ ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int
     return READ_OPENED;
 }
 
+void ResolvedName::clear() {
+    if (dir >= 0) ::close(dir);
+    dir = -1;
+    name[0] = '\0';
+    links = 0;
+}
+
+void ResolvedName::take_from(ResolvedName& other) {
+    clear();
+    dir = other.dir;
+    std::memcpy(name, other.name, sizeof name);
+    std::memcpy(link_owners, other.link_owners, sizeof link_owners);
+    links = other.links;
+    other.dir = -1;
+    other.clear();
+}
+
 LockResult FileLock::take(int dir_fd, const char* name, const FileOps& ops) {
     release();
     const struct timespec deadline = lock_deadline();
-    // The directory and the name of the file that is really replaced; a
-    // link that cannot be followed fails the save later, and the link's own
-    // directory is locked meanwhile.
-    Target t;
-    int where = dir_fd;
-    const char* last = name;
-    if (resolve_links(dir_fd, name, t) == REPLACE_OK) {
-        where = t.dir;
-        last = t.name;
-    }
-    // A directory that may be searched but not read (execute-only) takes
-    // no lock: an O_PATH descriptor is refused by flock.
-    directory_fd_ = openat(where, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    LockResult result = LOCK_UNAVAILABLE;
-    if (directory_fd_ < 0) {
-        unavailable_ = errno;
-        directory_closed_ = true;
-    } else {
-        result = wait_for_lock(ops, directory_fd_, deadline, unavailable_);
-        directory_locked_ = result == LOCK_TAKEN;
-    }
-    if (result != LOCK_TIMED_OUT) {
-        file_fd_ = open_for_lock(where, last);
-        int error = 0;
-        LockResult on_file = file_fd_ >= 0 ? wait_for_lock(ops, file_fd_, deadline, error) : LOCK_TAKEN;
-        if (on_file == LOCK_UNAVAILABLE && unavailable_ == 0) unavailable_ = error;
-        if (on_file == LOCK_TIMED_OUT) result = LOCK_TIMED_OUT;
-    }
-    if (result == LOCK_TIMED_OUT) {
-        release();
-        return LOCK_TIMED_OUT;
-    }
     taken_ = true;
-    return unavailable_ != 0 ? LOCK_UNAVAILABLE : LOCK_TAKEN;
+    for (;;) {
+        resolved_ = resolve_links(dir_fd, name, target_);
+        if (resolved_ != REPLACE_OK) {
+            // Nothing to lock: the save fails on it.
+            resolve_errno_ = errno;
+            return LOCK_TAKEN;
+        }
+        // No file yet, or one the caller may not write: nothing to hold,
+        // and nothing another kcfg could replace meanwhile.
+        int fd = open_for_lock(target_.dir, target_.name);
+        if (fd < 0) return LOCK_TAKEN;
+        LockResult result = wait_for_lock(ops, fd, deadline, unavailable_);
+        if (result == LOCK_TIMED_OUT) {
+            ::close(fd);
+            release();
+            return LOCK_TIMED_OUT;
+        }
+        file_fd_ = fd;
+        if (result == LOCK_UNAVAILABLE) return LOCK_UNAVAILABLE;
+        // The save that held the lock may have renamed a new file over
+        // this one: then it is that one that must be locked.
+        Target again;
+        if (still_leads_to(dir_fd, name, fd, again)) {
+            target_.take_from(again);
+            return LOCK_TAKEN;
+        }
+        ::close(fd);
+        file_fd_ = -1;
+        // A name that keeps leading elsewhere is waited on no longer than
+        // a lock that is held.
+        if (is_past(deadline)) {
+            release();
+            return LOCK_TIMED_OUT;
+        }
+    }
 }
 
 void FileLock::release() {
-    // Closing the descriptors ends their locks.
+    // Closing the descriptor ends its lock.
     if (file_fd_ >= 0) ::close(file_fd_);
-    if (directory_fd_ >= 0) ::close(directory_fd_);
-    file_fd_ = directory_fd_ = -1;
+    file_fd_ = -1;
+    target_.clear();
     taken_ = false;
     unavailable_ = 0;
-    directory_closed_ = false;
-    directory_locked_ = false;
+    resolved_ = REPLACE_OK;
+    resolve_errno_ = 0;
 }
 
 bool file_is_read_only(int dir_fd, const char* name) {
@@ -726,30 +872,34 @@ bool file_is_read_only(int dir_fd, const char* name) {
 }
 
 ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_t count,
-                           const FileState* expected, FileState* written, FileLock& lock, const FileOps& ops) {
-    // Waited for before the signals are held: Ctrl+C still ends a wait.
-    if (!lock.taken() && lock.take(dir_fd, name, ops) == LOCK_TIMED_OUT) {
+                           const FileState* expected, ReplaceReport& report, FileLock& lock, const FileOps& ops) {
+    report = ReplaceReport{};
+    // Waited for before the signals are held: Ctrl+C still ends a wait.  A
+    // lock taken where there was no file yet is taken again: another
+    // program may have made one since, which is checked and written under
+    // its lock like any other.
+    if (!lock.holds_file() && lock.take(dir_fd, name, ops) == LOCK_TIMED_OUT) {
         errno = EWOULDBLOCK;
         return REPLACE_LOCK_TIMED_OUT;
     }
     SignalsHeld held;
-    Target t;
-    ReplaceResult result = resolve_links(dir_fd, name, t);
-    if (result == REPLACE_OK && lock.holds_directory()) remove_leftovers(ops, t.dir);
-    if (result == REPLACE_OK) result = save_to_target(ops, t, data, count, expected);
-    if (result == REPLACE_CHANGED_ON_DISK && written) {
-        // What the user is asked to write over.
-        int saved = errno;
-        struct stat st;
-        *written = FileState{};
-        if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, *written);
-        errno = saved;
+    if (lock.resolved() != REPLACE_OK) {
+        errno = lock.resolve_errno();
+        return lock.resolved();
     }
-    if (result != REPLACE_OK) return result;
+    const Target& t = lock.target();
+    remove_leftovers(ops, t.dir);
+    ReplaceResult result = save_to_target(ops, t, data, count, expected, report);
     int saved = errno;
-    sync_directory(t.dir);
-    struct stat st;
-    if (written && fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, *written);
+    if (result == REPLACE_OK) sync_directory(t.dir);
+    if (result == REPLACE_OK || result == REPLACE_CHANGED_ON_DISK) {
+        // What is there now: what was written, or what the user is asked
+        // to write over.
+        struct stat st;
+        report.state = FileState{};
+        report.has_state = true;
+        if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, report.state);
+    }
     errno = saved;
-    return REPLACE_OK;
+    return result;
 }

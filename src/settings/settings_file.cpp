@@ -41,6 +41,7 @@ SaveResult save_result(ReplaceResult r) {
     case REPLACE_UNSAFE_LINK: return SAVE_UNSAFE_LINK;
     case REPLACE_READ_ONLY: return SAVE_READ_ONLY;
     case REPLACE_LOCK_TIMED_OUT: return SAVE_LOCK_TIMED_OUT;
+    case REPLACE_DAMAGED: return SAVE_DAMAGED;
     }
     return SAVE_CANNOT_CREATE;
 }
@@ -778,7 +779,9 @@ bool read_located_settings_file(SettingsFile& f, Settings& settings, ReadListene
     f.read_length = 0;
     if (f.location.dir_fd < 0) return true;
     int fd = -1;
-    ReadOpening opening = open_for_reading(f.location.dir_fd, f.location.file_name, &f.location.read_state, &fd);
+    // Under the lock of a --set, the file that the lock found.
+    ReadOpening opening =
+        open_for_reading(f.location.dir_fd, f.location.file_name, &f.location.read_state, &fd, &f.lock);
     if (opening == READ_NO_FILE) return true;
     if (opening != READ_OPENED) {
         f.read_failure = opening;
@@ -873,10 +876,7 @@ size_t format_settings_file(const Settings& settings, char* out) {
 
 namespace {
 
-void note_lock(SettingsFile& f, const FileLock& lock) {
-    f.lock_errno = lock.unavailable();
-    f.lock_directory_closed = lock.directory_closed();
-}
+void note_lock(SettingsFile& f, const FileLock& lock) { f.lock_errno = lock.unavailable(); }
 
 // Saves over the file as it was read (`expected` the read state), or as a
 // save last found it changed (the seen state).
@@ -888,18 +888,25 @@ SaveResult save_settings(SettingsFile& f, const Settings& settings, const FileSt
     if (f.location.dir_fd < 0) {
         errno = f.location.too_long ? ENAMETOOLONG : f.path_errno != 0 ? f.path_errno : ENOENT;
     } else {
-        FileState written;
+        ReplaceReport report;
         // A lock of the save's own lasts for the check and the write only.
         FileLock own;
         FileLock& lock = f.lock.taken() ? f.lock : own;
         result = save_result(
-            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, &written, lock, *f.file_ops));
+            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, report, lock, *f.file_ops));
         if (result != SAVE_LOCK_TIMED_OUT) note_lock(f, lock);
-        if (result == SAVE_CHANGED_ON_DISK) f.location.seen_state = written;
+        f.damaged_from = report.damaged_from;
+        if (result == SAVE_CHANGED_ON_DISK) f.location.seen_state = report.state;
         f.location.seen = result == SAVE_CHANGED_ON_DISK || (f.location.seen && result != SAVE_OK);
-        // The next check is against what is on disk now.
+        // The next check is against what is on disk now: the save's own
+        // bytes, or what a failed rewrite in place left (known by its size
+        // and times).
+        if (result != SAVE_OK && result != SAVE_CHANGED_ON_DISK && report.has_state) {
+            f.location.read_state = report.state;
+            f.location.seen = false;
+        }
         if (result == SAVE_OK) {
-            f.location.read_state = written;
+            f.location.read_state = report.state;
             std::memcpy(f.kept_bytes, text, length);
             f.location.read_state.bytes = f.kept_bytes;
             f.location.read_state.size = static_cast<off_t>(length);
@@ -938,12 +945,32 @@ bool settings_file_is_read_only(const SettingsFile& f) {
 
 const char* lock_note_text(const SettingsFile& f) {
     if (f.lock_errno == 0) return nullptr;
-    if (f.lock_directory_closed)
-        std::snprintf(f.lock_note, sizeof f.lock_note, "its directory cannot be opened for a lock (%s)",
-                      std::strerror(f.lock_errno));
-    else
-        std::snprintf(f.lock_note, sizeof f.lock_note, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
+    std::snprintf(f.lock_note, sizeof f.lock_note, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
     return f.lock_note;
+}
+
+bool settings_directory_moved(const SettingsFile& f) {
+    if (f.location.dir_fd < 0) return false;
+    int now = open_directory(f.location.directory);
+    struct stat opened, named;
+    bool same = now >= 0 && fstat(now, &named) == 0 && fstat(f.location.dir_fd, &opened) == 0 &&
+                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    if (now >= 0) close(now);
+    return !same;
+}
+
+void follow_moved_directory(SettingsFile& f) {
+    close_directory(f);
+    f.location.dir_fd = open_directory(f.location.directory);
+    if (f.location.dir_fd < 0) f.path_errno = errno;
+}
+
+bool file_read_without_its_lock(const SettingsFile& f) {
+    return f.file_was_read && f.lock.taken() && !f.lock.holds_file();
+}
+
+bool save_found_file_created(const SettingsFile& f) {
+    return f.last_result == SAVE_CHANGED_ON_DISK && f.saved_errno == EEXIST;
 }
 
 const char* save_error_text(const SettingsFile& f) {

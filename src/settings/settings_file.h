@@ -24,9 +24,11 @@ enum SaveResult {
     SAVE_RENAME_FAILED,    // it could not replace the settings file
     SAVE_NOT_REGULAR,      // the settings path names a directory, a device ...
     SAVE_CHANGED_ON_DISK,  // another program has changed the file since it was read: nothing written
-    SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
+                           // (save_found_file_created: a new file made meanwhile)
+    SAVE_UNSAFE_LINK,      // a link another user made (a shared directory's, or for root any): not followed
     SAVE_READ_ONLY,        // the file is read-only (settings_file_is_read_only): nothing written
     SAVE_LOCK_TIMED_OUT,   // another program held the file's lock for 10 seconds: nothing written
+    SAVE_DAMAGED,          // a rewrite in place failed half way, and the old bytes could not be put back
 };
 
 constexpr size_t SETTINGS_DIRECTORY_MAX = ARGUMENT_PATH_MAX;
@@ -82,12 +84,13 @@ struct SettingsFile {
     char kept_bytes[KEPT_BYTES_MAX];
     SaveResult last_result = SAVE_OK;
     int saved_errno = 0;
+    // SAVE_DAMAGED: the bytes from here on may be the old file's.
+    long long damaged_from = 0;
     // Held from before the read to after the save by --set; a save takes
     // it for itself otherwise.
     FileLock lock;
     // Why the last lock could not be had (an errno value), 0 when it was.
     int lock_errno = 0;
-    bool lock_directory_closed = false;
     // The words of lock_note_text, made when they are asked for.
     mutable char lock_note[160] = "";
     // What the save and its lock do through: the system's own calls, or a
@@ -176,10 +179,25 @@ void unlock_settings_file(SettingsFile& file);
 // Why the last save (or lock_settings_file) went without a lock, in words;
 // null when it had one.
 const char* lock_note_text(const SettingsFile& file);
+// Whether the last save found that another program had made the file,
+// missing when it was read, meanwhile: a --set then starts again.
+bool save_found_file_created(const SettingsFile& file);
+// Whether the last read found a file that the lock taken before it does not
+// hold (it was made between the two): a --set then takes the lock again.
+bool file_read_without_its_lock(const SettingsFile& file);
+// Whether the directory that the kept path names now is another than the
+// one opened when the path was set (the one moved away meanwhile, or
+// nothing there now): a save would go into the directory opened, not to
+// the path the user is shown.
+bool settings_directory_moved(const SettingsFile& file);
+// The kept path's directory opened again, for a save to the path shown
+// (checked as any save: the file there is not the one that was read).
+void follow_moved_directory(SettingsFile& file);
 // Whether the located file is there and may not be written
 // (file_is_read_only): no save of it can succeed.
 bool settings_file_is_read_only(const SettingsFile& file);
-// The reason of the last failed save in words ("No space left on device").
+// The reason of the last failed save in words ("No space left on device");
+// for SAVE_DAMAGED, why the rewrite failed (damaged_from tells where).
 const char* save_error_text(const SettingsFile& file);
 // The file's contents as they are written, into out; returns the length
 // (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.

@@ -38,15 +38,18 @@ void change_the_file() {
     else write_file(changed_path, change_to);
 }
 
+// A file made where there was none is read in its turn, and the value set
+// in it: another program's new file is not replaced unseen.
 TEST(SetCommand, AFileChangedSinceItWasReadIsLeftAsItIs) {
     const struct {
         const char* what;
         std::string before;  // "" for no file
         std::string after;   // what another program makes of it; "-" removes it
+        bool started_again;
     } cases[] = {
-        {"other bytes of the same length", two_copies, seven_copies},
-        {"a file where there was none", "", seven_copies},
-        {"the file removed", two_copies, "-"},
+        {"other bytes of the same length", two_copies, seven_copies, false},
+        {"a file where there was none", "", seven_copies, true},
+        {"the file removed", two_copies, "-", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -55,7 +58,12 @@ TEST(SetCommand, AFileChangedSinceItWasReadIsLeftAsItIs) {
         if (!c.before.empty()) write_file(changed_path, c.before);
         change_to = c.after;
         std::string err;
-        EXPECT_EQ(run({"--set", "print.copies=3", dir.path()}, err, change_the_file), 1);
+        EXPECT_EQ(run({"--set", "print.copies=3", dir.path()}, err, change_the_file), c.started_again ? 0 : 1);
+        if (c.started_again) {
+            EXPECT_EQ(err, "");
+            EXPECT_NE(read_file(changed_path).find("\r\n5   3 :"), std::string::npos) << read_file(changed_path);
+            continue;
+        }
         EXPECT_EQ(err, "kcfg: could not save " + changed_path + ": changed by another program since it was read\n");
         if (c.after == "-") EXPECT_FALSE(std::filesystem::exists(changed_path));
         else EXPECT_EQ(read_file(changed_path), c.after);

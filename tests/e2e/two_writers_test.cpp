@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
 using namespace e2e;
 
 namespace {
@@ -85,7 +89,7 @@ TEST(TwoWriters, ConcurrentSetsKeepEveryChange) {
 TEST(TwoWriters, SetReadsAfterTheWriterThatHoldsTheLock) {
     TempDir d;
     write_file(d / "KUMO.DEF", "*3\r\n5 2\r\n");
-    LockHolder other(d.path(), 300, d / "KUMO.DEF", "*3\r\n5 2\r\n8 55\r\n");
+    LockHolder other(d / "KUMO.DEF", 300, d / "KUMO.DEF", "*3\r\n5 2\r\n8 55\r\n");
     ASSERT_TRUE(other.held());
     EXPECT_EQ(shell(kcfg_binary + " --set print.copies=7 " + d.path() + " < /dev/null"), 0);
     EXPECT_EQ(get("print.copies", d.path()) + get("print.page_lines", d.path()), "7\n55\n");
@@ -96,7 +100,7 @@ TEST(TwoWriters, SetReadsAfterTheWriterThatHoldsTheLock) {
 TEST(TwoWriters, SetGivesUpOnALockHeldForTenSeconds) {
     TempDir d;
     write_file(d / "KUMO.DEF", read_file(sample));
-    LockHolder other(d.path(), 60000);
+    LockHolder other(d / "KUMO.DEF", 60000);
     ASSERT_TRUE(other.held());
     double start = seconds_now();
     EXPECT_EQ(shell(kcfg_binary + " --set print.copies=7 " + d.path() + " < /dev/null 2> " + d / "err"), 1);
@@ -106,25 +110,103 @@ TEST(TwoWriters, SetGivesUpOnALockHeldForTenSeconds) {
     EXPECT_EQ(read_file(d / "KUMO.DEF"), read_file(sample));
 }
 
-// An execute-only directory takes no lock: --set saves all the same (in
-// place) and says once that it had no lock.
-TEST(TwoWriters, SetWithoutALockSaysSo) {
-    TempDir d;
-    write_file(d / "KUMO.DEF", read_file(sample));
+// ---- many writers at once ----
+
+// Writers that each set a setting of their own.
+struct Writer {
+    const char* name;
+    const char* value;
+};
+const Writer writers[] = {
+    {"print.left_margin", "11"},      {"print.copies", "12"},          {"print.page_lines", "13"},
+    {"speech.cursor_beep_column", "14"}, {"files.help_file_1", "W5.HLP"}, {"files.help_file_2", "W6.HLP"},
+    {"files.help_file_3", "W7.HLP"},  {"files.user_dictionary", "W8.DIC"},
+};
+
+// Starts every writer at once on `through` with `program`, run by `run`;
+// the exit status of each writer, noted in `d` (which `program`'s user may
+// write).
+std::vector<int> run_writers(const TempDir& d, const std::string& program, const std::string& through,
+                             int (*run)(const std::string&) = shell) {
+    std::string script;
+    for (size_t i = 0; i < std::size(writers); i++)
+        script += sh_quote(program) + " --set " + writers[i].name + "=" + writers[i].value + " " + sh_quote(through) +
+                  " < /dev/null 2>> " + d / "err" + " & w" + std::to_string(i) + "=$!; ";
+    for (size_t i = 0; i < std::size(writers); i++)
+        script += "wait $w" + std::to_string(i) + "; echo $? > " + d / ("status" + std::to_string(i)) + "; ";
+    run("cd / && sh -c " + sh_quote(script));
+    std::vector<int> status;
+    for (size_t i = 0; i < std::size(writers); i++) {
+        std::string text = read_file(d / ("status" + std::to_string(i)));
+        status.push_back(text.empty() ? -1 : std::atoi(text.c_str()));
+    }
+    return status;
+}
+
+// Every writer that ended well finds its change in the file.
+void expect_every_change_kept(const std::vector<int>& status, const std::string& directory, const TempDir& d) {
+    for (size_t i = 0; i < std::size(writers); i++) {
+        SCOPED_TRACE(writers[i].name);
+        EXPECT_NE(status[i], -1) << read_file(d / "err");
+        if (status[i] == 0) {
+            EXPECT_EQ(get(writers[i].name, directory), writers[i].value + std::string("\n")) << "a change told saved was lost";
+        }
+    }
+}
+
+// A directory that may be written and searched but not read (0333): no
+// lock of the directory can be had there, nor is one needed; every change
+// is kept, and no save is told to have gone without a lock.
+TEST(ManyWriters, InADirectoryThatCannotBeRead) {
     struct passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
-    ASSERT_EQ(chown((d / "KUMO.DEF").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    TempDir messages;
-    chmod(messages.path().c_str(), 0777);
-    chmod(d.path().c_str(), 0711);
-    std::string command = "cd / && " + sh_quote(program_for_nobody()) + " --set print.copies=7 " + d.path() +
-                          " < /dev/null 2> " + messages / "err";
-    EXPECT_EQ(as_nobody([&] { return shell(command); }), 0);
-    chmod(d.path().c_str(), 0755);
-    EXPECT_EQ(read_file(messages / "err"), "kcfg: note: " + d / "KUMO.DEF" +
-                                               " was saved without a lock: its directory cannot be opened for a lock "
-                                               "(Permission denied)\n");
-    EXPECT_EQ(get("print.copies", d.path()), "7\n");
+    for (int round = 0; round < 10; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir d;
+        chmod(d.path().c_str(), 0777);
+        std::filesystem::create_directory(d / "x");
+        write_file(d / "x/KUMO.DEF", read_file(sample));
+        ASSERT_EQ(chown((d / "x/KUMO.DEF").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chown((d / "x").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        chmod((d / "x").c_str(), 0333);
+        std::vector<int> status =
+            run_writers(d, program_for_nobody(), d / "x", [](const std::string& c) { return as_nobody([&] { return shell(c); }); });
+        chmod((d / "x").c_str(), 0755);
+        EXPECT_EQ(status, std::vector<int>(std::size(writers), 0)) << read_file(d / "err");
+        EXPECT_EQ(read_file(d / "err"), "");
+        expect_every_change_kept(status, d / "x", d);
+    }
+}
+
+// Two --set that both find no file and both make it: the second is refused
+// the name the first gave its file, reads that file and adds its change.
+TEST(ManyWriters, CreatingOneNewFile) {
+    for (int round = 0; round < 20; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir d;
+        std::filesystem::create_directory(d / "x");
+        std::vector<int> status = run_writers(d, kcfg_binary, d / "x");
+        EXPECT_EQ(status, std::vector<int>(std::size(writers), 0)) << read_file(d / "err");
+        expect_every_change_kept(status, d / "x", d);
+    }
+}
+
+// Another user's flock on the directory or the file, as kcfg 1.60 and
+// flock(1) take, holds up no save: kcfg's own lock is another kind.
+TEST(TwoWriters, AnotherUsersFlockDoesNotHoldUpASave) {
+    for (bool on_the_file : {false, true}) {
+        SCOPED_TRACE(on_the_file ? "flock -x FILE" : "flock -x DIR");
+        TempDir d;
+        chmod(d.path().c_str(), 0755);
+        write_file(d / "KUMO.DEF", read_file(sample));
+        chmod((d / "KUMO.DEF").c_str(), 0644);
+        LockHolder other(on_the_file ? d / "KUMO.DEF" : d.path(), 12000, "", "", HeldLock::nobodys_flock);
+        ASSERT_TRUE(other.held());
+        double start = seconds_now();
+        EXPECT_EQ(shell(kcfg_binary + " --set print.copies=7 " + d.path() + " < /dev/null"), 0);
+        EXPECT_LT(seconds_now() - start, 5.0);  // not the 10 s of a lock waited for
+        EXPECT_EQ(get("print.copies", d.path()), "7\n");
+    }
 }
 
 // Nothing saved, nothing to note: a file nobody may read, in a directory
@@ -223,7 +305,7 @@ TEST_F(FormOnTerminal, ASaveRacingAnotherWriterKeepsOrTellsEveryChange) {
         const std::string theirs = "*3\r\n5 7\r\n";
         std::unique_ptr<LockHolder> other;
         if (!real_set) {
-            other = std::make_unique<LockHolder>(p.dir.path(), 500, p.dir / "KUMO.DEF", theirs);
+            other = std::make_unique<LockHolder>(p.dir / "KUMO.DEF", 500, p.dir / "KUMO.DEF", theirs);
             ASSERT_TRUE(other->held());
         }
         p.session->keys("y");
@@ -250,6 +332,48 @@ TEST_F(FormOnTerminal, ASaveRacingAnotherWriterKeepsOrTellsEveryChange) {
         }
         EXPECT_EQ(p.status(), 0);
     }
+}
+
+// The directory moved away while the form is open, and another made in its
+// place: the save asks before it writes anywhere.  N goes back to the form
+// with the edits; Y saves to the path shown, checked as any save (the file
+// there is not the one that was read); the moved file is left alone.
+TEST_F(FormOnTerminal, ADirectoryMovedAwayIsAskedAbout) {
+    Program p("", 80, 25,
+              "env KCFG_MARKS=1 sh -c 'mkdir \"$1/sub\" && cp \"$2\" \"$1/sub/KUMO.DEF\" && exec \"$0\" \"$1/sub\"' ",
+              "", " " + sh_quote(sample));
+    // The sample comes as $2, after the directory that the program is given.
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係")) << p.session->screen();
+    for (int i = 0; i < 3; i++) p.key("Down");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(22).find(u8"データ表示形式") != std::string::npos; }))
+        << p.session->screen();
+    p.key("Right");  // "/DD:" becomes "/DDD:"
+    std::filesystem::rename(p.dir / "sub", p.dir / "moved");
+    std::filesystem::create_directory(p.dir / "sub");
+    const std::string question = u8"フォルダが移動されています";
+    auto ask = [&] {
+        p.key("Escape");
+        p.key("Right");
+        if (!p.key("Enter", u8"作成しますか")) return false;
+        return p.key("y", question);
+    };
+    ASSERT_TRUE(ask()) << p.session->screen();
+    EXPECT_NE(p.session->line(24).find(u8"/sub/KUMO.DEF に保存しますか Y:する N:入力に戻る"), std::string::npos)
+        << p.session->line(24);
+    EXPECT_TRUE(p.session->wait_for([&] {
+        return p.session->line(22).rfind(question + u8" Y:する N:入力に戻る", 0) == 0 &&
+               p.session->cursor() == std::make_pair(1, 22);
+    })) << p.session->line(22);
+    p.key("n");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(24).find(question) == std::string::npos; }));
+    EXPECT_FALSE(std::filesystem::exists(p.dir / "sub/KUMO.DEF"));
+    ASSERT_TRUE(ask()) << p.session->screen();
+    ASSERT_TRUE(p.key("y", u8"読込後に変更されています")) << p.session->screen();
+    p.key("y");
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.status(), 0) << read_file(p.dir / "stderr");
+    EXPECT_NE(read_file(p.dir / "sub/KUMO.DEF").find("/DDD:"), std::string::npos);
+    EXPECT_EQ(read_file(p.dir / "moved/KUMO.DEF"), read_file(sample));
 }
 
 // ---- where the form would be drawn ----

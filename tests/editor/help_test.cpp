@@ -67,6 +67,13 @@ const char expected_overwrite_help[] =
     "Q, Ctrl+C                  保存しないで終了\n"
     "どれかキーを押すとヘルプを閉じます\n";
 
+const char expected_moved_help[] =
+    "フォルダ移動の確認のキー (読込後に移動されたフォルダ)\n"
+    "Y, Enter                   表示のパスに保存\n"
+    "N, Escape                  入力に戻る\n"
+    "Q, Ctrl+C                  保存しないで終了\n"
+    "どれかキーを押すとヘルプを閉じます\n";
+
 const char expected_failure_help[] =
     "保存できなかったときのキー\n"
     "どれかキー                 入力に戻る (入力した内容はそのまま)\n"
@@ -104,9 +111,12 @@ TEST_F(HelpTest, EachPlaceHasTheHelpOfItsKeys) {
 
 namespace {
 
-// A saver that gives the results it is told, one after the other.
+// A saver that gives the results it is told, one after the other; its
+// directory moved away when told so.
 struct ScriptedSaver : SettingsSaver {
     std::vector<int> results;
+    bool moved = false;
+    bool directory_moved(SettingsFile&) override { return moved; }
     int save(SettingsFile&, const Settings&, bool) override {
         int result = results.empty() ? SAVE_OK : results.front();
         if (!results.empty()) results.erase(results.begin());
@@ -124,16 +134,19 @@ TEST_F(HelpTest, TheQuestionsOnRow24HaveTheHelpOfTheirAnswers) {
         std::vector<int> results;
         std::string answers;
         std::vector<const char*> helps;  // as each answer is read
+        bool moved = false;
     };
     const Case cases[] = {
         {"the save prompt", {}, "N", {expected_prompt_help}},
         {"the question before overwriting", {SAVE_CHANGED_ON_DISK}, "YN", {expected_prompt_help, expected_overwrite_help}},
         {"a failed save", {SAVE_WRITE_FAILED}, "Y ", {expected_prompt_help, expected_failure_help}},
+        {"the question about a moved directory", {}, "YN", {expected_prompt_help, expected_moved_help}, true},
     };
     for (const Case& c : cases) {
         SetUp();
         ScriptedSaver saver;
         saver.results = c.results;
+        saver.moved = c.moved;
         std::vector<std::string> helps;
         type({"\x1B", "\x04\r", c.answers});
         size_t answers_from = 3;  // Escape, Right, Enter

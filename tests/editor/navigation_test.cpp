@@ -401,3 +401,91 @@ TEST_F(SavingTest, AfterAFailureEditingGoesOnOnThePagesLastRow) {
     EXPECT_EQ(row_part(21, 27, 2), "★");
     EXPECT_EQ(port.screen().cell(38, 21).attribute, ATTR_REVERSE | 3);  // "終  了" current
 }
+
+// A failed save says what became of the file: a link of another user that
+// is not followed, or a file left damaged; with the marks the focus line
+// begins with the same words.
+TEST_F(SavingTest, EachFailureIsToldInItsOwnWords) {
+    const struct {
+        int result;
+        const char* row;  // how row 24 begins
+        const char* gist;
+    } cases[] = {
+        {SAVE_WRITE_FAILED, "保存できません (", "保存できません"},
+        {SAVE_UNSAFE_LINK, "保存できません (他の利用者のリンク): ", "保存できません"},
+        {SAVE_DAMAGED, "ファイルが壊れています (", "ファイルが壊れています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gist);
+        SetUp();
+        editor->set_choice_marks(true);
+        save_and_answer({c.result}, {"Y", " "});
+        CellGrid before_key;
+        screen_before_key(port, 4, before_key);
+        char bytes[2 * CellGrid::COLUMNS];
+        const std::string row(bytes, before_key.row_bytes(24, bytes));
+        EXPECT_EQ(row.substr(0, std::strlen(c.row)), c.row) << to_utf8(row);
+        EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
+        const std::string focus(bytes, before_key.row_bytes(FOCUS_ROW, bytes));
+        EXPECT_EQ(focus.substr(0, std::strlen(c.gist)), c.gist) << to_utf8(focus);
+    }
+}
+
+namespace {
+
+// A saver whose directory was moved away until it is told to follow it.
+struct MovedDirectorySaver : ScriptedSaver {
+    bool moved = true;
+    int followed = 0;
+    bool directory_moved(SettingsFile&) override { return moved; }
+    void follow_directory(SettingsFile&) override {
+        followed++;
+        moved = false;
+    }
+};
+
+const char moved_question[] = "フォルダが移動されています A:\\KUMO\\KUMO.DEF に保存しますか Y:する N:入力に戻る";
+
+}  // namespace
+
+// The directory of the path shown moved away while the form was open: Y
+// saves to the path shown, N goes back to the form with the edits (and is
+// asked again at the next save), Q leaves without saving.
+TEST_F(SavingTest, AMovedDirectoryIsAskedAboutBeforeTheSave) {
+    const struct {
+        const char* what;
+        std::vector<std::string> answers;
+        int returned;
+        int followed;
+        std::vector<bool> calls;
+        int asked;
+    } cases[] = {
+        {"saved to the path shown", {"Y", "Y"}, 1, 1, {false}, 1},
+        {"back to editing, then saved", {"Y", "N", "\r", "Y", "Y"}, 1, 1, {false}, 2},
+        {"left without saving", {"Y", "Q"}, 0, 0, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        settings_file.location.rule = PATH_RULE_DOS;
+        std::strcpy(settings_file.location.disk_path, "A:\\KUMO\\KUMO.DEF");
+        editor->set_choice_marks(true);
+        MovedDirectorySaver saver;
+        type(join({ESC, RIGHT + "\r"}, c.answers));
+        EXPECT_EQ(editor->edit_form(&saver), c.returned);
+        EXPECT_EQ(saver.followed, c.followed);
+        EXPECT_EQ(saver.calls, c.calls);
+        int asked = 0;
+        for (size_t at = 0; (at = port.output().find(moved_question, at)) != std::string::npos; at++) asked++;
+        EXPECT_EQ(asked, c.asked) << to_utf8(port.output());
+        // In red, and told on the focus line.
+        CellGrid before_answer;
+        screen_before_key(port, 4, before_answer);
+        EXPECT_EQ(before_answer.cell(1, 24).attribute, 1);
+        char bytes[2 * CellGrid::COLUMNS];
+        const std::string focus(bytes, before_answer.row_bytes(FOCUS_ROW, bytes));
+        EXPECT_EQ(focus.rfind("フォルダが移動されています Y:する N:入力に戻る", 0), 0u) << to_utf8(focus);
+    }
+    settings_file.location.rule = PATH_RULE_HOST;
+    settings_file.location.disk_path[0] = '\0';
+}

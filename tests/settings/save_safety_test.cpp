@@ -5,6 +5,8 @@
 #include "lock_holder.h"
 #include "settings_fixture.h"
 
+#include "app/settings_commands.h"
+#include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
@@ -24,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -282,9 +285,18 @@ TEST_F(SafeSaveTest, NoTemporaryFileIsLeftAfterACatchableSignal) {
     }
 }
 
+// Sets a file's times back by `seconds`.
+void age(const std::string& path, int seconds) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct timespec times[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 // What SIGKILL left of another save is removed by the next save there: a
 // regular file of the user's under a temporary name of kcfg's, that no save
-// holds.  Everything else stays.
+// holds, and a minute old (a younger one may be another save's that it has
+// not locked yet).  Everything else stays.
 TEST_F(SafeSaveTest, TheNextSaveRemovesATemporaryFileLeftBehind) {
     write_file(dir / ".KUMO.DEF.Ab12Cd", "left by a killed save");
     write_file(dir / ".KUMO.DEF.Zz9900", "left by another");
@@ -297,12 +309,15 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesATemporaryFileLeftBehind) {
     ASSERT_EQ(chown((dir / ".KUMO.DEF.nobody").c_str(), nobody_uid(), nobody_gid()), 0);
     std::filesystem::create_directory(dir / ".KUMO.DEF.direct");
     std::filesystem::create_symlink("KUMO.DEF", dir / ".KUMO.DEF.linked");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) age(entry.path(), 61);
+    write_file(dir / ".KUMO.DEF.fresh0", "made a moment ago, not locked yet");
+    age(dir / ".KUMO.DEF.fresh0", 50);
     LockHolder other(dir / ".KUMO.DEF.held42", 60000);
     ASSERT_TRUE(other.held());
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(listing(),
-              ".KUMO.DEF.Ab-2Cd .KUMO.DEF.Ab12C .KUMO.DEF.Ab12Cde .KUMO.DEF.direct .KUMO.DEF.held42 .KUMO.DEF.linked "
-              ".KUMO.DEF.nobody KUMO.DEF KUMO.DEF.Ab12Cd ");
+              ".KUMO.DEF.Ab-2Cd .KUMO.DEF.Ab12C .KUMO.DEF.Ab12Cde .KUMO.DEF.direct .KUMO.DEF.fresh0 .KUMO.DEF.held42 "
+              ".KUMO.DEF.linked .KUMO.DEF.nobody KUMO.DEF KUMO.DEF.Ab12Cd ");
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
 }
 
@@ -312,8 +327,11 @@ bool temporary_file_was_held = false;
 ssize_t write_and_try_its_lock(int fd, const void* data, size_t count) {
     for (const auto& entry : std::filesystem::directory_iterator(seen_directory)) {
         if (entry.path().filename().string().rfind(".KUMO.DEF.", 0) != 0) continue;
-        int other = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-        temporary_file_was_held = other >= 0 && flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        int other = open(entry.path().c_str(), O_WRONLY | O_CLOEXEC);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        temporary_file_was_held = other >= 0 && fcntl(other, F_OFD_SETLK, &whole) != 0 && errno == EAGAIN;
         if (other >= 0) close(other);
     }
     return ::write(fd, data, count);
@@ -523,6 +541,90 @@ TEST_F(SafeSaveTest, ANewFileInADirectoryTheUserMayNotWriteFails) {
     EXPECT_FALSE(std::filesystem::exists(empty / "KUMO.DEF"));
 }
 
+// ---- a rewrite in place that fails half way ----
+
+// Write calls counted from 1: those from `failing_from` to `failing_to`
+// fail with ENOSPC; a truncation fails with EIO when `truncate_fails`.
+int write_calls = 0, failing_from = 0, failing_to = 0;
+bool truncate_fails = false;
+ssize_t write_until_full(int fd, const void* data, size_t count) {
+    ++write_calls;
+    if (write_calls < failing_from || write_calls > failing_to) return ::write(fd, data, count);
+    errno = ENOSPC;
+    return -1;
+}
+int failing_truncate(int fd, off_t length) {
+    if (!truncate_fails) return ftruncate(fd, length);
+    errno = EIO;
+    return -1;
+}
+
+// A rewrite in place that fails after its first byte (the disk full on its
+// second write, an I/O error as it cuts the file) puts the old bytes back,
+// also of a file over 64 KiB, which kcfg keeps no copy of; the next save
+// expects the file as it is and writes over it without a question.  Only
+// when putting them back fails too is the file told damaged, and from
+// which byte on it may be old.
+TEST_F(SafeSaveTest, ARewriteInPlaceThatFailsHalfWayPutsTheOldBytesBack) {
+    struct Case {
+        const char* what;
+        size_t old_size;  // the new contents are about 1.3 KB
+        int failing_from, failing_to;  // the write calls that fail (1: the first of the save)
+        bool truncate_fails;
+        SaveResult result;
+        int error;
+    };
+    const int ever = 1000;
+    const Case cases[] = {
+        {"growing: the second write fails", 100, 2, 2, false, SAVE_WRITE_FAILED, ENOSPC},
+        {"shrinking: the truncation fails", 5000, 0, 0, true, SAVE_WRITE_FAILED, EIO},
+        {"over 64 KiB: the truncation fails", 100000, 0, 0, true, SAVE_WRITE_FAILED, EIO},
+        {"growing: putting back fails too", 100, 2, ever, false, SAVE_DAMAGED, ENOSPC},
+        {"shrinking: putting back fails too", 5000, 2, ever, true, SAVE_DAMAGED, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string old = old_text + std::string(c.old_size - old_text.size(), ';');
+        write_file(dir / "KUMO.DEF", old);
+        open_dir(dir.path());
+        set_choice(form_settings, 6, 0);
+        ino_t inode = inode_of(dir / "KUMO.DEF");
+        FileOps ops = real_file_ops();
+        ops.open_unnamed = refused_unnamed;  // a directory that takes no new file
+        ops.write = write_until_full;
+        ops.truncate = failing_truncate;
+        settings_file.file_ops = &ops;
+        write_calls = 0;
+        failing_from = c.failing_from;
+        failing_to = c.failing_to;
+        truncate_fails = c.truncate_fails;
+        const SaveResult result = write_settings_file(settings_file, form_settings);
+        settings_file.file_ops = &real_file_ops();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(settings_file.saved_errno, c.error);
+        EXPECT_EQ(inode_of(dir / "KUMO.DEF"), inode);
+        const std::string now = read_file(dir / "KUMO.DEF");
+        if (c.result == SAVE_WRITE_FAILED) {
+            EXPECT_EQ(now, old);
+        } else {
+            // The new bytes up to where it says, the old ones after.
+            const long long from = settings_file.damaged_from;
+            const std::string all_new = written();
+            ASSERT_GT(from, 0);
+            EXPECT_EQ(now.substr(0, static_cast<size_t>(from)), all_new.substr(0, static_cast<size_t>(from)));
+            EXPECT_EQ(now.substr(static_cast<size_t>(from)), old.substr(static_cast<size_t>(from)));
+            EXPECT_EQ(save_failure_text(settings_file), dir / "KUMO.DEF" + " is damaged: bytes from " +
+                                                            std::to_string(from) + " on may be old (" +
+                                                            std::strerror(c.error) + ")");
+        }
+        EXPECT_EQ(listing(), "KUMO.DEF ");
+        // What is on disk is what the next save expects.
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
+    }
+    truncate_fails = false;
+}
+
 // ---- hard links and extended attributes ----
 
 TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
@@ -628,6 +730,11 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
         TempDir shared;
         TempDir victim;
         write_file(victim / "passwd", "root:x:0:0\n");
+        // The link's owner owns what it leads to, so that only the rule of
+        // shared directories can stop it (root's own rule is tested below).
+        if (c.link_is_nobodys) {
+            ASSERT_EQ(chown((victim / "passwd").c_str(), nobody_uid(), nobody_gid()), 0);
+        }
         chmod(shared.path().c_str(), c.directory_mode);
         if (c.directory_is_nobodys) {
             ASSERT_EQ(chown(shared.path().c_str(), nobody_uid(), nobody_gid()), 0);
@@ -651,6 +758,75 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
     }
 }
 
+// Root, whom no permission stops, follows a symbolic link only when it is
+// root's or its owner owns the file it leads to (leading to nothing: the
+// directory where the file would be made), and rewrites a file with more
+// than one hard link only when it is the owner's of its directory; else
+// nothing is written.  The fixtures belong to nobody or root.
+TEST_F(SafeSaveTest, RootWritesThroughNoLinkOfAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "root's own rule: this test runs as root (as in CI)";
+    const uid_t nobody = nobody_uid();
+    const uid_t none = static_cast<uid_t>(-1);
+    struct Case {
+        const char* what;
+        uid_t link_owner;  // none: the name is the file itself
+        uid_t target_owner;
+        bool target_exists;
+        bool hard_link;
+        uid_t directory_owner;  // of the directory that holds (or would hold) the file
+        bool written;
+    };
+    const Case cases[] = {
+        {"a user's link to root's file", nobody, 0, true, false, 0, false},
+        {"a user's link to the user's file", nobody, nobody, true, false, 0, true},
+        {"root's link to a user's file", 0, nobody, true, false, nobody, true},
+        {"a user's link to nothing, in root's directory", nobody, 0, false, false, 0, false},
+        {"a user's link to nothing, in the user's directory", nobody, 0, false, false, nobody, true},
+        {"a user's link to the user's hard-linked file in root's directory", nobody, nobody, true, true, 0, false},
+        {"root's hard-linked file in a user's directory", none, 0, true, true, nobody, false},
+        {"a user's hard-linked file in root's directory", none, nobody, true, true, 0, false},
+        {"a user's hard-linked file in the user's directory", none, nobody, true, true, nobody, true},
+        {"root's hard-linked file in root's directory", none, 0, true, true, 0, true},
+        {"root's file, one link, in a user's directory", none, 0, true, false, nobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir base;
+        chmod(base.path().c_str(), 0755);
+        const std::string home = base / "home", where = base / "where";
+        for (const std::string& d : {home, where}) std::filesystem::create_directory(d);
+        ASSERT_EQ(chown(home.c_str(), nobody, nobody_gid()), 0);
+        ASSERT_EQ(chown(where.c_str(), c.directory_owner, c.directory_owner ? nobody_gid() : 0), 0);
+        const std::string file = where + "/KUMO.DEF";
+        if (c.target_exists) {
+            write_file(file, old_text);
+            ASSERT_EQ(chown(file.c_str(), c.target_owner, c.target_owner ? nobody_gid() : 0), 0);
+            if (c.hard_link) std::filesystem::create_hard_link(file, where + "/other");
+        }
+        if (c.link_owner != none) {
+            std::filesystem::create_symlink(file, home + "/KUMO.DEF");
+            ASSERT_EQ(lchown((home + "/KUMO.DEF").c_str(), c.link_owner, c.link_owner ? nobody_gid() : 0), 0);
+        }
+        open_dir(c.link_owner != none ? home : where);
+        set_choice(form_settings, 6, 2);
+        const SaveResult result = write_settings_file(settings_file, form_settings);
+        if (c.written) {
+            EXPECT_EQ(result, SAVE_OK) << save_error_text(settings_file);
+            EXPECT_EQ(read_file(file), written());
+            continue;
+        }
+        EXPECT_EQ(result, SAVE_UNSAFE_LINK);
+        EXPECT_EQ(save_failure_text(settings_file),
+                  "could not save " + std::string(settings_file_on_disk(settings_file)) + ": another user's link, not followed");
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_UNSAFE_LINK);
+        if (c.target_exists) {
+            EXPECT_EQ(read_file(file), old_text);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
+}
+
 // ---- two writers at once: the lock ----
 
 const std::string other_text = "*0\r\nXXX\r\n";  // what the other writer leaves
@@ -662,7 +838,7 @@ TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
         const char* what;
         bool through_a_hard_link;  // the other writer locks the file, from another directory
     };
-    for (const Case& c : {Case{"the directory locked", false}, Case{"the file locked", true}}) {
+    for (const Case& c : {Case{"the file locked", false}, Case{"the file locked through a hard link", true}}) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         std::filesystem::remove_all(dir / "elsewhere");
@@ -672,7 +848,7 @@ TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
         }
         open_dir(dir.path());
         set_choice(form_settings, 6, 0);
-        std::string locked = c.through_a_hard_link ? dir / "elsewhere/KUMO.DEF" : dir.path();
+        std::string locked = c.through_a_hard_link ? dir / "elsewhere/KUMO.DEF" : dir / "KUMO.DEF";
         LockHolder other(locked, 300, dir / "KUMO.DEF", other_text);
         ASSERT_TRUE(other.held());
         EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
@@ -695,10 +871,133 @@ TEST_F(SafeSaveTest, WritingOverAChangeChecksAgain) {
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
 }
 
+// Another kcfg --set, started in the middle of this process's save: it
+// ends meanwhile unless the save's lock holds it up.
+class OtherSet {
+public:
+    OtherSet(const std::string& assignment, const std::string& directory) {
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl(KCFG_BINARY, "kcfg", "--set", assignment.c_str(), directory.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~OtherSet() { wait(); }
+    // Whether it ended within `ms` milliseconds.
+    bool ended_within(int ms) {
+        for (int waited = 0; waited < ms; waited += 10) {
+            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+                pid_ = -1;
+                return true;
+            }
+            struct timespec pause = {0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+        return false;
+    }
+    int wait() {
+        if (pid_ > 0 && waitpid(pid_, &status_, 0) == pid_) pid_ = -1;
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+    OtherSet(const OtherSet&) = delete;
+    OtherSet& operator=(const OtherSet&) = delete;
+
+private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+// What the save's writes and lock do besides their work, once: re-point
+// the link (after the lock is had), or start another --set (as the new
+// contents are written, after the check).
+std::string repoint_link, repoint_to;
+std::unique_ptr<OtherSet> other_set;
+std::string other_assignment, other_directory;
+int lock_and_repoint(int fd) {
+    int result = real_file_ops().lock(fd);
+    if (!repoint_link.empty()) {
+        std::filesystem::remove(repoint_link);
+        std::filesystem::create_symlink(repoint_to, repoint_link);
+        repoint_link.clear();
+    }
+    return result;
+}
+ssize_t write_while_another_saves(int fd, const void* data, size_t count) {
+    if (!other_assignment.empty()) {
+        other_set = std::make_unique<OtherSet>(other_assignment, other_directory);
+        other_set->ended_within(1000);
+        other_assignment.clear();
+    }
+    return ::write(fd, data, count);
+}
+
+// A --set whose link is re-pointed to another file just after it locked
+// the first: it reads, checks and writes the file it holds, so that another
+// --set through the link, started in the middle of its save, waits for it
+// and keeps both changes.
+TEST_F(SafeSaveTest, ALinkRePointedAfterTheLockChangesNoFileUnlocked) {
+    for (const char* d : {"a", "b", "w"}) std::filesystem::create_directory(dir / d);
+    write_file(dir / "a/KUMO.DEF", old_text);
+    write_file(dir / "b/KUMO.DEF", old_text);
+    std::filesystem::create_symlink("../a/KUMO.DEF", dir / "w/KUMO.DEF");
+    open_dir(dir / "w");
+    set_choice(form_settings, 6, 0);
+    FileOps ops = real_file_ops();
+    ops.lock = lock_and_repoint;
+    ops.write = write_while_another_saves;
+    settings_file.file_ops = &ops;
+    repoint_link = dir / "w/KUMO.DEF";
+    repoint_to = "../b/KUMO.DEF";
+    other_assignment = "print.copies=7";
+    other_directory = dir / "w";
+    ASSERT_EQ(lock_settings_file(settings_file), SAVE_OK);
+    Settings read = default_settings();
+    ASSERT_TRUE(read_located_settings_file(settings_file, read));
+    set_choice(read, 6, 0);
+    EXPECT_EQ(write_settings_file(settings_file, read), SAVE_OK);
+    unlock_settings_file(settings_file);
+    ASSERT_TRUE(other_set);
+    EXPECT_EQ(other_set->wait(), 0);
+    other_set.reset();
+    Settings now = default_settings();
+    read_settings_text(now, read_file(dir / "b/KUMO.DEF").data(), read_file(dir / "b/KUMO.DEF").size());
+    EXPECT_EQ(choice_of(now, 6), 0) << "this save's change was lost";
+    EXPECT_EQ(field_number(now, ITEM_COPIES), 7) << "the other --set's change was lost";
+    EXPECT_EQ(read_file(dir / "a/KUMO.DEF"), old_text);
+}
+
+// Two saves that both find no file: the one that gives the new file its
+// name second is told the file was made meanwhile, and the other's stays.
+TEST_F(SafeSaveTest, ANewFileMadeMeanwhileIsNotReplaced) {
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "an unnamed file linked in" : "a named file renamed");
+        TempDir empty;
+        open_dir(empty.path());
+        FileOps ops = real_file_ops();
+        ops.write = write_while_another_saves;
+        if (!unnamed) ops.open_unnamed = no_unnamed_files;
+        settings_file.file_ops = &ops;
+        other_assignment = "print.copies=7";
+        other_directory = empty.path();
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);
+        EXPECT_TRUE(save_found_file_created(settings_file));
+        ASSERT_TRUE(other_set);
+        EXPECT_EQ(other_set->wait(), 0);
+        other_set.reset();
+        const std::string theirs = read_file(empty / "KUMO.DEF");
+        EXPECT_NE(theirs.find("5   7 :"), std::string::npos) << theirs;
+        // Yes to the question writes over just that file.
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_OK);
+        EXPECT_EQ(read_file(empty / "KUMO.DEF"), written());
+        settings_file.file_ops = &real_file_ops();
+    }
+}
+
 // A lock another program does not let go of: after 10 seconds the save is
 // told, and nothing is written.
 TEST_F(SafeSaveTest, ALockHeldPastTenSecondsFailsTheSave) {
-    LockHolder other(dir.path(), 60000);
+    LockHolder other(dir / "KUMO.DEF", 60000);
     ASSERT_TRUE(other.held());
     double start = seconds_now();
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_LOCK_TIMED_OUT);
@@ -708,7 +1007,7 @@ TEST_F(SafeSaveTest, ALockHeldPastTenSecondsFailsTheSave) {
     EXPECT_EQ(listing(), "KUMO.DEF ");
 }
 
-int no_locks_here(int, int) {
+int no_locks_here(int) {
     errno = ENOLCK;
     return -1;
 }
@@ -725,25 +1024,6 @@ TEST_F(SafeSaveTest, WithoutLocksTheSaveGoesOnAndTellsIt) {
     write_file(dir / "KUMO.DEF", other_text);
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CHANGED_ON_DISK);  // the check still holds
     settings_file.file_ops = &real_file_ops();
-
-    // An execute-only directory cannot be opened for its lock; the user's
-    // file in it is rewritten in place.
-    write_file(dir / "KUMO.DEF", old_text);
-    ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
-    open_dir(dir.path());
-    set_choice(form_settings, 6, 0);
-    chmod(dir.path().c_str(), 0711);
-    EXPECT_EQ(as_nobody([] {
-                  if (write_settings_file(settings_file, form_settings) != SAVE_OK) return 1;
-                  const char* note = lock_note_text(settings_file);
-                  return note && std::strstr(note, "directory") ? 0 : 2;
-              }),
-              0);
-    chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
-    open_dir(dir.path());  // as saved by the user's process
-    EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
-    EXPECT_EQ(lock_note_text(settings_file), nullptr);
 }
 
 // ---- read-only files ----

@@ -30,7 +30,7 @@ void CellGrid::reset() {
     scrolls_ = 0;
     pending_lead_ = 0;
     const ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
-    std::fill(&cells_[0][0], &cells_[0][0] + ROWS * COLUMNS, blank);
+    for (ScreenCell* row : cells_) std::fill(row, row + COLUMNS, blank);
     changed_rows_ = ALL_ROWS;  // a new screen: every row is to be shown
 }
 

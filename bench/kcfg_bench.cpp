@@ -127,6 +127,22 @@ bool copy_file(const std::string& from, const std::string& to) {
     return write_file(to, bytes.str());
 }
 
+// A figure of runs of which some ended otherwise than they should is told
+// of in the notes; a figure of none is no figure (false).
+bool measured(const BestOf& best, const std::string& what) {
+    std::string text = left_out_text(best, what);
+    if (!text.empty()) notes.push_back(text);
+    return best.runs > 0;
+}
+
+void unmeasured_row(const std::string& figure, const std::string& target) {
+    add_row(figure, "no run ended as it should (notes)", target, 0, 0);
+}
+
+// --check's status for a file that writing back changes, as every file
+// made here is.
+constexpr int CHECK_FINDS_CHANGES = 1;
+
 double free_gib(const std::string& path) {
     struct statvfs s;
     if (statvfs(path.c_str(), &s) != 0) return 0;
@@ -153,6 +169,9 @@ void reading_row(const std::string& data, const std::string& reader, FileKind ki
     BestOf wc = best_of(7, {"wc", "-l", file}, "");
     BestOf read = best_of(7, {reader, dir}, "");
     unlink(file.c_str());
+    bool ok = measured(wc, std::string("1 (") + name + "): wc -l");
+    ok = measured(read, std::string("1 (") + name + "): reader") && ok;
+    if (!ok) return unmeasured_row(label, "");
     double ratio = read.wall_ms / wc.wall_ms;
     add_row(label,
             format("%.1f ms, %.0f MiB/s (wc -l %.1f ms)", read.wall_ms, 64.0 / (read.wall_ms / 1e3), wc.wall_ms),
@@ -181,9 +200,12 @@ void check_row(const std::string& data, const std::string& kcfg, FileKind kind, 
     }
     run_process({kcfg, "--check", dir}, "", OUTPUT_DISCARD);
     BestOf list = best_of(5, {kcfg, "--list", dir}, "");
-    BestOf check = best_of(5, {kcfg, "--check", dir}, "");
+    BestOf check = best_of(5, {kcfg, "--check", dir}, "", CHECK_FINDS_CHANGES);
     unlink(file.c_str());
     rmdir(dir.c_str());
+    bool ok = measured(list, format("6 (%s): --list", name));
+    ok = measured(check, format("6 (%s): --check", name)) && ok;
+    if (!ok) return unmeasured_row(format("6 --check, 64 MiB %s", name), "<= 3x --list");
     double ratio = check.wall_ms / list.wall_ms;
     add_row(format("6 --check, 64 MiB %s", name), format("%.1f ms (--list %.1f ms)", check.wall_ms, list.wall_ms),
             "<= 3x --list", ratio, ratio <= 3.0);
@@ -200,6 +222,75 @@ void check_row(const std::string& data, const std::string& kcfg, FileKind kind, 
 void check_figure(const std::string& data, const std::string& kcfg) {
     check_row(data, kcfg, FILE_MIXED, "mixed");
     check_row(data, kcfg, FILE_OPTION_TEXT, "long lines in section 0");
+}
+
+// ---- 7 and 8: --check as the file grows ----
+
+// --check on a file of the kind and size, made for it in `dir`: run once to
+// fill the page cache, then `runs` times.  False, with a note, when the
+// file could not be written or no run ended as it should.
+bool check_file_of_size(const std::string& kcfg, const std::string& dir, FileKind kind, size_t bytes, int runs,
+                        const std::string& what, BestOf& check) {
+    std::string file = dir + "/KUMO.DEF";
+    if (!write_settings_file_of_size(file, kind, bytes)) {
+        notes.push_back(what + ": the file could not be written");
+        unlink(file.c_str());
+        return false;
+    }
+    run_process({kcfg, "--check", dir}, "", OUTPUT_DISCARD);
+    check = best_of(runs, {kcfg, "--check", dir}, "", CHECK_FINDS_CHANGES);
+    unlink(file.c_str());
+    return measured(check, what);
+}
+
+void check_memory_figure(const std::string& data, const std::string& kcfg) {
+    std::string dir = data + "/check-memory";
+    if (!make_directory(dir)) return;
+    const long limit_kib = 4096;
+    for (size_t mib : {1, 64, 256}) {
+        std::string figure = format("7 --check peak RSS, %zu MiB mixed", mib);
+        BestOf check;
+        if (!check_file_of_size(kcfg, dir, FILE_MIXED, mib * MIB, 3, format("7 (%zu MiB)", mib), check)) {
+            unmeasured_row(figure, "< 4096 KiB");
+            continue;
+        }
+        add_row(figure, format("%ld KiB (%.1f ms)", check.peak_rss_kib, check.wall_ms), "< 4096 KiB",
+                static_cast<double>(check.peak_rss_kib) / limit_kib, check.peak_rss_kib < limit_kib);
+    }
+    rmdir(dir.c_str());
+    notes.push_back("7: the mixed file of figure 1 at each size, output to /dev/null, the highest peak RSS of 3 runs");
+}
+
+// Nearly every line is overridden by a later one, and each such line is
+// told of: the time must grow with the file, not with its square.
+void check_colour_lines_figure(const std::string& data, const std::string& kcfg) {
+    std::string dir = data + "/check-colours";
+    if (!make_directory(dir)) return;
+    double before_ms = 0;
+    size_t before_kib = 0;
+    for (size_t kib : {8, 16, 32, 64}) {
+        std::string figure = format("8 --check, %zu KiB of colour lines", kib);
+        BestOf check;
+        if (!check_file_of_size(kcfg, dir, FILE_COLOUR_LINES, kib * 1024, 5, format("8 (%zu KiB)", kib), check)) {
+            unmeasured_row(figure, "");
+            before_ms = 0;
+            continue;
+        }
+        if (before_ms > 0) {
+            double growth = check.wall_ms / before_ms;
+            add_row(figure, format("%.1f ms (%zu KiB %.1f ms)", check.wall_ms, before_kib, before_ms),
+                    "<= 2.5x half the size", growth, growth <= 2.5);
+        } else {
+            add_row(figure, format("%.1f ms", check.wall_ms), "", 0, -1);
+        }
+        if (kib == 64)
+            add_row("8 --check, 64 KiB of colour lines, time", format("%.1f ms", check.wall_ms), "< 50 ms",
+                    check.wall_ms / 50.0, check.wall_ms < 50.0);
+        before_ms = check.wall_ms;
+        before_kib = kib;
+    }
+    rmdir(dir.c_str());
+    notes.push_back("8: section 1 and random colour lines, output to /dev/null, wall time, best of 5");
 }
 
 // ---- 2: bytes written for single keys ----
@@ -301,6 +392,14 @@ void session_figures(const std::string& kcfg, const std::string& replay, const s
     const int runs = 40;
     BestOf k = best_of(runs, {kcfg, session_dir}, keys);
     BestOf r = best_of(runs, {replay, capture}, "");
+    unlink(capture.c_str());
+    unlink(keys.c_str());
+    bool ok = measured(k, "3: kcfg");
+    ok = measured(r, "3: minimal writer") && ok;
+    if (!ok) {
+        unmeasured_row("3 start to exit, CPU (user+sys)", "<= 2x minimal");
+        return unmeasured_row("4 peak RSS of a whole run", "< 4096 KiB");
+    }
     double ratio = k.cpu_ms / r.cpu_ms;
     add_row("3 start to exit, CPU (user+sys)", format("%.2f ms (minimal writer %.2f ms)", k.cpu_ms, r.cpu_ms),
             "<= 2x minimal", ratio, ratio <= 2.0);
@@ -309,8 +408,6 @@ void session_figures(const std::string& kcfg, const std::string& replay, const s
     notes.push_back(format("3: %zu keys, %zu screen clears, %zu B to the pipe; best of %d, whole-process wall time "
                            "%.2f ms (minimal %.2f ms)",
                            session_keys().size(), clears, once.output.size(), runs, k.wall_ms, r.wall_ms));
-    unlink(capture.c_str());
-    unlink(keys.c_str());
 }
 
 // ---- 5: reading 64 MiB, 256 MiB and 1 GiB ----
@@ -342,6 +439,10 @@ void large_file_figures(const std::string& data, const std::string& reader, bool
         run_process({reader, dir}, "", OUTPUT_DISCARD);
         BestOf b = best_of(s.runs, {reader, dir}, "");
         unlink(file.c_str());
+        if (!measured(b, format("5 (%zu MiB)", s.mib))) {
+            unmeasured_row(format("5 read %zu MiB long lines + junk", s.mib), "");
+            continue;
+        }
         double per_mib = b.wall_ms / static_cast<double>(s.mib);
         if (first_rss == 0) {
             first_per_mib = per_mib;
@@ -401,6 +502,8 @@ int main(int argc, char** argv) {
     session_figures(KCFG_BINARY, KCFG_BENCH_REPLAY, session_dir, data);
     large_file_figures(data, KCFG_BENCH_READER, allow_gib);
     check_figure(data, KCFG_BINARY);
+    check_memory_figure(data, KCFG_BINARY);
+    check_colour_lines_figure(data, KCFG_BINARY);
 
     print_table();
     std::printf("\n");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,16 +94,35 @@ ProcessRun run_process(const std::vector<std::string>& args, const std::string& 
     return result;
 }
 
-BestOf best_of(int runs, const std::vector<std::string>& args, const std::string& input_path) {
+BestOf best_of(int runs, const std::vector<std::string>& args, const std::string& input_path, int status) {
     BestOf best;
     for (int i = 0; i < runs; i++) {
         ProcessRun r = run_process(args, input_path, OUTPUT_DISCARD);
-        if (i == 0 || r.wall_ms < best.wall_ms) best.wall_ms = r.wall_ms;
-        if (i == 0 || r.cpu_ms < best.cpu_ms) best.cpu_ms = r.cpu_ms;
+        if (r.exit_status != status) {
+            best.left_out++;
+            best.wrong_status = r.exit_status;
+            continue;
+        }
+        if (best.runs == 0 || r.wall_ms < best.wall_ms) best.wall_ms = r.wall_ms;
+        if (best.runs == 0 || r.cpu_ms < best.cpu_ms) best.cpu_ms = r.cpu_ms;
         if (r.peak_rss_kib > best.peak_rss_kib) best.peak_rss_kib = r.peak_rss_kib;
-        if (r.exit_status != 0) best.exit_status = r.exit_status;
+        best.runs++;
     }
     return best;
+}
+
+std::string left_out_text(const BestOf& best, const std::string& what) {
+    if (best.left_out == 0) return "";
+    const std::string how =
+        best.wrong_status < 0 ? std::string("killed") : "with exit status " + std::to_string(best.wrong_status);
+    char text[512];
+    if (best.runs == 0)
+        std::snprintf(text, sizeof text, "%s: none of %d runs ended as it should (the last %s): no figure",
+                      what.c_str(), best.left_out, how.c_str());
+    else
+        std::snprintf(text, sizeof text, "%s: %d of %d runs left out (the last %s); the figure is of the other %d",
+                      what.c_str(), best.left_out, best.left_out + best.runs, how.c_str(), best.runs);
+    return text;
 }
 
 }  // namespace bench

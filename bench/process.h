@@ -23,13 +23,18 @@ enum OutputTo { OUTPUT_DISCARD, OUTPUT_CAPTURE };
 ProcessRun run_process(const std::vector<std::string>& args, const std::string& input_path, OutputTo output);
 
 // The best (least wall time, least CPU time) and the highest peak memory of
-// `runs` runs.
+// the runs of `runs` that ended with `status`.  A run that ended otherwise
+// (killed, or failed) is left out, however fast it was, and counted.
 struct BestOf {
     double wall_ms = 0;
     double cpu_ms = 0;
     long peak_rss_kib = 0;
-    int exit_status = 0;
+    int runs = 0;       // those that ended as they should, and are measured
+    int left_out = 0;   // those that did not
+    int wrong_status = 0;  // how the last of those ended: its exit status, -1 killed
 };
-BestOf best_of(int runs, const std::vector<std::string>& args, const std::string& input_path);
+BestOf best_of(int runs, const std::vector<std::string>& args, const std::string& input_path, int status = 0);
+// "" when every run ended as it should; else what the note says of them.
+std::string left_out_text(const BestOf& best, const std::string& what);
 
 }  // namespace bench

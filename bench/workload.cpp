@@ -1,5 +1,6 @@
 #include "workload.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -171,14 +172,32 @@ void append_option_text(std::string& out, size_t bytes, Random& random) {
         if (out[i] == '*') out[i] = '+';
 }
 
+// Short lines, the area and its value alone ("3  16"), so that a file of a
+// given size has as many as it can hold.
+void append_colour_lines(std::string& out, size_t bytes, Random& random) {
+    size_t goal = out.size() + bytes;
+    out += section_headers[1];
+    end_line(out);
+    while (out.size() < goal) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%zu  %zu%zu", random.below(8), random.below(4), random.below(8));
+        out += line;
+        end_line(out);
+    }
+}
+
 bool write_settings_file_of_size(const std::string& path, FileKind kind, size_t bytes) {
     constexpr size_t BLOCK = 4u << 20;
+    static const uint64_t starts[] = {0x4B554D4FULL, 0x4A554E4BULL, 0x4F505430ULL, 0x434F4C52ULL};
     std::string block;
     block.reserve(BLOCK + 128 * 1024);
-    Random random(kind == FILE_MIXED ? 0x4B554D4FULL : kind == FILE_OPTION_TEXT ? 0x4F505430ULL : 0x4A554E4BULL);
-    if (kind == FILE_MIXED) append_mixed_text(block, BLOCK, random);
-    else if (kind == FILE_OPTION_TEXT) append_option_text(block, BLOCK, random);
-    else append_long_and_junk_text(block, BLOCK, random);
+    Random random(starts[kind]);
+    switch (kind) {
+    case FILE_MIXED: append_mixed_text(block, BLOCK, random); break;
+    case FILE_LONG_AND_JUNK: append_long_and_junk_text(block, BLOCK, random); break;
+    case FILE_OPTION_TEXT: append_option_text(block, BLOCK, random); break;
+    case FILE_COLOUR_LINES: append_colour_lines(block, std::min(bytes, BLOCK), random); break;
+    }
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = true;

@@ -62,8 +62,10 @@ void append_option_text(std::string& out, size_t bytes, Random& random);
 // False when the file cannot be written.
 // FILE_OPTION_TEXT is the worst case for the reader: section 0 and nothing
 // but long lines of random text, every byte of whose first 256 goes through
-// the option letters.
-enum FileKind { FILE_MIXED, FILE_LONG_AND_JUNK, FILE_OPTION_TEXT };
+// the option letters.  FILE_COLOUR_LINES is section 1 and nothing but short
+// colour lines, each area given again and again: nearly every line is
+// overridden by a later one.
+enum FileKind { FILE_MIXED, FILE_LONG_AND_JUNK, FILE_OPTION_TEXT, FILE_COLOUR_LINES };
 bool write_settings_file_of_size(const std::string& path, FileKind kind, size_t bytes);
 
 // Key bytes as kcfg reads them from a pipe.

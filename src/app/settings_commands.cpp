@@ -5,6 +5,7 @@
 #include "app/load_command.h"
 #include "app/locale_text.h"
 #include "app/name_suggestions.h"
+#include "app/overridden_lines.h"
 #include "app/refusal_text.h"
 #include "editor/editor.h"
 #include "app/setting_values.h"
@@ -392,77 +393,6 @@ size_t put_number(long number, char* out) {
     return length;
 }
 
-// The lines that later lines override: every setting that such a line
-// gives, a later line gives again, and reading the file without it gives
-// the same settings (a shorter text over a longer one leaves the longer
-// one's end in the field: that line still counts).  Heard from the read of
-// the settings, and told of in the read that follows.
-class OverriddenLines {
-public:
-    static void given(void* context, long line_number, int setting, const char*, size_t) {
-        static_cast<OverriddenLines*>(context)->givens_.emplace_back(line_number, setting);
-    }
-    // Finds them, from the file's bytes as read (a file longer than the
-    // bytes kept is not looked into) and its settings.
-    void find(const char* file, size_t kept, size_t length, const Settings& settings);
-    // The line that overrides the line (the last to give one of its
-    // settings again), or 0.
-    long later_line(long line_number) const {
-        for (const auto& [line, later] : overridden_)
-            if (line == line_number) return later;
-        return 0;
-    }
-
-private:
-    long later_line_for(size_t first) const;
-
-    std::vector<std::pair<long, int>> givens_;  // line, setting, in the order of the lines
-    std::vector<std::pair<long, long>> overridden_;  // line, the later line
-};
-
-// For the givens of one line from `first` on: the latest of the next lines
-// that give each of its settings again, or 0 when one of them is not given
-// again.
-long OverriddenLines::later_line_for(size_t first) const {
-    const long line = givens_[first].first;
-    long latest = 0;
-    for (size_t i = first; i < givens_.size() && givens_[i].first == line; i++) {
-        long next = 0;
-        for (size_t j = i + 1; j < givens_.size() && next == 0; j++)
-            if (givens_[j].first != line && givens_[j].second == givens_[i].second) next = givens_[j].first;
-        if (next == 0) return 0;
-        latest = std::max(latest, next);
-    }
-    return latest;
-}
-
-void OverriddenLines::find(const char* file, size_t kept, size_t length, const Settings& settings) {
-    if (kept != length) return;
-    char written[SETTINGS_TEXT_MAX], without[SETTINGS_TEXT_MAX];
-    const size_t written_length = format_settings_file(settings, written);
-    std::string rest;
-    for (size_t i = 0; i < givens_.size(); i++) {
-        if (i > 0 && givens_[i - 1].first == givens_[i].first) continue;
-        const long later = later_line_for(i);
-        if (later == 0) continue;
-        // The file without the line, up to and with its LF.
-        size_t start = 0;
-        for (long n = 1; n < givens_[i].first && start < length; n++) {
-            const void* lf = std::memchr(file + start, '\n', length - start);
-            start = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file) + 1 : length;
-        }
-        const void* lf = std::memchr(file + start, '\n', length - start);
-        const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file) + 1 : length;
-        rest.assign(file, start);
-        rest.append(file + end, length - end);
-        Settings read = default_settings();
-        read_settings_text(read, rest.data(), rest.size());
-        const size_t without_length = format_settings_file(read, without);
-        if (without_length == written_length && std::memcmp(without, written, written_length) == 0)
-            overridden_.emplace_back(givens_[i].first, later);
-    }
-}
-
 // Prints each note of the reader as it comes: the file's path, the line's
 // number, why, and the line as the locale shows it.  A large damaged file
 // has a note for nearly every line: they are put together in a buffer of
@@ -582,19 +512,21 @@ long first_changed_line(const char* file, size_t file_length, const char* writte
 // The file is read twice: once for the settings, whose written form tells
 // which ignored lines are written back anyway, and once more to tell of
 // every line as reading finds it, so that nothing is kept line by line.
+// A file small enough to be kept whole is read once more in between, from
+// memory, for the lines that later lines override.
 int check_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
-    OverriddenLines overridden;
-    ReadListener givens(nullptr, &overridden, OverriddenLines::given);
-    if (!find_settings_file(file, command, argv) || !read_settings(file, settings, true, &givens)) return EXIT_BAD_USE;
+    if (!find_settings_file(file, command, argv) || !read_settings(file, settings, true)) return EXIT_BAD_USE;
     char written[SETTINGS_TEXT_MAX];
     const size_t written_length = format_settings_file(settings, written);
     const WrittenLines written_lines(written, written_length);
+    // Only a file whose bytes were all kept is looked into.
+    OverriddenLines overridden;
     {
         size_t kept, length;
         const char* as_read = settings_file_as_read(file, &kept, &length);
-        if (as_read) overridden.find(as_read, kept, length, settings);
+        if (as_read && kept == length) overridden.find(as_read, length, settings);
     }
 
     const std::string shown_path = shown_file_path(file);

@@ -9,6 +9,17 @@ namespace {
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+bool same_cell(const ScreenCell& a, const ScreenCell& b) {
+    return a.lead == b.lead && a.trail == b.trail && a.kind == b.kind && a.attribute == b.attribute;
+}
+
+// Writes the cell; true when it held something else.
+bool set_cell(ScreenCell& at, const ScreenCell& cell) {
+    const bool changed = !same_cell(at, cell);
+    at = cell;
+    return changed;
+}
+
 }  // namespace
 
 void CellGrid::reset() {
@@ -18,13 +29,22 @@ void CellGrid::reset() {
     bells_ = 0;
     scrolls_ = 0;
     pending_lead_ = 0;
-    for (int r = 1; r <= ROWS; r++) erase(r, 1, COLUMNS);
+    const ScreenCell blank = {' ', 0, CELL_SINGLE, ATTR_NORMAL};
+    for (ScreenCell* row : cells_) std::fill(row, row + COLUMNS, blank);
+    changed_rows_ = ALL_ROWS;  // a new screen: every row is to be shown
 }
 
+// A row is marked only where a cell comes to hold something else: the
+// editor draws whole items again where one changed, and a key that changes
+// nothing on a row leaves the row out of the next paint.
 void CellGrid::erase(int row, int from_column, int to_column) {
-    changed_rows_ |= 1u << (row - 1);
     const ScreenCell blank = {' ', 0, CELL_SINGLE, plain_erase_ ? ATTR_NORMAL : attribute_};
-    std::fill(&cells_[row - 1][from_column - 1], &cells_[row - 1][to_column - 1] + 1, blank);
+    ScreenCell* from = &cells_[row - 1][from_column - 1];
+    ScreenCell* to = &cells_[row - 1][to_column - 1] + 1;
+    if (std::any_of(from, to, [&](const ScreenCell& c) { return !same_cell(c, blank); })) {
+        changed_rows_ |= 1u << (row - 1);
+        std::fill(from, to, blank);
+    }
 }
 
 void CellGrid::new_line() {
@@ -34,7 +54,7 @@ void CellGrid::new_line() {
     }
     // The console scrolls at the bottom row.
     std::memmove(cells_[0], cells_[1], sizeof(cells_[0]) * (ROWS - 1));
-    changed_rows_ = (1u << ROWS) - 1;
+    changed_rows_ = ALL_ROWS;
     scrolls_++;
     erase(ROWS, 1, COLUMNS);
 }
@@ -45,22 +65,25 @@ void CellGrid::put_character(unsigned char lead, unsigned char trail, int width)
         new_line();
     }
     ScreenCell* cell = &cells_[row_ - 1][column_ - 1];
-    changed_rows_ |= 1u << (row_ - 1);
+    bool changed = false;
     // Writing over half of a double-byte character leaves a blank in its other half.
     if (cell[0].kind == CELL_TRAIL_HALF && column_ > 1) {
         cell[-1].lead = ' ';
         cell[-1].kind = CELL_SINGLE;
+        changed = true;
     }
     if (cell[width - 1].kind == CELL_LEAD_HALF && column_ + width - 1 < COLUMNS) {
         cell[width].lead = ' ';
         cell[width].kind = CELL_SINGLE;
+        changed = true;
     }
     if (width == 1) {
-        cell[0] = {lead, trail, CELL_SINGLE, attribute_};
+        changed |= set_cell(cell[0], {lead, trail, CELL_SINGLE, attribute_});
     } else {
-        cell[0] = {lead, trail, CELL_LEAD_HALF, attribute_};
-        cell[1] = {lead, trail, CELL_TRAIL_HALF, attribute_};
+        changed |= set_cell(cell[0], {lead, trail, CELL_LEAD_HALF, attribute_});
+        changed |= set_cell(cell[1], {lead, trail, CELL_TRAIL_HALF, attribute_});
     }
+    if (changed) changed_rows_ |= 1u << (row_ - 1);
     column_ += width;
 }
 
@@ -102,26 +125,25 @@ const unsigned char* CellGrid::put_plain(const unsigned char* p, const unsigned 
     ScreenCell* row = cells_[row_ - 1];
     const uint8_t attribute = attribute_;
     int column = column_;
+    bool changed = false;
     while (p < end && !is_control_byte(*p)) {
         unsigned char b = *p;
         if (!is_lead_byte(b)) {
             if (column > COLUMNS || row[column - 1].kind != CELL_SINGLE) break;
-            row[column - 1] = {b, 0, CELL_SINGLE, attribute};
+            changed |= set_cell(row[column - 1], {b, 0, CELL_SINGLE, attribute});
             column += 1;
             p += 1;
             continue;
         }
         if (end - p < 2 || p[1] < 0x20 || column + 1 > COLUMNS) break;
         if (row[column - 1].kind == CELL_TRAIL_HALF || row[column].kind == CELL_LEAD_HALF) break;
-        row[column - 1] = {b, p[1], CELL_LEAD_HALF, attribute};
-        row[column] = {b, p[1], CELL_TRAIL_HALF, attribute};
+        changed |= set_cell(row[column - 1], {b, p[1], CELL_LEAD_HALF, attribute});
+        changed |= set_cell(row[column], {b, p[1], CELL_TRAIL_HALF, attribute});
         column += 2;
         p += 2;
     }
-    if (p != start) {
-        changed_rows_ |= 1u << (row_ - 1);
-        column_ = column;
-    }
+    if (changed) changed_rows_ |= 1u << (row_ - 1);
+    if (p != start) column_ = column;
     return p;
 }
 

@@ -76,7 +76,9 @@ public:
     // A lead byte was written and its trail byte has not come yet.
     bool in_character() const { return pending_lead_ != 0; }
     const ScreenCell& cell(int column, int row) const { return cells_[row - 1][column - 1]; }
-    // The rows whose cells changed since the last call, bit r - 1 for row r.
+    static constexpr uint32_t ALL_ROWS = (1u << ROWS) - 1;
+    // The rows whose cells came to hold something else since the last call
+    // (a cell written as it was changes nothing), bit r - 1 for row r.
     uint32_t take_changed_rows() {
         uint32_t rows = changed_rows_;
         changed_rows_ = 0;

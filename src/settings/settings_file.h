@@ -37,12 +37,16 @@ constexpr size_t SETTINGS_NAME_MAX = 256;
 // Where the settings file is: the parts of the path argument, kept for the
 // whole run, and the paths made of them.
 struct SettingsLocation {
+    // The paths are strings, each written whole before it is read: they are
+    // made empty, not filled with 130 KB of zeros at every start.
+    SettingsLocation() { directory[0] = disk_path[0] = display_path[0] = '\0'; }
+
     PathRule rule = PATH_RULE_HOST;
     char drive[3] = "";
-    char directory[SETTINGS_DIRECTORY_MAX + 1] = "";
+    char directory[SETTINGS_DIRECTORY_MAX + 1];
     char file_name[SETTINGS_NAME_MAX] = "";
-    char disk_path[SETTINGS_PATH_MAX] = "";
-    char display_path[SETTINGS_PATH_MAX * 2] = "";
+    char disk_path[SETTINGS_PATH_MAX];
+    char display_path[SETTINGS_PATH_MAX * 2];
     // The argument is longer than any path the system can open: rather than
     // cut it (and so name some other directory), nothing is read or written.
     bool too_long = false;

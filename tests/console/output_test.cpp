@@ -85,3 +85,34 @@ TEST_F(ScreenOutputTest, ClearingBlanksEveryCellInTheNormalAttribute) {
     EXPECT_EQ(screen.column(), 12);  // the erase moves nothing
     EXPECT_EQ(screen.bells(), 1);
 }
+
+// A row is marked for the next paint only where a cell comes to hold
+// something else: the editor draws a whole item again where one thing in it
+// changed, and a key that changes nothing is painted as nothing.
+TEST(CellGridRows, MarkedOnlyWhereACellChanges) {
+    struct Case {
+        const char* what;
+        void (*write)(CellGrid&);
+        uint32_t rows;
+    };
+    const Case cases[] = {
+        {"the same text again", [](CellGrid& g) { g.move_to(3, 5); g.put_text("ab \x82\xa0"); }, 0},
+        {"one character other", [](CellGrid& g) { g.move_to(3, 5); g.put_text("aX \x82\xa0"); }, 1u << 4},
+        {"the same text in another attribute",
+         [](CellGrid& g) { g.move_to(3, 5); g.set_attribute(ATTR_NORMAL | ATTR_REVERSE); g.put_text("ab"); }, 1u << 4},
+        {"the same character byte by byte", [](CellGrid& g) { g.move_to(6, 5); g.put_byte(0x82); g.put_byte(0xa0); }, 0},
+        {"over half a double-byte character", [](CellGrid& g) { g.move_to(7, 5); g.put_byte('x'); }, 1u << 4},
+        {"blanks erased", [](CellGrid& g) { g.move_to(1, 9); g.erase_line_end(); g.move_to(8, 5); g.erase_line_end(); }, 0},
+        {"text erased", [](CellGrid& g) { g.move_to(4, 5); g.erase_line_end(); }, 1u << 4},
+        {"every row erased, one with text", [](CellGrid& g) { g.erase_screen(); }, 1u << 4},
+        {"a new screen", [](CellGrid& g) { g.reset(); }, CellGrid::ALL_ROWS},
+    };
+    for (const Case& c : cases) {
+        CellGrid grid;
+        grid.move_to(3, 5);
+        grid.put_text("ab \x82\xa0");
+        grid.take_changed_rows();
+        c.write(grid);
+        EXPECT_EQ(grid.take_changed_rows(), c.rows) << c.what;
+    }
+}

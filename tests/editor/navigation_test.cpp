@@ -105,6 +105,8 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
     int pages_drawn = 0;
     int16_t item = 3;
     for (size_t key = 0; key < 85; key++) {
+        // Down on a navigation row draws the next page: the rows that differ.
+        const bool page_change = is_navigation_row(item) && item < 88;
         std::vector<int> rows{FormTable[item].row};
         if (item < 88) item++;
         while (FormTable[item].value_column == 0 || FormTable[item].width < 0) {
@@ -113,7 +115,8 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
         }
         rows.push_back(FormTable[item].row);
         uint32_t drawn = port.rows_for_key(key);
-        if (drawn == (1u << CellGrid::ROWS) - 1) {  // a page drawn
+        if (page_change) {
+            EXPECT_NE(drawn, 0u) << "key " << key;
             pages_drawn++;
             continue;
         }

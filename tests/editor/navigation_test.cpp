@@ -63,16 +63,16 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         int16_t page_title;
     };
     const Case cases[] = {
-        {"start", {}, 3, 0, 2},
-        {"down", {DOWN}, 4, 0, 2},
-        {"up on the first item stays", {UP}, 3, 0, 2},
-        {"down onto the navigation row rings", {repeat(DOWN, 18)}, 21, 1, 2},
-        {"down from the navigation row enters the next page", {repeat(DOWN, 19)}, 23, 1, 22},
-        {"enter on a choice moves down", {"\r"}, 4, 0, 2},
-        {"enter on the text field before the navigation row", {repeat(DOWN, 17) + "\r"}, 21, 1, 2},
-        {"escape goes to the navigation row, silently", {ESC}, 21, 0, 2},
-        {"escape on the navigation row only rings", {ESC, ESC}, 21, 1, 2},
-        {"right on the navigation row rings", {ESC, RIGHT}, 21, 1, 2},
+        {"start", {}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"down", {DOWN}, ITEM_FOLLOW_LEVEL, 0, ITEM_PAGE0_TITLE},
+        {"up on the first item stays", {UP}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"down onto the navigation row rings", {repeat(DOWN, 18)}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"down from the navigation row enters the next page", {repeat(DOWN, 19)}, ITEM_NEW_FILE_SIZE, 1, ITEM_PAGE1_TITLE},
+        {"enter on a choice moves down", {"\r"}, ITEM_FOLLOW_LEVEL, 0, ITEM_PAGE0_TITLE},
+        {"enter on the text field before the navigation row", {repeat(DOWN, 17) + "\r"}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"escape goes to the navigation row, silently", {ESC}, ITEM_NAV_PAGE0, 0, ITEM_PAGE0_TITLE},
+        {"escape on the navigation row only rings", {ESC, ESC}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"right on the navigation row rings", {ESC, RIGHT}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
         {"next page from page 0", to_page(1), 23, 1, 22},
         {"up from the first item of page 1", join(to_page(1), {UP}), 21, 1, 2},
         {"down across the note label 44", join(to_page(2), {repeat(DOWN, 4)}), 45, 2, 39},
@@ -84,7 +84,7 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         {"up from item 71", join(to_page(4), {UP}), 69, 4, 57},
         {"previous page from item 88", join(to_page(4), {ESC, "\r"}), 58, 5, 57},
         {"down on item 88 is not acted on", join(to_page(4), {ESC, DOWN + DOWN}), 88, 4, 70},
-        {"break on a navigation row", {ESC, "\x03"}, 21, 0, 2},
+        {"break on a navigation row", {ESC, "\x03"}, ITEM_NAV_PAGE0, 0, ITEM_PAGE0_TITLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +101,7 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
     // Down through the whole form, text fields included; a note label is
     // passed within the same key, and Down on item 88 does nothing.
     run({repeat(DOWN, 85)});
-    ASSERT_EQ(editor->current_item(), 88);
+    ASSERT_EQ(editor->current_item(), ITEM_NAV_PAGE4);
     int pages_drawn = 0;
     int16_t item = 3;
     for (size_t key = 0; key < 85; key++) {
@@ -129,8 +129,8 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
 }
 
 TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
-    set_choice(form_settings, 3, 1);
-    set_choice(form_settings, 4, 2);
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
+    set_choice(form_settings, ITEM_FOLLOW_LEVEL, 2);
     run({DOWN});
     EXPECT_EQ(rows_in(port.rows_for_key(0)), std::vector<int>{5});
     const CellGrid& screen = port.screen_at_key(1);  // the end of input, after the move
@@ -157,9 +157,9 @@ TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
 TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
     // Item 6 has seven choices; item 7 two.
     run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
-    EXPECT_EQ(choice_of(form_settings, 6), 6);
-    EXPECT_EQ(choice_of(form_settings, 7), 0);
-    EXPECT_EQ(editor->current_item(), 7);
+    EXPECT_EQ(choice_of(form_settings, ITEM_DATA_FORMAT), 6);
+    EXPECT_EQ(choice_of(form_settings, ITEM_DAKUTEN_STYLE), 0);
+    EXPECT_EQ(editor->current_item(), ITEM_DAKUTEN_STYLE);
     EXPECT_EQ(port.screen().bells(), 0);
     // The last step: only item 7's row, its indicator drawn again in place.
     EXPECT_EQ(rows_in(port.rows_for_key(13)), std::vector<int>{9});
@@ -172,7 +172,7 @@ TEST_F(NavigationTest, ATogglePressedOnAChoiceRedrawsOnlyTheIndicator) {
     run({"\x16"});
     EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
     EXPECT_EQ(row_part(5, 27, 2), "☆");
-    EXPECT_EQ(editor->current_item(), 3);
+    EXPECT_EQ(editor->current_item(), ITEM_KEY_INPUT_METHOD);
 }
 
 class SavePromptTest : public NavigationTest {
@@ -203,8 +203,8 @@ TEST_F(SavePromptTest, Answers) {
         SetUp();
         EXPECT_EQ(exit_and_answer(c.answers), c.result);
         EXPECT_EQ(prompts(), c.prompts);
-        EXPECT_EQ(editor->current_item(), 21);
-        EXPECT_EQ(editor->shown_choice(21), 1);
+        EXPECT_EQ(editor->current_item(), ITEM_NAV_PAGE0);
+        EXPECT_EQ(editor->shown_choice(ITEM_NAV_PAGE0), 1);
         EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
         EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
     }
@@ -362,7 +362,7 @@ TEST_F(SavingTest, WhatTheEditorDoesWithEachOutcome) {
         EXPECT_EQ(save_calls, c.calls);
         EXPECT_EQ(questions(), c.questions);
         EXPECT_EQ(failures(), c.failures);
-        EXPECT_EQ(editor->current_item(), 21);  // editing goes on, if at all, on the page's last row
+        EXPECT_EQ(editor->current_item(), ITEM_NAV_PAGE0);  // editing goes on, if at all, on the page's last row
     }
 }
 

@@ -155,7 +155,9 @@ TEST_F(Screen, MarksShowEachItemAndItsChoiceInTheCursorsHalfRow) {
                 p.session->keys(is_navigation_row(i) ? "Enter" : "Down");
             }
         }
-        EXPECT_EQ(checked, 66) << rows;
+        int choice_items = 0;  // the choice items and the pages' last rows
+        for (int i = 0; i < FORM_ITEM_COUNT; i++) choice_items += is_choice_item(i);
+        EXPECT_EQ(checked, choice_items) << rows;
         p.key("C-c");
         ASSERT_TRUE(p.ended());
         EXPECT_EQ(p.file(), read_file(rich));

@@ -58,7 +58,7 @@ TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
     set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 2);
     editor->draw_page(ITEM_PAGE0_TITLE);
-    // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
+    // The key input method's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
     for (int column = 50; column <= 56; column++)
@@ -79,7 +79,7 @@ TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
     editor->draw_page(ITEM_PAGE0_TITLE);
     editor->set_current_item(ITEM_FOLLOW_LEVEL);
     editor->mark_current_item();
-    // The indicator right after item 3's last cell, the four cells to 80.
+    // The indicator right after its last cell, the four cells to 80.
     EXPECT_EQ(row_part(5, 66, 15), "★  0  1  2  3 ");
     EXPECT_EQ(row_part(5, 65, 1), " ");
     EXPECT_EQ(port.screen().row(), 5);
@@ -223,7 +223,7 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
         KeyCode got = c.text_reader ? editor->text_key() : editor->choice_key();
         EXPECT_EQ(got, KEY_NONE) << c.keys;
         EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
-        // Item 3: value column 30 on row 5, so the indicator takes 27 to 29.
+        // The key input method: value column 30 on row 5, so the indicator takes 27 to 29.
         EXPECT_EQ(indicator_at(port.screen(), 27, 5), "☆");
         EXPECT_EQ(port.screen().cell(27, 5).attribute, 2);  // green
         EXPECT_EQ(port.screen().cell(29, 5).lead, ' ');

@@ -125,7 +125,7 @@ TEST(ShiftLineTest, InsertsAndRemovesWithinTheLength) {
 
 TEST(FieldTypeTest, FreeTextOnlyForTheFileNamesAndFunctionKeys) {
     for (int16_t item = 0; item < FORM_ITEM_COUNT; item++)
-        EXPECT_EQ(field_type(item), item >= 30 && item <= 37 ? TEXT_FREE : TEXT_NUMERIC) << item;
+        EXPECT_EQ(field_type(item), item >= ITEM_USER_DICTIONARY && item <= ITEM_F5_COMMAND ? TEXT_FREE : TEXT_NUMERIC) << item;
 }
 
 class TextFieldTest : public EditorTest {
@@ -284,9 +284,9 @@ TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
     EXPECT_EQ(port.screen().bells(), 3);
 }
 
-TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
+TEST_F(TextFieldTest, TheEndOfInputOnThePageSizeEndsTheForm) {
     set_field(ITEM_NEW_FILE_SIZE, "3203");    // five lines are the least
-    type({"\x1B", "\r0"});  // to page 1, whose first item is 23
+    type({"\x1B", "\r0"});  // to page 1, whose first item is the page size
     EXPECT_EQ(editor->edit_form(), 0);
     EXPECT_EQ(editor->current_item(), ITEM_NEW_FILE_SIZE);
     EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), "3203");
@@ -347,7 +347,7 @@ TEST_F(TextFieldTest, WhatIsStoredIsWhatTheFileGivesBack) {
         EXPECT_EQ(port.screen().bells(), c.bells);
         // Saved and read back: the same field.  (A guide needs a command to
         // be written at all.)
-        if (c.item == 34 || c.item == 36) set_field(c.item + 1, "cmd");
+        if (c.item == ITEM_F4_GUIDE || c.item == ITEM_F5_GUIDE) set_field(c.item + 1, "cmd");
         std::string before = field(c.item);
         char text[SETTINGS_TEXT_MAX];
         size_t length = format_settings_file(form_settings, text);

@@ -94,9 +94,9 @@ TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
         int cursor_column;
     };
     const Case cases[] = {
-        {9, 1, 11, "★  す  る  し な い ", "ggg........YYYYYYYYYY", 38},
-        {44, 0, 8, "★ ", "ggg", 30},                 // a note label: the indicator only
-        {43, 0, 8, "★  [10]字 ", "ggg........", 38},  // a text field: left to its editor
+        {ITEM_PAGE_LINE_HANDLING, 1, 11, "★  す  る  し な い ", "ggg........YYYYYYYYYY", 38},
+        {ITEM_LEFT_MARGIN_NOTE, 0, 8, "★ ", "ggg", 30},  // a note label: the indicator only
+        {ITEM_LEFT_MARGIN, 0, 8, "★  [10]字 ", "ggg........", 38},  // a text field: left to its editor
     };
     for (const Case& c : cases) {
         SetUp();
@@ -125,10 +125,10 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
         const char* attributes;
     };
     const Case cases[] = {
-        {9, 10, 11, "    す  る  し な い ", "...CCCCCCCC.........."},
-        {9, 9, 11, "   ", "..."},   // the same item is marked again next
-        {20, 21, 20, "   ", "..."},  // a text field was restored by its editor
-        {44, 45, 8, "   ", "..."},
+        {ITEM_PAGE_LINE_HANDLING, ITEM_LINE_NUMBERS, 11, "    す  る  し な い ", "...CCCCCCCC.........."},
+        {ITEM_PAGE_LINE_HANDLING, ITEM_PAGE_LINE_HANDLING, 11, "   ", "..."},  // the same item is marked again next
+        {ITEM_TAB_POSITIONS, ITEM_NAV_PAGE0, 20, "   ", "..."},  // a text field was restored by its editor
+        {ITEM_LEFT_MARGIN_NOTE, ITEM_BRAILLE_SIDES, 8, "   ", "..."},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -78,7 +78,7 @@ TEST_F(HostPathTest, WhatAnArgumentNames) {
         }
         // Nothing is read, and a save writes nothing anywhere.
         EXPECT_STREQ(path_error_text(settings_file), std::strerror(ENOENT));
-        EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字");
+        EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
         EXPECT_NE(write_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), "*0\r\nD\r\n");
         EXPECT_EQ(read_file(dir / "braille/KUMO.DEF"), "*0\r\nDDD\r\n");

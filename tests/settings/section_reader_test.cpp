@@ -140,7 +140,7 @@ TEST_F(SectionReaderTest, SectionsAndLines) {
     EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
     // Only the first 256 bytes of a line count.
     read("*0\r\n" + std::string(256, ' ') + "DDD\r\n");
-    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     // A line of 2,000 bytes is two lines: its first 1,013 bytes, then the rest.
     read("*0\r\n" + std::string(1013, ' ') + "DDD" + std::string(984, ' ') + "\r\n");
     EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");

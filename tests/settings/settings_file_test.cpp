@@ -132,7 +132,7 @@ TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
     write_file(existing + "/KUMO.DEF", "*0\r\nDDD\r\n");
     // Resolved a name at a time, it names a directory that does not exist.
     open_dir(argument);
-    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CANNOT_CREATE);
     EXPECT_STREQ(save_error_text(settings_file), std::strerror(ENOENT));
     EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
@@ -163,15 +163,15 @@ TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
 
 TEST_F(SettingsFileTest, MissingOrUnreadableFilesLeaveTheDefaults) {
     open_dir(dir / "nothing-here/");
-    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     std::filesystem::create_directory(dir / "KUMO.DEF");  // a directory, not a file
     open_dir(dir.path());
-    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     // A FIFO in its place would block a plain open; it is passed over.
     TempDir other;
     ASSERT_EQ(mkfifo((other / "KUMO.DEF").c_str(), 0600), 0);
     open_dir(other.path());
-    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
 }
 
 // Nothing there is a new file; something there that cannot be read is not,
@@ -221,7 +221,7 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsToldFromNoFile) {
         int found = c.as_nobody ? as_nobody(read) : read();
         EXPECT_EQ(found, c.reason ? 1 : 0) << c.what;
         if (!c.as_nobody) {
-            EXPECT_EQ(choice(ITEM_DATA_FORMAT), "点字") << c.what;  // the defaults, in every case here
+            EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT)) << c.what;  // in every case here
         }
     }
 }

@@ -206,8 +206,9 @@ TEST_F(OptionWriterTest, CombinedAndNumberLetters) {
     std::strcpy(form_settings.quoted_text, "abc   ");
     EXPECT_EQ(option_line(), "/Q10RN2830.12j(9'abc'\n");
 
-    set_field(ITEM_CURSOR_BEEP_COLUMN, " 0");
-    set_field(ITEM_NEW_FILE_SIZE, "3222");
+    // The numbers back at their defaults, which no letter writes.
+    set_field(ITEM_CURSOR_BEEP_COLUMN, default_field(ITEM_CURSOR_BEEP_COLUMN));
+    set_field(ITEM_NEW_FILE_SIZE, default_field(ITEM_NEW_FILE_SIZE));
     std::strcpy(form_settings.quoted_text, "    ");
     set_choice(form_settings, ITEM_SPEECH_DEVICE, 0);
     set_choice(form_settings, ITEM_SPEECH_SPEED, 4);  // no device: no speed either

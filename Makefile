@@ -66,22 +66,21 @@ CLANG_BUILD ?= build-clang
 compare-compilers: $(BUILD)/kcfg
 	tools/compare-compilers $(BUILD) $(CLANG_BUILD) $(JOBS) $(PROGRAM_OPTIONS)
 
-# The program against the one of an earlier commit (REFERENCE_REV): both on
-# CASES random cases from START on (settings files, keys from a file, a pipe
-# and a pseudo-terminal, the commands), which must draw the same cells after
-# every key, with no more bytes, and write the same files and output.  The
-# reference is built once in build-reference/REV/; the first case that
-# differs is saved in a directory that the run names.  REFERENCE_WITHOUT
-# leaves out what the program has changed on purpose since that commit (the
-# bell for a typed character that CP932 has no form for; what an ordinary
-# user meets on a read-only file or a directory closed to the lock; the words
-# of a refused command, --check's reasons, the bytes without a UTF-8 form in
-# --list and --get; what is said of a value the file cannot keep; a '.' at
-# the end of an option line, which now sets the beep column to 0);
-# REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
-# (COMPARE_ARGS="--runs pty --coverage").
-REFERENCE_REV ?= 9c3acb0
-REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing,no_color,marks,unkept_values,beep_dot
+# This tree's kcfg against the kcfg of another commit, REFERENCE (make
+# compare-reference REFERENCE=COMMIT): both on CASES random cases from START
+# on (settings files, keys from a file, a pipe and a pseudo-terminal, the
+# commands), which must draw the same cells after every key, with no more
+# bytes, and write the same files and output.  Run it before landing a change
+# that must not change what the user meets, against the commit before the
+# change.  CANDIDATE=COMMIT compares that commit's kcfg instead of this
+# tree's; a commit's kcfg is built once in build-reference/HASH/.  The first
+# case that differs is saved in a directory that the run names.  WITHOUT
+# leaves out what the change alters on purpose (WITHOUT=marks,no_color;
+# nothing by default), COMPARE_ARGS passes more (COMPARE_ARGS="--runs pty
+# --coverage").
+REFERENCE ?=
+CANDIDATE ?= $(BUILD)
+WITHOUT ?=
 CASES ?= 300
 START ?= 1
 COMPARE_ARGS ?=
@@ -89,8 +88,9 @@ COMPARE_ARGS ?=
 .PHONY: compare-reference
 
 compare-reference: $(BUILD)/kcfg
-	JOBS=$(JOBS) tools/compare-reference --rev $(REFERENCE_REV) --cases $(CASES) --start $(START) --jobs $(JOBS) \
-	  --without "$(REFERENCE_WITHOUT)" $(COMPARE_ARGS) $(BUILD)
+	@[ -n "$(REFERENCE)" ] || { echo "make compare-reference REFERENCE=COMMIT: the commit to compare with, the one before the change" >&2; exit 2; }
+	JOBS=$(JOBS) tools/compare-reference --cases $(CASES) --start $(START) --jobs $(JOBS) \
+	  --without "$(WITHOUT)" $(COMPARE_ARGS) $(REFERENCE) $(CANDIDATE)
 
 # Fuzzing: the libFuzzer targets of fuzz/, built with clang++ in a tree of
 # their own and run FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600).  They

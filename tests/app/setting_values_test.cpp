@@ -34,8 +34,9 @@ struct Case {
     const char* name;
     std::string value;
     SetResult result;
-    std::string after;  // the value then read back; the old one when refused
+    std::string after;  // the value then read back; KEPT: the old one, refused
 };
+const std::string KEPT = "(the value before)";
 
 void expect_cases(const Case* cases, size_t count) {
     for (size_t i = 0; i < count; i++) {
@@ -44,9 +45,11 @@ void expect_cases(const Case* cases, size_t count) {
         char value[SETTING_VALUE_SIZE];
         int index = find_setting(c.name);
         ASSERT_GE(index, 0) << c.name;
+        get_setting_value(form_settings, index, value);
+        const std::string before = value;
         EXPECT_EQ(set_setting_value(form_settings, index, c.value.c_str()), c.result) << c.name << "=" << c.value;
         get_setting_value(form_settings, index, value);
-        EXPECT_EQ(value, c.after) << c.name << "=" << c.value;
+        EXPECT_EQ(value, c.after == KEPT ? before : c.after) << c.name << "=" << c.value;
     }
 }
 
@@ -55,13 +58,13 @@ TEST_F(SettingValuesTest, Choices) {
         {"display.data_format", "1", SET_OK, "1"},
         {"display.data_format", "6", SET_OK, "6"},
         {"display.data_format", "06", SET_OK, "6"},
-        {"display.data_format", "7", SET_NO_SUCH_POSITION, "0"},
+        {"display.data_format", "7", SET_NO_SUCH_POSITION, KEPT},
         {"display.data_format", "かな", SET_OK, "1"},
         {"display.data_format", "半角ｶﾀｶﾅ", SET_OK, "6"},
         {"display.data_format", "nabcc", SET_OK, "5"},
-        {"display.data_format", "", SET_NOT_A_CHOICE, "0"},
-        {"display.data_format", "-1", SET_NOT_A_CHOICE, "0"},
-        {"display.data_format", "ｶﾅ", SET_NOT_A_CHOICE, "0"},
+        {"display.data_format", "", SET_NOT_A_CHOICE, KEPT},
+        {"display.data_format", "-1", SET_NOT_A_CHOICE, KEPT},
+        {"display.data_format", "ｶﾅ", SET_NOT_A_CHOICE, KEPT},
         // The texts as shown, with their blanks, or without them.
         {"display.page_line_handling", "し な い", SET_OK, "1"},
         {"display.page_line_handling", "しない", SET_OK, "1"},
@@ -73,10 +76,10 @@ TEST_F(SettingValuesTest, Choices) {
         // A number that is no position may still be a choice's text.
         {"print.baud_rate", "2400", SET_OK, "1"},
         {"print.baud_rate", "4", SET_OK, "4"},
-        {"print.baud_rate", "5", SET_NO_SUCH_POSITION, "3"},
+        {"print.baud_rate", "5", SET_NO_SUCH_POSITION, KEPT},
         {"files.data_drive", "C", SET_OK, "3"},
         {"files.data_drive", "16", SET_OK, "16"},
-        {"files.data_drive", "17", SET_NO_SUCH_POSITION, "0"},
+        {"files.data_drive", "17", SET_NO_SUCH_POSITION, KEPT},
         {"speech.speed", "１", SET_OK, "0"},
         {"colors.edit_screen_color", "白", SET_OK, "7"},
         {"colors.blue_background", "付けない", SET_OK, "1"},
@@ -89,38 +92,38 @@ TEST_F(SettingValuesTest, TextFields) {
     const Case cases[] = {
         {"display.tab_positions", "8 16 24", SET_OK, "8 16 24"},
         {"display.tab_positions", "8 16   ", SET_OK, "8 16"},
-        {"display.tab_positions", "8,16", SET_NOT_FOR_FIELD, ""},
-        {"display.tab_positions", "８", SET_NOT_FOR_FIELD, ""},
-        {"display.tab_positions", " 8", SET_LEADING_BLANK, ""},
-        {"display.tab_positions", std::string(41, '8'), SET_TOO_LONG, ""},
+        {"display.tab_positions", "8,16", SET_NOT_FOR_FIELD, KEPT},
+        {"display.tab_positions", "８", SET_NOT_FOR_FIELD, KEPT},
+        {"display.tab_positions", " 8", SET_LEADING_BLANK, KEPT},
+        {"display.tab_positions", std::string(41, '8'), SET_TOO_LONG, KEPT},
         {"files.help_file_1", "help.hlp", SET_OK, "help.hlp"},
         {"files.help_file_1", "A:\\KUMO\\ヘルプ.HLP", SET_OK, "A:\\KUMO\\ヘルプ.HLP"},
         {"files.help_file_1", forty, SET_OK, forty},
         {"files.help_file_1", forty + "   ", SET_OK, forty},
-        {"files.help_file_1", forty + "a", SET_TOO_LONG, ""},
+        {"files.help_file_1", forty + "a", SET_TOO_LONG, KEPT},
         // 39 bytes and a double-byte character: the field ends inside it.
-        {"files.help_file_1", std::string(39, 'a') + "検", SET_CUT_INSIDE_CHARACTER, ""},
+        {"files.help_file_1", std::string(39, 'a') + "検", SET_CUT_INSIDE_CHARACTER, KEPT},
         {"files.help_file_1", std::string(38, 'a') + "検", SET_OK, std::string(38, 'a') + "検"},
-        {"files.help_file_1", "help one.hlp", SET_BLANK, ""},
-        {"files.help_file_1", " help.hlp", SET_LEADING_BLANK, ""},
-        {"files.help_file_1", "\"help.hlp\"", SET_DOUBLE_QUOTE, ""},
-        {"files.help_file_1", "a\tb", SET_CONTROL_CHARACTER, ""},
-        {"files.help_file_1", "a\x1B[2J", SET_CONTROL_CHARACTER, ""},
-        {"files.help_file_1", "ab\x81", SET_HALF_CHARACTER, ""},
-        {"files.help_file_1", "ab\x81 ", SET_HALF_CHARACTER, ""},
+        {"files.help_file_1", "help one.hlp", SET_BLANK, KEPT},
+        {"files.help_file_1", " help.hlp", SET_LEADING_BLANK, KEPT},
+        {"files.help_file_1", "\"help.hlp\"", SET_DOUBLE_QUOTE, KEPT},
+        {"files.help_file_1", "a\tb", SET_CONTROL_CHARACTER, KEPT},
+        {"files.help_file_1", "a\x1B[2J", SET_CONTROL_CHARACTER, KEPT},
+        {"files.help_file_1", "ab\x81", SET_HALF_CHARACTER, KEPT},
+        {"files.help_file_1", "ab\x81 ", SET_HALF_CHARACTER, KEPT},
         {"function_keys.f4_guide", "検索", SET_OK, "検索"},
         {"function_keys.f4_guide", " ｶﾞｲﾄﾞ", SET_OK, " ｶﾞｲﾄﾞ"},
-        {"function_keys.f4_guide", "abcdefg", SET_TOO_LONG, ""},
-        {"function_keys.f4_guide", "abcde検", SET_CUT_INSIDE_CHARACTER, ""},
-        {"function_keys.f4_guide", "a\"b", SET_DOUBLE_QUOTE, ""},
+        {"function_keys.f4_guide", "abcdefg", SET_TOO_LONG, KEPT},
+        {"function_keys.f4_guide", "abcde検", SET_CUT_INSIDE_CHARACTER, KEPT},
+        {"function_keys.f4_guide", "a\"b", SET_DOUBLE_QUOTE, KEPT},
         {"function_keys.f4_command", "search.exe /a \"x\"", SET_OK, "search.exe /a \"x\""},
-        {"function_keys.f4_command", " search.exe", SET_LEADING_BLANK, ""},
+        {"function_keys.f4_command", " search.exe", SET_LEADING_BLANK, KEPT},
         {"option_line.quoted_text", "quoted text", SET_OK, "quoted text"},
         {"option_line.quoted_text", " a\tb  ", SET_OK, " a\tb"},
         {"option_line.quoted_text", std::string(64, 'q'), SET_OK, std::string(64, 'q')},
-        {"option_line.quoted_text", std::string(65, 'q'), SET_TOO_LONG, ""},
-        {"option_line.quoted_text", "it's", SET_SINGLE_QUOTE, ""},
-        {"option_line.quoted_text", "a\rb", SET_LINE_END, ""},
+        {"option_line.quoted_text", std::string(65, 'q'), SET_TOO_LONG, KEPT},
+        {"option_line.quoted_text", "it's", SET_SINGLE_QUOTE, KEPT},
+        {"option_line.quoted_text", "a\rb", SET_LINE_END, KEPT},
     };
     expect_cases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -133,31 +136,31 @@ TEST_F(SettingValuesTest, NumberFields) {
         {"print.copies", "007", SET_OK, "7"},
         {"print.copies", "99", SET_OK, "99"},
         // The reader takes 1 to 99 copies: 0 would not read back.
-        {"print.copies", "0", SET_OUT_OF_RANGE, "1"},
-        {"print.copies", "100", SET_OUT_OF_RANGE, "1"},
-        {"print.copies", "99999999999999999999999", SET_OUT_OF_RANGE, "1"},
-        {"print.copies", "", SET_NOT_A_NUMBER, "1"},
-        {"print.copies", "x", SET_NOT_A_NUMBER, "1"},
-        {"print.copies", "1.5", SET_NOT_A_NUMBER, "1"},
-        {"print.copies", "1 2", SET_NOT_A_NUMBER, "1"},
+        {"print.copies", "0", SET_OUT_OF_RANGE, KEPT},
+        {"print.copies", "100", SET_OUT_OF_RANGE, KEPT},
+        {"print.copies", "99999999999999999999999", SET_OUT_OF_RANGE, KEPT},
+        {"print.copies", "", SET_NOT_A_NUMBER, KEPT},
+        {"print.copies", "x", SET_NOT_A_NUMBER, KEPT},
+        {"print.copies", "1.5", SET_NOT_A_NUMBER, KEPT},
+        {"print.copies", "1 2", SET_NOT_A_NUMBER, KEPT},
         {"print.left_margin", "0", SET_OK, "0"},
-        {"print.left_margin", "-1", SET_OUT_OF_RANGE, "10"},
+        {"print.left_margin", "-1", SET_OUT_OF_RANGE, KEPT},
         {"print.page_lines", "1", SET_OK, "1"},
         // A column below 1 is no beep, which the file holds as no letter at
         // all: only 0 reads back.
         {"speech.cursor_beep_column", "0", SET_OK, "0"},
-        {"speech.cursor_beep_column", "-1", SET_OUT_OF_RANGE, "0"},
-        {"speech.cursor_beep_column", "-10", SET_OUT_OF_RANGE, "0"},
+        {"speech.cursor_beep_column", "-1", SET_OUT_OF_RANGE, KEPT},
+        {"speech.cursor_beep_column", "-10", SET_OUT_OF_RANGE, KEPT},
         {"speech.cursor_beep_column", "99", SET_OK, "99"},
         {"files.new_file_size", "2830", SET_OK, "2830"},
         {"files.new_file_size", "1005", SET_OK, "1005"},
         {"files.new_file_size", "6599", SET_OK, "6599"},
-        {"files.new_file_size", "0530", SET_PAGE_SIZE_REFUSED, "3222"},
-        {"files.new_file_size", "6622", SET_PAGE_SIZE_REFUSED, "3222"},
-        {"files.new_file_size", "3204", SET_PAGE_SIZE_REFUSED, "3222"},
-        {"files.new_file_size", "32220", SET_PAGE_SIZE_REFUSED, "3222"},
-        {"files.new_file_size", "-3222", SET_PAGE_SIZE_REFUSED, "3222"},
-        {"files.new_file_size", "32x2", SET_NOT_A_NUMBER, "3222"},
+        {"files.new_file_size", "0530", SET_PAGE_SIZE_REFUSED, KEPT},
+        {"files.new_file_size", "6622", SET_PAGE_SIZE_REFUSED, KEPT},
+        {"files.new_file_size", "3204", SET_PAGE_SIZE_REFUSED, KEPT},
+        {"files.new_file_size", "32220", SET_PAGE_SIZE_REFUSED, KEPT},
+        {"files.new_file_size", "-3222", SET_PAGE_SIZE_REFUSED, KEPT},
+        {"files.new_file_size", "32x2", SET_NOT_A_NUMBER, KEPT},
     };
     expect_cases(cases, sizeof cases / sizeof cases[0]);
 }

@@ -146,7 +146,9 @@ TEST_F(Screen, MarksShowEachItemAndItsChoiceInTheCursorsHalfRow) {
                     std::string line = p.session->line(at.second);
                     half = columns(line, at.first <= 40 ? 1 : 41, 40);
                     under_cursor = columns(line, at.first, 1);
-                    return half.find(label) != std::string::npos && half.find("[" + choice + "]") != std::string::npos;
+                    // and the cursor settled on its character, not between two writes
+                    return half.find(label) != std::string::npos && half.find("[" + choice + "]") != std::string::npos &&
+                           !under_cursor.empty() && under_cursor != " ";
                 });
                 EXPECT_TRUE(found) << rows << " rows, item " << i << ": " << half;
                 EXPECT_NE(under_cursor, " ") << rows << " rows, item " << i << ": " << half;
@@ -155,7 +157,9 @@ TEST_F(Screen, MarksShowEachItemAndItsChoiceInTheCursorsHalfRow) {
                 p.session->keys(is_navigation_row(i) ? "Enter" : "Down");
             }
         }
-        EXPECT_EQ(checked, 66) << rows;
+        int choice_items = 0;  // the choice items and the pages' last rows
+        for (int i = 0; i < FORM_ITEM_COUNT; i++) choice_items += is_choice_item(i);
+        EXPECT_EQ(checked, choice_items) << rows;
         p.key("C-c");
         ASSERT_TRUE(p.ended());
         EXPECT_EQ(p.file(), read_file(rich));

@@ -164,7 +164,9 @@ TEST(ListAndGet, OneSettingEachKind) {
     TempDir empty;
     Outcome get = kcfg({"--get", "print.page_lines", empty.path()});
     EXPECT_EQ(get.status, 0);
-    EXPECT_EQ(get.out, "66\n");
+    char by_default[SETTING_VALUE_SIZE];
+    get_setting_value(default_settings(), find_setting("print.page_lines"), by_default);
+    EXPECT_EQ(get.out, std::string(by_default) + "\n");
     EXPECT_FALSE(std::filesystem::exists(empty / "KUMO.DEF"));
 }
 

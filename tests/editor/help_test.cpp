@@ -99,7 +99,7 @@ TEST_F(HelpTest, EachPlaceHasTheHelpOfItsKeys) {
     const Case cases[] = {
         {"a choice item", ITEM_KEY_INPUT_METHOD, 0, expected_choice_help},
         {"a note label's neighbour, a choice", ITEM_DATA_FORMAT, 0, expected_choice_help},
-        {"a text field", 31, 0, expected_text_help},
+        {"a text field", ITEM_HELP_FILE_1, 0, expected_text_help},
         {"a number field", ITEM_NEW_FILE_SIZE, 0, expected_number_help},
         {"a page's last row", ITEM_NAV_PAGE0, 0, expected_last_row_help},
     };

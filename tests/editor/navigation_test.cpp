@@ -62,29 +62,42 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         int bells;
         int16_t page_title;
     };
+    // Down from the first item of page 0 to its last row: no note between.
+    const int page0_moves = ITEM_NAV_PAGE0 - ITEM_KEY_INPUT_METHOD;
+    // Down from the first item of page 2 to the item after its first note.
+    const int past_note = ITEM_BRAILLE_SIDES - ITEM_PRINT_DATA_KIND - 1;
     const Case cases[] = {
-        {"start", {}, 3, 0, 2},
-        {"down", {DOWN}, 4, 0, 2},
-        {"up on the first item stays", {UP}, 3, 0, 2},
-        {"down onto the navigation row rings", {repeat(DOWN, 18)}, 21, 1, 2},
-        {"down from the navigation row enters the next page", {repeat(DOWN, 19)}, 23, 1, 22},
-        {"enter on a choice moves down", {"\r"}, 4, 0, 2},
-        {"enter on the text field before the navigation row", {repeat(DOWN, 17) + "\r"}, 21, 1, 2},
-        {"escape goes to the navigation row, silently", {ESC}, 21, 0, 2},
-        {"escape on the navigation row only rings", {ESC, ESC}, 21, 1, 2},
-        {"right on the navigation row rings", {ESC, RIGHT}, 21, 1, 2},
-        {"next page from page 0", to_page(1), 23, 1, 22},
-        {"up from the first item of page 1", join(to_page(1), {UP}), 21, 1, 2},
-        {"down across the note label 44", join(to_page(2), {repeat(DOWN, 4)}), 45, 2, 39},
-        {"down across both note labels", join(to_page(2), {repeat(DOWN, 5)}), 47, 2, 39},
-        {"up across the note label 46", join(to_page(2), {repeat(DOWN, 5) + UP}), 45, 2, 39},
-        {"previous page from item 38", join(to_page(1), {ESC, LEFT + "\r"}), 3, 3, 2},
-        {"previous page from item 56", join(to_page(2), {ESC, LEFT + "\r"}), 23, 4, 22},
-        {"next page to page 4", to_page(4), 71, 4, 70},
-        {"up from item 71", join(to_page(4), {UP}), 69, 4, 57},
-        {"previous page from item 88", join(to_page(4), {ESC, "\r"}), 58, 5, 57},
-        {"down on item 88 is not acted on", join(to_page(4), {ESC, DOWN + DOWN}), 88, 4, 70},
-        {"break on a navigation row", {ESC, "\x03"}, 21, 0, 2},
+        {"start", {}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"down", {DOWN}, ITEM_FOLLOW_LEVEL, 0, ITEM_PAGE0_TITLE},
+        {"up on the first item stays", {UP}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"down onto the navigation row rings", {repeat(DOWN, page0_moves)}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"down from the navigation row enters the next page", {repeat(DOWN, page0_moves + 1)}, ITEM_NEW_FILE_SIZE, 1,
+         ITEM_PAGE1_TITLE},
+        {"enter on a choice moves down", {"\r"}, ITEM_FOLLOW_LEVEL, 0, ITEM_PAGE0_TITLE},
+        {"enter on the text field before the navigation row", {repeat(DOWN, page0_moves - 1) + "\r"}, ITEM_NAV_PAGE0,
+         1, ITEM_PAGE0_TITLE},
+        {"escape goes to the navigation row, silently", {ESC}, ITEM_NAV_PAGE0, 0, ITEM_PAGE0_TITLE},
+        {"escape on the navigation row only rings", {ESC, ESC}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"right on the navigation row rings", {ESC, RIGHT}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"next page from page 0", to_page(1), ITEM_NEW_FILE_SIZE, 1, ITEM_PAGE1_TITLE},
+        {"up from the first item of page 1", join(to_page(1), {UP}), ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"down across the left margin's note", join(to_page(2), {repeat(DOWN, past_note)}), ITEM_BRAILLE_SIDES, 2,
+         ITEM_PAGE2_TITLE},
+        {"down across both note labels", join(to_page(2), {repeat(DOWN, past_note + 1)}), ITEM_BRAILLE_PRINTER_PORT, 2,
+         ITEM_PAGE2_TITLE},
+        {"up across the braille sides' note", join(to_page(2), {repeat(DOWN, past_note + 1) + UP}), ITEM_BRAILLE_SIDES,
+         2, ITEM_PAGE2_TITLE},
+        {"previous page from page 1's last row", join(to_page(1), {ESC, LEFT + "\r"}), ITEM_KEY_INPUT_METHOD, 3,
+         ITEM_PAGE0_TITLE},
+        {"previous page from page 2's last row", join(to_page(2), {ESC, LEFT + "\r"}), ITEM_NEW_FILE_SIZE, 4,
+         ITEM_PAGE1_TITLE},
+        {"next page to page 4", to_page(4), ITEM_EDIT_SCREEN_MODE, 4, ITEM_PAGE4_TITLE},
+        {"up from the first item of page 4", join(to_page(4), {UP}), ITEM_NAV_PAGE3, 4, ITEM_PAGE3_TITLE},
+        {"previous page from page 4's last row", join(to_page(4), {ESC, "\r"}), ITEM_SPEECH_DEVICE, 5,
+         ITEM_PAGE3_TITLE},
+        {"down on the last row of the form is not acted on", join(to_page(4), {ESC, DOWN + DOWN}), ITEM_NAV_PAGE4, 4,
+         ITEM_PAGE4_TITLE},
+        {"break on a navigation row", {ESC, "\x03"}, ITEM_NAV_PAGE0, 0, ITEM_PAGE0_TITLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,16 +112,22 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
 
 TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
     // Down through the whole form, text fields included; a note label is
-    // passed within the same key, and Down on item 88 does nothing.
-    run({repeat(DOWN, 85)});
-    ASSERT_EQ(editor->current_item(), 88);
+    // passed within the same key, and Down on the form's last row (six more
+    // keys) does nothing.
+    int moves = 0;
+    for (int i = ITEM_KEY_INPUT_METHOD + 1; i < FORM_ITEM_COUNT; i++)
+        if (FormTable[i].width >= 0) moves++;  // neither a page title nor a note
+    const int keys = moves + 6;
+    run({repeat(DOWN, keys)});
+    ASSERT_EQ(editor->current_item(), ITEM_NAV_PAGE4);
     int pages_drawn = 0;
-    int16_t item = 3;
-    for (size_t key = 0; key < 85; key++) {
+    int16_t item = ITEM_KEY_INPUT_METHOD;
+    for (size_t key = 0; key < static_cast<size_t>(keys); key++) {
+        const int16_t from = item;
         // Down on a navigation row draws the next page: the rows that differ.
-        const bool page_change = is_navigation_row(item) && item < 88;
+        const bool page_change = is_navigation_row(item) && item < ITEM_NAV_PAGE4;
         std::vector<int> rows{FormTable[item].row};
-        if (item < 88) item++;
+        if (item < ITEM_NAV_PAGE4) item++;
         while (FormTable[item].value_column == 0 || FormTable[item].width < 0) {
             rows.push_back(FormTable[item].row);
             item++;
@@ -123,17 +142,17 @@ TEST_F(NavigationTest, AMoveWithinAPageRewritesOnlyTheTwoItems) {
         for (int row : rows_in(drawn))
             EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end())
                 << "row " << row << " written by key " << key << ", reaching item " << item;
-        if (rows.front() == 88) {
+        if (from == ITEM_NAV_PAGE4) {
             EXPECT_EQ(drawn, 0u);
             EXPECT_EQ(port.output_for_key(key), "");
         }
     }
-    EXPECT_EQ(pages_drawn, 4);
+    EXPECT_EQ(pages_drawn, PAGE_COUNT - 1);
 }
 
 TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
-    set_choice(form_settings, 3, 1);
-    set_choice(form_settings, 4, 2);
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
+    set_choice(form_settings, ITEM_FOLLOW_LEVEL, 2);
     run({DOWN});
     EXPECT_EQ(rows_in(port.rows_for_key(0)), std::vector<int>{5});
     const CellGrid& screen = port.screen_at_key(1);  // the end of input, after the move
@@ -147,8 +166,9 @@ TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
         }
         return out;
     };
-    // Item 3 loses its indicator, its selected cell back to cyan; item 4
-    // gets it, its selected cell in yellow, the cursor on that cell.
+    // The key input method loses its indicator, its selected cell back to
+    // cyan; the follow level gets it, its selected cell in yellow, the cursor
+    // on that cell.
     EXPECT_EQ(text(27, 54), "    6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ★  0  1  2  3 ");
     EXPECT_EQ(attributes(5, 27, 54), std::string(3 + 12, '.') + std::string(8, 'C') + std::string(16, '.') + "ggg" +
                                          std::string(6, '.') + "YYY...");
@@ -158,13 +178,13 @@ TEST_F(NavigationTest, TheCellsOfAMoveFromItemThreeToItemFour) {
 }
 
 TEST_F(NavigationTest, RightAndLeftStepTheChoiceWithoutWrapping) {
-    // Item 6 has seven choices; item 7 two.
-    run({repeat(DOWN, 3) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
-    EXPECT_EQ(choice_of(form_settings, 6), 6);
-    EXPECT_EQ(choice_of(form_settings, 7), 0);
-    EXPECT_EQ(editor->current_item(), 7);
+    // The data format has seven choices; the dakuten style two.
+    run({repeat(DOWN, ITEM_DATA_FORMAT - ITEM_KEY_INPUT_METHOD) + repeat(RIGHT, 8) + DOWN + repeat(LEFT, 2)});
+    EXPECT_EQ(choice_of(form_settings, ITEM_DATA_FORMAT), 6);
+    EXPECT_EQ(choice_of(form_settings, ITEM_DAKUTEN_STYLE), 0);
+    EXPECT_EQ(editor->current_item(), ITEM_DAKUTEN_STYLE);
     EXPECT_EQ(port.screen().bells(), 0);
-    // The last step: only item 7's row, its indicator drawn again in place.
+    // The last step: only the dakuten style's row, its indicator drawn again in place.
     EXPECT_EQ(rows_in(port.rows_for_key(13)), std::vector<int>{9});
     EXPECT_EQ(row_part(9, 27, 3), "★ ");
     EXPECT_EQ(attributes(9, 27, 3), "ggg");
@@ -175,12 +195,12 @@ TEST_F(NavigationTest, ATogglePressedOnAChoiceRedrawsOnlyTheIndicator) {
     run({"\x16"});
     EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
     EXPECT_EQ(row_part(5, 27, 2), "☆");
-    EXPECT_EQ(editor->current_item(), 3);
+    EXPECT_EQ(editor->current_item(), ITEM_KEY_INPUT_METHOD);
 }
 
 class SavePromptTest : public NavigationTest {
 protected:
-    // Escape, Right to the exit choice of item 21, Enter; then the answers.
+    // Escape, Right to the exit choice of page 0's last row, Enter; then the answers.
     int exit_and_answer(const std::vector<std::string>& answers) {
         return run(join({ESC, RIGHT + "\r"}, answers));
     }
@@ -198,7 +218,7 @@ TEST_F(SavePromptTest, Answers) {
         {{"Q"}, 0, 1, true},   {{"q"}, 0, 1, true},   {{}, 0, 1, true},  // the input ends: break
         {{"N"}, 0, 1, false},  {{"n"}, 0, 1, false},  {{ESC}, 0, 1, false},
         {{"ax2d\x7F\x1B" "D8Y"}, 1, 1, true},  // movement keys, letters, Delete ignored
-        {{"N\r", "Y"}, 1, 2, true},            // back at item 21, whose Enter asks again
+        {{"N\r", "Y"}, 1, 2, true},            // back at the last row, whose Enter asks again
         {{"N" + UP + DOWN + "\r", "y"}, 1, 2, true},
     };
     for (const Case& c : cases) {
@@ -206,8 +226,8 @@ TEST_F(SavePromptTest, Answers) {
         SetUp();
         EXPECT_EQ(exit_and_answer(c.answers), c.result);
         EXPECT_EQ(prompts(), c.prompts);
-        EXPECT_EQ(editor->current_item(), 21);
-        EXPECT_EQ(editor->shown_choice(21), 1);
+        EXPECT_EQ(editor->current_item(), ITEM_NAV_PAGE0);
+        EXPECT_EQ(editor->shown_choice(ITEM_NAV_PAGE0), 1);
         EXPECT_EQ(row_text(24).empty(), !c.prompt_stays);
         EXPECT_EQ(row_text(23).substr(0, 8), "   [ESC]");
     }
@@ -365,7 +385,7 @@ TEST_F(SavingTest, WhatTheEditorDoesWithEachOutcome) {
         EXPECT_EQ(save_calls, c.calls);
         EXPECT_EQ(questions(), c.questions);
         EXPECT_EQ(failures(), c.failures);
-        EXPECT_EQ(editor->current_item(), 21);  // editing goes on, if at all, on the page's last row
+        EXPECT_EQ(editor->current_item(), ITEM_NAV_PAGE0);  // editing goes on, if at all, on the page's last row
     }
 }
 

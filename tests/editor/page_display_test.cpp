@@ -9,12 +9,12 @@ namespace {
 // Values that show every kind of field: digits, free text with double-byte
 // characters and half-width katakana, and a number with its unit.
 void fill_sample_values() {
-    char* tabs = item_field(form_settings, 20);
+    char* tabs = item_field(form_settings, ITEM_TAB_POSITIONS);
     copy_into_field(tabs, 40, "8 16 24 32");
-    copy_into_field(item_field(form_settings, 31), 40, "ヘルプ１.HLP");
-    copy_into_field(item_field(form_settings, 34), 6, "ｹﾝｻｸ");
-    set_choice(form_settings, 6, 1);
-    set_choice(form_settings, 42, 6);
+    copy_into_field(item_field(form_settings, ITEM_HELP_FILE_1), 40, "ヘルプ１.HLP");
+    copy_into_field(item_field(form_settings, ITEM_F4_GUIDE), 6, "ｹﾝｻｸ");
+    set_choice(form_settings, ITEM_DATA_FORMAT, 1);
+    set_choice(form_settings, ITEM_PRINTER, 6);
 }
 
 }  // namespace
@@ -34,16 +34,16 @@ TEST_F(PageDisplayTest, EachPageAsDrawnWithItsFirstItemMarked) {
 }
 
 TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
-    editor->draw_page(2);
+    editor->draw_page(ITEM_PAGE0_TITLE);
     struct Case {
         int row, column;
         std::string text;
         char attribute;  // of every cell of the text
     };
     const Case cases[] = {
-        {1, 16, FormTable[0].texts[0], 'y'},
+        {1, 16, FormTable[ITEM_TITLE_LINE].texts[0], 'y'},
         {2, 3, std::string("《") + settings_file.shown_path + "》", 'c'},
-        {2, 53, FormTable[1].texts[0], '.'},
+        {2, 53, FormTable[ITEM_CREDIT_LINE].texts[0], '.'},
         {3, 3, "入力、画面表示関係", '.'},
         {23, 3, " [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動", 'g'},
     };
@@ -56,16 +56,16 @@ TEST_F(PageDisplayTest, HeaderLinesStandInTheirPlacesAndAttributes) {
 }
 
 TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
-    set_choice(form_settings, 3, 2);
-    editor->draw_page(2);
-    // Item 3's cells take columns 30-41, 42-49, 50-56 and 57-65.
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 2);
+    editor->draw_page(ITEM_PAGE0_TITLE);
+    // The key input method's cells take columns 30-41, 42-49, 50-56 and 57-65.
     EXPECT_EQ(row_part(5, 30, 36), " 6点(ﾛｰﾏｼﾞ)  英数ｶﾅ  ﾛｰﾏ字  6点(ｶﾅ) ");
     EXPECT_EQ(port.screen().cell(49, 5).attribute, ATTR_NORMAL);
     for (int column = 50; column <= 56; column++)
         EXPECT_EQ(port.screen().cell(column, 5).attribute, ATTR_REVERSE | 6) << column;  // cyan
     EXPECT_EQ(port.screen().cell(57, 5).attribute, ATTR_NORMAL);
 
-    editor->set_current_item(3);
+    editor->set_current_item(ITEM_KEY_INPUT_METHOD);
     editor->mark_current_item();
     EXPECT_EQ(port.screen().column(), 50);
     EXPECT_EQ(port.screen().row(), 5);
@@ -76,10 +76,10 @@ TEST_F(PageDisplayTest, ChoiceCellsStandSideBySideWithTheSelectionHighlighted) {
 }
 
 TEST_F(PageDisplayTest, ItemFourEndsAtTheLastColumn) {
-    editor->draw_page(2);
-    editor->set_current_item(4);
+    editor->draw_page(ITEM_PAGE0_TITLE);
+    editor->set_current_item(ITEM_FOLLOW_LEVEL);
     editor->mark_current_item();
-    // The indicator right after item 3's last cell, the four cells to 80.
+    // The indicator right after its last cell, the four cells to 80.
     EXPECT_EQ(row_part(5, 66, 15), "★  0  1  2  3 ");
     EXPECT_EQ(row_part(5, 65, 1), " ");
     EXPECT_EQ(port.screen().row(), 5);
@@ -94,9 +94,9 @@ TEST_F(PageDisplayTest, MarkingWritesTheIndicatorCellsAndPlacesTheCursor) {
         int cursor_column;
     };
     const Case cases[] = {
-        {9, 1, 11, "★  す  る  し な い ", "ggg........YYYYYYYYYY", 38},
-        {44, 0, 8, "★ ", "ggg", 30},                 // a note label: the indicator only
-        {43, 0, 8, "★  [10]字 ", "ggg........", 38},  // a text field: left to its editor
+        {ITEM_PAGE_LINE_HANDLING, 1, 11, "★  す  る  し な い ", "ggg........YYYYYYYYYY", 38},
+        {ITEM_LEFT_MARGIN_NOTE, 0, 8, "★ ", "ggg", 30},  // a note label: the indicator only
+        {ITEM_LEFT_MARGIN, 0, 8, "★  [10]字 ", "ggg........", 38},  // a text field: left to its editor
     };
     for (const Case& c : cases) {
         SetUp();
@@ -125,10 +125,10 @@ TEST_F(PageDisplayTest, UnmarkingErasesTheIndicatorAndRestoresTheSelectedCell) {
         const char* attributes;
     };
     const Case cases[] = {
-        {9, 10, 11, "    す  る  し な い ", "...CCCCCCCC.........."},
-        {9, 9, 11, "   ", "..."},   // the same item is marked again next
-        {20, 21, 20, "   ", "..."},  // a text field was restored by its editor
-        {44, 45, 8, "   ", "..."},
+        {ITEM_PAGE_LINE_HANDLING, ITEM_LINE_NUMBERS, 11, "    す  る  し な い ", "...CCCCCCCC.........."},
+        {ITEM_PAGE_LINE_HANDLING, ITEM_PAGE_LINE_HANDLING, 11, "   ", "..."},  // the same item is marked again next
+        {ITEM_TAB_POSITIONS, ITEM_NAV_PAGE0, 20, "   ", "..."},  // a text field was restored by its editor
+        {ITEM_LEFT_MARGIN_NOTE, ITEM_BRAILLE_SIDES, 8, "   ", "..."},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -196,9 +196,9 @@ TEST_F(PageDisplayTest, ALongShownPathIsCoveredByTheCreditLine) {
     const char* long_path = "C:\\A23456789\\B23456789\\C23456789\\D23456789\\E23456789\\F23456\\KUMO.DEF";
     std::memcpy(settings_file.shown_path, long_path, SHOWN_PATH_MAX);  // as much as is ever shown
     settings_file.shown_path[SHOWN_PATH_MAX] = '\0';
-    editor->draw_page(22);
+    editor->draw_page(ITEM_PAGE1_TITLE);
     std::string row = row_text(2);
-    EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[1].texts[0]);
+    EXPECT_EQ(row, std::string("  《") + std::string(long_path, 48) + FormTable[ITEM_CREDIT_LINE].texts[0]);
     EXPECT_EQ(port.screen().cell(5, 2).attribute, 6);  // cyan
     EXPECT_EQ(port.screen().cell(53, 2).attribute, ATTR_NORMAL);
 }
@@ -218,12 +218,12 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
     for (const Case& c : cases) {
         port.reset(c.keys);
         editor->set_edit_mode(EDIT_OVERWRITE);
-        editor->set_current_item(3);
+        editor->set_current_item(ITEM_KEY_INPUT_METHOD);
         move_cursor(editor->screen(), 44, 9);
         KeyCode got = c.text_reader ? editor->text_key() : editor->choice_key();
         EXPECT_EQ(got, KEY_NONE) << c.keys;
         EXPECT_EQ(editor->edit_mode(), EDIT_INSERT);
-        // Item 3: value column 30 on row 5, so the indicator takes 27 to 29.
+        // The key input method: value column 30 on row 5, so the indicator takes 27 to 29.
         EXPECT_EQ(indicator_at(port.screen(), 27, 5), "☆");
         EXPECT_EQ(port.screen().cell(27, 5).attribute, 2);  // green
         EXPECT_EQ(port.screen().cell(29, 5).lead, ' ');
@@ -235,7 +235,7 @@ TEST_F(PageDisplayTest, AModeSwitchRedrawsTheIndicatorAndPutsTheCursorBack) {
 }
 
 TEST_F(PageDisplayTest, AModeSwitchInAFieldDrawsOnlyTheIndicator) {
-    editor->set_current_item(30);  // value column 30, row 12
+    editor->set_current_item(ITEM_USER_DICTIONARY);  // value column 30, row 12
     move_cursor(editor->screen(), 33, 12);
     port.type("\x16");
     editor->screen().take_changed_rows();
@@ -249,7 +249,7 @@ TEST_F(PageDisplayTest, AModeSwitchInAFieldDrawsOnlyTheIndicator) {
 }
 
 TEST_F(PageDisplayTest, SwitchingTwiceShowsOverwriteAgainAndOtherKeysDrawNothing) {
-    editor->set_current_item(3);
+    editor->set_current_item(ITEM_KEY_INPUT_METHOD);
     port.type("\x16\x16");
     EXPECT_EQ(editor->choice_key(), KEY_NONE);
     EXPECT_EQ(editor->choice_key(), KEY_NONE);

@@ -125,7 +125,7 @@ TEST(ShiftLineTest, InsertsAndRemovesWithinTheLength) {
 
 TEST(FieldTypeTest, FreeTextOnlyForTheFileNamesAndFunctionKeys) {
     for (int16_t item = 0; item < FORM_ITEM_COUNT; item++)
-        EXPECT_EQ(field_type(item), item >= 30 && item <= 37 ? TEXT_FREE : TEXT_NUMERIC) << item;
+        EXPECT_EQ(field_type(item), item >= ITEM_USER_DICTIONARY && item <= ITEM_F5_COMMAND ? TEXT_FREE : TEXT_NUMERIC) << item;
 }
 
 class TextFieldTest : public EditorTest {
@@ -158,17 +158,17 @@ TEST_F(TextFieldTest, NumberFields) {
         KeyCode key;
     };
     const Case cases[] = {
-        {43, " 7", OVR, {"1\r"}, "7 ", " 1", KEY_ENTER},
-        {43, " 7", INS, {"1\r"}, "7 ", "17", KEY_ENTER},
-        {43, "  ", OVR, {"\r"}, "0 ", " 0", KEY_ENTER},
-        {48, " 5", OVR, {"\x04" "3\r"}, "5 ", "53", KEY_ENTER},
-        {51, "66", OVR, {"\x7F\r"}, "66", " 6", KEY_ENTER},
+        {ITEM_LEFT_MARGIN, " 7", OVR, {"1\r"}, "7 ", " 1", KEY_ENTER},
+        {ITEM_LEFT_MARGIN, " 7", INS, {"1\r"}, "7 ", "17", KEY_ENTER},
+        {ITEM_LEFT_MARGIN, "  ", OVR, {"\r"}, "0 ", " 0", KEY_ENTER},
+        {ITEM_COPIES, " 5", OVR, {"\x04" "3\r"}, "5 ", "53", KEY_ENTER},
+        {ITEM_PAGE_LINES, "66", OVR, {"\x7F\r"}, "66", " 6", KEY_ENTER},
         // A beep column below 1 is none, and is not written: stored as 0,
         // what the saved file gives back.
-        {68, "99", OVR, {"-e"}, "99", " 0", KEY_UP},
-        {43, "1x", OVR, {"x"}, "1 ", " 1", KEY_DOWN},
-        {23, "3222", OVR, {"4\r"}, "3222", "4222", KEY_ENTER},
-        {23, "1005", OVR, {"\x04\x04" "99\r"}, "1005", "1099", KEY_ENTER},
+        {ITEM_CURSOR_BEEP_COLUMN, "99", OVR, {"-e"}, "99", " 0", KEY_UP},
+        {ITEM_LEFT_MARGIN, "1x", OVR, {"x"}, "1 ", " 1", KEY_DOWN},
+        {ITEM_NEW_FILE_SIZE, "3222", OVR, {"4\r"}, "3222", "4222", KEY_ENTER},
+        {ITEM_NEW_FILE_SIZE, "1005", OVR, {"\x04\x04" "99\r"}, "1005", "1099", KEY_ENTER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " " + c.value);
@@ -187,7 +187,7 @@ TEST_F(TextFieldTest, NumberFields) {
 }
 
 TEST_F(TextFieldTest, TheFieldIsEditedHighlightedFromItsFirstByte) {
-    EXPECT_EQ(edit(43, "12", {"\r"}), KEY_ENTER);
+    EXPECT_EQ(edit(ITEM_LEFT_MARGIN, "12", {"\r"}), KEY_ENTER);
     CellGrid before;
     screen_before_key(port, 0, before);
     EXPECT_EQ(before.cell(32, 8).attribute, ATTR_REVERSE | 3);
@@ -202,28 +202,28 @@ TEST_F(TextFieldTest, TheFieldIsEditedHighlightedFromItsFirstByte) {
 }
 
 TEST_F(TextFieldTest, AWiderTextIsNotANumber) {
-    EXPECT_EQ(edit(20, " 8 16", {"\x04" "9", "\x18"}), KEY_DOWN);
+    EXPECT_EQ(edit(ITEM_TAB_POSITIONS, " 8 16", {"\x04" "9", "\x18"}), KEY_DOWN);
     // Not made a number; only the blank in front goes, which the file would
     // not give back.
-    EXPECT_EQ(field(20), "9 16" + std::string(36, ' '));
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), "9 16" + std::string(36, ' '));
 }
 
 TEST_F(TextFieldTest, DoubleByteCharactersAtTheEndOfAFortyByteField) {
     std::string a38(38, 'a');
-    EXPECT_EQ(edit(31, a38.c_str(), {std::string(38, '\x04') + "漢\r"}), KEY_ENTER);
-    EXPECT_EQ(field(31), a38 + "漢");
-    EXPECT_EQ(display(31), "[" + a38 + "漢]");
+    EXPECT_EQ(edit(ITEM_HELP_FILE_1, a38.c_str(), {std::string(38, '\x04') + "漢\r"}), KEY_ENTER);
+    EXPECT_EQ(field(ITEM_HELP_FILE_1), a38 + "漢");
+    EXPECT_EQ(display(ITEM_HELP_FILE_1), "[" + a38 + "漢]");
 
     SetUp();
     std::string a39(39, 'a');
-    edit(31, a39.c_str(), {std::string(39, '\x04') + "漢\r"});
-    EXPECT_EQ(field(31), a39 + " ");
+    edit(ITEM_HELP_FILE_1, a39.c_str(), {std::string(39, '\x04') + "漢\r"});
+    EXPECT_EQ(field(ITEM_HELP_FILE_1), a39 + " ");
 
     SetUp();
     editor->set_edit_mode(EDIT_INSERT);
-    edit(31, (a38 + "漢").c_str(), {"x\r"});
-    EXPECT_EQ(field(31), "x" + a38 + " ");
-    EXPECT_EQ(display(31), "[x" + a38 + " ]");
+    edit(ITEM_HELP_FILE_1, (a38 + "漢").c_str(), {"x\r"});
+    EXPECT_EQ(field(ITEM_HELP_FILE_1), "x" + a38 + " ");
+    EXPECT_EQ(display(ITEM_HELP_FILE_1), "[x" + a38 + " ]");
 }
 
 TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
@@ -239,8 +239,8 @@ TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
         SCOPED_TRACE(c.typed);
         SetUp();
         // The typed number, Enter; then Enter again on what is shown.
-        EXPECT_EQ(edit(23, "3222", {std::string(c.typed) + "\r", "\r"}), KEY_ENTER);
-        EXPECT_EQ(field(23), c.valid ? c.typed : "3222");
+        EXPECT_EQ(edit(ITEM_NEW_FILE_SIZE, "3222", {std::string(c.typed) + "\r", "\r"}), KEY_ENTER);
+        EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), c.valid ? c.typed : "3222");
         EXPECT_EQ(port.screen().bells(), c.valid ? 0 : 3);
         // After the first Enter: the message in red, three columns after
         // the field's "]", or nothing there.
@@ -260,8 +260,8 @@ TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
 
 TEST_F(TextFieldTest, TheRangeMessageStaysWhileThePreviousValueIsEditedAgain) {
     // Enter, Escape and break on 0222: the value is edited again each time.
-    EXPECT_EQ(edit(23, "3222", {"09\r", "0", "\x1B", "0", "\x03", "\r"}), KEY_ENTER);
-    EXPECT_EQ(field(23), "3222");
+    EXPECT_EQ(edit(ITEM_NEW_FILE_SIZE, "3222", {"09\r", "0", "\x1B", "0", "\x03", "\r"}), KEY_ENTER);
+    EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), "3222");
     EXPECT_EQ(port.screen().bells(), 9);
     CellGrid before;
     screen_before_key(port, 3, before);  // the first key of the second round
@@ -274,22 +274,22 @@ TEST_F(TextFieldTest, TheRangeMessageStaysWhileThePreviousValueIsEditedAgain) {
 }
 
 TEST_F(TextFieldTest, TheEndOfInputLeavesAnOutOfRangePageSizeUnsaved) {
-    EXPECT_EQ(edit(23, "3222", {"09"}), KEY_BREAK);  // edited again from 3222, which passes
-    EXPECT_EQ(field(23), "3222");
+    EXPECT_EQ(edit(ITEM_NEW_FILE_SIZE, "3222", {"09"}), KEY_BREAK);  // edited again from 3222, which passes
+    EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), "3222");
     EXPECT_TRUE(port.input_closed());
     // A value that can never pass without the user: the editing must end.
     SetUp();
-    EXPECT_EQ(edit(23, "3203", {"1"}), KEY_BREAK);
-    EXPECT_EQ(field(23), "3203");
+    EXPECT_EQ(edit(ITEM_NEW_FILE_SIZE, "3203", {"1"}), KEY_BREAK);
+    EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), "3203");
     EXPECT_EQ(port.screen().bells(), 3);
 }
 
-TEST_F(TextFieldTest, TheEndOfInputOnItem23EndsTheForm) {
-    set_field(23, "3203");    // five lines are the least
-    type({"\x1B", "\r0"});  // to page 1, whose first item is 23
+TEST_F(TextFieldTest, TheEndOfInputOnThePageSizeEndsTheForm) {
+    set_field(ITEM_NEW_FILE_SIZE, "3203");    // five lines are the least
+    type({"\x1B", "\r0"});  // to page 1, whose first item is the page size
     EXPECT_EQ(editor->edit_form(), 0);
-    EXPECT_EQ(editor->current_item(), 23);
-    EXPECT_EQ(field(23), "3203");
+    EXPECT_EQ(editor->current_item(), ITEM_NEW_FILE_SIZE);
+    EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), "3203");
     EXPECT_EQ(port.output().find("作成しますか"), std::string::npos);  // no prompt: nothing saved
 }
 
@@ -309,26 +309,26 @@ const std::string RIGHT = "\x04";
 
 const KeptCase kept_cases[] = {
     // A file name ends at a blank or a double quote when it is read.
-    {"a blank inside a file name", 30, "", {"my dic.dic\r"}, "mydic.dic", 1},
-    {"a double quote in a file name", 31, "", {"\"help\".hlp\r"}, "help.hlp", 2},
-    {"a name typed after a gap", 32, "ab", {RIGHT + RIGHT + RIGHT + "cd\r"}, "ab", 2},
-    {"a blank over the end is refused too", 33, "abc", {RIGHT + RIGHT + " \r"}, "abc", 1},
-    {"a blank in front", 30, "dic", {"\x16 \r"}, "dic", 1},
-    {"a Japanese file name", 30, "", {"点字.dic\r"}, "点字.dic", 0},
+    {"a blank inside a file name", ITEM_USER_DICTIONARY, "", {"my dic.dic\r"}, "mydic.dic", 1},
+    {"a double quote in a file name", ITEM_HELP_FILE_1, "", {"\"help\".hlp\r"}, "help.hlp", 2},
+    {"a name typed after a gap", ITEM_HELP_FILE_2, "ab", {RIGHT + RIGHT + RIGHT + "cd\r"}, "ab", 2},
+    {"a blank over the end is refused too", ITEM_HELP_FILE_3, "abc", {RIGHT + RIGHT + " \r"}, "abc", 1},
+    {"a blank in front", ITEM_USER_DICTIONARY, "dic", {"\x16 \r"}, "dic", 1},
+    {"a Japanese file name", ITEM_USER_DICTIONARY, "", {"点字.dic\r"}, "点字.dic", 0},
     // A guide ends at a double quote; blanks are its own.
-    {"a double quote in a guide", 34, "", {"a\"b\r"}, "ab", 1},
-    {"blanks in a guide", 36, "", {" a b\r"}, " a b", 0},
+    {"a double quote in a guide", ITEM_F4_GUIDE, "", {"a\"b\r"}, "ab", 1},
+    {"blanks in a guide", ITEM_F5_GUIDE, "", {" a b\r"}, " a b", 0},
     // The blanks in front of the tab positions and a command are not read.
-    {"a command typed after blanks", 35, "", {"  memo.bat\r"}, "memo.bat", 0},
-    {"a command whose first letter is deleted", 37, "x memo", {"\x7F\r"}, "memo", 0},
-    {"a command with blanks and quotes inside", 35, "", {"a \"b\" c\r"}, "a \"b\" c", 0},
-    {"the tab positions' first one deleted", 20, "8 16", {"\x7F\r"}, "16", 0},
+    {"a command typed after blanks", ITEM_F4_COMMAND, "", {"  memo.bat\r"}, "memo.bat", 0},
+    {"a command whose first letter is deleted", ITEM_F5_COMMAND, "x memo", {"\x7F\r"}, "memo", 0},
+    {"a command with blanks and quotes inside", ITEM_F4_COMMAND, "", {"a \"b\" c\r"}, "a \"b\" c", 0},
+    {"the tab positions' first one deleted", ITEM_TAB_POSITIONS, "8 16", {"\x7F\r"}, "16", 0},
     // Numbers the reader would pass over are held to what it takes.
-    {"a negative left margin", 43, " 5", {"-5\r"}, " 0", 0},
-    {"no copies", 48, " 1", {"0\r"}, " 1", 0},
-    {"a page of no lines", 51, " 1", {"0\r"}, " 1", 0},
-    {"a negative beep column", 68, " 5", {"-3\r"}, " 0", 0},
-    {"a left margin in range", 43, " 5", {"42\r"}, "42", 0},
+    {"a negative left margin", ITEM_LEFT_MARGIN, " 5", {"-5\r"}, " 0", 0},
+    {"no copies", ITEM_COPIES, " 1", {"0\r"}, " 1", 0},
+    {"a page of no lines", ITEM_PAGE_LINES, " 1", {"0\r"}, " 1", 0},
+    {"a negative beep column", ITEM_CURSOR_BEEP_COLUMN, " 5", {"-3\r"}, " 0", 0},
+    {"a left margin in range", ITEM_LEFT_MARGIN, " 5", {"42\r"}, "42", 0},
 };
 
 }  // namespace
@@ -347,7 +347,7 @@ TEST_F(TextFieldTest, WhatIsStoredIsWhatTheFileGivesBack) {
         EXPECT_EQ(port.screen().bells(), c.bells);
         // Saved and read back: the same field.  (A guide needs a command to
         // be written at all.)
-        if (c.item == 34 || c.item == 36) set_field(c.item + 1, "cmd");
+        if (c.item == ITEM_F4_GUIDE || c.item == ITEM_F5_GUIDE) set_field(c.item + 1, "cmd");
         std::string before = field(c.item);
         char text[SETTINGS_TEXT_MAX];
         size_t length = format_settings_file(form_settings, text);

@@ -15,11 +15,23 @@ protected:
     Settings form_settings;
 };
 
+// How many texts (a label and its choices) each row of the list of items
+// gives, counted in the list itself.
+template <typename... Texts> constexpr int16_t count_texts(Texts...) { return sizeof...(Texts); }
+constexpr int16_t texts_in_the_list[] = {
+#define FORM_ITEM(id, label_column, row, value_column, kind, ...) count_texts(__VA_ARGS__),
+#define FORM_SETTING(id, name, field, label_column, row, value_column, kind, ...) count_texts(__VA_ARGS__),
+#include "form/form_items.h"
+#undef FORM_ITEM
+#undef FORM_SETTING
+};
+static_assert(sizeof texts_in_the_list / sizeof texts_in_the_list[0] == FORM_ITEM_COUNT);
+
 TEST_F(FormTest, EveryItemHasItsTexts) {
-    int total = 0;
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         const FormItem& item = FormTable[i];
-        total += item.text_count;
+        // labels and choices; a text field shows its setting
+        EXPECT_EQ(item.text_count, texts_in_the_list[i]) << i;
         for (int j = 0; j < item.text_count; j++) EXPECT_GT(std::strlen(item.texts[j]), 0u) << i;
         if (item.width == -1) {
             EXPECT_EQ(item.text_count, 1) << i;
@@ -31,11 +43,12 @@ TEST_F(FormTest, EveryItemHasItsTexts) {
             EXPECT_GE(item.text_count, 3) << i;
         }
     }
-    EXPECT_EQ(total, 347);  // labels and choices; the 14 text fields show their settings
 
     const struct { int item, count; } cases[] = {
-        {0, 1}, {1, 1}, {2, 1}, {22, 1}, {44, 1}, {46, 1}, {24, 18}, {42, 10},
-        {71, 5}, {72, 9}, {85, 5}, {86, 9}, {20, 1}, {23, 1}, {68, 1},
+        {ITEM_TITLE_LINE, 1}, {ITEM_CREDIT_LINE, 1}, {ITEM_PAGE0_TITLE, 1}, {ITEM_PAGE1_TITLE, 1},
+        {ITEM_LEFT_MARGIN_NOTE, 1}, {ITEM_BRAILLE_SIDES_NOTE, 1}, {ITEM_DATA_DRIVE, 18}, {ITEM_PRINTER, 10},
+        {ITEM_EDIT_SCREEN_MODE, 5}, {ITEM_EDIT_SCREEN_COLOR, 9}, {ITEM_LINE_NUMBER_MODE, 5},
+        {ITEM_LINE_NUMBER_COLOR, 9}, {ITEM_TAB_POSITIONS, 1}, {ITEM_NEW_FILE_SIZE, 1}, {ITEM_CURSOR_BEEP_COLUMN, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(FormTable[c.item].text_count, c.count) << c.item;
 }
@@ -46,20 +59,22 @@ std::string shown(const Settings& settings, int item) {
 }
 
 TEST_F(FormTest, DisplayStringsAreBlankFieldsWithTheirUnits) {
-    EXPECT_EQ(shown(form_settings, 43), "[10]字");  // the left margin's default
-    EXPECT_EQ(shown(form_settings, 68), "[ 0]ﾏｽ目");
-    EXPECT_EQ(shown(form_settings, 20), "[" + std::string(40, ' ') + "]");
-    EXPECT_EQ(shown(form_settings, 34), "[" + std::string(6, ' ') + "]");
-    EXPECT_EQ(item_field(form_settings, 3), nullptr);
-    EXPECT_EQ(item_field(form_settings, 20), form_settings.tab_positions.bytes);
+    std::memcpy(item_field(form_settings, ITEM_LEFT_MARGIN), "12", 2);
+    std::memcpy(item_field(form_settings, ITEM_CURSOR_BEEP_COLUMN), " 7", 2);
+    EXPECT_EQ(shown(form_settings, ITEM_LEFT_MARGIN), "[12]字");
+    EXPECT_EQ(shown(form_settings, ITEM_CURSOR_BEEP_COLUMN), "[ 7]ﾏｽ目");
+    EXPECT_EQ(shown(form_settings, ITEM_TAB_POSITIONS), "[" + std::string(40, ' ') + "]");
+    EXPECT_EQ(shown(form_settings, ITEM_F4_GUIDE), "[" + std::string(6, ' ') + "]");
+    EXPECT_EQ(item_field(form_settings, ITEM_KEY_INPUT_METHOD), nullptr);
+    EXPECT_EQ(item_field(form_settings, ITEM_TAB_POSITIONS), form_settings.tab_positions.bytes);
 }
 
 TEST_F(FormTest, FieldsAreWritableAndEachItemHasItsOwn) {
-    std::memcpy(item_field(form_settings, 20), "8 16", 4);
-    EXPECT_EQ(shown(form_settings, 20), "[8 16" + std::string(36, ' ') + "]");
-    EXPECT_EQ(shown(form_settings, 30), "[" + std::string(40, ' ') + "]");
+    std::memcpy(item_field(form_settings, ITEM_TAB_POSITIONS), "8 16", 4);
+    EXPECT_EQ(shown(form_settings, ITEM_TAB_POSITIONS), "[8 16" + std::string(36, ' ') + "]");
+    EXPECT_EQ(shown(form_settings, ITEM_USER_DICTIONARY), "[" + std::string(40, ' ') + "]");
     form_settings = default_settings();  // the defaults again
-    EXPECT_EQ(shown(form_settings, 20), "[" + std::string(40, ' ') + "]");
+    EXPECT_EQ(shown(form_settings, ITEM_TAB_POSITIONS), "[" + std::string(40, ' ') + "]");
 }
 
 // Every item with a setting is bound to a field of its own, of its kind.
@@ -96,17 +111,18 @@ TEST_F(FormTest, PagesAndNavigationRows) {
     }
     // The next-page choice shows first, on page 4 the previous-page one.
     auto first_shown = [](int item) { return FormTable[item].texts[FormTable[item].selection + 1]; };
-    EXPECT_STREQ(first_shown(21), "次  頁");
-    EXPECT_STREQ(first_shown(38), "次頁");
-    EXPECT_STREQ(first_shown(56), "次頁");
-    EXPECT_STREQ(first_shown(69), "次頁");
-    EXPECT_STREQ(first_shown(88), "前  頁");
+    EXPECT_STREQ(first_shown(ITEM_NAV_PAGE0), "次  頁");
+    EXPECT_STREQ(first_shown(ITEM_NAV_PAGE1), "次頁");
+    EXPECT_STREQ(first_shown(ITEM_NAV_PAGE2), "次頁");
+    EXPECT_STREQ(first_shown(ITEM_NAV_PAGE3), "次頁");
+    EXPECT_STREQ(first_shown(ITEM_NAV_PAGE4), "前  頁");
 }
 
 TEST_F(FormTest, HeaderAndCreditFitTheirRows) {
-    EXPECT_LE(FormTable[1].label_column - 1 + static_cast<int>(std::strlen(FormTable[1].texts[0])), 80);
-    EXPECT_LE(std::strlen(FormTable[1].texts[0]), 28u);
-    EXPECT_LE(FormTable[0].label_column - 1 + static_cast<int>(std::strlen(FormTable[0].texts[0])), 80);
+    const FormItem &credit = FormTable[ITEM_CREDIT_LINE], &title = FormTable[ITEM_TITLE_LINE];
+    EXPECT_LE(credit.label_column - 1 + static_cast<int>(std::strlen(credit.texts[0])), 80);
+    EXPECT_LE(std::strlen(credit.texts[0]), 28u);
+    EXPECT_LE(title.label_column - 1 + static_cast<int>(std::strlen(title.texts[0])), 80);
     // Every choice item's cells end by column 80.
     for (int i = 0; i < FORM_ITEM_COUNT; i++) {
         const FormItem& item = FormTable[i];

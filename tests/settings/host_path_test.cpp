@@ -78,7 +78,7 @@ TEST_F(HostPathTest, WhatAnArgumentNames) {
         }
         // Nothing is read, and a save writes nothing anywhere.
         EXPECT_STREQ(path_error_text(settings_file), std::strerror(ENOENT));
-        EXPECT_EQ(choice(6), "点字");
+        EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
         EXPECT_NE(write_settings_file(settings_file, form_settings), SAVE_OK);
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), "*0\r\nD\r\n");
         EXPECT_EQ(read_file(dir / "braille/KUMO.DEF"), "*0\r\nDDD\r\n");
@@ -118,7 +118,7 @@ TEST_F(HostPathTest, WithoutAnArgumentBesideTheProgramOrHere) {
         EXPECT_EQ(locate_settings_file(settings_file, static_cast<int>(argv.size()), argv.data()), PATH_FOUND);
         EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), c.file);
         read_located_settings_file(settings_file, form_settings);
-        EXPECT_EQ(choice(6), c.beside && c.file != "KUMO.DEF" ? "かな" : "英字");
+        EXPECT_EQ(choice(ITEM_DATA_FORMAT), c.beside && c.file != "KUMO.DEF" ? "かな" : "英字");
     }
     ASSERT_EQ(chdir(here.c_str()), 0);
 }
@@ -147,9 +147,9 @@ TEST_F(HostPathTest, LongDirectoriesAreReadAndSaved) {
         form_settings = default_settings();
         letters_read = default_option_state;
         ASSERT_EQ(read_settings_file(settings_file, form_settings, deep.c_str()), PATH_FOUND);
-        EXPECT_EQ(choice(6), "英字");
+        EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
         EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), deep + "/KUMO.DEF");
-        set_choice(form_settings, 6, 1);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 1);
         ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK) << save_error_text(settings_file);
         char text[SETTINGS_TEXT_MAX];
         EXPECT_EQ(read_at(deep, "KUMO.DEF"), std::string(text, format_settings_file(form_settings, text)));

@@ -1,9 +1,12 @@
 #include "settings_fixture.h"
 
 #include "settings/bytes.h"
+#include "settings/option_table.h"
 
+#include <algorithm>
 #include <climits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -12,18 +15,21 @@ using OptionLineTest = FreshForm;
 TEST_F(OptionLineTest, DefaultsShowOnTheForm) {
     read_line("");
     const struct { int item; const char* shown; } cases[] = {
-        {6, "点字"}, {87, "付ける"}, {15, "２５行"}, {3, "6点(ﾛｰﾏｼﾞ)"}, {4, "2"}, {5, "ﾊﾟｰｷﾝｽ F"},
-        {58, "未使用"}, {59, " ３ "}, {60, "かな読み"}, {52, "なし"}, {53, "しない"}, {54, " 9600 "},
-        {24, "0"}, {29, "NOTE+MEMO"}, {26, "作  る"}, {8, "凸  面"}, {11, "す  る"}, {50, "す  る"},
+        {ITEM_DATA_FORMAT, "点字"}, {ITEM_BLUE_BACKGROUND, "付ける"}, {ITEM_SCREEN_LINES, "２５行"},
+        {ITEM_KEY_INPUT_METHOD, "6点(ﾛｰﾏｼﾞ)"}, {ITEM_FOLLOW_LEVEL, "2"}, {ITEM_SIX_DOT_LAYOUT, "ﾊﾟｰｷﾝｽ F"},
+        {ITEM_SPEECH_DEVICE, "未使用"}, {ITEM_SPEECH_SPEED, " ３ "}, {ITEM_READING_MODE, "かな読み"}, {ITEM_PIN_DISPLAY, "なし"},
+        {ITEM_PIN_DIRECT_DISPLAY, "しない"}, {ITEM_BAUD_RATE, " 9600 "}, {ITEM_DATA_DRIVE, "0"},
+        {ITEM_SEARCH_DICTIONARY, "NOTE+MEMO"}, {ITEM_BACKUP, "作  る"}, {ITEM_BRAILLE_FACE, "凸  面"},
+        {ITEM_MANUSCRIPT_GRID, "す  る"}, {ITEM_BRAILLE_FONT, "す  る"},
     };
     for (const auto& c : cases) EXPECT_EQ(choice(c.item), c.shown) << "item " << c.item;
-    EXPECT_EQ(field(23), "3222");
-    EXPECT_EQ(field(68), " 0");
-    EXPECT_EQ(field(43), "10");
-    EXPECT_EQ(field(48), " 1");
-    EXPECT_EQ(field(51), "66");
-    EXPECT_STREQ(FormTable[77].texts[choice_of(form_settings, 77) + 1], "反転");
-    EXPECT_STREQ(FormTable[78].texts[choice_of(form_settings, 78) + 1], "空");
+    EXPECT_EQ(field(ITEM_NEW_FILE_SIZE), "3222");
+    EXPECT_EQ(field(ITEM_CURSOR_BEEP_COLUMN), " 0");
+    EXPECT_EQ(field(ITEM_LEFT_MARGIN), "10");
+    EXPECT_EQ(field(ITEM_COPIES), " 1");
+    EXPECT_EQ(field(ITEM_PAGE_LINES), "66");
+    EXPECT_STREQ(FormTable[ITEM_STATUS_LINE_MODE].texts[choice_of(form_settings, ITEM_STATUS_LINE_MODE) + 1], "反転");
+    EXPECT_STREQ(FormTable[ITEM_STATUS_LINE_COLOR].texts[choice_of(form_settings, ITEM_STATUS_LINE_COLOR) + 1], "空");
 }
 
 // One option line and what one item shows after reading it.
@@ -34,32 +40,33 @@ struct LetterCase {
 };
 
 const LetterCase letter_cases[] = {
-    {"D", 6, "かな"},         {"DD", 6, "かな"},          {"DDD", 6, "英字"},
-    {"DDDDDDD", 6, "半角ｶﾀｶﾅ"}, {"DDDDDDDD", 6, "点字"},  {"d", 6, "かな"},
-    {"R", 8, "凹  面"},       {"R", 5, "ｶﾆ O"},           {"RKKKKK", 5, "ﾊﾟｰｷﾝｽ F"},
-    {"KKK", 5, "ﾊﾟｰｷﾝｽ J"},   {"Q21", 3, "ﾛｰﾏ字"},        {"Q21", 4, "1"},
-    {"Q2", 4, "2"},           {"Q5", 3, "6点(ﾛｰﾏｼﾞ)"},    {"Q35", 4, "2"},
-    {"Q03", 4, "3"},          {"J", 52, "BN自動"},        {"J", 53, "ﾀﾞｲﾚｸﾄ表示 ON "},
-    {"j6", 52, "BN 46C"},     {"j6", 53, "ﾀﾞｲﾚｸﾄ表示 OFF"}, {"J2", 52, "BN 20A"},
-    {"J4", 52, "BN 40A"},     {"\xCA", 52, "Canon"},      {"\xCA", 53, "ﾀﾞｲﾚｸﾄ表示 OFF"},
-    {"V3", 58, "VSS"},        {"V3", 59, " ３ "},         {"VVV", 58, "VSU"},
-    {"VVV", 59, " ３ "},      {"V1", 59, " １ "},         {"VVVVVVVV", 58, "未使用"},
-    {"(9", 54, " 9600 "},     {"(0", 54, "未使用"},       {"(3", 54, " 1200 "},
-    {"(4", 54, " 4800 "},     {"(x", 54, " 1200 "},       {"(x", 17, "付ける"},
-    {"[C", 24, "C"},          {"[c", 24, "C"},            {"[P", 24, "P"},
-    {"[Z", 24, "0"},          {"[1", 24, "0"},            {"LA", 66, "鳴らさない"},
-    {"A", 66, "鳴らす"},      {"Y", 60, "点読み"},        {"YY", 60, "かな点読み"},
-    {"YYY", 60, "かな読み"},  {"T", 15, "２０行"},        {"TT", 15, "２５行"},
-    {"_", 11, "し な い"},    {"__", 11, "す  る"},     {"\xB3", 19, "ウ音チェック"},
-    {"\xC1", 19, "長音チェック"}, {"\xB7", 16, "ﾃﾞｰﾀ行数"}, {"\xC0", 55, " OFF "},
-    {"\xB1", 12, "する"},     {"]0", 29, "NOTE"},         {"{1", 29, "MEMO"},
-    {"]3", 29, "NOTE+MEMO"},  {"F", 87, "付けない"},      {"@", 13, "し な い"},
-    {"=", 50, "し な い"},    {"%", 65, "しない"},        {"#", 25, "す  る"},
-    {"O", 27, "す  る"},      {"W", 28, "す  る"},        {"E", 14, "す  る"},
-    {"X", 17, "付ける"},      {"S", 18, "１マス"},        {"G", 10, "付けない"},
-    {"P", 9, "し な い"},     {"B", 26, "作らない"},      {":", 7, " か゛ "},
-    {"I", 61, "す  る"},      {"Z", 62, "す  る"},        {",", 63, "す  る"},
-    {"!", 64, "読み上げ"},    {"C", 67, "鳴らす"},        {"/ h m u ? $ - 7", 6, "点字"},
+    {"D", ITEM_DATA_FORMAT, "かな"}, {"DD", ITEM_DATA_FORMAT, "かな"}, {"DDD", ITEM_DATA_FORMAT, "英字"},
+    {"DDDDDDD", ITEM_DATA_FORMAT, "半角ｶﾀｶﾅ"}, {"DDDDDDDD", ITEM_DATA_FORMAT, "点字"}, {"d", ITEM_DATA_FORMAT, "かな"},
+    {"R", ITEM_BRAILLE_FACE, "凹  面"}, {"R", ITEM_SIX_DOT_LAYOUT, "ｶﾆ O"}, {"RKKKKK", ITEM_SIX_DOT_LAYOUT, "ﾊﾟｰｷﾝｽ F"},
+    {"KKK", ITEM_SIX_DOT_LAYOUT, "ﾊﾟｰｷﾝｽ J"}, {"Q21", ITEM_KEY_INPUT_METHOD, "ﾛｰﾏ字"}, {"Q21", ITEM_FOLLOW_LEVEL, "1"},
+    {"Q2", ITEM_FOLLOW_LEVEL, "2"}, {"Q5", ITEM_KEY_INPUT_METHOD, "6点(ﾛｰﾏｼﾞ)"}, {"Q35", ITEM_FOLLOW_LEVEL, "2"},
+    {"Q03", ITEM_FOLLOW_LEVEL, "3"}, {"J", ITEM_PIN_DISPLAY, "BN自動"}, {"J", ITEM_PIN_DIRECT_DISPLAY, "ﾀﾞｲﾚｸﾄ表示 ON "},
+    {"j6", ITEM_PIN_DISPLAY, "BN 46C"}, {"j6", ITEM_PIN_DIRECT_DISPLAY, "ﾀﾞｲﾚｸﾄ表示 OFF"},
+    {"J2", ITEM_PIN_DISPLAY, "BN 20A"}, {"J4", ITEM_PIN_DISPLAY, "BN 40A"}, {"\xCA", ITEM_PIN_DISPLAY, "Canon"},
+    {"\xCA", ITEM_PIN_DIRECT_DISPLAY, "ﾀﾞｲﾚｸﾄ表示 OFF"}, {"V3", ITEM_SPEECH_DEVICE, "VSS"},
+    {"V3", ITEM_SPEECH_SPEED, " ３ "}, {"VVV", ITEM_SPEECH_DEVICE, "VSU"}, {"VVV", ITEM_SPEECH_SPEED, " ３ "},
+    {"V1", ITEM_SPEECH_SPEED, " １ "}, {"VVVVVVVV", ITEM_SPEECH_DEVICE, "未使用"}, {"(9", ITEM_BAUD_RATE, " 9600 "},
+    {"(0", ITEM_BAUD_RATE, "未使用"}, {"(3", ITEM_BAUD_RATE, " 1200 "}, {"(4", ITEM_BAUD_RATE, " 4800 "},
+    {"(x", ITEM_BAUD_RATE, " 1200 "}, {"(x", ITEM_POSITION_GUIDE, "付ける"}, {"[C", ITEM_DATA_DRIVE, "C"},
+    {"[c", ITEM_DATA_DRIVE, "C"}, {"[P", ITEM_DATA_DRIVE, "P"}, {"[Z", ITEM_DATA_DRIVE, "0"},
+    {"[1", ITEM_DATA_DRIVE, "0"}, {"LA", ITEM_GUIDE_BEEP, "鳴らさない"}, {"A", ITEM_GUIDE_BEEP, "鳴らす"},
+    {"Y", ITEM_READING_MODE, "点読み"}, {"YY", ITEM_READING_MODE, "かな点読み"}, {"YYY", ITEM_READING_MODE, "かな読み"},
+    {"T", ITEM_SCREEN_LINES, "２０行"}, {"TT", ITEM_SCREEN_LINES, "２５行"}, {"_", ITEM_MANUSCRIPT_GRID, "し な い"},
+    {"__", ITEM_MANUSCRIPT_GRID, "す  る"}, {"\xB3", ITEM_DATA_CHECK, "ウ音チェック"}, {"\xC1", ITEM_DATA_CHECK, "長音チェック"},
+    {"\xB7", ITEM_PAGE_BREAK_UNIT, "ﾃﾞｰﾀ行数"}, {"\xC0", ITEM_TIMEOUT, " OFF "}, {"\xB1", ITEM_UNDERLINE, "する"},
+    {"]0", ITEM_SEARCH_DICTIONARY, "NOTE"}, {"{1", ITEM_SEARCH_DICTIONARY, "MEMO"},
+    {"]3", ITEM_SEARCH_DICTIONARY, "NOTE+MEMO"}, {"F", ITEM_BLUE_BACKGROUND, "付けない"}, {"@", ITEM_CURSOR_BLINK, "し な い"},
+    {"=", ITEM_BRAILLE_FONT, "し な い"}, {"%", ITEM_SKIP_READING_ON_INPUT, "しない"}, {"#", ITEM_CONFIRM_ON_SAVE, "す  る"},
+    {"O", ITEM_READ_ONLY_MODE, "す  る"}, {"W", ITEM_PROFILE, "す  る"}, {"E", ITEM_GRADE2_BRAILLE, "す  る"},
+    {"X", ITEM_POSITION_GUIDE, "付ける"}, {"S", ITEM_SPACE_AFTER_PERIOD, "１マス"}, {"G", ITEM_LINE_NUMBERS, "付けない"},
+    {"P", ITEM_PAGE_LINE_HANDLING, "し な い"}, {"B", ITEM_BACKUP, "作らない"}, {":", ITEM_DAKUTEN_STYLE, " か゛ "},
+    {"I", ITEM_READ_POSITION_ON_INPUT, "す  る"}, {"Z", ITEM_READ_ALWAYS, "す  る"}, {",", ITEM_PAUSE_AT_SPACE, "す  る"},
+    {"!", ITEM_SYMBOLS_ON_INPUT, "読み上げ"}, {"C", ITEM_CLICK_SOUND, "鳴らす"}, {"/ h m u ? $ - 7", ITEM_DATA_FORMAT, "点字"},
 };
 
 TEST_F(OptionLineTest, LettersSetTheirItems) {
@@ -70,45 +77,50 @@ TEST_F(OptionLineTest, LettersSetTheirItems) {
 }
 
 TEST_F(OptionLineTest, NumbersAfterLetters) {
+    const char* const kept = nullptr;  // the item's default
     const struct { const char* line; int item; const char* value; } cases[] = {
-        {"N2830", 23, "2830"}, {"N1005", 23, "1005"}, {"N6599", 23, "6599"},
+        {"N2830", ITEM_NEW_FILE_SIZE, "2830"}, {"N1005", ITEM_NEW_FILE_SIZE, "1005"},
+        {"N6599", ITEM_NEW_FILE_SIZE, "6599"},
         // An impossible page size changes neither columns nor lines.
-        {"N0530", 23, "3222"}, {"N", 23, "3222"}, {"N2804", 23, "3222"}, {"N6622", 23, "3222"},
-        {"N-2830", 23, "3222"}, {"N102830", 23, "3222"},
-        {".5", 68, " 5"}, {".12", 68, "12"}, {".-9", 68, "-9"}, {". 7", 68, " 7"},
+        {"N0530", ITEM_NEW_FILE_SIZE, kept}, {"N", ITEM_NEW_FILE_SIZE, kept}, {"N2804", ITEM_NEW_FILE_SIZE, kept},
+        {"N6622", ITEM_NEW_FILE_SIZE, kept},
+        {"N-2830", ITEM_NEW_FILE_SIZE, kept}, {"N102830", ITEM_NEW_FILE_SIZE, kept},
+        {".5", ITEM_CURSOR_BEEP_COLUMN, " 5"}, {".12", ITEM_CURSOR_BEEP_COLUMN, "12"},
+        {".-9", ITEM_CURSOR_BEEP_COLUMN, "-9"}, {". 7", ITEM_CURSOR_BEEP_COLUMN, " 7"},
         // A column that the two-character field cannot hold is not taken.
-        {".100", 68, " 0"}, {".-10", 68, " 0"}, {".", 68, " 0"},
+        {".100", ITEM_CURSOR_BEEP_COLUMN, kept}, {".-10", ITEM_CURSOR_BEEP_COLUMN, kept},
+        {".", ITEM_CURSOR_BEEP_COLUMN, kept},
     };
     for (const auto& c : cases) {
         read_line(c.line);
-        EXPECT_EQ(field(c.item), c.value) << "line \"" << c.line << "\"";
+        EXPECT_EQ(field(c.item), c.value ? c.value : default_field(c.item)) << "line \"" << c.line << "\"";
     }
 }
 
 TEST_F(OptionLineTest, LetterConsumesTheByteAfterIt) {
     read_line("N2830A");  // N takes "2", the digits are passed over, A toggles
-    EXPECT_EQ(choice(66), "鳴らす");
+    EXPECT_EQ(choice(ITEM_GUIDE_BEEP), "鳴らす");
     read_line("V5A");
-    EXPECT_EQ(choice(59), " ５ ");
-    EXPECT_EQ(choice(66), "鳴らす");
+    EXPECT_EQ(choice(ITEM_SPEECH_SPEED), " ５ ");
+    EXPECT_EQ(choice(ITEM_GUIDE_BEEP), "鳴らす");
     read_line("(9X");
-    EXPECT_EQ(choice(17), "付ける");
+    EXPECT_EQ(choice(ITEM_POSITION_GUIDE), "付ける");
     read_line("[DX");
-    EXPECT_EQ(choice(24), "D");
-    EXPECT_EQ(choice(17), "付ける");
+    EXPECT_EQ(choice(ITEM_DATA_DRIVE), "D");
+    EXPECT_EQ(choice(ITEM_POSITION_GUIDE), "付ける");
     read_line("L");  // nothing to consume at the end of the line
-    EXPECT_EQ(choice(66), "鳴らさない");
+    EXPECT_EQ(choice(ITEM_GUIDE_BEEP), "鳴らさない");
 }
 
 TEST_F(OptionLineTest, QuotedText) {
     read_line("'hello'A");
     EXPECT_STREQ(form_settings.quoted_text, "hello");
-    EXPECT_EQ(choice(66), "鳴らす");
+    EXPECT_EQ(choice(ITEM_GUIDE_BEEP), "鳴らす");
 
     std::string long_text(64, 'q');
     read_line(("'" + long_text + "A").c_str());  // 65th byte scanned as a letter
     EXPECT_EQ(std::string(form_settings.quoted_text), long_text);
-    EXPECT_EQ(choice(66), "鳴らす");
+    EXPECT_EQ(choice(ITEM_GUIDE_BEEP), "鳴らす");
 
     read_line(("'" + long_text + "'").c_str());  // a closing quote right after 64 bytes
     EXPECT_EQ(std::string(form_settings.quoted_text), long_text);
@@ -122,7 +134,7 @@ TEST_F(OptionLineTest, SeveralLinesActAsOne) {
     apply_option_line(letters_read, "D");
     apply_option_line(letters_read, "DD");
     letters_to_settings(letters_read, form_settings);
-    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
 }
 
 TEST(PageSizeTest, ValidRange) {
@@ -135,8 +147,8 @@ TEST(PageSizeTest, ValidRange) {
         letters_read = default_option_state;
         EXPECT_EQ(check_page_size(letters_read, c.text), c.valid) << c.text;
         if (!c.valid) {
-            EXPECT_EQ(letters_read.new_file_columns, 32) << c.text;
-            EXPECT_EQ(letters_read.new_file_lines, 22) << c.text;
+            EXPECT_EQ(letters_read.new_file_columns, default_option_state.new_file_columns) << c.text;
+            EXPECT_EQ(letters_read.new_file_lines, default_option_state.new_file_lines) << c.text;
         }
     }
 }
@@ -158,20 +170,20 @@ TEST_F(OptionWriterTest, DefaultsWriteOnlyTheBaudRate) {
 TEST_F(OptionWriterTest, FormValuesToLetters) {
     // item, selection, and the line written when only that differs
     const struct { int item; int selection; const char* line; } cases[] = {
-        {6, 1, "/DD(9\n"},     {6, 6, "/DDDDDDD(9\n"}, {7, 1, "/:(9\n"},
-        {87, 1, "/F(9\n"},     {15, 1, "/T(9\n"},      {16, 1, "/\xB7(9\n"},
-        {17, 0, "/X(9\n"},     {13, 1, "/@(9\n"},      {3, 3, "/Q3(9\n"},
-        {4, 1, "/Q01(9\n"},    {8, 1, "/RKKKKK(9\n"},  {5, 3, "/KKK(9\n"},
-        {18, 0, "/S(9\n"},     {25, 0, "/#(9\n"},      {26, 1, "/B(9\n"},
-        {27, 0, "/O(9\n"},     {9, 1, "/P(9\n"},       {66, 0, "/A(9\n"},
-        {67, 0, "/C(9\n"},     {58, 2, "/VV3(9\n"},    {60, 0, "/Y(9\n"},
-        {60, 1, "/YY(9\n"},    {61, 0, "/I(9\n"},      {62, 0, "/Z(9\n"},
-        {63, 0, "/,(9\n"},     {64, 1, "/!(9\n"},      {52, 4, "/\xCA(9\n"},
-        {52, 2, "/J2(9\n"},    {54, 4, "/(0\n"},       {54, 0, "/(1\n"},
-        {55, 1, "/(9\xC0\n"},  {24, 3, "/(9[C\n"},     {19, 2, "/(9\xC1\n"},
-        {19, 1, "/(9\xB3\n"},  {14, 0, "/(9E\n"},      {28, 0, "/(9W\n"},
-        {29, 0, "/(9]0\n"},    {11, 1, "/(9_\n"},      {12, 0, "/(9\xB1\n"},
-        {65, 1, "/(9%\n"},     {50, 1, "/(9=\n"},
+        {ITEM_DATA_FORMAT, 1, "/DD(9\n"},     {ITEM_DATA_FORMAT, 6, "/DDDDDDD(9\n"}, {ITEM_DAKUTEN_STYLE, 1, "/:(9\n"},
+        {ITEM_BLUE_BACKGROUND, 1, "/F(9\n"}, {ITEM_SCREEN_LINES, 1, "/T(9\n"}, {ITEM_PAGE_BREAK_UNIT, 1, "/\xB7(9\n"},
+        {ITEM_POSITION_GUIDE, 0, "/X(9\n"}, {ITEM_CURSOR_BLINK, 1, "/@(9\n"}, {ITEM_KEY_INPUT_METHOD, 3, "/Q3(9\n"},
+        {ITEM_FOLLOW_LEVEL, 1, "/Q01(9\n"}, {ITEM_BRAILLE_FACE, 1, "/RKKKKK(9\n"}, {ITEM_SIX_DOT_LAYOUT, 3, "/KKK(9\n"},
+        {ITEM_SPACE_AFTER_PERIOD, 0, "/S(9\n"}, {ITEM_CONFIRM_ON_SAVE, 0, "/#(9\n"}, {ITEM_BACKUP, 1, "/B(9\n"},
+        {ITEM_READ_ONLY_MODE, 0, "/O(9\n"}, {ITEM_PAGE_LINE_HANDLING, 1, "/P(9\n"}, {ITEM_GUIDE_BEEP, 0, "/A(9\n"},
+        {ITEM_CLICK_SOUND, 0, "/C(9\n"},     {ITEM_SPEECH_DEVICE, 2, "/VV3(9\n"},    {ITEM_READING_MODE, 0, "/Y(9\n"},
+        {ITEM_READING_MODE, 1, "/YY(9\n"}, {ITEM_READ_POSITION_ON_INPUT, 0, "/I(9\n"}, {ITEM_READ_ALWAYS, 0, "/Z(9\n"},
+        {ITEM_PAUSE_AT_SPACE, 0, "/,(9\n"}, {ITEM_SYMBOLS_ON_INPUT, 1, "/!(9\n"}, {ITEM_PIN_DISPLAY, 4, "/\xCA(9\n"},
+        {ITEM_PIN_DISPLAY, 2, "/J2(9\n"},    {ITEM_BAUD_RATE, 4, "/(0\n"},       {ITEM_BAUD_RATE, 0, "/(1\n"},
+        {ITEM_TIMEOUT, 1, "/(9\xC0\n"},  {ITEM_DATA_DRIVE, 3, "/(9[C\n"},     {ITEM_DATA_CHECK, 2, "/(9\xC1\n"},
+        {ITEM_DATA_CHECK, 1, "/(9\xB3\n"},  {ITEM_GRADE2_BRAILLE, 0, "/(9E\n"},      {ITEM_PROFILE, 0, "/(9W\n"},
+        {ITEM_SEARCH_DICTIONARY, 0, "/(9]0\n"}, {ITEM_MANUSCRIPT_GRID, 1, "/(9_\n"}, {ITEM_UNDERLINE, 0, "/(9\xB1\n"},
+        {ITEM_SKIP_READING_ON_INPUT, 1, "/(9%\n"},     {ITEM_BRAILLE_FONT, 1, "/(9=\n"},
     };
     for (const auto& c : cases) {
         form_settings = default_settings();
@@ -183,30 +195,40 @@ TEST_F(OptionWriterTest, FormValuesToLetters) {
 
 TEST_F(OptionWriterTest, CombinedAndNumberLetters) {
     letters_to_settings(letters_read, form_settings);
-    set_choice(form_settings, 8, 1);
-    set_choice(form_settings, 5, 1);
-    set_choice(form_settings, 3, 1);
-    set_choice(form_settings, 4, 0);
-    set_field(23, "2830");
-    set_field(68, "12");
-    set_choice(form_settings, 52, 0);
-    set_choice(form_settings, 53, 1);
+    set_choice(form_settings, ITEM_BRAILLE_FACE, 1);
+    set_choice(form_settings, ITEM_SIX_DOT_LAYOUT, 1);
+    set_choice(form_settings, ITEM_KEY_INPUT_METHOD, 1);
+    set_choice(form_settings, ITEM_FOLLOW_LEVEL, 0);
+    set_field(ITEM_NEW_FILE_SIZE, "2830");
+    set_field(ITEM_CURSOR_BEEP_COLUMN, "12");
+    set_choice(form_settings, ITEM_PIN_DISPLAY, 0);
+    set_choice(form_settings, ITEM_PIN_DIRECT_DISPLAY, 1);
     std::strcpy(form_settings.quoted_text, "abc   ");
     EXPECT_EQ(option_line(), "/Q10RN2830.12j(9'abc'\n");
 
-    set_field(68, " 0");
-    set_field(23, "3222");
+    // The numbers back at their defaults, which no letter writes.
+    set_field(ITEM_CURSOR_BEEP_COLUMN, default_field(ITEM_CURSOR_BEEP_COLUMN));
+    set_field(ITEM_NEW_FILE_SIZE, default_field(ITEM_NEW_FILE_SIZE));
     std::strcpy(form_settings.quoted_text, "    ");
-    set_choice(form_settings, 58, 0);
-    set_choice(form_settings, 59, 4);  // no device: no speed either
+    set_choice(form_settings, ITEM_SPEECH_DEVICE, 0);
+    set_choice(form_settings, ITEM_SPEECH_SPEED, 4);  // no device: no speed either
     EXPECT_EQ(option_line(), "/Q10Rj(9\n");
 }
 
 // Random form values, written and read back, give the same form, apart from
 // the combinations the letters cannot express.
 TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
-    const int choice_items[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26,
-                                27, 28, 29, 50, 52, 53, 54, 55, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 87};
+    // The choice items that the option letters set: each row's item, and
+    // those that a letter's code sets beside it.
+    std::vector<int> choice_items = {ITEM_FOLLOW_LEVEL, ITEM_PIN_DIRECT_DISPLAY, ITEM_SPEECH_SPEED};
+    for (int i = 0; i < OPTION_LETTER_COUNT; i++) {
+        const ItemName item = option_letters[i].item;
+        if (item != NO_ITEM && is_choice_item(item) &&
+            std::find(choice_items.begin(), choice_items.end(), item) == choice_items.end())
+            choice_items.push_back(item);
+    }
+    std::sort(choice_items.begin(), choice_items.end());  // in the order of the form
+    const Settings defaults = default_settings();
     std::mt19937 rng(20261223);
     for (int round = 0; round < 2000; round++) {
         form_settings = default_settings();
@@ -218,22 +240,24 @@ TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
         char text[8];
         std::snprintf(text, sizeof text, "%02d%02d", std::uniform_int_distribution<int>(10, 65)(rng),
                       std::uniform_int_distribution<int>(5, 99)(rng));
-        set_field(23, text);
+        set_field(ITEM_NEW_FILE_SIZE, text);
         std::snprintf(text, sizeof text, "%2d", std::uniform_int_distribution<int>(0, 99)(rng));
-        set_field(68, text);
+        set_field(ITEM_CURSOR_BEEP_COLUMN, text);
 
         // What the letters cannot say: a B.Note model with no control reads
         // back as direct display on, Canon and none have their own control,
         // and without a speech device no speed is written.
-        int model = choice_of(form_settings, 52);
-        if (model <= 3 && choice_of(form_settings, 53) == 2) set_choice(form_settings, 53, 0);
-        if (model == 4) set_choice(form_settings, 53, 1);
-        if (model == 5) set_choice(form_settings, 53, 2);
-        if (choice_of(form_settings, 58) == 0) set_choice(form_settings, 59, 2);
+        int model = choice_of(form_settings, ITEM_PIN_DISPLAY);
+        if (model <= PIN_BN_46C && choice_of(form_settings, ITEM_PIN_DIRECT_DISPLAY) == DIRECT_NOT_CONTROLLED)
+            set_choice(form_settings, ITEM_PIN_DIRECT_DISPLAY, DIRECT_ON);
+        if (model == PIN_CANON) set_choice(form_settings, ITEM_PIN_DIRECT_DISPLAY, DIRECT_OFF);
+        if (model == PIN_NONE) set_choice(form_settings, ITEM_PIN_DIRECT_DISPLAY, DIRECT_NOT_CONTROLLED);
+        if (choice_of(form_settings, ITEM_SPEECH_DEVICE) == 0)
+            set_choice(form_settings, ITEM_SPEECH_SPEED, choice_of(defaults, ITEM_SPEECH_SPEED));
 
         int expected[FORM_ITEM_COUNT];
         for (int i = 0; i < FORM_ITEM_COUNT; i++) expected[i] = choice_of(form_settings, i);
-        std::string page_size = field(23), beep = field(68);
+        std::string page_size = field(ITEM_NEW_FILE_SIZE), beep = field(ITEM_CURSOR_BEEP_COLUMN);
 
         std::string line = option_line();
         letters_read = default_option_state;
@@ -241,8 +265,8 @@ TEST_F(OptionWriterTest, RoundTripOfRandomForms) {
         letters_to_settings(letters_read, form_settings);
         for (int item : choice_items)
             ASSERT_EQ(choice_of(form_settings, item), expected[item]) << "item " << item << " line " << line;
-        ASSERT_EQ(field(23), page_size) << line;
-        ASSERT_EQ(field(68), beep) << line;
+        ASSERT_EQ(field(ITEM_NEW_FILE_SIZE), page_size) << line;
+        ASSERT_EQ(field(ITEM_CURSOR_BEEP_COLUMN), beep) << line;
     }
 }
 

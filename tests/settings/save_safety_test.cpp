@@ -60,7 +60,7 @@ protected:
         chmod(dir.path().c_str(), 0755);  // nobody may look in
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);  // differs from the file
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);  // differs from the file
     }
     void TearDown() override { settings_file.file_ops = &real_file_ops(); }
     void open_dir(const std::string& argument) {
@@ -122,7 +122,7 @@ TEST_F(SafeSaveTest, AFileChangedSinceItWasReadIsNotOverwritten) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
         c.change(dir);
         std::string before = std::filesystem::is_regular_file(dir / "KUMO.DEF") ? read_file(dir / "KUMO.DEF") : "";
         if (!c.changed) {
@@ -155,7 +155,7 @@ TEST_F(SafeSaveTest, ALargeFileIsComparedByItsTimes) {
     const std::string large = old_text + std::string(100000, ';');
     write_file(dir / "KUMO.DEF", large);
     open_dir(dir.path());
-    set_choice(form_settings, 6, 0);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 0);
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
 
     write_file(dir / "KUMO.DEF", large);
@@ -180,7 +180,7 @@ TEST_F(SafeSaveTest, AMissingFileMustStillBeMissing) {
 
 TEST_F(SafeSaveTest, ItsOwnSaveIsNoChange) {
     ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
-    set_choice(form_settings, 6, 2);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 2);
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(dir / "KUMO.DEF"), written());
 }
@@ -238,7 +238,7 @@ TEST_F(SafeSaveTest, WithoutUnnamedFilesATemporaryNameIsUsed) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
         FileOps ops = real_file_ops();
         if (!c.unnamed_files) ops.open_unnamed = no_unnamed_files;
         if (!c.proc) ops.give_name = no_proc;
@@ -356,7 +356,7 @@ TEST_F(SafeSaveTest, EachFileSavesThroughItsOwnOperations) {
     SettingsFile other;
     Settings other_settings = default_settings();
     ASSERT_EQ(read_settings_file(other, other_settings, other_dir.path().c_str()), PATH_FOUND);
-    set_choice(other_settings, 6, 0);
+    set_choice(other_settings, ITEM_DATA_FORMAT, 0);
     FileOps full = real_file_ops();
     full.write = full_disk;
     settings_file.file_ops = &full;
@@ -441,7 +441,7 @@ TEST_F(SafeSaveTest, WhereTheDirectoryRefusesTheFileIsRewrittenInPlace) {
         SCOPED_TRACE(c.what);
         write_file(dir / "KUMO.DEF", old_text + std::string(5000, ';'));  // longer than the new contents
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
         ino_t inode = inode_of(dir / "KUMO.DEF");
         FileOps ops = real_file_ops();
         c.replace(ops);
@@ -470,7 +470,7 @@ TEST_F(SafeSaveTest, AKilledRewriteInPlaceLeavesNoZeros) {
             SCOPED_TRACE((old.size() < 100 ? "growing, " : "shrinking, ") + std::to_string(writes) + " writes");
             write_file(dir / "KUMO.DEF", old);
             open_dir(dir.path());
-            set_choice(form_settings, 6, 0);
+            set_choice(form_settings, ITEM_DATA_FORMAT, 0);
             const std::string now_written = written();
             std::fflush(nullptr);
             pid_t child = fork();
@@ -521,7 +521,7 @@ TEST_F(SafeSaveTest, AWritableFileInADirectoryThatIsNot) {
         }
         chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
         chmod(dir.path().c_str(), c.directory_mode);
         ino_t inode = inode_of(dir / "KUMO.DEF");
         EXPECT_EQ(as_nobody([] { return static_cast<int>(write_settings_file(settings_file, form_settings)); }), SAVE_OK);
@@ -639,7 +639,7 @@ TEST_F(SafeSaveTest, EveryHardLinkShowsTheNewSettings) {
 
     // A full disk: both names keep the old settings.
     open_dir(dir.path());
-    set_choice(form_settings, 6, 2);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 2);
     std::string before = read_file(dir / "KUMO.DEF");
     FileOps ops = real_file_ops();
     ops.reserve = reserve_full;
@@ -677,7 +677,7 @@ TEST_F(SafeSaveTest, ExtendedAttributesAndAclsAreKept) {
     const std::string acl = access_acl();
     bool with_acl = setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
     open_dir(dir.path());
-    set_choice(form_settings, 6, 0);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 0);
     ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_EQ(read_file(path), written());
     EXPECT_EQ(attribute(path, "user.kcfg"), "kept");
@@ -744,7 +744,7 @@ TEST_F(SafeSaveTest, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
             ASSERT_EQ(lchown((shared / "KUMO.DEF").c_str(), nobody_uid(), nobody_gid()), 0);
         }
         open_dir(shared.path());
-        set_choice(form_settings, 6, 2);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 2);
         if (c.followed) {
             EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
             EXPECT_EQ(read_file(victim / "passwd"), written());
@@ -847,7 +847,7 @@ TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndThenSeesTheOtherWritersChange) {
             std::filesystem::create_hard_link(dir / "KUMO.DEF", dir / "elsewhere/KUMO.DEF");
         }
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
         std::string locked = c.through_a_hard_link ? dir / "elsewhere/KUMO.DEF" : dir / "KUMO.DEF";
         LockHolder other(locked, 300, dir / "KUMO.DEF", other_text);
         ASSERT_TRUE(other.held());
@@ -1054,7 +1054,7 @@ TEST_F(SafeSaveTest, AReadOnlyFileIsNotWritten) {
         ASSERT_EQ(chown((dir / "KUMO.DEF").c_str(), owner, c.file_is_nobodys ? nobody_gid() : 0), 0);
         chmod((dir / "KUMO.DEF").c_str(), c.file_mode);
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
         auto save = [&c] {
             bool told = settings_file_is_read_only(settings_file);
             SaveResult result = write_settings_file(settings_file, form_settings);

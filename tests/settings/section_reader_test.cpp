@@ -17,44 +17,47 @@ protected:
 };
 
 TEST_F(SectionReaderTest, ColourLines) {
+    const Settings defaults = default_settings();
+    const int kept = -1;  // the area's default
     const struct { const char* text; int area; int mode; int colour; } cases[] = {
         {"*1\r\n3 16\r\n", 3, 1, 6},
         {"*1  Color\r\n0  13 : anything\r\n", 0, 1, 3},
         {"*1\r\n1\t 25\r\n", 1, 2, 5},
         {"*1\r\n7 37\r\n", 7, 3, 7},
         // Values the form cannot show keep the default.
-        {"*1\r\n0 47\r\n", 0, 0, 2},
-        {"*1\r\n0 08\r\n", 0, 0, 2},
-        {"*1\r\n0 xy\r\n", 0, 0, 2},
-        {"*1\r\n0\r\n", 0, 0, 2},
-        {"*1\r\n;;0 13\r\n", 0, 0, 2},
-        {"*1\r\n9 13\r\n", 0, 0, 2},
-        {"0 13\r\n", 0, 0, 2},  // before any section
+        {"*1\r\n0 47\r\n", 0, kept, kept},
+        {"*1\r\n0 08\r\n", 0, kept, kept},
+        {"*1\r\n0 xy\r\n", 0, kept, kept},
+        {"*1\r\n0\r\n", 0, kept, kept},
+        {"*1\r\n;;0 13\r\n", 0, kept, kept},
+        {"*1\r\n9 13\r\n", 0, kept, kept},
+        {"0 13\r\n", 0, kept, kept},  // before any section
     };
     for (const auto& c : cases) {
         read(c.text);
-        EXPECT_EQ(choice_of(form_settings, 71 + 2 * c.area), c.mode) << c.text;
-        EXPECT_EQ(choice_of(form_settings, 72 + 2 * c.area), c.colour) << c.text;
+        const ItemName mode = color_mode_item(c.area), colour = color_item(c.area);
+        EXPECT_EQ(choice_of(form_settings, mode), c.mode == kept ? choice_of(defaults, mode) : c.mode) << c.text;
+        EXPECT_EQ(choice_of(form_settings, colour), c.colour == kept ? choice_of(defaults, colour) : c.colour) << c.text;
     }
 }
 
 TEST_F(SectionReaderTest, TabLine) {
     read("*2\r\n    8 16 24  \r\n");
-    EXPECT_EQ(field(20), "8 16 24  " + blanks(31));
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), "8 16 24  " + blanks(31));
     // A second line replaces only as many bytes as it has.
     read("*2\r\n" + std::string(40, 'x') + "\r\n12\r\n");
-    EXPECT_EQ(field(20), "12" + std::string(38, 'x'));
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), "12" + std::string(38, 'x'));
     read("*2\r\n" + std::string(45, '1') + "\r\n");
-    EXPECT_EQ(field(20), std::string(40, '1'));
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), std::string(40, '1'));
     // A cut that would split a character leaves a blank.
     read("*2\r\n" + std::string(39, '1') + "漢字\r\n");
-    EXPECT_EQ(field(20), std::string(39, '1') + " ");
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), std::string(39, '1') + " ");
     read("*2\r\n\t5\t6\r\n");  // a tab shows as a blank, and a leading one goes like one
-    EXPECT_EQ(field(20), "5 6" + blanks(37));
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), "5 6" + blanks(37));
     // An escape sequence in a file is never drawn as one: its escape is a
     // blank, which ends a file name.
     read("*5\r\n0 a\x1B[6nb\x1B[2J\r\n");
-    EXPECT_EQ(field(30), "a" + blanks(39));
+    EXPECT_EQ(field(ITEM_USER_DICTIONARY), "a" + blanks(39));
 }
 
 // Found by fuzzing: a control byte became a blank in its field, but the
@@ -62,10 +65,10 @@ TEST_F(SectionReaderTest, TabLine) {
 // back otherwise (a leading blank dropped, a file name cut at the blank).
 TEST_F(SectionReaderTest, ControlBytesReadAsTheBlanksTheyBecome) {
     read("*2\r\n\x01X\x02Y\r\n*4\r\nF4 \"g\x1B\"   \tcmd\x07 /a\r\n*5\r\n1 \x01my\x1B[2Jhelp\r\n");
-    EXPECT_EQ(field(20), "X Y" + blanks(37));
-    EXPECT_EQ(field(34), "g     ");
-    EXPECT_EQ(field(35), "cmd  /a" + blanks(33));
-    EXPECT_EQ(field(31), "my" + blanks(38));
+    EXPECT_EQ(field(ITEM_TAB_POSITIONS), "X Y" + blanks(37));
+    EXPECT_EQ(field(ITEM_F4_GUIDE), "g     ");
+    EXPECT_EQ(field(ITEM_F4_COMMAND), "cmd  /a" + blanks(33));
+    EXPECT_EQ(field(ITEM_HELP_FILE_1), "my" + blanks(38));
 
     char written[SETTINGS_TEXT_MAX];
     std::string first(written, format_settings_file(form_settings, written));
@@ -77,76 +80,73 @@ TEST_F(SectionReaderTest, PrintOptionLines) {
     read("*3\r\n0  2 : x\r\n2 8\r\n"
          "                        4:NABCC\r\n"
          "3 99\r\n4\t3\r\n5 7\r\n6 1\r\n7 1\r\n8 5\r\n");
-    EXPECT_EQ(choice(40), "短文登録内容");
-    EXPECT_EQ(choice(42), "TP32");
-    EXPECT_EQ(field(43), "99");
-    EXPECT_EQ(choice(45), "裏面");
-    EXPECT_EQ(field(48), " 7");
-    EXPECT_EQ(choice(47), "ｾﾝﾄﾛ");
-    EXPECT_EQ(choice(49), "送らない");
-    EXPECT_EQ(field(51), " 5");
+    EXPECT_EQ(choice(ITEM_PRINT_DATA_KIND), "短文登録内容");
+    EXPECT_EQ(choice(ITEM_PRINTER), "TP32");
+    EXPECT_EQ(field(ITEM_LEFT_MARGIN), "99");
+    EXPECT_EQ(choice(ITEM_BRAILLE_SIDES), "裏面");
+    EXPECT_EQ(field(ITEM_COPIES), " 7");
+    EXPECT_EQ(choice(ITEM_BRAILLE_PRINTER_PORT), "ｾﾝﾄﾛ");
+    EXPECT_EQ(choice(ITEM_FORM_FEED), "送らない");
+    EXPECT_EQ(field(ITEM_PAGE_LINES), " 5");
 
     read("*3\r\n5 0\r\n3 100\r\n8 0\r\n0 3\r\n2 -1\r\n9 1\r\n10 1\r\n");
-    EXPECT_EQ(field(48), " 1");
-    EXPECT_EQ(field(43), "10");
-    EXPECT_EQ(field(51), "66");
-    EXPECT_EQ(choice(40), "外部ﾌｧｲﾙ印刷");
-    EXPECT_EQ(choice(42), "PCPR");
+    for (ItemName kept : {ITEM_COPIES, ITEM_LEFT_MARGIN, ITEM_PAGE_LINES}) EXPECT_EQ(field(kept), default_field(kept));
+    for (ItemName kept : {ITEM_PRINT_DATA_KIND, ITEM_PRINTER}) EXPECT_EQ(choice(kept), default_choice(kept));
 }
 
 TEST_F(SectionReaderTest, FunctionKeyLines) {
     read("*4\r\nF4   \"検索  \"   search.exe /a  \r\nf5 \"ab\"\r\n");
-    EXPECT_EQ(field(34), "検索  ");
-    EXPECT_EQ(field(35), "search.exe /a  " + blanks(25));
-    EXPECT_EQ(field(36), "ab    ");
-    EXPECT_EQ(field(37), blanks(40));  // the line ended after the guide
+    EXPECT_EQ(field(ITEM_F4_GUIDE), "検索  ");
+    EXPECT_EQ(field(ITEM_F4_COMMAND), "search.exe /a  " + blanks(25));
+    EXPECT_EQ(field(ITEM_F5_GUIDE), "ab    ");
+    EXPECT_EQ(field(ITEM_F5_COMMAND), blanks(40));  // the line ended after the guide
 
     read("*4\r\nF6   \"x\"   y\r\nF3 \"x\" y\r\nF4\r\nF\r\nG4 \"x\" y\r\nF4294967300 \"x\" y\r\n");
-    for (int item = 34; item <= 37; item++) EXPECT_EQ(field(item), blanks(static_cast<size_t>(FormTable[item].width)));
+    for (int item = ITEM_F4_GUIDE; item <= ITEM_F5_COMMAND; item++) EXPECT_EQ(field(item), blanks(static_cast<size_t>(FormTable[item].width)));
 
     // A blank guide is kept blank, and its command is still read.
     read("*4\r\nF4   \"      \"   run.bat\r\n");
-    EXPECT_EQ(field(34), blanks(6));
-    EXPECT_EQ(field(35), "run.bat" + blanks(33));
+    EXPECT_EQ(field(ITEM_F4_GUIDE), blanks(6));
+    EXPECT_EQ(field(ITEM_F4_COMMAND), "run.bat" + blanks(33));
 
     read("*4\r\nF5\t\"ﾍﾙﾌﾟ\"\thelp.com\r\n");
-    EXPECT_EQ(field(36), "ﾍﾙﾌﾟ  ");
-    EXPECT_EQ(field(37), "help.com" + blanks(32));
+    EXPECT_EQ(field(ITEM_F5_GUIDE), "ﾍﾙﾌﾟ  ");
+    EXPECT_EQ(field(ITEM_F5_COMMAND), "help.com" + blanks(32));
 
     std::string command(40, 'c');
     read("*4\r\nF4   \"g\"   " + command + "zz\r\n");
-    EXPECT_EQ(field(35), command);
+    EXPECT_EQ(field(ITEM_F4_COMMAND), command);
 }
 
 TEST_F(SectionReaderTest, HelpFileLines) {
     read("*5\r\n0     user.dic\r\n1 \"my help.hlp\"\r\n2\t\"x.hlp\"\r\n3 ヘルプ.hlp\r\n4 no\r\n");
-    EXPECT_EQ(field(30), "user.dic" + blanks(32));
-    EXPECT_EQ(field(31), "my" + blanks(38));
-    EXPECT_EQ(field(32), "x.hlp" + blanks(35));
-    EXPECT_EQ(field(33), "ヘルプ.hlp" + blanks(30));
+    EXPECT_EQ(field(ITEM_USER_DICTIONARY), "user.dic" + blanks(32));
+    EXPECT_EQ(field(ITEM_HELP_FILE_1), "my" + blanks(38));
+    EXPECT_EQ(field(ITEM_HELP_FILE_2), "x.hlp" + blanks(35));
+    EXPECT_EQ(field(ITEM_HELP_FILE_3), "ヘルプ.hlp" + blanks(30));
     read("*5\r\n0\r\n1 \"\"\r\n");
-    EXPECT_EQ(field(30), blanks(40));
-    EXPECT_EQ(field(31), blanks(40));
+    EXPECT_EQ(field(ITEM_USER_DICTIONARY), blanks(40));
+    EXPECT_EQ(field(ITEM_HELP_FILE_1), blanks(40));
 }
 
 TEST_F(SectionReaderTest, SectionsAndLines) {
     // The second byte of a marker names the section; unknown ones take nothing.
     read("*9\r\n/DDD\r\n*0 whatever\r\n/D\r\n");
-    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "かな");
     read("*0\r\nD\r\n*\r\nDD\r\n");
-    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "かな");
     // 0x1A ends its own line only; LF-only and CR-only ends work.
     read("*0\nD\x1A" "DD\nDD\r\n");
-    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
     // Only the first 256 bytes of a line count.
     read("*0\r\n" + std::string(256, ' ') + "DDD\r\n");
-    EXPECT_EQ(choice(6), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     // A line of 2,000 bytes is two lines: its first 1,013 bytes, then the rest.
     read("*0\r\n" + std::string(1013, ' ') + "DDD" + std::string(984, ' ') + "\r\n");
-    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
     // A NUL ends the line's content.
     read(std::string("*0\r\nD\0DD\r\n", 10));
-    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "かな");
 }
 
 TEST_F(SectionReaderTest, AnyBytesReadSafely) {
@@ -174,7 +174,7 @@ TEST_F(SectionReaderTest, AnyBytesReadSafely) {
         ASSERT_LT(format_settings_file(form_settings, out), SETTINGS_TEXT_MAX - 1);
     }
     read("*0\r\n" + std::string(3 * 1024 * 1024, 'x') + "\r\nD\r\n");  // a line of megabytes
-    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "かな");
 }
 
 // Every value of the form and the quoted text, to compare two readings.

@@ -62,12 +62,12 @@ TEST_F(SettingsFileTest, RichFileIsReadAndWrittenInTheStandardLayout) {
 }
 
 TEST_F(SettingsFileTest, ReadingThenWritingKeepsAStandardFileByteForByte) {
-    set_choice(form_settings, 6, 1);
-    set_field(20, "8 16 24");
-    set_field(35, "cmd.exe");
-    set_field(34, "ｶﾞｲﾄﾞ");
-    set_field(31, "help.hlp");
-    set_choice(form_settings, 72, 5);
+    set_choice(form_settings, ITEM_DATA_FORMAT, 1);
+    set_field(ITEM_TAB_POSITIONS, "8 16 24");
+    set_field(ITEM_F4_COMMAND, "cmd.exe");
+    set_field(ITEM_F4_GUIDE, "ｶﾞｲﾄﾞ");
+    set_field(ITEM_HELP_FILE_1, "help.hlp");
+    set_choice(form_settings, ITEM_EDIT_SCREEN_COLOR, 5);
     std::string text = written();
     write_file(dir / "KUMO.DEF", text);
     open_dir(dir / "KUMO.DEF");
@@ -83,7 +83,7 @@ TEST_F(SettingsFileTest, ADirectoryArgumentWithOrWithoutItsSlash) {
     const char* arguments[] = {"braille", "braille/", "braille/kcfg", "braille\\kcfg", "braille/KUMO.DEF"};
     for (const char* argument : arguments) {
         open_dir(dir / argument);
-        EXPECT_EQ(choice(6), "英字") << argument;
+        EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字") << argument;
         EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), dir / "braille/KUMO.DEF") << argument;
     }
 }
@@ -91,7 +91,7 @@ TEST_F(SettingsFileTest, ADirectoryArgumentWithOrWithoutItsSlash) {
 TEST_F(SettingsFileTest, ANameInAnyCaseIsFoundAndWrittenBack) {
     write_file(dir / "kumo.def", "*0\r\nDDD\r\n");
     open_dir(dir.path());
-    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
     EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), dir / "kumo.def");
     ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_FALSE(std::filesystem::exists(dir / "KUMO.DEF"));
@@ -103,7 +103,7 @@ TEST_F(SettingsFileTest, JapaneseAndLongDirectories) {
     std::filesystem::create_directory(japanese);
     write_file(japanese + "/KUMO.DEF", "*0\r\nDDD\r\n");
     open_dir(japanese);
-    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
     // The path shows in CP932 on the screen.
     EXPECT_NE(std::string(settings_file.shown_path).find("点字データ"), std::string::npos);
 
@@ -112,7 +112,7 @@ TEST_F(SettingsFileTest, JapaneseAndLongDirectories) {
     std::filesystem::create_directories(deep);
     write_file(deep + "/KUMO.DEF", "*0\r\nDD\r\n");
     open_dir(deep + "/");
-    EXPECT_EQ(choice(6), "かな");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "かな");
     EXPECT_EQ(std::string(settings_file_on_disk(settings_file)), deep + "/KUMO.DEF");
     EXPECT_EQ(std::string(settings_file.shown_path), (deep + "/KUMO.DEF").substr(0, 65));
     ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
@@ -132,7 +132,7 @@ TEST_F(SettingsFileTest, AnArgumentLongerThanAnyPathNamesNoOtherDirectory) {
     write_file(existing + "/KUMO.DEF", "*0\r\nDDD\r\n");
     // Resolved a name at a time, it names a directory that does not exist.
     open_dir(argument);
-    EXPECT_EQ(choice(6), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_CANNOT_CREATE);
     EXPECT_STREQ(save_error_text(settings_file), std::strerror(ENOENT));
     EXPECT_EQ(read_file(existing + "/KUMO.DEF"), "*0\r\nDDD\r\n");
@@ -143,7 +143,7 @@ TEST_F(SettingsFileTest, ControlBytesInAPathAreShownAsQuestionMarks) {
     std::filesystem::create_directory(name);
     write_file(name + "/KUMO.DEF", "*0\r\nDDD\r\n");
     open_dir(name);
-    EXPECT_EQ(choice(6), "英字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
     EXPECT_NE(std::string(build_settings_path(settings_file)).find("a?[2Jb/KUMO.DEF"), std::string::npos);
     EXPECT_EQ(std::string(settings_file.shown_path).find('\x1B'), std::string::npos);
 }
@@ -163,15 +163,15 @@ TEST_F(SettingsFileTest, ShownPathIsNeverCutInsideACharacter) {
 
 TEST_F(SettingsFileTest, MissingOrUnreadableFilesLeaveTheDefaults) {
     open_dir(dir / "nothing-here/");
-    EXPECT_EQ(choice(6), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     std::filesystem::create_directory(dir / "KUMO.DEF");  // a directory, not a file
     open_dir(dir.path());
-    EXPECT_EQ(choice(6), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
     // A FIFO in its place would block a plain open; it is passed over.
     TempDir other;
     ASSERT_EQ(mkfifo((other / "KUMO.DEF").c_str(), 0600), 0);
     open_dir(other.path());
-    EXPECT_EQ(choice(6), "点字");
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT));
 }
 
 // Nothing there is a new file; something there that cannot be read is not,
@@ -221,7 +221,7 @@ TEST_F(SettingsFileTest, AFileThatIsThereButCannotBeReadIsToldFromNoFile) {
         int found = c.as_nobody ? as_nobody(read) : read();
         EXPECT_EQ(found, c.reason ? 1 : 0) << c.what;
         if (!c.as_nobody) {
-            EXPECT_EQ(choice(6), "点字") << c.what;  // the defaults, in every case here
+            EXPECT_EQ(choice(ITEM_DATA_FORMAT), default_choice(ITEM_DATA_FORMAT)) << c.what;  // in every case here
         }
     }
 }
@@ -252,7 +252,7 @@ protected:
         SettingsFileTest::SetUp();
         write_file(dir / "KUMO.DEF", old_text);
         open_dir(dir.path());
-        set_choice(form_settings, 6, 0);
+        set_choice(form_settings, ITEM_DATA_FORMAT, 0);
     }
     void expect_untouched() {
         EXPECT_EQ(read_file(dir / "KUMO.DEF"), old_text);
@@ -275,8 +275,8 @@ TEST_F(SaveTest, ASymbolicLinkIsKeptAndItsFileReplaced) {
     std::filesystem::rename(dir / "KUMO.DEF", dir / "real/settings.def");
     std::filesystem::create_symlink("real/settings.def", dir / "KUMO.DEF");
     open_dir(dir.path());
-    EXPECT_EQ(choice(6), "英字");
-    set_choice(form_settings, 6, 1);
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "英字");
+    set_choice(form_settings, ITEM_DATA_FORMAT, 1);
     ASSERT_EQ(write_settings_file(settings_file, form_settings), SAVE_OK);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "KUMO.DEF"));
     EXPECT_EQ(read_file(dir / "real/settings.def"), written());
@@ -406,8 +406,8 @@ TEST_F(SettingsFileTest, TheBundledSampleReadsAndWritesBackUnchanged) {
     const std::string sample = read_file(std::string(KCFG_SOURCE_DIR) + "/examples/KUMO.DEF");
     write_file(dir / "KUMO.DEF", sample);
     open_dir(dir.path());
-    EXPECT_EQ(choice(6), "かな");
-    EXPECT_EQ(field(37), "memo.bat" + std::string(32, ' '));
+    EXPECT_EQ(choice(ITEM_DATA_FORMAT), "かな");
+    EXPECT_EQ(field(ITEM_F5_COMMAND), "memo.bat" + std::string(32, ' '));
     EXPECT_EQ(written(), sample);
 }
 

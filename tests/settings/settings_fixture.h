@@ -32,6 +32,12 @@ protected:
         std::memcpy(item_field(form_settings, item), padded.data(), padded.size());
     }
     static std::string choice(int item) { return current_choice(form_settings, item); }
+    // What an item shows when the file gives it no value.
+    static std::string default_field(int item) {
+        const Settings defaults = default_settings();
+        return std::string(item_field(defaults, item), static_cast<size_t>(FormTable[item].width));
+    }
+    static std::string default_choice(int item) { return current_choice(default_settings(), item); }
     // The form after reading one option line.
     static void read_line(const char* line) {
         letters_read = default_option_state;

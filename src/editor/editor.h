@@ -7,6 +7,7 @@
 #include "console/cell_grid.h"
 #include "console/console.h"
 #include "editor/key_table.h"
+#include "editor/messages.h"
 #include "form/form.h"
 #include "settings/settings.h"
 

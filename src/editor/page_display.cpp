@@ -97,7 +97,8 @@ void Editor::mark_current_item() {
     // (a note label has no choice).
     bool on_choice = choice_marks_ && item.width == 0 && item.text_count > 1;
     move_cursor(screen_, static_cast<int16_t>(selected_cell_column(item, selection) + (on_choice ? 1 : 0)), item.row);
-    if (read_only_notice_shown_) draw_focus_gist("書込み禁止のファイルです", ATTR_RED, "保存できません");
+    if (read_only_notice_shown_)
+        draw_focus_gist(message_text(MESSAGE_READ_ONLY_FILE), ATTR_RED, message_text(MESSAGE_CANNOT_SAVE));
     else draw_focus_line();
 }
 

@@ -12,7 +12,9 @@ constexpr size_t ROW_COLUMNS = 80;
 
 void Editor::show_read_only_notice() {
     // Said of the file, in words no one takes for the setting 読書専用モード設定.
-    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file_));
+    char head[80];
+    std::snprintf(head, sizeof head, "%s %s: ", message_text(MESSAGE_READ_ONLY_FILE), message_text(MESSAGE_CANNOT_SAVE));
+    show_red_row(head, build_settings_path(file_));
     read_only_notice_shown_ = true;
 }
 
@@ -33,7 +35,7 @@ void Editor::show_save_failure_message(const char* path, const char* reason) {
     std::memcpy(cut, reason, std::min(std::strlen(reason), sizeof cut - 1));
     cut[whole_character_prefix(reason, std::min(std::strlen(reason), sizeof cut - 1))] = '\0';
     char head[160];
-    std::snprintf(head, sizeof head, "保存できません (%s): ", cut);
+    std::snprintf(head, sizeof head, "%s (%s): ", message_text(MESSAGE_CANNOT_SAVE), cut);
     show_red_row(head, path);
 }
 
@@ -53,7 +55,7 @@ void Editor::report_save_failure() {
     char reason[256];
     locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
     show_save_failure_message(settings_path_text(file_), reason);
-    draw_focus_gist("保存できません", ATTR_RED, "どれかキーで入力に戻る");
+    draw_focus_gist(message_text(MESSAGE_CANNOT_SAVE), ATTR_RED, message_text(MESSAGE_ANY_KEY_BACK));
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

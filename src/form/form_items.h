@@ -274,7 +274,7 @@ FORM_SETTING(ITEM_SPEECH_DEVICE, "speech.device", speech_device, 5, 5, 30, CHOIC
              FORM_TEXT("OTJR", "OTJR", "おーてぃーじぇーあーる"), FORM_TEXT("NTT", "NTT", "えぬてぃーてぃー"),
              FORM_TEXT("BRPC", "BRPC", "びーあーるぴーしー"))
 FORM_SETTING(ITEM_SPEECH_SPEED, "speech.speed", speech_speed, 5, 6, 30, CHOICE,
-             FORM_TEXT(" 速度 1:早い～5:遅い", "そくど、1 はやい から 5 おそい"), FORM_TEXT(" １ ", "1"),
+             FORM_TEXT(" 速度 1:早い～5:遅い", "そくど、1 はやいから 5 おそい"), FORM_TEXT(" １ ", "1"),
              FORM_TEXT(" ２ ", "2"), FORM_TEXT(" ３ ", "3"), FORM_TEXT(" ４ ", "4"), FORM_TEXT(" ５ ", "5"))
 FORM_SETTING(ITEM_READING_MODE, "speech.reading_mode", reading_mode, 5, 7, 30, CHOICE,
              FORM_TEXT(" 読み上げモード", "よみあげ もーど"), FORM_TEXT("点読み", "てんよみ"),

@@ -251,8 +251,10 @@ int answer_line(KeyCode key) {
     return -1;
 }
 
-const HelpPage choice_help = {{"選択項目のキー", "せんたく こーもくの きー"}, choice_lines, count_of(choice_lines), {&choice_key_map}, 1};
-const HelpPage text_help = {{"文字入力欄のキー", "もじ にゅーりょくらんの きー"}, text_lines, count_of(text_lines), {&text_key_map}, 1};
+const HelpPage choice_help = {{"選択項目のキー", "せんたく こーもくの きー"}, choice_lines, count_of(choice_lines),
+                              {&choice_key_map}, 1};
+const HelpPage text_help = {{"文字入力欄のキー", "もじ にゅーりょくらんの きー"}, text_lines, count_of(text_lines),
+                            {&text_key_map}, 1};
 const HelpPage number_help = {{"数値入力欄のキー", "すーち にゅーりょくらんの きー"}, number_lines,
                               count_of(number_lines), {&text_key_map, &number_letter_map}, 2};
 const HelpPage last_row_help = {{"最終行のキー", "さいしゅーぎょーの きー"}, last_row_lines, count_of(last_row_lines),

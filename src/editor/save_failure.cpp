@@ -13,7 +13,8 @@ constexpr size_t ROW_COLUMNS = 80;
 void Editor::show_read_only_notice() {
     // Said of the file, in words no one takes for the setting 読書専用モード設定.
     char head[80];
-    std::snprintf(head, sizeof head, "%s %s: ", message_text(MESSAGE_READ_ONLY_FILE), message_text(MESSAGE_CANNOT_SAVE));
+    std::snprintf(head, sizeof head, "%s %s: ", message_text(MESSAGE_READ_ONLY_FILE),
+                  message_text(MESSAGE_CANNOT_SAVE));
     show_red_row(head, build_settings_path(file_));
     read_only_notice_shown_ = true;
 }

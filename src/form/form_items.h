@@ -163,7 +163,8 @@ FORM_SWITCH(ITEM_BACKUP, "files.backup", backup, 'B', 0, 5, 8, 30, CHOICE,
 FORM_SWITCH(ITEM_READ_ONLY_MODE, "files.read_only_mode", read_only_mode, 'O', 1, 5, 9, 30, CHOICE,
             FORM_TEXT("読書専用モード設定", "どくしょ せんよー もーど せってい"), FORM_YES_NO_SPACED)
 FORM_SWITCH(ITEM_PROFILE, "files.profile", profile, 'W', 1, 5, 10, 30, CHOICE,
-            FORM_TEXT("PROFILE(ﾚｼﾞｭｰﾑ)設定", "PROFILE、れじゅーむ せってい", "ぷろふぁいる、れじゅーむ せってい"), FORM_YES_NO_SPACED)
+            FORM_TEXT("PROFILE(ﾚｼﾞｭｰﾑ)設定", "PROFILE、れじゅーむ せってい", "ぷろふぁいる、れじゅーむ せってい"),
+            FORM_YES_NO_SPACED)
 FORM_SETTING(ITEM_SEARCH_DICTIONARY, "files.search_dictionary", search_dictionary, 5, 11, 30, CHOICE,
              FORM_TEXT("検索辞書設定", "けんさく じしょ せってい"), FORM_TEXT("NOTE", "NOTE", "のーと"),
              FORM_TEXT("MEMO", "MEMO", "めも"), FORM_TEXT("NOTE+MEMO", "NOTE と MEMO", "のーと と めも"))
@@ -254,7 +255,8 @@ FORM_SETTING(ITEM_PIN_DIRECT_DISPLAY, "print.pin_direct_display", pin_direct_dis
              FORM_TEXT("ﾀﾞｲﾚｸﾄ表示 OFF", "だいれくと ひょーじ OFF", "だいれくと ひょーじ おふ"),
              FORM_TEXT("しない", "しない"))
 FORM_SETTING(ITEM_BAUD_RATE, "print.baud_rate", baud_rate, 5, 18, 30, CHOICE,
-             FORM_TEXT("RS232C 速度 （印刷）", "RS232C そくど、いんさつ", "あーるえす にーさんにー しー そくど、いんさつ"),
+             FORM_TEXT("RS232C 速度 （印刷）", "RS232C そくど、いんさつ",
+                       "あーるえす にーさんにー しー そくど、いんさつ"),
              FORM_TEXT(" 1200 ", "1200"), FORM_TEXT(" 2400 ", "2400"), FORM_TEXT(" 4800 ", "4800"),
              FORM_TEXT(" 9600 ", "9600"), FORM_TEXT("未使用", "みしよー"))
 // The letter "ﾀ".

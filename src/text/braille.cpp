@@ -190,7 +190,8 @@ private:
 // has one kana for both.
 class ReadingText {
 public:
-    ReadingText(const char* bytes, size_t length) : bytes_(reinterpret_cast<const unsigned char*>(bytes)), length_(length) {}
+    ReadingText(const char* bytes, size_t length)
+        : bytes_(reinterpret_cast<const unsigned char*>(bytes)), length_(length) {}
 
     bool at_end() const { return next_ >= length_; }
     // The character `ahead` characters on from the read position, 0 past the end.

@@ -105,8 +105,9 @@ std::u32string cells_of(const char* reading) {
 
 // The kana names of the Latin letters, one table for every spoken form.
 const char* const letter_names[26] = {
-    "えー", "びー", "しー", "でぃー", "いー", "えふ", "じー", "えいち", "あい", "じぇー", "けー", "える", "えむ",
-    "えぬ", "おー", "ぴー", "きゅー", "あーる", "えす", "てぃー", "ゆー", "ぶい", "だぶりゅー", "えっくす", "わい", "ぜっと",
+    "えー", "びー", "しー", "でぃー", "いー", "えふ", "じー", "えいち", "あい",
+    "じぇー", "けー", "える", "えむ", "えぬ", "おー", "ぴー", "きゅー", "あーる",
+    "えす", "てぃー", "ゆー", "ぶい", "だぶりゅー", "えっくす", "わい", "ぜっと",
 };
 // The words that are said as words, not spelled.
 const struct {
@@ -176,7 +177,8 @@ TEST(ReadingsTest, LettersAreSpokenAsTheirWordOrByTheirNames) {
             size_t end = i;
             while (end < reading.size() && is_latin_letter(static_cast<unsigned char>(reading[end]))) end++;
             const std::string run = reading.substr(i, end - i);
-            EXPECT_NE(spoken.find(spoken_letters(run)), std::string::npos) << s.where << ": " << run << " in " << spoken;
+            EXPECT_NE(spoken.find(spoken_letters(run)), std::string::npos)
+                << s.where << ": " << run << " in " << spoken;
             i = end;
         }
     }

@@ -10,8 +10,13 @@
 #include "text/braille.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +221,71 @@ TEST(ReadingsTest, APlaceReadsAsNOfThemTheMth) {
     EXPECT_EQ(cells_of(place), U"⠼⠙⠪⠎⠀⠉⠗⠀⠼⠉");
     EXPECT_EQ(std::string(place, place_reading(17, 12, place)), "17この うち 12");
     EXPECT_EQ(fault_of(place, false), "");
+}
+
+namespace {
+
+// The CP932 bytes of a UTF-8 text of the sources.
+std::string cp932_of(const std::string& utf8) {
+    std::string cp932;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t length = utf8_character_length(reinterpret_cast<const unsigned char*>(utf8.data() + i));
+        unsigned char bytes[2];
+        size_t n = length ? Cp932Codec{}.to_cp932(reinterpret_cast<const unsigned char*>(utf8.data() + i), length, bytes)
+                          : 0;
+        cp932.append(reinterpret_cast<const char*>(bytes), n);
+        i += length ? length : 1;
+    }
+    return cp932;
+}
+
+// The string literals with Japanese in them of a source file, comments left
+// out.
+std::vector<std::string> japanese_literals(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> literals;
+    for (std::string line; std::getline(in, line);) {
+        size_t comment = line.find("//");
+        if (comment != std::string::npos && line.find('"') > comment) line.erase(comment);
+        for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open)) {
+            size_t close = line.find('"', open + 1);
+            if (close == std::string::npos) break;
+            std::string literal = line.substr(open + 1, close - open - 1);
+            for (unsigned char c : literal)
+                if (c >= 0x80) {
+                    literals.push_back(literal);
+                    break;
+                }
+            open = close + 1;
+        }
+    }
+    return literals;
+}
+
+}  // namespace
+
+// A Japanese text that the editor writes is a text with a reading (or the
+// reading itself, in the tables), so that a message added on row 24 without
+// one fails here.  The frame of the file's name on row 2 and the key line of
+// row 23 are never told on the focus line.
+TEST(ReadingsTest, EveryJapaneseTextOfTheEditorHasAReading) {
+    std::set<std::string> readings;
+    for (const Shown& s : shown_texts())
+        for (const char* r : {s.reading.reading, s.reading.spoken})
+            if (r) readings.insert(r);
+    const std::set<std::string> never_told = {
+        cp932_of(u8"《"), cp932_of(u8"》"), cp932_of(u8" [ESC]最終行へ  [→][^D] [←][^S] [↑][^E] [↓][^X][ﾘﾀｰﾝ]  移動")};
+    int literals = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KCFG_SOURCE_DIR) + "/src/editor")) {
+        if (entry.path().extension() != ".cpp") continue;
+        for (const std::string& literal : japanese_literals(entry.path())) {
+            const std::string text = cp932_of(literal);
+            literals++;
+            if (never_told.count(text) || readings.count(text)) continue;
+            EXPECT_NE(text_reading(text.c_str()).reading, nullptr) << entry.path().filename() << ": " << literal;
+        }
+    }
+    EXPECT_GT(literals, 0);
 }
 
 // A blank-labelled item reads as the item it belongs to, as the focus line

@@ -7,6 +7,7 @@
 #include "console/cell_grid.h"
 #include "console/console.h"
 #include "editor/key_table.h"
+#include "editor/messages.h"
 #include "form/form.h"
 #include "settings/settings.h"
 
@@ -48,11 +49,6 @@ constexpr int CONFIRM_BACK = 'N';
 // question before overwriting another program's change, the message of a
 // failed save.
 enum RowQuestion : uint8_t { NO_QUESTION, SAVE_QUESTION, OVERWRITE_QUESTION, SAVE_FAILURE_SHOWN, MOVED_QUESTION };
-
-// The end of row 24's note of a choice the file cannot keep ("保存すると
-// B.Note 制御は ﾀﾞｲﾚｸﾄ表示 ON になります"), which the focus line tells after
-// the rest.
-constexpr char unkept_note_end[] = "になります";
 
 // The marks mode's focus line: the row no page uses.
 constexpr int16_t FOCUS_ROW = 22;

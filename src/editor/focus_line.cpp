@@ -19,7 +19,9 @@ constexpr size_t FOCUS_HALF = 40;
 
 // The edit mode in words: a star says nothing to speech, and braille shows
 // it as a full cell.
-const char* const mode_words[2] = {"上書き", "挿入"};
+const char* mode_word(int16_t mode) {
+    return message_text(mode == EDIT_INSERT ? MESSAGE_INSERT_MODE : MESSAGE_OVERWRITE_MODE);
+}
 
 // A text without the blanks around it: where it starts, and its length.
 const char* trimmed(const char* text, size_t& length) {
@@ -29,19 +31,7 @@ const char* trimmed(const char* text, size_t& length) {
     return text;
 }
 
-// The label that names an item: its own, or for an item labelled with a
-// blank, that of the item it belongs to (a follow level its input method, a
-// colour its area's mode); a page's last row is named by the page.
-const char* focus_label(int item) {
-    for (int page = 0; page < PAGE_COUNT; page++)
-        if (page_navigation_row[page] == item) return FormTable[page_first_item[page]].texts[0];
-    for (; item > 0; item--) {
-        size_t length = 0;
-        trimmed(FormTable[item].texts[0], length);
-        if (length > 0) break;
-    }
-    return FormTable[item].texts[0];
-}
+const char* focus_label(int item) { return FormTable[label_item(item)].texts[0]; }
 
 }  // namespace
 
@@ -101,7 +91,7 @@ void Editor::draw_field_focus_line(const char* text) {
     set_normal(screen_);
     console_write(screen_, "]");
     console_write(screen_, item.unit ? item.unit : "");
-    write_focus_tail(mode_words[edit_mode_ == EDIT_INSERT ? 1 : 0]);
+    write_focus_tail(mode_word(edit_mode_));
     move_cursor(screen_, column, row);
     screen_.set_attribute(attribute);
 }

@@ -3,6 +3,7 @@
 #include "editor/key_table.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -47,15 +48,23 @@ const KeyBinding choice_keys[] = {
     {C_SUSPEND, KEY_SUSPEND, KEY_SUSPEND, "Ctrl+Z"},
 };
 
+// What the lines of several pages say.
+constexpr ReadText NEXT_ITEM = {"次の項目", "つぎの こーもく"};
+constexpr ReadText PREVIOUS_ITEM = {"前の項目", "まえの こーもく"};
+constexpr ReadText TO_LAST_ROW = {"最終行へ", "さいしゅーぎょーえ"};
+constexpr ReadText MODE_SWITCH = {"上書きと挿入の切り替え", "うわがきと そーにゅーの きりかえ"};
+constexpr ReadText LEAVE_UNSAVED = {"保存しないで終了", "ほぞん しないで しゅーりょー"};
+constexpr ReadText BACK_TO_EDITING = {"入力に戻る", "にゅーりょくに もどる"};
+
 const HelpLine choice_lines[] = {
-    {nullptr, "次の選択肢"},
-    {nullptr, "前の選択肢"},
-    {nullptr, "次の項目"},
-    {nullptr, "前の項目"},
-    {nullptr, "最終行へ"},
-    {nullptr, "上書きと挿入の切り替え"},
-    {nullptr, "保存しないで終了"},
-    {nullptr, "一時停止 (fg で戻る)"},
+    {C_NEXT, {}, {"次の選択肢", "つぎの せんたくし"}},
+    {C_PREVIOUS, {}, {"前の選択肢", "まえの せんたくし"}},
+    {C_DOWN, {}, NEXT_ITEM},
+    {C_UP, {}, PREVIOUS_ITEM},
+    {C_LAST_ROW, {}, TO_LAST_ROW},
+    {C_MODE, {}, MODE_SWITCH},
+    {C_LEAVE, {}, LEAVE_UNSAVED},
+    {C_SUSPEND, {}, {"一時停止 (fg で戻る)", "いちじ ていし、fg で もどる", "いちじ ていし、えふじー で もどる"}},
 };
 
 // The lines of the text and number field help.
@@ -93,29 +102,37 @@ const KeyBinding number_letters[] = {
     {T_UP, 'E', KEY_UP, "E"},       {T_UP, 'H', KEY_UP, nullptr},
 };
 
+// The star beside a field is the edit mode: black overwrite, white insert.
+constexpr ReadText TYPING = {"入力 (★上書き  ☆挿入)", "にゅーりょく、くろぼし うわがき、しろぼし そーにゅー"};
+constexpr ReadText MOVE_IN_FIELD = {"欄の中で移動", "らんの なかで いどー"};
+constexpr ReadText DELETE_BEFORE = {"前の文字を削除", "まえの もじを さくじょ"};
+constexpr ReadText DELETE_AT_CURSOR = {"カーソルの文字を削除", "かーそるの もじを さくじょ"};
+
 const HelpLine text_lines[] = {
-    {"文字", "入力 (★上書き  ☆挿入)"},
-    {nullptr, "欄の中で移動"},
-    {nullptr, "前の文字を削除"},
-    {nullptr, "カーソルの文字を削除"},
-    {nullptr, "上書きと挿入の切り替え"},
-    {nullptr, "次の項目"},
-    {nullptr, "前の項目"},
-    {nullptr, "最終行へ"},
-    {nullptr, "保存しないで終了"},
+    {T_TYPE, {"文字", "もじ"}, TYPING},
+    {T_MOVE, {}, MOVE_IN_FIELD},
+    {T_BACKSPACE, {}, DELETE_BEFORE},
+    {T_DELETE, {}, DELETE_AT_CURSOR},
+    {T_MODE, {}, MODE_SWITCH},
+    {T_DOWN, {}, NEXT_ITEM},
+    {T_UP, {}, PREVIOUS_ITEM},
+    {T_LAST_ROW, {}, TO_LAST_ROW},
+    {T_LEAVE, {}, LEAVE_UNSAVED},
 };
 
 // The number field's lines are the text field's but for what is typed.
 const HelpLine number_lines[] = {
-    {"0-9 . + - Space", "入力 (★上書き  ☆挿入)"},
-    {nullptr, "欄の中で移動"},
-    {nullptr, "前の文字を削除"},
-    {nullptr, "カーソルの文字を削除"},
-    {nullptr, "上書きと挿入の切り替え"},
-    {nullptr, "次の項目"},
-    {nullptr, "前の項目"},
-    {nullptr, "最終行へ"},
-    {nullptr, "保存しないで終了"},
+    {T_TYPE,
+     {"0-9 . + - Space", "0から 9、てん、ぷらす、まいなす、Space", "0から 9、てん、ぷらす、まいなす、すぺーす"},
+     TYPING},
+    {T_MOVE, {}, MOVE_IN_FIELD},
+    {T_BACKSPACE, {}, DELETE_BEFORE},
+    {T_DELETE, {}, DELETE_AT_CURSOR},
+    {T_MODE, {}, MODE_SWITCH},
+    {T_DOWN, {}, NEXT_ITEM},
+    {T_UP, {}, PREVIOUS_ITEM},
+    {T_LAST_ROW, {}, TO_LAST_ROW},
+    {T_LEAVE, {}, LEAVE_UNSAVED},
 };
 
 // A page's last row is a choice too; what its keys do there.
@@ -127,8 +144,11 @@ const KeyBinding last_row_keys[] = {
     {L_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
 };
 const HelpLine last_row_lines[] = {
-    {nullptr, "次頁・前頁・終了を選ぶ"}, {nullptr, "選んだものを実行"}, {nullptr, "前の項目"},
-    {nullptr, "次の頁へ"},               {nullptr, "保存しないで終了"},
+    {L_CHOOSE, {}, {"次頁・前頁・終了を選ぶ", "じぺーじ、ぜんぺーじ、しゅーりょーを えらぶ"}},
+    {L_RUN, {}, {"選んだものを実行", "えらんだ ものを じっこー"}},
+    {L_UP, {}, PREVIOUS_ITEM},
+    {L_DOWN, {}, {"次の頁へ", "つぎの ぺーじえ"}},
+    {L_LEAVE, {}, LEAVE_UNSAVED},
 };
 
 // The answers to the questions on row 24, read as choice keys (letters as
@@ -138,10 +158,58 @@ const KeyBinding answer_keys[] = {
     {ANSWER_BACK_LINE, 'N', key_of('N'), "N"},          {ANSWER_BACK_LINE, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
     {ANSWER_LEAVE_LINE, 'Q', key_of('Q'), "Q"},         {ANSWER_LEAVE_LINE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
 };
-const HelpLine prompt_lines[] = {{nullptr, "保存して終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
-const HelpLine overwrite_lines[] = {{nullptr, "上書きして終了"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
-const HelpLine failure_lines[] = {{"どれかキー", "入力に戻る (入力した内容はそのまま)"}};
-const HelpLine moved_lines[] = {{nullptr, "表示のパスに保存"}, {nullptr, "入力に戻る"}, {nullptr, "保存しないで終了"}};
+const HelpLine prompt_lines[] = {
+    {ANSWER_SAVE_LINE, {}, {"保存して終了", "ほぞん して しゅーりょー"}},
+    {ANSWER_BACK_LINE, {}, BACK_TO_EDITING},
+    {ANSWER_LEAVE_LINE, {}, LEAVE_UNSAVED},
+};
+const HelpLine overwrite_lines[] = {
+    {ANSWER_SAVE_LINE, {}, {"上書きして終了", "うわがき して しゅーりょー"}},
+    {ANSWER_BACK_LINE, {}, BACK_TO_EDITING},
+    {ANSWER_LEAVE_LINE, {}, LEAVE_UNSAVED},
+};
+const HelpLine failure_lines[] = {
+    {0,
+     {"どれかキー", "どれか きー"},
+     {"入力に戻る (入力した内容はそのまま)", "にゅーりょくに もどる、にゅーりょく した ないよーわ そのまま"}},
+};
+
+const HelpLine moved_lines[] = {
+    {ANSWER_SAVE_LINE, {}, {"表示のパスに保存", "ひょーじの ぱすに ほぞん"}},
+    {ANSWER_BACK_LINE, {}, BACK_TO_EDITING},
+    {ANSWER_LEAVE_LINE, {}, LEAVE_UNSAVED},
+};
+
+// The names of the keys, as the help tells them, with their readings.
+const ReadText key_names[] = {
+    {"Right", "Right", "らいと"},
+    {"Left", "Left", "れふと"},
+    {"Up", "Up", "あっぷ"},
+    {"Down", "Down", "だうん"},
+    {"Enter", "Enter", "えんたー"},
+    {"Escape", "Escape", "えすけーぷ"},
+    {"Insert", "Insert", "いんさーと"},
+    {"Backspace", "Backspace", "ばっくすぺーす"},
+    {"Delete", "Delete", "でりーと"},
+    {"Ctrl+C", "Ctrl C", "こんとろーる しー"},
+    {"Ctrl+D", "Ctrl D", "こんとろーる でぃー"},
+    {"Ctrl+E", "Ctrl E", "こんとろーる いー"},
+    {"Ctrl+G", "Ctrl G", "こんとろーる じー"},
+    {"Ctrl+H", "Ctrl H", "こんとろーる えいち"},
+    {"Ctrl+K", "Ctrl K", "こんとろーる けー"},
+    {"Ctrl+L", "Ctrl L", "こんとろーる える"},
+    {"Ctrl+S", "Ctrl S", "こんとろーる えす"},
+    {"Ctrl+V", "Ctrl V", "こんとろーる ぶい"},
+    {"Ctrl+X", "Ctrl X", "こんとろーる えっくす"},
+    {"Ctrl+Z", "Ctrl Z", "こんとろーる ぜっと"},
+    {"D", "D", "でぃー"},
+    {"E", "E", "いー"},
+    {"N", "N", "えぬ"},
+    {"Q", "Q", "きゅー"},
+    {"S", "S", "えす"},
+    {"X", "X", "えっくす"},
+    {"Y", "Y", "わい"},
+};
 
 template <int N>
 constexpr int count_of(const HelpLine (&)[N]) {
@@ -150,7 +218,6 @@ constexpr int count_of(const HelpLine (&)[N]) {
 
 // What the keys do starts in this column, after their names.
 constexpr size_t NAME_COLUMNS = 27;
-const char closing_line[] = "どれかキーを押すとヘルプを閉じます";
 
 // Appends `text` to the help, as far as there is room.
 void append(char* out, size_t& length, const char* text) {
@@ -190,33 +257,62 @@ int answer_line(KeyCode key) {
     return -1;
 }
 
-const HelpPage choice_help = {"選択項目のキー", choice_lines, count_of(choice_lines), {&choice_key_map}, 1};
-const HelpPage text_help = {"文字入力欄のキー", text_lines, count_of(text_lines), {&text_key_map}, 1};
-const HelpPage number_help = {"数値入力欄のキー", number_lines, count_of(number_lines),
-                              {&text_key_map, &number_letter_map}, 2};
-const HelpPage last_row_help = {"最終行のキー", last_row_lines, count_of(last_row_lines), {&last_row_key_map}, 1};
-const HelpPage prompt_help = {"保存の確認のキー", prompt_lines, count_of(prompt_lines), {&answer_key_map}, 1};
-const HelpPage overwrite_help = {"上書きの確認のキー (読込後に他で変更されたファイル)", overwrite_lines,
-                                 count_of(overwrite_lines), {&answer_key_map}, 1};
-const HelpPage failure_help = {"保存できなかったときのキー", failure_lines, count_of(failure_lines), {}, 0};
-const HelpPage moved_help = {"フォルダ移動の確認のキー (読込後に移動されたフォルダ)", moved_lines, count_of(moved_lines),
-                             {&answer_key_map}, 1};
+const HelpPage choice_help = {{"選択項目のキー", "せんたく こーもくの きー"}, choice_lines, count_of(choice_lines),
+                              {&choice_key_map}, 1};
+const HelpPage text_help = {{"文字入力欄のキー", "もじ にゅーりょくらんの きー"}, text_lines, count_of(text_lines),
+                            {&text_key_map}, 1};
+const HelpPage number_help = {{"数値入力欄のキー", "すーち にゅーりょくらんの きー"}, number_lines,
+                              count_of(number_lines), {&text_key_map, &number_letter_map}, 2};
+const HelpPage last_row_help = {{"最終行のキー", "さいしゅーぎょーの きー"}, last_row_lines, count_of(last_row_lines),
+                                {&last_row_key_map}, 1};
+const HelpPage prompt_help = {{"保存の確認のキー", "ほぞんの かくにんの きー"}, prompt_lines, count_of(prompt_lines),
+                              {&answer_key_map}, 1};
+const HelpPage overwrite_help = {{"上書きの確認のキー (読込後に他で変更されたファイル)",
+                                  "うわがきの かくにんの きー、よみこみごに ほかで へんこー された ふぁいる"},
+                                 overwrite_lines, count_of(overwrite_lines), {&answer_key_map}, 1};
+const HelpPage failure_help = {{"保存できなかったときのキー", "ほぞん できなかった ときの きー"}, failure_lines,
+                               count_of(failure_lines), {}, 0};
+const HelpPage moved_help = {{"フォルダ移動の確認のキー (読込後に移動されたフォルダ)",
+                              "ふぉるだ いどーの かくにんの きー、よみこみごに いどー された ふぉるだ"},
+                             moved_lines, count_of(moved_lines), {&answer_key_map}, 1};
+
+const HelpPage* const help_pages[HELP_PAGE_COUNT] = {&choice_help, &text_help,   &number_help,   &last_row_help,
+                                                     &prompt_help, &overwrite_help, &failure_help, &moved_help};
+const ReadText help_closing_line = {"どれかキーを押すとヘルプを閉じます", "どれか きーを おすと へるぷを とじます"};
+
+TextReading key_name_reading(const char* name) {
+    for (const ReadText& key : key_names)
+        if (std::strcmp(key.text, name) == 0) return key.reading;
+    return NO_READING;
+}
+
+TextReading help_text_reading(const char* text) {
+    if (same_text_within_blanks(help_closing_line.text, text)) return help_closing_line.reading;
+    for (const HelpPage* page : help_pages) {
+        if (same_text_within_blanks(page->title.text, text)) return page->title.reading;
+        for (int k = 0; k < page->line_count; k++)
+            for (const ReadText* line_text : {&page->lines[k].typed, &page->lines[k].action})
+                if (line_text->text && same_text_within_blanks(line_text->text, text)) return line_text->reading;
+    }
+    return key_name_reading(text);
+}
 
 void compose_help(const HelpPage& page, char* out) {
     size_t length = 0;
     out[0] = '\0';
-    append(out, length, page.title);
+    append(out, length, page.title.text);
     append(out, length, "\n");
     for (int line = 0; line < page.line_count; line++) {
         size_t start = length;
-        if (page.lines[line].typed) append(out, length, page.lines[line].typed);
-        else append_names(page, line, out, length);
+        const HelpLine& help_line = page.lines[line];
+        if (help_line.typed.text) append(out, length, help_line.typed.text);
+        else append_names(page, help_line.line, out, length);
         // A CP932 text's bytes are its columns; one blank at least.
         append(out, length, " ");
         while (length - start < NAME_COLUMNS) append(out, length, " ");
-        append(out, length, page.lines[line].action);
+        append(out, length, help_line.action.text);
         append(out, length, "\n");
     }
-    append(out, length, closing_line);
+    append(out, length, help_closing_line.text);
     append(out, length, "\n");
 }

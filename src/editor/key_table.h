@@ -5,18 +5,21 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "form/readings.h"
 
-// One line of the help: the names of the keys bound to it (or, for a line
-// about typing, what is typed), then what they do.
+// One line of the help, with its readings (form/readings.h): the names of
+// the keys whose bindings (KeyBinding::line) give its line, or for a line
+// about typing what is typed; then what they do.
 struct HelpLine {
-    const char* typed;   // nullptr: the names of the line's keys
-    const char* action;
+    uint8_t line;
+    ReadText typed;  // no text: the names of the line's keys
+    ReadText action;
 };
 
 // The help of one kind of place: its title, its lines, and the key tables
 // whose bindings name the keys of each line, in the order the names are told.
 struct HelpPage {
-    const char* title;
+    ReadText title;
     const HelpLine* lines;
     int line_count;
     const KeyMap* maps[2];
@@ -47,6 +50,17 @@ extern const HelpPage prompt_help;
 extern const HelpPage overwrite_help;
 extern const HelpPage failure_help;
 extern const HelpPage moved_help;
+
+// Every help page, for the readings of their texts.
+constexpr int HELP_PAGE_COUNT = 8;
+extern const HelpPage* const help_pages[HELP_PAGE_COUNT];
+// The help's last line, how it closes.
+extern const ReadText help_closing_line;
+// The reading of a key's name as the help tells it (KeyBinding::name), and
+// of any other text of the help (a title, what is typed, what keys do),
+// found by its bytes; NO_READING for a text the help does not have.
+TextReading key_name_reading(const char* name);
+TextReading help_text_reading(const char* text);
 
 // The longest help text, its lines ending in "\n".
 constexpr size_t HELP_TEXT_SIZE = 1024;

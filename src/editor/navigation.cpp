@@ -33,13 +33,6 @@ const NavigationChoices navigation_choices[PAGE_COUNT] = {
 
 // The prompt's own text takes 46 columns: two quotes and the question.
 constexpr size_t PROMPT_PATH_COLUMNS = 80 - 46;
-// The answers of both questions on row 24, as the row and the focus line tell them.
-const char answer_keys_text[] = "Y:する N:入力に戻る Q:しない";
-// A moved directory's question tells no Q: the user has just said to save.
-const char moved_keys_text[] = "Y:する N:入力に戻る";
-// The moved directory's question takes this much of the row beside the path.
-const char moved_head[] = "フォルダが移動されています ";
-const char moved_tail[] = " に保存しますか ";
 
 }  // namespace
 
@@ -281,12 +274,14 @@ int Editor::confirm_save() {
     ring_bell(screen_);
     console_write(screen_, "\"");
     console_write(screen_, path);
-    console_write(screen_, "\"作成しますか ");
-    console_write(screen_, answer_keys_text);
+    console_write(screen_, "\"");
+    console_write(screen_, message_text(MESSAGE_SAVE_QUESTION));
+    console_write(screen_, " ");
+    console_write(screen_, message_text(MESSAGE_ANSWER_KEYS));
     console_write(screen_, " ? ");
     ring_bell(screen_);
     set_normal(screen_);
-    draw_focus_gist("作成しますか", ATTR_YELLOW, answer_keys_text);
+    draw_focus_gist(message_text(MESSAGE_SAVE_QUESTION), ATTR_YELLOW, message_text(MESSAGE_ANSWER_KEYS));
     return read_answer(SAVE_QUESTION);
 }
 
@@ -294,30 +289,40 @@ int Editor::confirm_overwrite() {
     move_cursor(screen_, 1, 24);
     set_red(screen_);
     ring_bell(screen_);
-    console_write(screen_, "読込後に変更されています 上書きしますか ");
-    console_write(screen_, answer_keys_text);
+    console_write(screen_, message_text(MESSAGE_CHANGED_ON_DISK));
+    console_write(screen_, " ");
+    console_write(screen_, message_text(MESSAGE_OVERWRITE_QUESTION));
+    console_write(screen_, " ");
+    console_write(screen_, message_text(MESSAGE_ANSWER_KEYS));
     console_write(screen_, " ? ");
     ring_bell(screen_);
     erase_line_end(screen_);  // what is left of the longer save prompt
     set_normal(screen_);
-    draw_focus_gist("上書きしますか", ATTR_RED, answer_keys_text);
+    draw_focus_gist(message_text(MESSAGE_OVERWRITE_QUESTION), ATTR_RED, message_text(MESSAGE_ANSWER_KEYS));
     return read_answer(OVERWRITE_QUESTION);
 }
 
 int Editor::confirm_moved_directory() {
+    const char* head = message_text(MESSAGE_MOVED_DIRECTORY);
+    const char* tail = message_text(MESSAGE_SAVE_THERE);
+    const char* keys = message_text(MESSAGE_MOVED_KEYS);
+    // The path takes what the question leaves of the row: a blank after the
+    // head, and blanks around the tail.
     char path[80];
-    fit_path(settings_path_text(file_), 79 - std::strlen(moved_head) - std::strlen(moved_tail) - std::strlen(moved_keys_text),
-             path);
+    fit_path(settings_path_text(file_), 79 - std::strlen(head) - std::strlen(tail) - std::strlen(keys) - 3, path);
     move_cursor(screen_, 1, 24);
     set_red(screen_);
     ring_bell(screen_);
-    console_write(screen_, moved_head);
+    console_write(screen_, head);
+    console_write(screen_, " ");
     console_write(screen_, path);
-    console_write(screen_, moved_tail);
-    console_write(screen_, moved_keys_text);
+    console_write(screen_, " ");
+    console_write(screen_, tail);
+    console_write(screen_, " ");
+    console_write(screen_, keys);
     ring_bell(screen_);
     erase_line_end(screen_);  // what is left of the longer save prompt
     set_normal(screen_);
-    draw_focus_gist("フォルダが移動されています", ATTR_RED, moved_keys_text);
+    draw_focus_gist(head, ATTR_RED, keys);
     return read_answer(MOVED_QUESTION);
 }

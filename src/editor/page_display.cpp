@@ -97,8 +97,9 @@ void Editor::mark_current_item() {
     // (a note label has no choice).
     bool on_choice = choice_marks_ && item.width == 0 && item.text_count > 1;
     move_cursor(screen_, static_cast<int16_t>(selected_cell_column(item, selection) + (on_choice ? 1 : 0)), item.row);
-    if (read_only_notice_shown_) draw_focus_gist("書込み禁止のファイルです", ATTR_RED, "保存できません");
-    else if (unkept_note_shown_) draw_focus_gist(unkept_gist_, ATTR_GREEN, unkept_note_end);
+    if (read_only_notice_shown_)
+        draw_focus_gist(message_text(MESSAGE_READ_ONLY_FILE), ATTR_RED, message_text(MESSAGE_CANNOT_SAVE));
+    else if (unkept_note_shown_) draw_focus_gist(unkept_gist_, ATTR_GREEN, message_text(MESSAGE_WILL_BECOME));
     else draw_focus_line();
 }
 

@@ -12,7 +12,10 @@ constexpr size_t ROW_COLUMNS = 80;
 
 void Editor::show_read_only_notice() {
     // Said of the file, in words no one takes for the setting 読書専用モード設定.
-    show_red_row("書込み禁止のファイルです 保存できません: ", build_settings_path(file_));
+    char head[80];
+    std::snprintf(head, sizeof head, "%s %s: ", message_text(MESSAGE_READ_ONLY_FILE),
+                  message_text(MESSAGE_CANNOT_SAVE));
+    show_red_row(head, build_settings_path(file_));
     read_only_notice_shown_ = true;
 }
 
@@ -54,12 +57,12 @@ void Editor::report_save_failure(int result) {
     locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
     // A file left part new, part old is told as what it is: not a save that
     // failed and changed nothing.
-    const char* what = result == SAVE_DAMAGED ? "ファイルが壊れています" : "保存できません";
+    const char* what = message_text(result == SAVE_DAMAGED ? MESSAGE_DAMAGED_FILE : MESSAGE_CANNOT_SAVE);
     // Said in the words of the form: a link that is not followed was made by
     // someone else, for whom the save is not to write.
-    if (result == SAVE_UNSAFE_LINK) std::snprintf(reason, sizeof reason, "%s", "他の利用者のリンク");
+    if (result == SAVE_UNSAFE_LINK) std::snprintf(reason, sizeof reason, "%s", message_text(MESSAGE_OTHERS_LINK));
     show_save_failure_message(settings_path_text(file_), reason, what);
-    draw_focus_gist(what, ATTR_RED, "どれかキーで入力に戻る");
+    draw_focus_gist(what, ATTR_RED, message_text(MESSAGE_ANY_KEY_BACK));
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

@@ -15,11 +15,6 @@
 
 namespace {
 
-// A new file's size out of range: the message beside the field, and on the
-// focus line with what to do.
-const char range_message[] = "範囲がはずれています";
-const char range_keys[] = "数字を直して [ﾘﾀｰﾝ]";
-
 // The widest field and its NUL, with room to spare.
 constexpr int WORK_BUFFER_SIZE = 50;
 unsigned char byte_at(const char* text, int index) { return static_cast<unsigned char>(text[index]); }
@@ -118,7 +113,7 @@ bool page_size_accepted(CellGrid& screen, const FormItem& item, const char* text
     if (!page_size_valid(text)) {
         set_red(screen);
         for (int bell = 0; bell < 3; bell++) ring_bell(screen);
-        console_write(screen, range_message);
+        console_write(screen, message_text(MESSAGE_OUT_OF_RANGE));
         console_write(screen, ".");
         set_normal(screen);
         return false;
@@ -210,7 +205,9 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
     for (;;) {
         move_cursor(screen_, start_column, start_row);
         console_write(screen_, buffer);
-        if (item >= 0 && range_message_shown_) draw_focus_gist(range_message, ATTR_RED, range_keys);
+        // A new file's size out of range, on the focus line with what to do.
+        if (item >= 0 && range_message_shown_)
+            draw_focus_gist(message_text(MESSAGE_OUT_OF_RANGE), ATTR_RED, message_text(MESSAGE_MEND_THE_NUMBER));
         else if (item >= 0) draw_field_focus_line(buffer);
         move_cursor(screen_, static_cast<int16_t>(start_column + pos), start_row);
         // Once, with the message new: the cursor on its gist, where a

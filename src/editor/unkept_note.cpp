@@ -15,11 +15,11 @@ namespace {
 // What the row calls an item whose label tells its choices as well.
 struct ShortName {
     int16_t item;
-    const char* name;
+    MessageName name;
 };
 constexpr ShortName short_names[] = {
-    {ITEM_PIN_DIRECT_DISPLAY, "B.Note 制御"},  // "B.Note 40A 20A  制御"
-    {ITEM_SPEECH_SPEED, "速度"},               // " 速度 1:早い～5:遅い"
+    {ITEM_PIN_DIRECT_DISPLAY, MESSAGE_PIN_CONTROL_NAME},  // "B.Note 40A 20A  制御"
+    {ITEM_SPEECH_SPEED, MESSAGE_SPEED_NAME},              // " 速度 1:早い～5:遅い"
 };
 
 // A text without the blanks around it, into out.
@@ -34,7 +34,7 @@ void copy_trimmed(const char* text, char* out, size_t capacity) {
 
 void name_of(int item, char* out, size_t capacity) {
     for (const ShortName& s : short_names)
-        if (s.item == item) return copy_trimmed(s.name, out, capacity);
+        if (s.item == item) return copy_trimmed(message_text(s.name), out, capacity);
     copy_trimmed(FormTable[item].texts[0], out, capacity);
 }
 
@@ -72,12 +72,13 @@ void Editor::note_unkept_choice(int item, const Settings& before) {
     char name[64], value[64];
     name_of(lost, name, sizeof name);
     copy_trimmed(FormTable[lost].texts[choice_of(back, lost) + 1], value, sizeof value);
-    std::snprintf(unkept_gist_, sizeof unkept_gist_, "保存すると %sは %s", name, value);
+    std::snprintf(unkept_gist_, sizeof unkept_gist_, "%s %s%s %s", message_text(MESSAGE_IF_SAVED), name,
+                  message_text(MESSAGE_TOPIC), value);
     move_cursor(screen_, 1, 24);
     set_green(screen_);  // as the help row: something to know, not a fault
     console_write(screen_, unkept_gist_);
     console_write(screen_, " ");
-    console_write(screen_, unkept_note_end);
+    console_write(screen_, message_text(MESSAGE_WILL_BECOME));
     set_normal(screen_);
     erase_line_end(screen_);
     unkept_note_item_ = current_item_;

@@ -44,6 +44,14 @@ bool is_navigation_row(int item) {
     return false;
 }
 
+int label_item(int item) {
+    for (int page = 0; page < PAGE_COUNT; page++)
+        if (page_navigation_row[page] == item) return page_first_item[page];
+    for (; item > 0; item--)
+        if (std::strspn(FormTable[item].texts[0], " ") < std::strlen(FormTable[item].texts[0])) break;
+    return item;
+}
+
 bool is_free_text(int item) { return item >= 0 && item < FORM_ITEM_COUNT && FormTable[item].free_text; }
 
 int choice_of(const Settings& settings, int item) {

@@ -54,6 +54,11 @@ extern const ItemName page_first_item[PAGE_COUNT];
 extern const ItemName page_navigation_row[PAGE_COUNT];
 bool is_page_title(int item);
 bool is_navigation_row(int item);
+// The item whose label names `item` where it is told alone (the focus line,
+// its reading): its own, or for an item labelled with a blank, the item it
+// belongs to (a follow level its input method, a colour its area's mode); a
+// page's last row is named by the page's title.
+int label_item(int item);
 
 // The two items of colour area k (0 to 7) of section 1: its display mode and
 // its colour.

@@ -20,6 +20,7 @@ struct ItemKind {
     int16_t selection;
     bool free_text;
     const char* unit;
+    const char* unit_reading;  // form/readings.h; nullptr without a unit
 };
 // A choice holds its position among the item's choices, from 0.
 struct ChoiceKind : ItemKind {
@@ -29,11 +30,14 @@ struct FieldKind : ItemKind {
     using value_type = FieldText;
 };
 
-constexpr ItemKind LABEL = {-1, 0, false, ""};
-constexpr ChoiceKind CHOICE = {{0, 0, false, ""}};
+constexpr ItemKind LABEL = {-1, 0, false, "", nullptr};
+constexpr ChoiceKind CHOICE = {{0, 0, false, "", nullptr}};
 // A navigation row shows this choice until the user steps it.
-constexpr ChoiceKind navigation(int16_t selection) { return {{0, selection, false, ""}}; }
-constexpr FieldKind numeric(int16_t width) { return {{width, 0, false, ""}}; }
-// A field that holds one number, shown with its unit.
-constexpr FieldKind number(int16_t width, const char* unit) { return {{width, 0, false, unit}}; }
-constexpr FieldKind free_text(int16_t width) { return {{width, 0, true, ""}}; }
+constexpr ChoiceKind navigation(int16_t selection) { return {{0, selection, false, "", nullptr}}; }
+constexpr FieldKind numeric(int16_t width) { return {{width, 0, false, "", nullptr}}; }
+// A field that holds one number, shown with its unit and read with the
+// unit's reading.
+constexpr FieldKind number(int16_t width, const char* unit, const char* unit_reading = nullptr) {
+    return {{width, 0, false, unit, unit_reading}};
+}
+constexpr FieldKind free_text(int16_t width) { return {{width, 0, true, "", nullptr}}; }

@@ -149,7 +149,6 @@ constexpr int count_of(const HelpLine (&)[N]) {
 
 // What the keys do starts in this column, after their names.
 constexpr size_t NAME_COLUMNS = 27;
-const char closing_line[] = "どれかキーを押すとヘルプを閉じます";
 
 // Appends `text` to the help, as far as there is room.
 void append(char* out, size_t& length, const char* text) {
@@ -176,6 +175,8 @@ void append_names(const HelpPage& page, int line, char* out, size_t& length) {
 }
 
 }  // namespace
+
+const char help_closing_line[] = "どれかキーを押すとヘルプを閉じます";
 
 const KeyMap choice_key_map = key_map(choice_keys);
 const KeyMap text_key_map = key_map(text_keys);
@@ -214,6 +215,6 @@ void compose_help(const HelpPage& page, char* out) {
         append(out, length, page.lines[line].action);
         append(out, length, "\n");
     }
-    append(out, length, closing_line);
+    append(out, length, help_closing_line);
     append(out, length, "\n");
 }

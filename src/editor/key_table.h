@@ -47,6 +47,9 @@ extern const HelpPage prompt_help;
 extern const HelpPage overwrite_help;
 extern const HelpPage failure_help;
 
+// The help's last line: how it closes.
+extern const char help_closing_line[];
+
 // The longest help text, its lines ending in "\n".
 constexpr size_t HELP_TEXT_SIZE = 1024;
 // The help as the terminal shows it: the title, a line for each of the

@@ -1059,7 +1059,7 @@ TEST(Arguments, AnUnknownOptionIsAnErrorNotAPath) {
 
     Outcome help = kcfg({"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: kcfg [--marks] [DIRECTORY]", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: kcfg [--marks[=STYLE]] [DIRECTORY]", 0), 0u);
     EXPECT_EQ(kcfg({"-V"}).out, "kcfg 1.60\n");
 }
 

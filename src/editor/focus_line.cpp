@@ -18,7 +18,7 @@
 namespace {
 
 // Label and choice fit in the first half of a 40-cell display.
-constexpr size_t FOCUS_HALF = 40;
+constexpr size_t FOCUS_HALF = BRAILLE_LINE_CELLS;
 
 // The edit mode in words: a star says nothing to speech, and braille shows
 // it as a full cell.
@@ -50,9 +50,6 @@ const char* focus_label(int item) { return FormTable[focus_label_item(item)].tex
 
 // ---- the kana and braille styles ----
 
-// A braille display shows 40 cells; a voice reads a row of 80 columns.
-constexpr size_t BRAILLE_LINE_CELLS = 40;
-constexpr size_t KANA_LINE_COLUMNS = 80;
 // The most cells a reading on the line can take.
 constexpr size_t READING_CELLS_MAX = 2 * CellGrid::COLUMNS;
 // The 第1カギ (dots 3-6) that frames the selected choice in braille, and
@@ -177,8 +174,6 @@ const char* styled_text(const TextReading& reading, const char* text, MarksStyle
     return trimmed(chosen ? chosen : text, length);
 }
 
-size_t line_limit(MarksStyle style) { return style == MARKS_BRAILLE ? BRAILLE_LINE_CELLS : KANA_LINE_COLUMNS; }
-
 }  // namespace
 
 // The label, shortened (never the choice) so that label, choice and their
@@ -285,8 +280,8 @@ void Editor::draw_styled_focus_line() {
     char place[32];
     place_reading(item.text_count - 1, selection + 1, place, sizeof place);
     const int at = line.add(place, std::strlen(place), PIECE_READING, ATTR_GREEN);
-    line.shorten(label, line_limit(marks_style_));
-    line.shorten(at, line_limit(marks_style_));
+    line.shorten(label, marks_line_limit(marks_style_));
+    line.shorten(at, marks_line_limit(marks_style_));
     line.write(screen_, FOCUS_ROW);
     move_cursor(screen_, 1, FOCUS_ROW);
 }
@@ -305,8 +300,8 @@ int16_t Editor::draw_styled_field_line(const char* value, int pos) {
     length = std::strlen(value);
     while (length > 0 && value[length - 1] == ' ') length--;
     const int field = line.add(value, length, PIECE_VALUE, ATTR_REVERSE | ATTR_YELLOW, static_cast<size_t>(pos) + 1);
-    line.shorten(label, line_limit(marks_style_));
-    line.shorten(mode_piece, line_limit(marks_style_));
+    line.shorten(label, marks_line_limit(marks_style_));
+    line.shorten(mode_piece, marks_line_limit(marks_style_));
     line.write(screen_, FOCUS_ROW);
     return static_cast<int16_t>(line.column_of(field) + pos);
 }
@@ -319,7 +314,7 @@ void Editor::draw_styled_gist(const char* gist, uint8_t colour, const char* keys
     const int first = line.add(text, length, PIECE_READING, colour);
     text = styled_text(text_reading(keys), keys, marks_style_, length);
     line.add(text, length, PIECE_READING, ATTR_GREEN);
-    line.shorten(first, line_limit(marks_style_));
+    line.shorten(first, marks_line_limit(marks_style_));
     line.write(screen_, FOCUS_ROW);
     move_cursor(screen_, 1, FOCUS_ROW);
 }

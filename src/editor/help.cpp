@@ -54,7 +54,8 @@ void draw_help(CellGrid& screen, const char* text) {
 // whole; the cursor on the first.
 class StyledHelp {
 public:
-    StyledHelp(CellGrid& screen, MarksStyle style) : screen_(screen), braille_(style == MARKS_BRAILLE) {
+    StyledHelp(CellGrid& screen, MarksStyle style)
+        : screen_(screen), braille_(style == MARKS_BRAILLE), limit_(marks_line_limit(style)) {
         screen_.set_attribute(ATTR_NORMAL);
         screen_.erase_screen();
     }
@@ -86,15 +87,12 @@ public:
     }
 
 private:
-    static constexpr size_t BRAILLE_ROW = 40;
-    static constexpr size_t KANA_ROW = 80;
     static constexpr size_t CELLS_MAX = 2 * CellGrid::COLUMNS;
 
     void word(const char* p, size_t length, uint8_t attribute) {
-        const size_t limit = braille_ ? BRAILLE_ROW : KANA_ROW;
         char32_t cells[CELLS_MAX];
         size_t width = braille_ ? std::min(braille_cells(p, length, cells, CELLS_MAX), CELLS_MAX) : length;
-        if (column_ > 0 && column_ + 1 + width > limit) end_line();
+        if (column_ > 0 && column_ + 1 + width > limit_) end_line();
         if (row_ > CellGrid::ROWS) return;  // no room left: the rest is not shown
         if (column_ == 0) screen_.move_to(1, row_);
         screen_.set_attribute(attribute);
@@ -106,7 +104,7 @@ private:
         // half a character on each.
         for (size_t i = 0; i < width;) {
             size_t step = braille_ || !is_lead_byte(static_cast<unsigned char>(p[i])) ? 1 : 2;
-            if (column_ + step > limit) {
+            if (column_ + step > limit_) {
                 end_line();
                 if (row_ > CellGrid::ROWS) return;
                 screen_.move_to(1, row_);
@@ -126,6 +124,7 @@ private:
 
     CellGrid& screen_;
     bool braille_;
+    size_t limit_;  // cells or columns a row takes
     int row_ = 1;
     size_t column_ = 0;  // cells or columns written on the row
 };

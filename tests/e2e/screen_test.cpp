@@ -146,7 +146,10 @@ TEST_F(Screen, MarksShowEachItemAndItsChoiceInTheCursorsHalfRow) {
                     std::string line = p.session->line(at.second);
                     half = columns(line, at.first <= 40 ? 1 : 41, 40);
                     under_cursor = columns(line, at.first, 1);
-                    return half.find(label) != std::string::npos && half.find("[" + choice + "]") != std::string::npos;
+                    // The cursor and the row are read one after the other: a
+                    // row read while the program still draws is read again.
+                    return half.find(label) != std::string::npos && half.find("[" + choice + "]") != std::string::npos &&
+                           !under_cursor.empty() && under_cursor != " ";
                 });
                 EXPECT_TRUE(found) << rows << " rows, item " << i << ": " << half;
                 EXPECT_NE(under_cursor, " ") << rows << " rows, item " << i << ": " << half;

@@ -5,7 +5,7 @@
 #include <getopt.h>
 
 const char usage_text[] =
-    "Usage: kcfg [--marks] [DIRECTORY]         edit the settings on the screen\n"
+    "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
     "       kcfg --list [DIRECTORY]            every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
     "       kcfg --set NAME=VALUE... [DIRECTORY]  change settings and save the file\n"
@@ -35,6 +35,17 @@ const char usage_text[] =
     "                        keys), the cursor on the choice there, for braille\n"
     "                        displays and screen readers, which read characters,\n"
     "                        not colours (also KCFG_MARKS=1 in the environment)\n"
+    "  --marks=STYLE         the marks with row 22 in STYLE: text (as --marks),\n"
+    "                        kana (in hiragana that a Japanese voice such as\n"
+    "                        espeak-ng speaks, the place as \"4 of them, the 3rd\")\n"
+    "                        or braille (Japanese braille as Unicode braille\n"
+    "                        patterns, at most 40 cells, which BRLTTY shows dot\n"
+    "                        for dot with any table; needs a UTF-8 locale); in\n"
+    "                        both the cursor stands at column 1 of row 22, in a\n"
+    "                        text field where the typing goes, and the help of\n"
+    "                        F1 is in the style.  Also KCFG_MARKS=kana or\n"
+    "                        KCFG_MARKS=braille; the command line wins.  Only\n"
+    "                        the = form takes a style\n"
     "  --list                every setting the file holds, in the order of the form\n"
     "  --get NAME            one setting's VALUE\n"
     "  --set NAME=VALUE      sets one setting (give it as often as needed); the\n"
@@ -162,7 +173,9 @@ const option long_options[] = {
     {"names", no_argument, nullptr, OPT_NAMES},
     {"load", required_argument, nullptr, OPT_LOAD},
     {"unchanged-status", no_argument, nullptr, OPT_UNCHANGED_STATUS},
-    {"marks", no_argument, nullptr, OPT_MARKS},
+    // Only "--marks=STYLE" takes a style: "--marks kana" is the marks and a
+    // directory.
+    {"marks", optional_argument, nullptr, OPT_MARKS},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -239,7 +252,13 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         case 'V': out.command = COMMAND_VERSION; return -1;
         case ':':
         case '?': return refused_option(code, argv, err);
-        case OPT_MARKS: out.marks = true; continue;  // how the screen looks, with any command
+        case OPT_MARKS:  // how the screen looks, with any command
+            out.marks = optarg ? marks_style_named(optarg) : MARKS_TEXT;
+            if (out.marks == MARKS_OFF) {
+                std::fprintf(err, "kcfg: unknown style '%s' for --marks (text, kana or braille)\n", Shown(optarg).text);
+                return bad_use(err);
+            }
+            continue;
         case OPT_UNCHANGED_STATUS: out.unchanged_status = true; continue;
         default: break;
         }

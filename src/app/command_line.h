@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/marks_style.h"
+
 // Exit statuses.
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_FAILED = 1;   // could not save, the check found differences, output failed
@@ -28,7 +30,7 @@ struct CommandLine {
     const char* listing = nullptr;         // --load FILE ("-": standard input), applied before the --set's
     bool unchanged_status = false;         // --unchanged-status: EXIT_UNCHANGED when nothing changed
     const char* directory = nullptr;       // the one argument that is no option, if any
-    bool marks = false;                    // --marks: the selected choices framed, for braille and speech
+    MarksStyle marks = MARKS_OFF;          // --marks[=STYLE]: the selected choices framed, for braille and speech
 };
 
 // Whether the command's answer goes to standard output (--help, --version,

@@ -9,6 +9,7 @@
 #include "form/form.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
+#include "text/sjis.h"
 
 #include <cerrno>
 #include <clocale>
@@ -29,12 +30,16 @@ int print_answer(const char* text) {
     return EXIT_DONE;
 }
 
-// The marks mode: --marks on the command line, or KCFG_MARKS=1 (any value
-// but empty or "0") in the environment.
-bool marks_requested(const CommandLine& command) {
-    if (command.marks) return true;
+// The marks mode and its style: --marks[=STYLE] on the command line, else
+// KCFG_MARKS in the environment, where "kana" and "braille" name those
+// styles and any other value but empty or "0" is the text style (a value
+// never stops the program: it may be meant for another version of it).
+MarksStyle marks_requested(const CommandLine& command) {
+    if (command.marks != MARKS_OFF) return command.marks;
     const char* value = std::getenv("KCFG_MARKS");
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+    if (value == nullptr || value[0] == '\0' || std::strcmp(value, "0") == 0) return MARKS_OFF;
+    const MarksStyle named = marks_style_named(value);
+    return named == MARKS_OFF ? MARKS_TEXT : named;
 }
 
 // The form's saves, and what the program tells of them when the form has
@@ -106,6 +111,14 @@ int main(int argc, char** argv) {
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);
+    const MarksStyle marks = marks_requested(command);
+    // Braille patterns have no Shift-JIS form: such a terminal would show
+    // the focus line as "?".
+    if (marks == MARKS_BRAILLE && locale_codeset_is_shift_jis()) {
+        std::fprintf(stderr, "kcfg: %s needs a UTF-8 locale (LANG=ja_JP.UTF-8)\n",
+                     command.marks == MARKS_BRAILLE ? "--marks=braille" : "KCFG_MARKS=braille");
+        return EXIT_BAD_USE;
+    }
     if (!form_can_be_seen()) return EXIT_BAD_USE;
 
     SettingsFile file;
@@ -117,7 +130,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kcfg: %s\n", terminal_start_message(started));
         return EXIT_BAD_USE;
     }
-    Editor editor(*terminal_port(), settings, file, marks_requested(command));
+    Editor editor(*terminal_port(), settings, file, marks != MARKS_OFF);
+    editor.set_marks_style(marks);
 
     FormSaves saves;
     editor.edit_form(&saves, settings_file_is_read_only(file));

@@ -634,7 +634,16 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
                                           : locate_settings_file(file, 1, argv);
     if (result == PATH_FOUND) return true;
     const char* argument = command.directory ? command.directory : argv[0];
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_path(argument).c_str(), path_error_text(file));
+    const std::string shown = printable_path(argument);
+    // "kcfg --marks braille" takes braille for the directory: only
+    // --marks=braille asks for the style.
+    if (command.directory && marks_style_named(argument) != MARKS_OFF &&
+        std::strcmp(path_error_text(file), std::strerror(ENOENT)) == 0) {
+        std::fprintf(stderr, "kcfg: %s: %s (for the style write --marks=%s)\n", shown.c_str(), path_error_text(file),
+                     argument);
+        return false;
+    }
+    std::fprintf(stderr, "kcfg: %s: %s\n", shown.c_str(), path_error_text(file));
     return false;
 }
 

@@ -176,6 +176,12 @@ void CellGrid::put_byte(unsigned char b) {
     }
 }
 
+void CellGrid::put_braille(uint8_t dots) {
+    end_character();
+    put_character(dots, 0, 1);
+    cells_[row_ - 1][column_ - 2].kind = CELL_BRAILLE;
+}
+
 void CellGrid::erase_line_end() {
     end_character();
     if (column_ <= COLUMNS) erase(row_, column_, COLUMNS);
@@ -197,7 +203,7 @@ size_t CellGrid::row_bytes(int row, char* out) const {
     for (int c = 1; c <= COLUMNS; c++) {
         const ScreenCell& cell = cells_[row - 1][c - 1];
         if (cell.kind == CELL_TRAIL_HALF) continue;
-        out[n++] = static_cast<char>(cell.lead);
+        out[n++] = cell.kind == CELL_BRAILLE ? '?' : static_cast<char>(cell.lead);
         if (cell.kind == CELL_LEAD_HALF) out[n++] = static_cast<char>(cell.trail);
     }
     return n;

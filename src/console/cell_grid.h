@@ -22,8 +22,10 @@ constexpr uint8_t ATTR_YELLOW = 3;
 constexpr uint8_t ATTR_CYAN = 6;
 
 // What a cell shows: a single-width byte, or one half of a double-byte
-// character (both halves hold both bytes).
-enum CellKind : uint8_t { CELL_SINGLE = 0, CELL_LEAD_HALF = 1, CELL_TRAIL_HALF = 2 };
+// character (both halves hold both bytes), or a braille pattern (its dots
+// in `lead`, U+2800 + dots), which has no CP932 form and reaches only a
+// UTF-8 terminal.
+enum CellKind : uint8_t { CELL_SINGLE = 0, CELL_LEAD_HALF = 1, CELL_TRAIL_HALF = 2, CELL_BRAILLE = 3 };
 
 struct ScreenCell {
     unsigned char lead;   // the byte, or the lead byte of a double-byte character
@@ -58,6 +60,9 @@ public:
     void put_text(const char* text);
     void put_text(const char* text, size_t length);
     void put_byte(unsigned char byte);
+    // One braille cell (dots 1-8 as bits 0-7) at the cursor, one column
+    // wide, in the attribute in force.
+    void put_braille(uint8_t dots);
     // From the cursor to the end of its row.
     void erase_line_end();
     void erase_screen();
@@ -86,8 +91,8 @@ public:
     }
     // The rows are to be painted again as if they had changed.
     void mark_changed(uint32_t rows) { changed_rows_ |= rows; }
-    // The bytes a row shows, both bytes of every double-byte character once;
-    // returns their count.  `out` holds at least 2 * COLUMNS bytes.
+    // The bytes a row shows, both bytes of every double-byte character once,
+    // "?" for a braille cell; returns their count.  `out` holds at least 2 * COLUMNS bytes.
     size_t row_bytes(int row, char* out) const;
 
 protected:

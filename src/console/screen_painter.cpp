@@ -6,6 +6,7 @@
 
 #include "console/escapes.h"
 #include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -13,6 +14,15 @@ constexpr int COLUMNS = CellGrid::COLUMNS;
 constexpr uint8_t UNKNOWN_KIND = 0xFF;  // a shown cell the terminal may show anything in
 // The digits of a row, column or count (1 to 255) in a cursor sequence.
 constexpr size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
+// A braille cell's bytes: U+2800 + dots in UTF-8, or "?" for a terminal
+// that shows Shift-JIS, which has no braille.  Returns their count.
+size_t braille_glyph(uint8_t dots, bool utf8, char* out) {
+    if (!utf8) {
+        out[0] = '?';
+        return 1;
+    }
+    return utf8_encode(0x2800u + dots, reinterpret_cast<unsigned char*>(out));
+}
 // Line feeds and backspaces are sent one for each row or column: more than
 // this many never beat a sequence.
 constexpr int REPEATS_MAX = 4;
@@ -94,13 +104,19 @@ ScreenPainter::Glyph ScreenPainter::make_glyph(const CellGrid& screen, int colum
     g.column = static_cast<uint8_t>(column);
     g.width = pair ? 2 : 1;
     g.attribute = shown_attribute(cell.attribute, style_);
+    g.filler = false;
+    if (cell.kind == CELL_BRAILLE) {
+        // One column on every terminal (East Asian Width neutral).
+        g.any_plain = g.uncertain = false;
+        g.length = static_cast<uint8_t>(braille_glyph(cell.lead, codec_ != nullptr, g.bytes));
+        return g;
+    }
     // A half whose other half was erased or overwritten shows a blank.
     unsigned char byte = pair || cell.kind == CELL_SINGLE ? cell.lead : ' ';
     g.any_plain = !pair && byte == ' ' && is_plain(g.attribute);
     g.length = static_cast<uint8_t>(converter_.glyph(byte, cell.trail, pair, g.bytes, g.uncertain));
     // Where the terminal draws it in one column, the second shows what it
     // showed before: enough when that is a blank in the same light.
-    g.filler = false;
     if (g.uncertain) {
         const ScreenCell& behind = shown_[row - 1][column];
         uint8_t behind_attribute = shown_attribute(behind.attribute, style_);

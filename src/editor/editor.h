@@ -7,6 +7,7 @@
 #include "console/cell_grid.h"
 #include "console/console.h"
 #include "editor/key_table.h"
+#include "editor/marks_style.h"
 #include "editor/messages.h"
 #include "form/form.h"
 #include "settings/settings.h"
@@ -83,6 +84,10 @@ public:
     void set_edit_mode(int16_t mode) { edit_mode_ = mode; }
     RowQuestion question() const { return question_; }
     void set_choice_marks(bool marks) { choice_marks_ = marks; }
+    // How the marks tell the current item on row 22 (with the marks on):
+    // the form's text (as it starts), kana or braille, the cursor at column
+    // 1 there in the last two.
+    void set_marks_style(MarksStyle style) { marks_style_ = style == MARKS_OFF ? MARKS_TEXT : style; }
     // The choice an item shows: its setting's, or for a navigation row the
     // editor's own, which starts as the row's built-in choice at every
     // edit_form.
@@ -201,11 +206,19 @@ private:
     int16_t write_focus_label(size_t choice_length);
     void write_focus_tail(const char* tail);
     // A text field's focus line: label, "[" the text being edited "]", the
-    // edit mode in words; the cursor and attribute stay as they were.
-    void draw_field_focus_line(const char* text);
+    // edit mode in words; the cursor and attribute stay as they were.  In
+    // the kana and braille styles: the mode, the label, the text; returns
+    // the column of typing position `pos` there (0 in the text style, where
+    // the cursor stays in the field).
+    int16_t draw_field_focus_line(const char* text, int pos);
+    // The kana and braille styles' lines (focus_line.cpp).
+    void draw_styled_focus_line();
+    int16_t draw_styled_field_line(const char* value, int pos);
+    void draw_styled_gist(const char* gist, const TextReading& reading, uint8_t colour, const char* keys);
     // What waits on row 24 (or the range message) told on the focus line:
     // its gist in `colour`, then its keys; the cursor on it.
-    void draw_focus_gist(const char* gist, uint8_t colour, const char* keys);
+    // A gist made of pieces brings its own reading; a fixed one is looked up.
+    void draw_focus_gist(const char* gist, uint8_t colour, const char* keys, const TextReading& reading = NO_READING);
 
     ConsolePort& port_;
     Settings& settings_;
@@ -219,12 +232,15 @@ private:
     RowQuestion question_ = NO_QUESTION;
     KeyCode last_key_ = KEY_DOWN;  // acted on last; a note label repeats the move that reached it
     bool choice_marks_;
+    MarksStyle marks_style_ = MARKS_TEXT;
     bool read_only_notice_shown_ = false;
     bool range_message_shown_ = false;  // a new file's size out of range, until it is mended
     bool range_cursor_pending_ = false;  // the cursor goes to the focus line's gist once
     bool unkept_note_shown_ = false;
     int16_t unkept_note_item_ = -1;  // the item on whose visit it was shown
     char unkept_gist_[160];  // what row 24 tells, but its end
+    char unkept_reading_[160];  // its reading, and the reading spoken, for the focus line
+    char unkept_spoken_[160];
     int16_t navigation_shown_[PAGE_COUNT];  // the choice each page's last row shows
     char help_text_[HELP_TEXT_SIZE];  // made from the key tables when it is asked for
 };

@@ -99,7 +99,8 @@ void Editor::mark_current_item() {
     move_cursor(screen_, static_cast<int16_t>(selected_cell_column(item, selection) + (on_choice ? 1 : 0)), item.row);
     if (read_only_notice_shown_)
         draw_focus_gist(message_text(MESSAGE_READ_ONLY_FILE), ATTR_RED, message_text(MESSAGE_CANNOT_SAVE));
-    else if (unkept_note_shown_) draw_focus_gist(unkept_gist_, ATTR_GREEN, message_text(MESSAGE_WILL_BECOME));
+    else if (unkept_note_shown_)
+        draw_focus_gist(unkept_gist_, ATTR_GREEN, message_text(MESSAGE_WILL_BECOME), {unkept_reading_, unkept_spoken_});
     else draw_focus_line();
 }
 

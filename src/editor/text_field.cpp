@@ -205,11 +205,15 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
     for (;;) {
         move_cursor(screen_, start_column, start_row);
         console_write(screen_, buffer);
-        // A new file's size out of range, on the focus line with what to do.
-        if (item >= 0 && range_message_shown_)
+        // In the kana and braille styles the message is told once, and the
+        // field's line, with the cursor in it, is back at the next key.
+        const bool styled = marks_style_ >= MARKS_KANA;
+        int16_t typing_column = 0;
+        if (item >= 0 && range_message_shown_ && (!styled || range_cursor_pending_))
             draw_focus_gist(message_text(MESSAGE_OUT_OF_RANGE), ATTR_RED, message_text(MESSAGE_MEND_THE_NUMBER));
-        else if (item >= 0) draw_field_focus_line(buffer);
+        else if (item >= 0) typing_column = draw_field_focus_line(buffer, pos);
         move_cursor(screen_, static_cast<int16_t>(start_column + pos), start_row);
+        if (typing_column > 0) move_cursor(screen_, typing_column, FOCUS_ROW);
         // Once, with the message new: the cursor on its gist, where a
         // reader looks first.
         if (item >= 0 && range_cursor_pending_ && choice_marks_) move_cursor(screen_, 1, FOCUS_ROW);

@@ -32,10 +32,27 @@ void copy_trimmed(const char* text, char* out, size_t capacity) {
     out[length] = '\0';
 }
 
-void name_of(int item, char* out, size_t capacity) {
+// The item's name as the note gives it, and its reading.
+const ReadText name_of(int item) {
     for (const ShortName& s : short_names)
-        if (s.item == item) return copy_trimmed(message_text(s.name), out, capacity);
-    copy_trimmed(FormTable[item].texts[0], out, capacity);
+        if (s.item == item) return message(s.name);
+    ReadText label;
+    label.text = FormTable[item].texts[0];
+    label.reading = label_reading(item);
+    return label;
+}
+
+// "保存すると NAMEは VALUE" as read: the particle は, read わ, attached to the
+// name; `spoken` picks the reading for a voice.
+void note_reading(const ReadText& name, const TextReading& value, bool spoken, char* out, size_t capacity) {
+    auto pick = [spoken](const TextReading& r) { return spoken ? r.spoken : r.reading; };
+    size_t length = 0;
+    const char* value_text = value.reading ? pick(value) : "";
+    while (*value_text == ' ') value_text++;
+    std::snprintf(out, capacity, "%s %s%s %s", pick(message(MESSAGE_IF_SAVED).reading),
+                  name.reading.reading ? pick(name.reading) : "", pick(message(MESSAGE_TOPIC).reading), value_text);
+    length = std::strlen(out);
+    while (length > 0 && out[length - 1] == ' ') out[--length] = '\0';
 }
 
 bool is_setting_choice(int item) {
@@ -70,8 +87,12 @@ void Editor::note_unkept_choice(int item, const Settings& before) {
     const int lost = unkept_item(item, before, back);
     if (lost < 0) return;
     char name[64], value[64];
-    name_of(lost, name, sizeof name);
+    const ReadText named = name_of(lost);
+    copy_trimmed(named.text, name, sizeof name);
     copy_trimmed(FormTable[lost].texts[choice_of(back, lost) + 1], value, sizeof value);
+    const TextReading value_reading = choice_reading(lost, choice_of(back, lost));
+    note_reading(named, value_reading, false, unkept_reading_, sizeof unkept_reading_);
+    note_reading(named, value_reading, true, unkept_spoken_, sizeof unkept_spoken_);
     std::snprintf(unkept_gist_, sizeof unkept_gist_, "%s %s%s %s", message_text(MESSAGE_IF_SAVED), name,
                   message_text(MESSAGE_TOPIC), value);
     move_cursor(screen_, 1, 24);

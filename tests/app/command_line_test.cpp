@@ -113,20 +113,28 @@ TEST(CommandLineTest, LoadTakesAListingAndSets) {
 }
 
 // --marks is how the screen looks: it goes with the screen, before or after
-// the directory, and is no command of its own.
+// the directory, and is no command of its own; only --marks=STYLE takes a
+// style, so "--marks kana" is the text style and a directory named kana.
 TEST(CommandLineTest, MarksGoWithTheScreen) {
     const struct {
         std::vector<std::string> arguments;
         Command command;
-        bool marks;
+        MarksStyle marks;
+        const char* directory;
     } cases[] = {
-        {{"dir"}, COMMAND_EDIT, false},
-        {{"--marks"}, COMMAND_EDIT, true},
-        {{"dir", "--marks"}, COMMAND_EDIT, true},
-        {{"--ma", "dir"}, COMMAND_EDIT, true},
-        {{"--marks", "--marks"}, COMMAND_EDIT, true},
-        {{"--marks", "--list", "dir"}, COMMAND_LIST, true},
-        {{"--", "--marks"}, COMMAND_EDIT, false},  // a directory named so
+        {{"dir"}, COMMAND_EDIT, MARKS_OFF, "dir"},
+        {{"--marks"}, COMMAND_EDIT, MARKS_TEXT, nullptr},
+        {{"dir", "--marks"}, COMMAND_EDIT, MARKS_TEXT, "dir"},
+        {{"--ma", "dir"}, COMMAND_EDIT, MARKS_TEXT, "dir"},
+        {{"--marks", "--marks"}, COMMAND_EDIT, MARKS_TEXT, nullptr},
+        {{"--marks", "--list", "dir"}, COMMAND_LIST, MARKS_TEXT, "dir"},
+        {{"--", "--marks"}, COMMAND_EDIT, MARKS_OFF, "--marks"},  // a directory named so
+        {{"--marks=text", "dir"}, COMMAND_EDIT, MARKS_TEXT, "dir"},
+        {{"--marks=kana"}, COMMAND_EDIT, MARKS_KANA, nullptr},
+        {{"dir", "--marks=braille"}, COMMAND_EDIT, MARKS_BRAILLE, "dir"},
+        {{"--mar=braille"}, COMMAND_EDIT, MARKS_BRAILLE, nullptr},
+        {{"--marks=kana", "--marks"}, COMMAND_EDIT, MARKS_TEXT, nullptr},  // the last one given
+        {{"--marks", "kana"}, COMMAND_EDIT, MARKS_TEXT, "kana"},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.arguments);
@@ -134,6 +142,9 @@ TEST(CommandLineTest, MarksGoWithTheScreen) {
         EXPECT_EQ(p.status, -1) << shown << p.message;
         EXPECT_EQ(p.command.command, c.command) << shown;
         EXPECT_EQ(p.command.marks, c.marks) << shown;
+        EXPECT_EQ(p.command.directory ? std::string(p.command.directory) : "(none)",
+                  c.directory ? std::string(c.directory) : "(none)")
+            << shown;
     }
 }
 
@@ -150,7 +161,9 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
         {{"dir", "--set"}, "kcfg: --set needs NAME=VALUE\n"},
         {{"--list=x"}, "kcfg: --list takes no value\n"},
         {{"--help=x"}, "kcfg: --help takes no value\n"},
-        {{"--marks=1"}, "kcfg: --marks takes no value\n"},
+        {{"--marks=1"}, "kcfg: unknown style '1' for --marks (text, kana or braille)\n"},
+        {{"--marks="}, "kcfg: unknown style '' for --marks (text, kana or braille)\n"},
+        {{"--marks=Braille"}, "kcfg: unknown style 'Braille' for --marks (text, kana or braille)\n"},
         {{"a", "b"}, "kcfg: one DIRECTORY at most, not 'a' and 'b'\n"},
         {{"--list", "--check"}, "kcfg: --list and --check cannot be given together\n"},
         {{"--set", "a=1", "--get", "a"}, "kcfg: --set and --get cannot be given together\n"},

@@ -60,6 +60,23 @@ TEST(Completion, OptionsForADash) {
     EXPECT_EQ(complete({"kcfg", "--help", ""}), "");
 }
 
+// A style after --marks= only: a plain --marks is followed by the directory.
+TEST(Completion, StylesAfterMarksEquals) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "kumo");
+    const struct {
+        std::vector<std::string> words;
+        const char* replies;
+    } cases[] = {
+        {{"kcfg", "--marks", "=", ""}, "braille\nkana\ntext\n"},
+        {{"kcfg", "--marks", "=", "k"}, "kana\n"},
+        {{"kcfg", "--marks", "="}, "braille\nkana\ntext\n"},
+        {{"kcfg", "--marks", "k"}, "kumo\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(complete(c.words, dir.path()), c.replies) << ::testing::PrintToString(c.words);
+}
+
 TEST(Completion, TheArgumentIsADirectory) {
     TempDir dir;
     std::filesystem::create_directory(dir / "braille");
@@ -130,7 +147,9 @@ TEST(Completion, EveryOptionOfTheBuiltKcfg) {
         std::istringstream forms(line.substr(2, line.find("  ", 2) - 2));
         for (std::string form; std::getline(forms, form, ',');) {
             form = form.substr(form.find_first_not_of(' '));
-            options.push_back(form.substr(0, form.find(' ')));
+            // --marks=STYLE is --marks with a value.
+            std::string name = form.substr(0, form.find_first_of(" ="));
+            if (std::find(options.begin(), options.end(), name) == options.end()) options.push_back(name);
         }
     }
     std::sort(options.begin(), options.end());

@@ -187,7 +187,7 @@ namespace {
 TEST(InformationOptions, HelpAndVersionAnswerWithoutTheTerminal) {
     TempDir dir;
     const struct { const char* arguments; const char* shows; } cases[] = {
-        {"--help", "Usage: kcfg [--marks] [DIRECTORY]"},
+        {"--help", "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]"},
         {"--version", "kcfg 1.60\n"},
         {"--version /nonexistent/dir", "kcfg 1.60\n"},
     };

@@ -1224,12 +1224,77 @@ TEST(Arguments, AnUnknownOptionIsAnErrorNotAPath) {
 
     Outcome help = kcfg({"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: kcfg [--marks] [DIRECTORY]", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: kcfg [--marks[=STYLE]] [DIRECTORY]", 0), 0u);
     EXPECT_EQ(kcfg({"-V"}).out, "kcfg 1.60\n");
 }
 
 // A mistyped directory is an error for every command, never the KUMO.DEF
 // of the directory above it; so is an argument longer than any path.
+// Only --marks=STYLE takes a style: "kcfg --marks braille" names a
+// directory, and where none is there the message says how a style is asked
+// for; a name that is no style gets the plain message.
+TEST(Arguments, AStyleGivenAsTheDirectorySaysHowToAskForIt) {
+    TempDir cwd;
+    std::filesystem::create_directory(cwd / "kana");
+    const std::string here = "cd " + quote(cwd.path()) + " && LC_ALL=C.UTF-8";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"--marks", "braille"}, 2, "kcfg: braille: No such file or directory (for the style write --marks=braille)\n"},
+        {{"text"}, 2, "kcfg: text: No such file or directory (for the style write --marks=text)\n"},
+        {{"--list", "braille"}, 2, "kcfg: braille: No such file or directory (for the style write --marks=braille)\n"},
+        {{"--marks", "Braille"}, 2, "kcfg: Braille: No such file or directory\n"},
+        {{"--list", "kana"}, 0, ""},  // there: the directory it names
+    };
+    for (const auto& c : cases) {
+        Outcome run = kcfg(c.arguments, here);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(c.arguments);
+    }
+}
+
+// The style from the command line, else from KCFG_MARKS, whose values
+// other than kana and braille are the text style and never an error; braille
+// patterns have no Shift-JIS form, so a Shift-JIS locale refuses them.
+TEST(Arguments, TheMarksStyleComesFromTheCommandLineThenTheEnvironment) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    // Keys from a pipe: the form drawn and left at once.  Row 22 in braille
+    // holds patterns of U+2800 to U+28FF (E2 A0 80 to E2 A3 BF in UTF-8).
+    auto braille_drawn = [&](const std::vector<std::string>& arguments, const std::string& environment) {
+        std::vector<std::string> with_dir = arguments;
+        with_dir.push_back(dir.path());
+        Outcome run = kcfg(with_dir, "LC_ALL=C.UTF-8 " + environment);
+        EXPECT_EQ(run.status, 0) << environment << " " << run.err;
+        return run.out.find("\xE2\xA0") != std::string::npos || run.out.find("\xE2\xA1") != std::string::npos;
+    };
+    EXPECT_TRUE(braille_drawn({"--marks=braille"}, ""));
+    EXPECT_TRUE(braille_drawn({}, "KCFG_MARKS=braille"));
+    EXPECT_FALSE(braille_drawn({"--marks=text"}, "KCFG_MARKS=braille"));
+    EXPECT_FALSE(braille_drawn({"--marks"}, "KCFG_MARKS=braille"));
+    EXPECT_FALSE(braille_drawn({}, "KCFG_MARKS=brl"));
+    EXPECT_FALSE(braille_drawn({}, "KCFG_MARKS=kana"));
+    EXPECT_TRUE(braille_drawn({"--marks=braille"}, "KCFG_MARKS=0"));
+
+    TempDir locales;
+    std::string make = "localedef -i ja_JP -f SHIFT_JIS " + locales / "ja_JP.SJIS" + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) < 0 || !std::filesystem::exists(locales / "ja_JP.SJIS/LC_CTYPE"))
+        GTEST_SKIP() << "no Shift-JIS locale: localedef, the ja_JP source or the SHIFT_JIS map is missing";
+    const std::string sjis = "LOCPATH=" + locales.path() + " LC_ALL=ja_JP.SJIS";
+    Outcome refused = kcfg({"--marks=braille", dir.path()}, sjis);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "kcfg: --marks=braille needs a UTF-8 locale (LANG=ja_JP.UTF-8)\n");
+    EXPECT_EQ(refused.out, "");
+    refused = kcfg({dir.path()}, sjis + " KCFG_MARKS=braille");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "kcfg: KCFG_MARKS=braille needs a UTF-8 locale (LANG=ja_JP.UTF-8)\n");
+    EXPECT_EQ(kcfg({"--marks=kana", dir.path()}, sjis + " KCFG_MARKS=braille").status, 0);
+    EXPECT_EQ(kcfg({"--marks=braille", "--list", dir.path()}, sjis).status, 0);  // no screen, nothing to refuse
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample));
+}
+
 TEST(Arguments, AnArgumentThatNamesNothingIsStatus2ForEveryCommand) {
     TempDir dir;
     write_file(dir / "KUMO.DEF", read_file(sample));

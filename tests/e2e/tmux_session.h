@@ -69,6 +69,12 @@ public:
         std::sscanf(s.c_str(), "%d %d", &x, &y);
         return {x + 1, y + 1};
     }
+    // The terminal device of the pane, for a program that draws on a
+    // device it is given (BRLTTY's TTY driver).
+    std::string pane_tty() const {
+        std::string tty = output("tmux -L " + socket_ + " display-message -p -t 0 '#{pane_tty}'");
+        return tty.substr(0, tty.find('\n'));
+    }
     bool exited() const { return output("tmux -L " + socket_ + " display-message -p -t 0 '#{pane_dead}'") == "1\n"; }
     int exit_status() const {
         return std::atoi(output("tmux -L " + socket_ + " display-message -p -t 0 '#{pane_dead_status}'").c_str());

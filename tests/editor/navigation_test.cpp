@@ -85,6 +85,26 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         {"previous page from item 88", join(to_page(4), {ESC, "\r"}), 58, 5, 57},
         {"down on item 88 is not acted on", join(to_page(4), {ESC, DOWN + DOWN}), 88, 4, 70},
         {"break on a navigation row", {ESC, "\x03"}, 21, 0, 2},
+        // Home, End, PageUp and PageDown
+        {"Home on the first item stays", {HOME}, 3, 0, 2},
+        {"Home goes to the page's first item", {repeat(DOWN, 5), HOME}, 3, 0, 2},
+        {"Home from the navigation row", {ESC, HOME}, 3, 0, 2},
+        {"Home in a text field stays in it", {repeat(DOWN, 17), HOME}, 20, 0, 2},
+        {"Home on page 4", join(to_page(4), {DOWN, HOME}), 71, 4, 70},
+        {"End goes to the navigation row, silently", {END}, 21, 0, 2},
+        {"End on the navigation row only rings", {ESC, END}, 21, 1, 2},
+        {"End on page 2", join(to_page(2), {END}), 56, 2, 39},
+        {"PageDown enters the next page", {PAGE_DOWN}, 23, 0, 22},
+        {"PageDown from the navigation row", {ESC, PAGE_DOWN}, 23, 0, 22},
+        {"PageDown from a text field", {repeat(DOWN, 17), PAGE_DOWN}, 23, 0, 22},
+        {"PageDown to page 4", {PAGE_DOWN, PAGE_DOWN, PAGE_DOWN, PAGE_DOWN}, 71, 0, 70},
+        {"PageDown on page 4 does nothing", join(to_page(4), {DOWN, PAGE_DOWN}), 72, 4, 70},
+        {"PageUp on page 0 does nothing", {DOWN, PAGE_UP}, 4, 0, 2},
+        {"PageUp enters the previous page", join(to_page(2), {PAGE_UP}), 23, 2, 22},
+        {"PageUp from item 88", join(to_page(4), {ESC, PAGE_UP}), 58, 4, 57},
+        {"PageDown, then PageUp", {PAGE_DOWN, PAGE_UP}, 3, 0, 2},
+        {"under F1 Home is only the key that closes the help", {DOWN, F1, HOME}, 4, 0, 2},
+        {"under F1 PageDown likewise", {F1, PAGE_DOWN}, 3, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +217,7 @@ TEST_F(SavePromptTest, Answers) {
         {{"ax2d\x7F\x1B" "D8Y"}, 1, 1, true},  // movement keys, letters, Delete ignored
         {{"N\r", "Y"}, 1, 2, true},            // back at item 21, whose Enter asks again
         {{"N" + UP + DOWN + "\r", "y"}, 1, 2, true},
+        {{HOME, END, PAGE_UP, PAGE_DOWN, "Y"}, 1, 1, true},  // the named keys ignored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answers));

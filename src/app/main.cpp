@@ -48,6 +48,7 @@ public:
             save_failed = false;
         } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
             save_failed = true;
+            internal_error = result == SAVE_INTERNAL_ERROR;
             std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text(file));
         }
         return result;
@@ -56,6 +57,8 @@ public:
     // Whether a save has failed and none has succeeded since: the exit
     // status says so, and standard error why.
     bool save_failed = false;
+    // The failure was a value the writer refused, a fault of kcfg's own.
+    bool internal_error = false;
     char failure_reason[256] = "";
     // Why a save went without the lock.
     char lock_note[256] = "";
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
     if (saves.lock_note[0])
         std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_path.c_str(), saves.lock_note);
     if (!saves.save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_path.c_str(), saves.failure_reason);
+    if (saves.internal_error) std::fprintf(stderr, "kcfg: %s\n", saves.failure_reason);
+    else std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_path.c_str(), saves.failure_reason);
     return EXIT_FAILED;
 }

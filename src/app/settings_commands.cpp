@@ -264,6 +264,13 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     return false;
 }
 
+// Why a save failed, on standard error.  A value the writer refused is a
+// fault of kcfg's own, told as one rather than as the file's.
+void tell_failed_save(const SettingsFile& file) {
+    if (file.last_result == SAVE_INTERNAL_ERROR) std::fprintf(stderr, "kcfg: %s\n", save_error_text(file));
+    else std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
+}
+
 // The lock of a save, taken before the read and held to the end of the
 // save: a second kcfg --set on the file waits, then reads what this one
 // wrote, so that both changes are kept.
@@ -310,12 +317,12 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
     if (!valid) return EXIT_BAD_USE;  // nothing is written
     tell_of_unsaved_guides(settings, command);
-    if (before_save) before_save();
+    if (before_save) before_save(settings);
     if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file(file, settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
+        tell_failed_save(file);
         return EXIT_FAILED;
     }
     // Told only of a save that took place: a run that writes nothing (a

@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "editor/editor.h"
+#include "form/setting_names.h"
 #include "settings/bytes.h"
 #include "settings/settings_file.h"
 
@@ -50,10 +51,19 @@ void Editor::show_red_row(const char* head, const char* path) {
 }
 
 void Editor::report_save_failure() {
-    char reason[256];
-    locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
-    show_save_failure_message(settings_path_text(file_), reason);
-    draw_focus_gist("保存できません", ATTR_RED, "どれかキーで入力に戻る");
+    if (file_.last_result == SAVE_INTERNAL_ERROR) {
+        // Not the file's fault nor the system's: the setting is named, for
+        // whoever mends the program.
+        char head[96];
+        std::snprintf(head, sizeof head, "保存できません (内部エラー: %s): ", item_setting_name(file_.write_fault.item));
+        show_red_row(head, settings_path_text(file_));
+        draw_focus_gist("保存できません (内部エラー)", ATTR_RED, "どれかキーで入力に戻る");
+    } else {
+        char reason[256];
+        locale_text_to_cp932(save_error_text(file_), reason, sizeof reason);
+        show_save_failure_message(settings_path_text(file_), reason);
+        draw_focus_gist("保存できません", ATTR_RED, "どれかキーで入力に戻る");
+    }
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

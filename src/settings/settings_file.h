@@ -27,7 +27,18 @@ enum SaveResult {
     SAVE_UNSAFE_LINK,      // a symbolic link another user planted in a shared directory: not followed
     SAVE_READ_ONLY,        // the file is read-only (settings_file_is_read_only): nothing written
     SAVE_LOCK_TIMED_OUT,   // another program held the file's lock for 10 seconds: nothing written
+    SAVE_INTERNAL_ERROR,   // a setting holds a value no line of the file can give (a fault of kcfg's own): nothing written
 };
+
+// A value the writer cannot write, found between the settings and the disk:
+// a choice past its item's choices.  Nothing the user does makes one; a
+// fault of the program that made it must not reach the file.
+struct WriteFault {
+    int16_t item = -1;  // the item that holds it; -1: none
+    int value = 0;
+};
+// The first such value of `settings`, in the order of the form.
+WriteFault unwritable_value(const Settings& settings);
 
 constexpr size_t SETTINGS_DIRECTORY_MAX = ARGUMENT_PATH_MAX;
 constexpr size_t SETTINGS_NAME_MAX = 256;
@@ -82,6 +93,9 @@ struct SettingsFile {
     char kept_bytes[KEPT_BYTES_MAX];
     SaveResult last_result = SAVE_OK;
     int saved_errno = 0;
+    // What the last save refused to write (SAVE_INTERNAL_ERROR).
+    WriteFault write_fault;
+    mutable char fault_text[96] = "";
     // Held from before the read to after the save by --set; a save takes
     // it for itself otherwise.
     FileLock lock;
@@ -183,8 +197,10 @@ bool settings_file_is_read_only(const SettingsFile& file);
 const char* save_error_text(const SettingsFile& file);
 // The file's contents as they are written, into out; returns the length
 // (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.
+// A value that cannot be written (unwritable_value) gives nothing: 0, an
+// empty text, and the value in `fault`.
 constexpr size_t SETTINGS_TEXT_MAX = 4096;
-size_t format_settings_file(const Settings& settings, char* out);
+size_t format_settings_file(const Settings& settings, char* out, WriteFault* fault = nullptr);
 
 // The path argument among the command line's arguments: the last argument
 // when any argument is not an option, else argument 0, the program's own

@@ -422,3 +422,43 @@ TEST_F(SavingTest, AfterAFailureEditingGoesOnOnThePagesLastRow) {
     EXPECT_EQ(row_part(21, 27, 2), "★");
     EXPECT_EQ(port.screen().cell(38, 21).attribute, ATTR_REVERSE | 3);  // "終  了" current
 }
+
+namespace {
+
+// Saves as the program does, with the file's own save.
+struct FileSaver : SettingsSaver {
+    int save(SettingsFile& file, const Settings& settings, bool overwrite) override {
+        return overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
+    }
+};
+
+}  // namespace
+
+// A value the writer refuses (made here, as no key makes one) is a failed
+// save of its own: the setting named on row 24, in red, and with the marks
+// the gist on the focus line; editing goes on.
+TEST_F(SavingTest, AValueTheWriterRefusesIsAnInternalError) {
+    for (bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "with the marks" : "without the marks");
+        SetUp();
+        editor->set_choice_marks(marks);
+        set_choice(form_settings, color_mode_item(0), 4);
+        FileSaver saver;
+        type(join({ESC, RIGHT + "\r"}, {"Y", " "}));
+        EXPECT_EQ(editor->edit_form(&saver), 0);
+        EXPECT_EQ(settings_file.last_result, SAVE_INTERNAL_ERROR);
+        CellGrid before_key;
+        screen_before_key(port, 4, before_key);
+        char bytes[2 * CellGrid::COLUMNS];
+        std::string row(bytes, before_key.row_bytes(24, bytes));
+        const std::string head = "保存できません (内部エラー: colors.edit_screen_mode): ";
+        EXPECT_EQ(row.substr(0, head.size()), head);
+        EXPECT_NE(row.find("KUMO.DEF"), std::string::npos) << to_utf8(row);
+        EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
+        std::string focus(bytes, before_key.row_bytes(FOCUS_ROW, bytes));
+        const std::string gist = "保存できません (内部エラー)";
+        EXPECT_EQ(focus.substr(0, gist.size()) == gist, marks) << to_utf8(focus);
+        EXPECT_EQ(row_text(24), "");
+        EXPECT_EQ(editor->current_item(), 21);
+    }
+}

@@ -76,10 +76,11 @@ compare-compilers: $(BUILD)/kcfg
 # bell for a typed character that CP932 has no form for; what an ordinary
 # user meets on a read-only file or a directory closed to the lock; the words
 # of a refused command, --check's reasons, the bytes without a UTF-8 form in
-# --list and --get); REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
+# --list and --get; Home, End, PageUp and PageDown, and F1's texts that name
+# them); REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
 # (COMPARE_ARGS="--runs pty --coverage").
 REFERENCE_REV ?= 9c3acb0
-REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing,no_color,marks
+REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing,no_color,marks,page_keys,help_texts
 CASES ?= 300
 START ?= 1
 COMPARE_ARGS ?=

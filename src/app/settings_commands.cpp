@@ -336,7 +336,7 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
         kept = check_kept_values(before, settings, given_values(command, listing));
         for (const std::string& refusal : kept.refusals) std::fprintf(stderr, "kcfg: %s\n", refusal.c_str());
         if (!kept.refusals.empty()) return EXIT_BAD_USE;
-        if (before_save) before_save();
+        if (before_save) before_save(settings);
         if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
         // Only over the file that was read: one that another program has
         // changed since is left as it is (SAVE_CHANGED_ON_DISK).
@@ -611,6 +611,9 @@ int list_names() {
 
 std::string save_failure_text(const SettingsFile& file) {
     const std::string path = shown_file_path(file);
+    // A value the writer refused is a fault of kcfg's own, told as one
+    // rather than as the file's.
+    if (file.last_result == SAVE_INTERNAL_ERROR) return save_error_text(file);
     if (file.last_result == SAVE_DAMAGED)
         return path + " is damaged: bytes from " + std::to_string(file.damaged_from) + " on may be old (" +
                save_error_text(file) + ")";

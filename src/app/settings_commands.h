@@ -56,8 +56,10 @@ std::string no_cp932_text(const std::string& character);
 // ---- the commands
 
 // Called by --set after the file has been read and the values applied, just
-// before the save (tests change the file there).
-using BeforeSave = void (*)();
+// before the save, with the settings about to be saved (tests change the
+// file there, or make a value no command gives).
+struct Settings;
+using BeforeSave = void (*)(Settings& settings);
 
 // Runs the command on the settings file that the command line names, as the
 // form would find it; returns the exit status.  Call after setlocale.

@@ -6,39 +6,39 @@
 
 const char* const mode_indicator[2] = {"★", "☆"};
 
-KeyCode KeyMap::code_of(unsigned char byte) const {
+KeyCode KeyMap::code_of(KeyEvent event) const {
     for (int i = 0; i < count; i++)
-        if (keys[i].byte == byte) return keys[i].code;
-    return key_of(byte);
+        if (keys[i].event == event) return keys[i].code;
+    return is_typed(event) ? key_of(typed_byte(event)) : KEY_NONE;
 }
 
-// A byte of the keyboard; the help key is shown, and closed, on the way.
-unsigned char KeyReader::next_byte() {
+// A key of the keyboard; the help key is shown, and closed, on the way.
+KeyEvent KeyReader::next_event() {
     for (;;) {
-        unsigned char byte = port_.read_byte();
-        if (!port_.take_help()) return byte;
-        if (help_ && !help_->show_until_key()) return KEY_BREAK;  // the end of the input
+        KeyEvent event = port_.read_key();
+        if (event != EVENT_F1) return event;
+        if (help_ && !help_->show_until_key()) return typed(KEY_BREAK);  // the end of the input
     }
 }
 
 // One key as the DOS keyboard gives it: an extended key arrives as a 0 byte
 // followed by its code, and only the code is kept.
-unsigned char KeyReader::read_key_byte() {
-    unsigned char byte = next_byte();
-    return byte == EXTENDED_KEY_PREFIX ? next_byte() : byte;
+KeyEvent KeyReader::read_key_event() {
+    KeyEvent event = next_event();
+    return event == typed(EXTENDED_KEY_PREFIX) ? next_event() : event;
 }
 
-// Escape or break followed at once by another byte is the sequence some
+// Escape or break followed at once by another key is the sequence some
 // keyboards send for Delete (D, V) or for the insert key (P).  Returns false
 // when the pair means nothing and a fresh key is to be read.
 bool KeyReader::resolve_escape(KeyCode& key) {
-    if (!port_.byte_waiting()) return true;
-    unsigned char next = next_byte();
-    if (next == 'D' || next == 'V') {
+    if (!port_.key_waiting()) return true;
+    KeyEvent next = next_event();
+    if (next == typed('D') || next == typed('V')) {
         key = KEY_DELETE;
         return true;
     }
-    if (next == 'P') {
+    if (next == typed('P')) {
         mode_switched_ = true;
         key = KEY_NONE;
         return true;
@@ -49,17 +49,18 @@ bool KeyReader::resolve_escape(KeyCode& key) {
 KeyCode KeyReader::read_key(const KeyMap& map, bool upper_case) {
     mode_switched_ = false;
     for (;;) {
-        KeyCode key = key_of(read_key_byte());
-        if (upper_case && key >= 'a' && key <= 'z') key = static_cast<KeyCode>(key - 'a' + 'A');
-        if (key == KEY_BREAK || key == KEY_ESCAPE) {
+        KeyEvent event = read_key_event();
+        if (upper_case && event >= 'a' && event <= 'z') event = typed(static_cast<unsigned char>(event - 'a' + 'A'));
+        if (event == typed(KEY_BREAK) || event == typed(KEY_ESCAPE)) {
+            KeyCode key = key_of(typed_byte(event));
             if (resolve_escape(key)) return key;
             continue;
         }
-        if (key == KEY_MODE_SWITCH) {
+        if (event == typed(KEY_MODE_SWITCH) || event == EVENT_INSERT) {
             mode_switched_ = true;
             return KEY_NONE;
         }
-        return map.code_of(key);
+        return map.code_of(event);
     }
 }
 

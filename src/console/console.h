@@ -26,14 +26,41 @@ void set_red(CellGrid& screen);                // attributes off, red: the range
 void erase_line_end(CellGrid& screen);         // erases from the cursor to the end of the row
 void ring_bell(CellGrid& screen);
 
+// A key as the console gives it, the key readers' input: a byte as typed,
+// 0 to 255 (a character's CP932 byte, or a control key: Ctrl+C, Enter,
+// Escape, the erase key as Ctrl+H), or, from 0x100 on, a key that the
+// terminal sends as a sequence of its own, by name.  No named key has the
+// value of a byte, so none stands in for a control key that can be typed.
+enum KeyEvent : uint16_t {
+    EVENT_UP = 0x100,
+    EVENT_DOWN,
+    EVENT_RIGHT,
+    EVENT_LEFT,
+    EVENT_INSERT,
+    EVENT_DELETE,
+    EVENT_HOME,
+    EVENT_END,
+    EVENT_PAGE_UP,
+    EVENT_PAGE_DOWN,
+    EVENT_F1,  // the help key
+    // A typed character CP932 has no form for: the terminal layer rings the
+    // bell for it, and no reader meets it.
+    EVENT_REFUSED_CHARACTER,
+};
+// A typed byte as an event, and back.
+constexpr KeyEvent typed(unsigned char byte) { return static_cast<KeyEvent>(byte); }
+constexpr bool is_typed(KeyEvent event) { return event < 0x100; }
+constexpr unsigned char typed_byte(KeyEvent event) { return static_cast<unsigned char>(event & 0xFF); }
+
 // A key as the editor acts on it: one of the named keys, or, for any other
-// value, the byte of a typed character.  The terminal layer's KeyDecoder and
-// the DOS-style readers below both give these.
-enum KeyCode : uint8_t {
+// value below 0x100, the byte of a typed character.  The codes below 0x100
+// are those the DOS keyboard gave (the cursor codes 28 to 31 among them);
+// the keys it lacked have codes past every byte.
+enum KeyCode : uint16_t {
     KEY_BREAK = 3,         // Ctrl+C, and the end of the input
     KEY_BACKSPACE = 8,
     KEY_ENTER = 13,
-    KEY_NONE = 15,         // no key at all (Ctrl+O; the help key's byte)
+    KEY_NONE = 15,         // no key at all (Ctrl+O, and a named key a place has no use for)
     KEY_MODE_SWITCH = 22,  // Ctrl+V, and the Insert key: overwrite or insert
     KEY_SUSPEND = 26,      // Ctrl+Z, which the terminal layer takes
     KEY_ESCAPE = 27,
@@ -42,12 +69,20 @@ enum KeyCode : uint8_t {
     KEY_UP = 30,
     KEY_DOWN = 31,
     KEY_DELETE = 127,
+    KEY_HOME = 0x100,  // a field's first character; the page's first item
+    KEY_END,           // after a field's last non-blank; the page's last row
+    KEY_PAGE_UP,       // the page before, as the last row's 前頁
+    KEY_PAGE_DOWN,     // the page after, as the last row's 次頁
 };
 
 // The byte that Ctrl and a letter give.
-constexpr KeyCode ctrl_key(char letter) { return static_cast<KeyCode>(letter & 0x1F); }
+constexpr unsigned char ctrl_key(char letter) { return static_cast<unsigned char>(letter & 0x1F); }
 // A typed byte as a key.
 constexpr KeyCode key_of(unsigned char byte) { return static_cast<KeyCode>(byte); }
+// Whether a key is a typed byte (a character or a control byte) rather than
+// one of the codes past every byte, and that byte.
+constexpr bool is_byte_key(KeyCode key) { return key < 0x100; }
+constexpr unsigned char key_byte(KeyCode key) { return static_cast<unsigned char>(key & 0xFF); }
 // The DOS keyboard announces an extended key (a cursor key, Insert...) with
 // this byte; the key's code byte follows.
 constexpr unsigned char EXTENDED_KEY_PREFIX = 0;
@@ -64,16 +99,17 @@ int16_t switched_mode(int16_t mode);
 
 // A key, what the editor takes it for, and the name the help gives it.
 struct KeyBinding {
-    uint8_t line;        // the line of the help that tells what it does
-    unsigned char byte;  // as the reader has it: a typed byte, or the code of a terminal's key
-    KeyCode code;        // what the editor acts on
-    const char* name;    // as the help and the key caps name it; nullptr for a key the help leaves out
+    uint8_t line;    // the line of the help that tells what it does
+    KeyEvent event;  // as the reader has it: a typed byte, or a terminal's named key
+    KeyCode code;    // what the editor acts on
+    const char* name;  // as the help and the key caps name it; nullptr for a key the help leaves out
 };
 struct KeyMap {
     const KeyBinding* keys;
     int count;
-    // What a byte that no binding has gives: the byte itself.
-    KeyCode code_of(unsigned char byte) const;
+    // What a key that no binding has gives: a typed byte itself, a named
+    // key KEY_NONE.
+    KeyCode code_of(KeyEvent event) const;
 };
 template <int N>
 constexpr KeyMap key_map(const KeyBinding (&keys)[N]) { return {keys, N}; }
@@ -107,8 +143,8 @@ public:
     ConsolePort& port() { return port_; }
 
 private:
-    unsigned char next_byte();
-    unsigned char read_key_byte();
+    KeyEvent next_event();
+    KeyEvent read_key_event();
     bool resolve_escape(KeyCode& key);
     KeyCode read_key(const KeyMap& map, bool upper_case);
 

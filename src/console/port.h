@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/console.h"
+
 class CellGrid;
 
 class ConsolePort {
@@ -20,19 +22,16 @@ public:
     virtual void repaint_rows(uint32_t rows) { (void)rows; }
     // Sends what the screen shows now, without waiting for a key.
     virtual void flush() = 0;
-    // One byte, waiting for it.  At the end of the input: KEY_BREAK (3),
-    // and input_closed() becomes true.
-    virtual unsigned char read_byte() = 0;
-    // True when a byte can be read without waiting.
-    virtual bool byte_waiting() = 0;
+    // One key (a typed byte or a named key), waiting for it.  At the end of
+    // the input: the typed break, Ctrl+C, and input_closed() becomes true.
+    virtual KeyEvent read_key() = 0;
+    // True when a key can be read without waiting.
+    virtual bool key_waiting() = 0;
     virtual bool input_closed() const = 0;
-    // True once after read_byte gave the help key (F1), whose byte is
-    // KEY_NONE, the code the readers take for no key at all.
-    virtual bool take_help() { return false; }
     // The next key whatever it is, the suspend key too (it closes the help
     // as any other key does); -1 at the end of the input.
     virtual int read_any_key() {
-        unsigned char byte = read_byte();
-        return input_closed() && byte == 3 ? -1 : byte;
+        KeyEvent key = read_key();
+        return input_closed() && key == typed(KEY_BREAK) ? -1 : key;
     }
 };

@@ -5,17 +5,26 @@
 
 #include "console/escapes.h"
 
-ScriptedPort::ScriptedPort(const std::string& keys) : script_(keys) {
+namespace {
+
+// Each byte of a script is the key of that byte typed.
+std::u16string typed_keys(const std::string& bytes) {
+    std::u16string keys;
+    for (char byte : bytes) keys += static_cast<char16_t>(typed(static_cast<unsigned char>(byte)));
+    return keys;
+}
+
+}  // namespace
+
+ScriptedPort::ScriptedPort(const std::string& keys) : script_(typed_keys(keys)) {
     painter_.open(nullptr, COLOURS_ON_BLACK, on_painted, this);
     screen_.set_plain_erase(true);
 }
 
 void ScriptedPort::reset(const std::string& keys) {
-    script_ = keys;
+    script_ = typed_keys(keys);
     script_next_ = 0;
     pauses_.clear();
-    helps_.clear();
-    help_read_ = false;
     output_.clear();
     key_marks_.clear();
     key_screens_.clear();
@@ -51,18 +60,12 @@ void ScriptedPort::paint() {
 
 void ScriptedPort::type(const std::string& keys) {
     if (!script_.empty()) pauses_.push_back(script_.size());
-    script_ += keys;
+    script_ += typed_keys(keys);
 }
 
-void ScriptedPort::type_help() {
-    helps_.push_back(script_.size());
-    type("\x0F");
-}
-
-bool ScriptedPort::take_help() {
-    bool help = help_read_;
-    help_read_ = false;
-    return help;
+void ScriptedPort::type_key(KeyEvent key) {
+    if (!script_.empty()) pauses_.push_back(script_.size());
+    script_ += static_cast<char16_t>(key);
 }
 
 void ScriptedPort::mark_key() {
@@ -77,23 +80,22 @@ const CellGrid& ScriptedPort::screen_at_key(size_t index) const {
     return presented_ ? *presented_ : blank_;
 }
 
-unsigned char ScriptedPort::read_byte() {
+KeyEvent ScriptedPort::read_key() {
     if (on_read_) on_read_();
     paint();
     if (script_next_ < script_.size()) {
         mark_key();
-        help_read_ = std::find(helps_.begin(), helps_.end(), script_next_) != helps_.end();
-        return static_cast<unsigned char>(script_[script_next_++]);
+        return static_cast<KeyEvent>(script_[script_next_++]);
     }
     if (!closed_) mark_key();
     closed_ = true;
     // A program that keeps reading at the end of its input would never end:
     // make that a failure of the test instead of a hang.
     if (++reads_after_end_ > READS_AFTER_END_LIMIT) throw std::runtime_error("input read again and again after its end");
-    return 3;  // break, for ever: the end of the script ends whatever runs
+    return typed(KEY_BREAK);  // for ever: the end of the script ends whatever runs
 }
 
-bool ScriptedPort::byte_waiting() {
+bool ScriptedPort::key_waiting() {
     if (script_next_ >= script_.size()) return false;
     return std::find(pauses_.begin(), pauses_.end(), script_next_) == pauses_.end();
 }

@@ -28,17 +28,18 @@ public:
     void flush() override { paint(); }
     // At the end of the script: break, and input_closed() is true.  Reading
     // on and on after the end throws, so that a loop shows as a failure.
-    unsigned char read_byte() override;
-    bool byte_waiting() override;
+    KeyEvent read_key() override;
+    bool key_waiting() override;
     bool input_closed() const override { return closed_; }
-    bool take_help() override;
 
     // More keys, typed after a pause: they are not waiting until the program
     // reads the first of them.  So a lone Escape is typed as type("\x1B").
     void type(const std::string& keys);
-    // The help key (F1), typed after a pause, as a terminal gives it: the
-    // byte KEY_NONE, told as the help key.
-    void type_help();
+    // A named key (Home, F1 ...), typed after a pause, as a terminal gives
+    // it.  It takes one place of the script, as a byte does.
+    void type_key(KeyEvent key);
+    // The help key (F1), typed after a pause.
+    void type_help() { type_key(EVENT_F1); }
     // Called before every byte is read, to look at the program as it waits.
     void on_read(std::function<void()> hook) { on_read_ = std::move(hook); }
 
@@ -46,17 +47,17 @@ public:
     // byte for every bell, before the cells of the same paint).
     const std::string& output();
     void clear_output();
-    // What was sent after script byte `index` was read and before the next
+    // What was sent after script key `index` was read and before the next
     // one was (or the end of input was reached), since the last clear.
     std::string output_for_key(size_t index);
-    // What was sent before script byte `index` was read.
+    // What was sent before script key `index` was read.
     std::string output_until_key(size_t index);
-    // The rows the program drew on (bit r - 1 for row r) after script byte
+    // The rows the program drew on (bit r - 1 for row r) after script key
     // `index` was read and before the next one was.
     uint32_t rows_for_key(size_t index);
     // The program's screen: the cells it presented, as they are now.
     CellGrid& screen() { return presented_ ? *presented_ : blank_; }
-    // The program's screen as it was when script byte `index` was read (as
+    // The program's screen as it was when script key `index` was read (as
     // it is now, for an index not read yet).
     const CellGrid& screen_at_key(size_t index) const;
     // The screen as the terminal shows it, the program's latest drawing
@@ -70,18 +71,16 @@ private:
     void paint();
     void mark_key();
 
-    std::string script_;
+    std::u16string script_;  // the keys: typed bytes and named keys
     size_t script_next_ = 0;
     std::vector<size_t> pauses_;  // script positions where a pause comes first
-    std::vector<size_t> helps_;   // script positions of the help key
-    bool help_read_ = false;
     std::string output_;
-    std::vector<size_t> key_marks_;  // output length when each script byte was read
+    std::vector<size_t> key_marks_;  // output length when each script key was read
     CellGrid blank_;
     CellGrid* presented_ = nullptr;
     std::vector<CellGrid> key_screens_;
-    uint32_t rows_drawn_ = 0;          // since the last script byte was read
-    std::vector<uint32_t> key_rows_;   // rows_drawn_ when each script byte was read  // the program's screen when each script byte was read
+    uint32_t rows_drawn_ = 0;          // since the last script key was read
+    std::vector<uint32_t> key_rows_;   // rows_drawn_ when each script key was read  // the program's screen when each script key was read
     int bells_sent_ = 0;
     ScreenPainter painter_;
     ScreenModel screen_;

@@ -287,13 +287,12 @@ bool line_feed_keeps_column(int out_fd, bool output_tty) {
 class TerminalPort final : public ConsolePort {
 public:
     void open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
-              ColourStyle style, const TerminalAbilities& abilities);
+              ColourStyle style, const TerminalAbilities& abilities, const TerminfoEntry& entry);
     void present(CellGrid& screen) override;
     void repaint_rows(uint32_t rows) override;
     void flush() override;
-    unsigned char read_byte() override;
-    bool byte_waiting() override;
-    bool take_help() override;
+    KeyEvent read_key() override;
+    bool key_waiting() override;
     int read_any_key() override;
     bool input_closed() const override { return closed_ && !decoder_.has_key(); }
 
@@ -335,7 +334,6 @@ private:
     // form, and the keys left waiting, until it is large enough again.
     bool too_small_ = false;
     bool message_shown_ = false;
-    bool help_read_ = false;  // the last key read was the help key
     // Rows of a screen to paint again at its next paint (the form after the
     // help over it), whatever its own changed rows say.
     const CellGrid* repaint_for_ = nullptr;
@@ -347,8 +345,11 @@ private:
     size_t output_length_ = 0;
 };
 
+// The keys of an entry, in TerminfoKey's order.
+constexpr KeyEvent kEntryKeys[TERMINFO_KEY_COUNT] = {EVENT_HOME, EVENT_END, EVENT_PAGE_UP, EVENT_PAGE_DOWN};
+
 void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char erase_byte, const Cp932Codec* codec,
-                        ColourStyle style, const TerminalAbilities& abilities) {
+                        ColourStyle style, const TerminalAbilities& abilities, const TerminfoEntry& entry) {
     in_fd_ = in_fd;
     out_fd_ = out_fd;
     output_tty_ = output_tty;
@@ -359,11 +360,12 @@ void TerminalPort::open(int in_fd, int out_fd, bool output_tty, unsigned char er
     painter_.set_line_feeds(line_feed_keeps_column(out_fd, output_tty));
     bells_sent_ = 0;
     refused_bells_ = 0;
-    message_shown_ = help_read_ = false;
+    message_shown_ = false;
     repaint_for_ = nullptr;
     repaint_due_ = 0;
     read_size();
     decoder_ = KeyDecoder(erase_byte, codec);
+    for (int k = 0; k < TERMINFO_KEY_COUNT; k++) decoder_.learn_key(kEntryKeys[k], entry.keys[k]);
     closed_ = false;
     output_length_ = 0;
 }
@@ -547,13 +549,12 @@ int TerminalPort::next_key(bool suspending) {
             continue;
         }
         if (decoder_.has_key()) {
-            unsigned char key = decoder_.next_key();
-            help_read_ = decoder_.take_help();
-            if (decoder_.take_refused()) {
+            KeyEvent key = decoder_.next_key();
+            if (key == EVENT_REFUSED_CHARACTER) {
                 refused_bells_++;  // a character no field can hold: refused, as a field refuses one
                 continue;
             }
-            if (suspending && key == SUSPEND_KEY && saved.have_original) {
+            if (suspending && key == typed(SUSPEND_KEY) && saved.have_original) {
                 suspend_program();
                 continue;
             }
@@ -567,20 +568,14 @@ int TerminalPort::next_key(bool suspending) {
 }
 
 // The end of a script: the program ends as after break.
-unsigned char TerminalPort::read_byte() {
+KeyEvent TerminalPort::read_key() {
     int key = next_key(true);
-    return key < 0 ? static_cast<unsigned char>(KEY_BREAK) : static_cast<unsigned char>(key);
+    return key < 0 ? typed(KEY_BREAK) : static_cast<KeyEvent>(key);
 }
 
 int TerminalPort::read_any_key() { return next_key(false); }
 
-bool TerminalPort::take_help() {
-    bool help = help_read_;
-    help_read_ = false;
-    return help;
-}
-
-bool TerminalPort::byte_waiting() {
+bool TerminalPort::key_waiting() {
     if (decoder_.take_alone()) return false;
     if (decoder_.has_key()) return true;
     if (closed_) return false;
@@ -611,10 +606,15 @@ void finish_at_exit() { terminal_finish(); }
 // What the terminal is sent, from the entry for TERM, read once here.  Keys
 // from a pipe, or a screen that is no terminal, get the bytes kcfg has always
 // sent, whatever TERM says: whoever records them compares them with today's.
-TerminalDecision decide_for(bool input_tty, bool output_tty) {
+TerminalDecision decide_for(const TerminfoEntry& entry, bool input_tty, bool output_tty) {
     if (!input_tty || !output_tty) return xterm_decision();
-    const char* term = std::getenv("TERM");
-    return decide_terminal_uses(read_terminfo_entry(term), term);
+    return decide_terminal_uses(entry, std::getenv("TERM"));
+}
+
+// The entry for TERM where the keys come from a terminal: keys from a pipe
+// are the sequences every terminal sends, whatever TERM says.
+TerminfoEntry entry_for(bool input_tty) {
+    return input_tty ? read_terminfo_entry(std::getenv("TERM")) : TerminfoEntry{};
 }
 
 }  // namespace
@@ -651,11 +651,12 @@ int terminal_start(int in_fd, int out_fd) {
     saved.out_fd = out_fd;
     saved.wake_read = wake_pipe[0];
     saved.wake_write = wake_pipe[1];
-    TerminalDecision decision = decide_for(input_tty, output_tty);
+    const TerminfoEntry entry = entry_for(input_tty);
+    TerminalDecision decision = decide_for(entry, input_tty, output_tty);
     saved.alternate_wanted = decision.uses[USE_ALTERNATE_SCREEN] ? 1 : 0;
     saved.end_on_user_screen = output_tty && !decision.uses[USE_ALTERNATE_SCREEN] ? 1 : 0;
     saved.end_with_erase_line = decision.uses[USE_ERASE_LINE] ? 1 : 0;
-    port.open(in_fd, out_fd, output_tty, erase_byte, converter, colour_style_asked(), painter_abilities(decision));
+    port.open(in_fd, out_fd, output_tty, erase_byte, converter, colour_style_asked(), painter_abilities(decision), entry);
     saved.in_use = 1;
     saved.started = 1;
     install_handlers();

@@ -1,5 +1,7 @@
 #include "console/terminal_keys.h"
 
+#include <cstring>
+
 #include "console/console.h"
 #include "console/escapes.h"
 #include "text/cp932.h"
@@ -29,9 +31,8 @@ void KeyDecoder::reset() {
     sequence_length_ = 0;
     intermediate_ = false;
     mouse_bytes_left_ = 0;
+    sequence_kept_ = 0;
     last_alone_ = false;
-    last_help_ = false;
-    last_refused_ = false;
     char_length_ = 0;
     char_needed_ = 0;
     drop_character_ = false;
@@ -39,24 +40,38 @@ void KeyDecoder::reset() {
     count_ = 0;
 }
 
-void KeyDecoder::push(unsigned char byte, bool alone, bool help, bool refused) {
+bool KeyDecoder::learn_key(KeyEvent key, const char* sequence) {
+    if (sequence == nullptr || learned_count_ == LEARNED_MAX) return false;
+    size_t length = std::strlen(sequence);
+    // ESC, the introducer, at least a final byte, and room for all of it.
+    if (length < 3 || length >= LEARNED_LENGTH || static_cast<unsigned char>(sequence[0]) != ESC_BYTE) return false;
+    const unsigned char introducer = static_cast<unsigned char>(sequence[1]);
+    if (introducer != CSI_INTRODUCER && introducer != 'O') return false;
+    for (size_t i = 2; i + 1 < length; i++) {
+        unsigned char byte = static_cast<unsigned char>(sequence[i]);
+        if (!is_csi_parameter_byte(byte) && !is_csi_intermediate_byte(byte)) return false;
+    }
+    if (!is_csi_final_byte(static_cast<unsigned char>(sequence[length - 1]))) return false;
+    Learned& learned = learned_[learned_count_++];
+    learned.key = key;
+    std::memcpy(learned.sequence, sequence + 1, length);  // its NUL too
+    return true;
+}
+
+void KeyDecoder::push(KeyEvent key, bool alone) {
     if (count_ == QUEUE_SIZE) return;  // the caller reads far less than this at a time
     size_t at = (head_ + count_) % QUEUE_SIZE;
-    queue_[at] = byte;
+    queue_[at] = key;
     alone_[at] = alone;
-    help_[at] = help;
-    refused_[at] = refused;
     count_++;
 }
 
-unsigned char KeyDecoder::next_key() {
-    unsigned char byte = queue_[head_];
+KeyEvent KeyDecoder::next_key() {
+    KeyEvent key = queue_[head_];
     last_alone_ = alone_[head_];
-    last_help_ = help_[head_];
-    last_refused_ = refused_[head_];
     head_ = (head_ + 1) % QUEUE_SIZE;
     count_--;
-    return byte;
+    return key;
 }
 
 bool KeyDecoder::take_alone() {
@@ -64,22 +79,6 @@ bool KeyDecoder::take_alone() {
     last_alone_ = false;
     return alone;
 }
-
-bool KeyDecoder::take_help() {
-    bool help = last_help_;
-    last_help_ = false;
-    return help;
-}
-
-bool KeyDecoder::take_refused() {
-    bool refused = last_refused_;
-    last_refused_ = false;
-    return refused;
-}
-
-// F1, the help key: ESC O P (xterm and most of today's terminals), ESC [ 1 1 ~
-// (rxvt), ESC [ [ A (the Linux console), with or without modifiers.
-void KeyDecoder::push_help() { push(KEY_NONE, false, true); }
 
 void KeyDecoder::feed(const unsigned char* bytes, size_t count, int64_t now) {
     for (size_t i = 0; i < count; i++) feed_byte(bytes[i], now);
@@ -95,7 +94,7 @@ void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
         // The Linux console's F1 to F5: ESC [ [ and one letter.
         if (is_csi_final_byte(byte)) {
             state_ = GROUND;
-            if (byte == 'A') push_help();
+            if (byte == 'A') push(EVENT_F1);
         } else {
             abandon_sequence(byte, now);
         }
@@ -111,13 +110,13 @@ void KeyDecoder::feed_byte(unsigned char byte, int64_t now) {
 void KeyDecoder::advance(int64_t now) {
     // An Escape after an unfinished string is the Escape key as well.
     if (holds_escape() && now >= deadline_) {
-        push(KEY_ESCAPE, true);
+        push(typed(KEY_ESCAPE), true);
         state_ = GROUND;
     }
 }
 
 void KeyDecoder::finish() {
-    if (holds_escape()) push(KEY_ESCAPE, true);
+    if (holds_escape()) push(typed(KEY_ESCAPE), true);
     state_ = GROUND;
     char_length_ = 0;
     char_needed_ = 0;
@@ -135,7 +134,7 @@ void KeyDecoder::ground(unsigned char byte, int64_t now) {
     }
     if (byte < 0x80) {
         drop_character_ = false;
-        push(byte == erase_byte_ ? static_cast<unsigned char>(KEY_BACKSPACE) : byte);
+        push_byte(byte == erase_byte_ ? static_cast<unsigned char>(KEY_BACKSPACE) : byte);
         return;
     }
     char_[0] = byte;
@@ -178,7 +177,7 @@ void KeyDecoder::character_complete() {
         return;
     }
     if (!codec_) {
-        for (int i = 0; i < length; i++) push(char_[i]);
+        for (int i = 0; i < length; i++) push_byte(char_[i]);
         return;
     }
     unsigned char cp932[2];
@@ -186,9 +185,9 @@ void KeyDecoder::character_complete() {
     // A character CP932 lacks is refused (no field could hold it, and the
     // file not give it back): no key, but a mark for the bell.  A C1
     // control is not text either, and is dropped.
-    if (count == 0) return push(KEY_NONE, false, false, true);
+    if (count == 0) return push(EVENT_REFUSED_CHARACTER);
     if (count == 1 && is_control_byte(cp932[0])) return;
-    for (size_t i = 0; i < count; i++) push(cp932[i]);
+    for (size_t i = 0; i < count; i++) push_byte(cp932[i]);
 }
 
 void KeyDecoder::escape(unsigned char byte, int64_t now) {
@@ -201,10 +200,12 @@ void KeyDecoder::escape(unsigned char byte, int64_t now) {
         param_length_ = 0;
         sequence_length_ = 0;
         intermediate_ = false;
+        sequence_[0] = static_cast<char>(byte);
+        sequence_kept_ = 1;
         return;
     }
     if (byte == ESC_BYTE) {  // Escape pressed twice: the first stands alone
-        push(KEY_ESCAPE, true);
+        push(typed(KEY_ESCAPE), true);
         deadline_ = now + ESCAPE_GRACE_MS;
         return;
     }
@@ -217,7 +218,7 @@ void KeyDecoder::escape(unsigned char byte, int64_t now) {
         return;
     }
     // Alt+letter: the Escape with the letter waiting right behind it.
-    push(KEY_ESCAPE);
+    push(typed(KEY_ESCAPE));
     ground(byte, now);
 }
 
@@ -231,6 +232,10 @@ void KeyDecoder::sequence(unsigned char byte, int64_t now) {
         state_ = LINUX_FKEY;
         return;
     }
+    // Kept to be held against the learned sequences, as far as one could be
+    // as long; a longer one is none of them.
+    if (sequence_kept_ < sizeof sequence_) sequence_[sequence_kept_] = static_cast<char>(byte);
+    sequence_kept_++;
     if (is_csi_parameter_byte(byte)) {
         if (param_length_ < static_cast<int>(sizeof(params_))) params_[param_length_++] = static_cast<char>(byte);
         return;
@@ -238,15 +243,14 @@ void KeyDecoder::sequence(unsigned char byte, int64_t now) {
     if (is_csi_intermediate_byte(byte)) {
         // rxvt ends a Shift+key sequence with '$' in place of '~'.
         if (state_ == CSI && byte == '$' && param_length_ > 0 && params_[0] <= '9') {
-            csi_final(byte);
+            sequence_final(byte);
             return;
         }
         intermediate_ = true;
         return;
     }
     if (is_csi_final_byte(byte)) {
-        if (state_ == CSI) csi_final(byte);
-        else ss3_final(byte);
+        sequence_final(byte);
         return;
     }
     abandon_sequence(byte, now);
@@ -298,54 +302,81 @@ int KeyDecoder::first_parameter() const {
     return value;
 }
 
-static unsigned char arrow_key(unsigned char final_byte) {
+// What no key is.
+constexpr KeyEvent NO_EVENT = static_cast<KeyEvent>(0xFFFF);
+
+// The cursor keys' final bytes, after ESC [ and after ESC O; Home and End,
+// which xterm and VTE send as ESC [ H and ESC [ F, or ESC O H and ESC O F in
+// the cursor keys' application mode.  F1 ends in P after ESC O (xterm and
+// most of today's terminals), and after ESC [ with modifiers (ESC [ 1 ; 2 P).
+static KeyEvent final_key(unsigned char final_byte) {
     switch (final_byte) {
-    case 'A': return KEY_UP;
-    case 'B': return KEY_DOWN;
-    case 'C': return KEY_RIGHT;
-    case 'D': return KEY_LEFT;
-    default: return 0;
+    case 'A': return EVENT_UP;
+    case 'B': return EVENT_DOWN;
+    case 'C': return EVENT_RIGHT;
+    case 'D': return EVENT_LEFT;
+    case 'H': return EVENT_HOME;
+    case 'F': return EVENT_END;
+    case 'P': return EVENT_F1;
+    default: return NO_EVENT;
     }
 }
 
-void KeyDecoder::csi_final(unsigned char final_byte) {
+// The editing keys by the VT220's key number, ESC [ n ~: Home (1; the Linux
+// console, tmux, GNU screen), Insert, Delete, End (4), Page Up, Page Down;
+// rxvt's F1 is 11.  rxvt's own Home and End (7, 8) are known only from its
+// terminfo entry: others send them for F-keys of their own.
+static KeyEvent vt_key(int number) {
+    switch (number) {
+    case 1: return EVENT_HOME;
+    case 2: return EVENT_INSERT;
+    case 3: return EVENT_DELETE;
+    case 4: return EVENT_END;
+    case 5: return EVENT_PAGE_UP;
+    case 6: return EVENT_PAGE_DOWN;
+    case 11: return EVENT_F1;
+    default: return NO_EVENT;
+    }
+}
+
+KeyEvent KeyDecoder::csi_key(unsigned char final_byte) const {
+    // Intermediates or a private marker ('<' to '?'): reports and replies, no key.
+    if (intermediate_ || (param_length_ > 0 && params_[0] >= '<')) return NO_EVENT;
+    // Modifiers (ESC [ 1 ; 5 A) do not change what a key does.
+    KeyEvent key = final_key(final_byte);
+    if (key != NO_EVENT) return key;
+    // '~' in xterm, the Linux console and tmux; rxvt marks Ctrl with '^',
+    // Shift with '$' and both with '@'.
+    if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') return vt_key(first_parameter());
+    return NO_EVENT;
+}
+
+// The key of a learned sequence the one just ended is, if any.
+KeyEvent KeyDecoder::learned_key() const {
+    if (sequence_kept_ >= sizeof sequence_) return NO_EVENT;
+    for (int i = 0; i < learned_count_; i++) {
+        const Learned& learned = learned_[i];
+        if (std::strlen(learned.sequence) == sequence_kept_ && std::memcmp(learned.sequence, sequence_, sequence_kept_) == 0)
+            return learned.key;
+    }
+    return NO_EVENT;
+}
+
+void KeyDecoder::sequence_final(unsigned char final_byte) {
+    const bool csi = state_ == CSI;
     state_ = GROUND;
-    if (final_byte == 'M' && param_length_ == 0 && !intermediate_) {
+    if (csi && final_byte == 'M' && param_length_ == 0 && !intermediate_) {
         // An X10 mouse report: three raw bytes (button, column, row) follow.
         state_ = MOUSE;
         mouse_bytes_left_ = 3;
         return;
     }
-    // Intermediates or a private marker ('<' to '?'): reports and replies, no key.
-    if (intermediate_ || (param_length_ > 0 && params_[0] >= '<')) return;
-    // Modifiers (ESC [ 1 ; 5 A) do not change what a cursor key does.
-    if (unsigned char arrow = arrow_key(final_byte)) {
-        push(arrow);
-        return;
-    }
-    if (final_byte == 'P') {  // F1 with modifiers, ESC [ 1 ; 2 P
-        push_help();
-        return;
-    }
-    // Editing keys: '~' in xterm, the Linux console and tmux; rxvt marks Ctrl
-    // with '^', Shift with '$' and both with '@'.  The parameter is the
-    // VT220's key number; Home (1, 7), End (4, 8) and the rest mean nothing
-    // here.
-    constexpr int VT_INSERT = 2;
-    constexpr int VT_DELETE = 3;
-    constexpr int VT_F1 = 11;  // rxvt's F1
-    if (final_byte == '~' || final_byte == '^' || final_byte == '$' || final_byte == '@') {
-        int key = first_parameter();
-        if (key == VT_INSERT) push(KEY_MODE_SWITCH);
-        else if (key == VT_DELETE) push(KEY_DELETE);
-        else if (key == VT_F1) push_help();
-    }
-}
-
-void KeyDecoder::ss3_final(unsigned char final_byte) {
-    state_ = GROUND;
-    // Cursor keys in the terminal's application mode, and F1; the keypad
+    // Cursor keys and F1 in the terminal's application mode (ESC O A, and
+    // ESC O 5 C from an old xterm with a modifier), Home and End; the keypad
     // and F2-F4 mean nothing here.
-    if (unsigned char arrow = arrow_key(final_byte)) push(arrow);
-    else if (final_byte == 'P') push_help();
+    KeyEvent key = csi ? csi_key(final_byte) : final_key(final_byte);
+    // What the sequences known today mean stays; a learned one is taken
+    // only for a sequence that means nothing by itself.
+    if (key == NO_EVENT) key = learned_key();
+    if (key != NO_EVENT) push(key);
 }

@@ -64,6 +64,7 @@ constexpr StringRule kStringRules[TERMINFO_STRING_COUNT] = {
 constexpr char kNumberOperators[] = "%ci+-*/m&|^=<>AO!~?te;";
 
 bool is_digit_byte(char c) { return c >= '0' && c <= '9'; }
+constexpr const char* kKeyNames[TERMINFO_KEY_COUNT] = {"khome", "kend", "kpp", "knp"};
 
 // Padding, $<5>, $<2*/>: the time the terminal wants before the next byte,
 // which kcfg never spends.
@@ -211,12 +212,21 @@ void read_abilities(TerminfoEntry& entry) {
         auto string = static_cast<TerminfoString>(s);
         entry.strings[s] = classify_terminfo_string(string, entry_string(kStringRules[s].name));
     }
+    for (int k = 0; k < TERMINFO_KEY_COUNT; ++k) keep_terminfo_key(entry_string(kKeyNames[k]), entry.keys[k]);
 }
 
 }  // namespace
 
 const char* terminfo_name(TerminfoString string) {
     return string < TERMINFO_STRING_COUNT ? kStringRules[string].name : "?";
+}
+
+const char* terminfo_key_name(TerminfoKey key) { return key < TERMINFO_KEY_COUNT ? kKeyNames[key] : "?"; }
+
+void keep_terminfo_key(const char* value, char (&out)[TERMINFO_KEY_MAX]) {
+    out[0] = '\0';
+    if (value == nullptr || std::strlen(value) >= TERMINFO_KEY_MAX) return;
+    std::strcpy(out, value);
 }
 
 const char* terminal_use_name(TerminalUse use) { return use < USE_COUNT ? kUseNames[use] : "?"; }

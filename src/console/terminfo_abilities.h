@@ -65,6 +65,7 @@
 // that is unset, empty, generic ("unknown") or not in the database gets it
 // because nothing is known against it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "console/terminal_abilities.h"
@@ -94,6 +95,23 @@ enum TerminfoString : uint8_t {
     TERMINFO_STRING_COUNT
 };
 
+// The keys kcfg reads from the entry, by their terminfo names: the sequence
+// the terminal sends for each (the terminal layer teaches them to its key
+// decoder).
+enum TerminfoKey : uint8_t {
+    TERMINFO_KHOME,  // Home
+    TERMINFO_KEND,   // End
+    TERMINFO_KPP,    // Page Up
+    TERMINFO_KNP,    // Page Down
+    TERMINFO_KEY_COUNT
+};
+// A key's sequence and its NUL; a longer one is no key kcfg can read, and
+// is left out.
+constexpr size_t TERMINFO_KEY_MAX = 16;
+
+// The terminfo name of each key ("khome").
+const char* terminfo_key_name(TerminfoKey key);
+
 // The terminfo name of each string ("cup"), for tigetstr and for messages.
 const char* terminfo_name(TerminfoString string);
 
@@ -109,7 +127,13 @@ struct TerminfoEntry {
     int colours = 0;     // colors: how many the terminal shows (0: none said)
     bool background_erase = false;  // bce: an erase takes the background in force
     EntryAbility strings[TERMINFO_STRING_COUNT] = {};
+    // The keys' sequences as the entry gives them; "" where it has none.
+    char keys[TERMINFO_KEY_COUNT][TERMINFO_KEY_MAX] = {};
 };
+
+// A key's sequence (nullptr: missing) kept in `out` as it is, or "" when it
+// does not fit.
+void keep_terminfo_key(const char* value, char (&out)[TERMINFO_KEY_MAX]);
 
 // Sorts one string of an entry (nullptr: missing) into the three kinds,
 // evaluating a string with parameters at a sample move.  A string that

@@ -105,7 +105,10 @@ public:
     // Keys for the current item; moves the current item and page_index, and
     // steps the choice it shows.
     // Returns KEY_BREAK, KEY_ENTER (navigation rows only), KEY_ESCAPE,
-    // KEY_RIGHT, KEY_LEFT, KEY_UP or KEY_DOWN.
+    // KEY_RIGHT, KEY_LEFT, KEY_UP, KEY_DOWN, KEY_HOME (the page's first item
+    // made current), KEY_END (for edit_form to go to the last row, as after
+    // Escape), KEY_PAGE_UP or KEY_PAGE_DOWN (the page before or after
+    // entered, its title current).
     KeyCode edit_item(int16_t& page_index);
     // The save prompt on row 24 and its answer (CONFIRM_...).
     int confirm_save();
@@ -142,7 +145,8 @@ public:
     const char* help_text();
 
     // Edits the current item's field and stores it; returns the key that
-    // ended editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP or KEY_DOWN).
+    // ended editing (KEY_BREAK, KEY_ENTER, KEY_ESCAPE, KEY_UP, KEY_DOWN,
+    // KEY_PAGE_UP or KEY_PAGE_DOWN).
     KeyCode edit_text_field();
     // Edits a NUL-terminated text in place on the screen, from the cursor
     // position at the call; its length never changes.  With the form item
@@ -185,6 +189,8 @@ private:
     bool follow_navigation_row(int16_t& page_index);
     bool move_down(int16_t& page_index);
     bool move_up(int16_t& page_index);
+    bool move_to_first_item(int16_t page_index);
+    bool turn_page(int16_t& page_index, int step);
     void write_choice_cells(const FormItem& item, int selection, void (*highlight)(CellGrid&));
     void write_field_cell(int item);
     void draw_item(int item);

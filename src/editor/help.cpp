@@ -192,7 +192,6 @@ bool Editor::show_until_key() {
         screen_.ring_bells_on(&help_screen_);
         return false;
     }
-    port_.take_help();  // F1 again only closes it
     port_.present(screen_);
     port_.repaint_rows(help_repaint_ | rows);
     help_repaint_ = 0;

@@ -8,44 +8,49 @@
 namespace {
 
 // The lines of the choice help.
-enum : uint8_t { C_NEXT, C_PREVIOUS, C_DOWN, C_UP, C_LAST_ROW, C_MODE, C_LEAVE, C_SUSPEND };
+enum : uint8_t { C_NEXT, C_PREVIOUS, C_DOWN, C_UP, C_FIRST, C_LAST_ROW, C_PAGES, C_MODE, C_LEAVE, C_SUSPEND };
 
 // On a choice item the keypad digits, the WordStar letters and the codes of
 // the extended cursor keys (0 then H, P, K, M) all move; the help names the
-// cursor keys and the Ctrl letters.
+// cursor keys and the Ctrl letters.  The DOS cursor codes (28 to 31) need no
+// binding: a byte no binding has is its own code.
 const KeyBinding choice_keys[] = {
-    {C_NEXT, KEY_RIGHT, KEY_RIGHT, "Right"},
-    {C_NEXT, ctrl_key('D'), KEY_RIGHT, "Ctrl+D"},
-    {C_NEXT, ctrl_key('L'), KEY_RIGHT, "Ctrl+L"},
-    {C_NEXT, '6', KEY_RIGHT, nullptr},
-    {C_NEXT, 'D', KEY_RIGHT, nullptr},
-    {C_NEXT, 'M', KEY_RIGHT, nullptr},
-    {C_PREVIOUS, KEY_LEFT, KEY_LEFT, "Left"},
-    {C_PREVIOUS, ctrl_key('S'), KEY_LEFT, "Ctrl+S"},
-    {C_PREVIOUS, ctrl_key('H'), KEY_LEFT, "Ctrl+H"},
-    {C_PREVIOUS, '4', KEY_LEFT, nullptr},
-    {C_PREVIOUS, 'S', KEY_LEFT, nullptr},
-    {C_PREVIOUS, 'K', KEY_LEFT, nullptr},
-    {C_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
-    {C_DOWN, KEY_ENTER, KEY_ENTER, "Enter"},
-    {C_DOWN, ctrl_key('X'), KEY_DOWN, "Ctrl+X"},
-    {C_DOWN, ctrl_key('J'), KEY_DOWN, nullptr},
-    {C_DOWN, '2', KEY_DOWN, nullptr},
-    {C_DOWN, 'X', KEY_DOWN, nullptr},
-    {C_DOWN, 'P', KEY_DOWN, nullptr},
-    {C_UP, KEY_UP, KEY_UP, "Up"},
-    {C_UP, ctrl_key('E'), KEY_UP, "Ctrl+E"},
-    {C_UP, ctrl_key('K'), KEY_UP, "Ctrl+K"},
-    {C_UP, '8', KEY_UP, nullptr},
-    {C_UP, 'E', KEY_UP, nullptr},
-    {C_UP, 'H', KEY_UP, nullptr},
-    {C_LAST_ROW, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
-    // The terminal gives Ctrl+V for the Insert key.
-    {C_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Insert"},
-    {C_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Ctrl+V"},
-    {C_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+    {C_NEXT, EVENT_RIGHT, KEY_RIGHT, "Right"},
+    {C_NEXT, typed(ctrl_key('D')), KEY_RIGHT, "Ctrl+D"},
+    {C_NEXT, typed(ctrl_key('L')), KEY_RIGHT, "Ctrl+L"},
+    {C_NEXT, typed('6'), KEY_RIGHT, nullptr},
+    {C_NEXT, typed('D'), KEY_RIGHT, nullptr},
+    {C_NEXT, typed('M'), KEY_RIGHT, nullptr},
+    {C_PREVIOUS, EVENT_LEFT, KEY_LEFT, "Left"},
+    {C_PREVIOUS, typed(ctrl_key('S')), KEY_LEFT, "Ctrl+S"},
+    {C_PREVIOUS, typed(ctrl_key('H')), KEY_LEFT, "Ctrl+H"},
+    {C_PREVIOUS, typed('4'), KEY_LEFT, nullptr},
+    {C_PREVIOUS, typed('S'), KEY_LEFT, nullptr},
+    {C_PREVIOUS, typed('K'), KEY_LEFT, nullptr},
+    {C_DOWN, EVENT_DOWN, KEY_DOWN, "Down"},
+    {C_DOWN, typed(KEY_ENTER), KEY_ENTER, "Enter"},
+    {C_DOWN, typed(ctrl_key('X')), KEY_DOWN, "Ctrl+X"},
+    {C_DOWN, typed(ctrl_key('J')), KEY_DOWN, nullptr},
+    {C_DOWN, typed('2'), KEY_DOWN, nullptr},
+    {C_DOWN, typed('X'), KEY_DOWN, nullptr},
+    {C_DOWN, typed('P'), KEY_DOWN, nullptr},
+    {C_UP, EVENT_UP, KEY_UP, "Up"},
+    {C_UP, typed(ctrl_key('E')), KEY_UP, "Ctrl+E"},
+    {C_UP, typed(ctrl_key('K')), KEY_UP, "Ctrl+K"},
+    {C_UP, typed('8'), KEY_UP, nullptr},
+    {C_UP, typed('E'), KEY_UP, nullptr},
+    {C_UP, typed('H'), KEY_UP, nullptr},
+    {C_FIRST, EVENT_HOME, KEY_HOME, "Home"},
+    {C_LAST_ROW, typed(KEY_ESCAPE), KEY_ESCAPE, "Escape"},
+    {C_LAST_ROW, EVENT_END, KEY_END, "End"},
+    {C_PAGES, EVENT_PAGE_UP, KEY_PAGE_UP, "PageUp"},
+    {C_PAGES, EVENT_PAGE_DOWN, KEY_PAGE_DOWN, "PageDown"},
+    // The readers take both for the mode switch, wherever a key is read.
+    {C_MODE, EVENT_INSERT, KEY_MODE_SWITCH, "Insert"},
+    {C_MODE, typed(KEY_MODE_SWITCH), KEY_MODE_SWITCH, "Ctrl+V"},
+    {C_LEAVE, typed(KEY_BREAK), KEY_BREAK, "Ctrl+C"},
     // The terminal stops the program for it; the readers take it for nothing.
-    {C_SUSPEND, KEY_SUSPEND, KEY_SUSPEND, "Ctrl+Z"},
+    {C_SUSPEND, typed(KEY_SUSPEND), KEY_SUSPEND, "Ctrl+Z"},
 };
 
 // What the lines of several pages say.
@@ -55,51 +60,60 @@ constexpr ReadText TO_LAST_ROW = {"最終行へ", "さいしゅーぎょーえ"}
 constexpr ReadText MODE_SWITCH = {"上書きと挿入の切り替え", "うわがきと そーにゅーの きりかえ"};
 constexpr ReadText LEAVE_UNSAVED = {"保存しないで終了", "ほぞん しないで しゅーりょー"};
 constexpr ReadText BACK_TO_EDITING = {"入力に戻る", "にゅーりょくに もどる"};
+constexpr ReadText TO_FIRST_ITEM = {"頁の最初の項目へ", "ぺーじの さいしょの こーもくえ"};
+constexpr ReadText TO_THE_PAGES = {"前の頁へ・次の頁へ", "まえの ぺーじえ、つぎの ぺーじえ"};
 
 const HelpLine choice_lines[] = {
     {C_NEXT, {}, {"次の選択肢", "つぎの せんたくし"}},
     {C_PREVIOUS, {}, {"前の選択肢", "まえの せんたくし"}},
     {C_DOWN, {}, NEXT_ITEM},
     {C_UP, {}, PREVIOUS_ITEM},
+    {C_FIRST, {}, TO_FIRST_ITEM},
     {C_LAST_ROW, {}, TO_LAST_ROW},
+    {C_PAGES, {}, TO_THE_PAGES},
     {C_MODE, {}, MODE_SWITCH},
     {C_LEAVE, {}, LEAVE_UNSAVED},
     {C_SUSPEND, {}, {"一時停止 (fg で戻る)", "いちじ ていし、fg で もどる", "いちじ ていし、えふじー で もどる"}},
 };
 
 // The lines of the text and number field help.
-enum : uint8_t { T_TYPE, T_MOVE, T_BACKSPACE, T_DELETE, T_MODE, T_DOWN, T_UP, T_LAST_ROW, T_LEAVE };
+enum : uint8_t { T_TYPE, T_MOVE, T_ENDS, T_BACKSPACE, T_DELETE, T_MODE, T_DOWN, T_UP, T_LAST_ROW, T_PAGES, T_LEAVE };
 
-// In a text field every printable byte is text, so only control keys move;
-// Ctrl+H is a backspace here (the byte of the erase key).
+// In a text field every printable byte is text, so only control keys and
+// the terminal's named keys move; Ctrl+H is a backspace here (the byte of
+// the erase key).
 const KeyBinding text_keys[] = {
-    {T_MOVE, KEY_LEFT, KEY_LEFT, "Left"},
-    {T_MOVE, KEY_RIGHT, KEY_RIGHT, "Right"},
-    {T_MOVE, ctrl_key('D'), KEY_RIGHT, nullptr},
-    {T_MOVE, ctrl_key('L'), KEY_RIGHT, nullptr},
-    {T_MOVE, ctrl_key('S'), KEY_LEFT, nullptr},
-    {T_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, "Backspace"},
-    {T_DELETE, KEY_DELETE, KEY_DELETE, "Delete"},
-    {T_DELETE, ctrl_key('G'), KEY_DELETE, "Ctrl+G"},
-    {T_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Insert"},
-    {T_MODE, KEY_MODE_SWITCH, KEY_MODE_SWITCH, "Ctrl+V"},
-    {T_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
-    {T_DOWN, KEY_ENTER, KEY_ENTER, "Enter"},
-    {T_DOWN, ctrl_key('J'), KEY_DOWN, nullptr},
-    {T_DOWN, ctrl_key('X'), KEY_DOWN, nullptr},
-    {T_UP, KEY_UP, KEY_UP, "Up"},
-    {T_UP, ctrl_key('E'), KEY_UP, nullptr},
-    {T_UP, ctrl_key('K'), KEY_UP, nullptr},
-    {T_LAST_ROW, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
-    {T_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+    {T_MOVE, EVENT_LEFT, KEY_LEFT, "Left"},
+    {T_MOVE, EVENT_RIGHT, KEY_RIGHT, "Right"},
+    {T_MOVE, typed(ctrl_key('D')), KEY_RIGHT, nullptr},
+    {T_MOVE, typed(ctrl_key('L')), KEY_RIGHT, nullptr},
+    {T_MOVE, typed(ctrl_key('S')), KEY_LEFT, nullptr},
+    {T_ENDS, EVENT_HOME, KEY_HOME, "Home"},
+    {T_ENDS, EVENT_END, KEY_END, "End"},
+    {T_BACKSPACE, typed(KEY_BACKSPACE), KEY_BACKSPACE, "Backspace"},
+    {T_DELETE, EVENT_DELETE, KEY_DELETE, "Delete"},
+    {T_DELETE, typed(ctrl_key('G')), KEY_DELETE, "Ctrl+G"},
+    {T_MODE, EVENT_INSERT, KEY_MODE_SWITCH, "Insert"},
+    {T_MODE, typed(KEY_MODE_SWITCH), KEY_MODE_SWITCH, "Ctrl+V"},
+    {T_DOWN, EVENT_DOWN, KEY_DOWN, "Down"},
+    {T_DOWN, typed(KEY_ENTER), KEY_ENTER, "Enter"},
+    {T_DOWN, typed(ctrl_key('J')), KEY_DOWN, nullptr},
+    {T_DOWN, typed(ctrl_key('X')), KEY_DOWN, nullptr},
+    {T_UP, EVENT_UP, KEY_UP, "Up"},
+    {T_UP, typed(ctrl_key('E')), KEY_UP, nullptr},
+    {T_UP, typed(ctrl_key('K')), KEY_UP, nullptr},
+    {T_LAST_ROW, typed(KEY_ESCAPE), KEY_ESCAPE, "Escape"},
+    {T_PAGES, EVENT_PAGE_UP, KEY_PAGE_UP, "PageUp"},
+    {T_PAGES, EVENT_PAGE_DOWN, KEY_PAGE_DOWN, "PageDown"},
+    {T_LEAVE, typed(KEY_BREAK), KEY_BREAK, "Ctrl+C"},
 };
 
 // A number field has no use for letters: the WordStar letters and the codes
 // of the extended cursor keys move the cursor or leave the field.
 const KeyBinding number_letters[] = {
-    {T_MOVE, 'S', KEY_LEFT, "S"},  {T_MOVE, 'D', KEY_RIGHT, "D"}, {T_MOVE, 'K', KEY_LEFT, nullptr},
-    {T_MOVE, 'M', KEY_RIGHT, nullptr}, {T_DOWN, 'X', KEY_DOWN, "X"},  {T_DOWN, 'P', KEY_DOWN, nullptr},
-    {T_UP, 'E', KEY_UP, "E"},       {T_UP, 'H', KEY_UP, nullptr},
+    {T_MOVE, typed('S'), KEY_LEFT, "S"},  {T_MOVE, typed('D'), KEY_RIGHT, "D"}, {T_MOVE, typed('K'), KEY_LEFT, nullptr},
+    {T_MOVE, typed('M'), KEY_RIGHT, nullptr}, {T_DOWN, typed('X'), KEY_DOWN, "X"},  {T_DOWN, typed('P'), KEY_DOWN, nullptr},
+    {T_UP, typed('E'), KEY_UP, "E"},       {T_UP, typed('H'), KEY_UP, nullptr},
 };
 
 // The star beside a field is the edit mode: black overwrite, white insert.
@@ -107,16 +121,19 @@ constexpr ReadText TYPING = {"入力 (★上書き  ☆挿入)", "にゅーり�
 constexpr ReadText MOVE_IN_FIELD = {"欄の中で移動", "らんの なかで いどー"};
 constexpr ReadText DELETE_BEFORE = {"前の文字を削除", "まえの もじを さくじょ"};
 constexpr ReadText DELETE_AT_CURSOR = {"カーソルの文字を削除", "かーそるの もじを さくじょ"};
+constexpr ReadText TO_FIELD_ENDS = {"欄の最初の文字へ・最後の文字の後へ", "らんの さいしょの もじえ、さいごの もじの あとえ"};
 
 const HelpLine text_lines[] = {
     {T_TYPE, {"文字", "もじ"}, TYPING},
     {T_MOVE, {}, MOVE_IN_FIELD},
+    {T_ENDS, {}, TO_FIELD_ENDS},
     {T_BACKSPACE, {}, DELETE_BEFORE},
     {T_DELETE, {}, DELETE_AT_CURSOR},
     {T_MODE, {}, MODE_SWITCH},
     {T_DOWN, {}, NEXT_ITEM},
     {T_UP, {}, PREVIOUS_ITEM},
     {T_LAST_ROW, {}, TO_LAST_ROW},
+    {T_PAGES, {}, TO_THE_PAGES},
     {T_LEAVE, {}, LEAVE_UNSAVED},
 };
 
@@ -126,37 +143,42 @@ const HelpLine number_lines[] = {
      {"0-9 . + - Space", "0から 9、てん、ぷらす、まいなす、Space", "0から 9、てん、ぷらす、まいなす、すぺーす"},
      TYPING},
     {T_MOVE, {}, MOVE_IN_FIELD},
+    {T_ENDS, {}, TO_FIELD_ENDS},
     {T_BACKSPACE, {}, DELETE_BEFORE},
     {T_DELETE, {}, DELETE_AT_CURSOR},
     {T_MODE, {}, MODE_SWITCH},
     {T_DOWN, {}, NEXT_ITEM},
     {T_UP, {}, PREVIOUS_ITEM},
     {T_LAST_ROW, {}, TO_LAST_ROW},
+    {T_PAGES, {}, TO_THE_PAGES},
     {T_LEAVE, {}, LEAVE_UNSAVED},
 };
 
 // A page's last row is a choice too; what its keys do there.
-enum : uint8_t { L_CHOOSE, L_RUN, L_UP, L_DOWN, L_LEAVE };
+enum : uint8_t { L_CHOOSE, L_RUN, L_UP, L_DOWN, L_FIRST, L_PAGES, L_LEAVE };
 const KeyBinding last_row_keys[] = {
-    {L_CHOOSE, KEY_RIGHT, KEY_RIGHT, "Right"}, {L_CHOOSE, KEY_LEFT, KEY_LEFT, "Left"},
-    {L_RUN, KEY_ENTER, KEY_ENTER, "Enter"},     {L_UP, KEY_UP, KEY_UP, "Up"},
-    {L_UP, ctrl_key('E'), KEY_UP, "Ctrl+E"},    {L_DOWN, KEY_DOWN, KEY_DOWN, "Down"},
-    {L_LEAVE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+    {L_CHOOSE, EVENT_RIGHT, KEY_RIGHT, "Right"},  {L_CHOOSE, EVENT_LEFT, KEY_LEFT, "Left"},
+    {L_RUN, typed(KEY_ENTER), KEY_ENTER, "Enter"}, {L_UP, EVENT_UP, KEY_UP, "Up"},
+    {L_UP, typed(ctrl_key('E')), KEY_UP, "Ctrl+E"}, {L_DOWN, EVENT_DOWN, KEY_DOWN, "Down"},
+    {L_FIRST, EVENT_HOME, KEY_HOME, "Home"},       {L_PAGES, EVENT_PAGE_UP, KEY_PAGE_UP, "PageUp"},
+    {L_PAGES, EVENT_PAGE_DOWN, KEY_PAGE_DOWN, "PageDown"}, {L_LEAVE, typed(KEY_BREAK), KEY_BREAK, "Ctrl+C"},
 };
 const HelpLine last_row_lines[] = {
     {L_CHOOSE, {}, {"次頁・前頁・終了を選ぶ", "じぺーじ、ぜんぺーじ、しゅーりょーを えらぶ"}},
     {L_RUN, {}, {"選んだものを実行", "えらんだ ものを じっこー"}},
     {L_UP, {}, PREVIOUS_ITEM},
     {L_DOWN, {}, {"次の頁へ", "つぎの ぺーじえ"}},
+    {L_FIRST, {}, TO_FIRST_ITEM},
+    {L_PAGES, {}, TO_THE_PAGES},
     {L_LEAVE, {}, LEAVE_UNSAVED},
 };
 
 // The answers to the questions on row 24, read as choice keys (letters as
 // capitals).
 const KeyBinding answer_keys[] = {
-    {ANSWER_SAVE_LINE, 'Y', key_of('Y'), "Y"},          {ANSWER_SAVE_LINE, KEY_ENTER, KEY_ENTER, "Enter"},
-    {ANSWER_BACK_LINE, 'N', key_of('N'), "N"},          {ANSWER_BACK_LINE, KEY_ESCAPE, KEY_ESCAPE, "Escape"},
-    {ANSWER_LEAVE_LINE, 'Q', key_of('Q'), "Q"},         {ANSWER_LEAVE_LINE, KEY_BREAK, KEY_BREAK, "Ctrl+C"},
+    {ANSWER_SAVE_LINE, typed('Y'), key_of('Y'), "Y"},   {ANSWER_SAVE_LINE, typed(KEY_ENTER), KEY_ENTER, "Enter"},
+    {ANSWER_BACK_LINE, typed('N'), key_of('N'), "N"},   {ANSWER_BACK_LINE, typed(KEY_ESCAPE), KEY_ESCAPE, "Escape"},
+    {ANSWER_LEAVE_LINE, typed('Q'), key_of('Q'), "Q"},  {ANSWER_LEAVE_LINE, typed(KEY_BREAK), KEY_BREAK, "Ctrl+C"},
 };
 const HelpLine prompt_lines[] = {
     {ANSWER_SAVE_LINE, {}, {"保存して終了", "ほぞん して しゅーりょー"}},
@@ -189,6 +211,10 @@ const ReadText key_names[] = {
     {"Enter", "Enter", "えんたー"},
     {"Escape", "Escape", "えすけーぷ"},
     {"Insert", "Insert", "いんさーと"},
+    {"Home", "Home", "ほーむ"},
+    {"End", "End", "えんど"},
+    {"PageUp", "PageUp", "ぺーじあっぷ"},
+    {"PageDown", "PageDown", "ぺーじだうん"},
     {"Backspace", "Backspace", "ばっくすぺーす"},
     {"Delete", "Delete", "でりーと"},
     {"Ctrl+C", "Ctrl C", "こんとろーる しー"},

@@ -1,5 +1,6 @@
 // The keys of each kind of place on the form, with what they do: the key
-// readers map bytes to keys through these tables, and the help key (F1)
+// readers map the console's keys (typed bytes and named keys) to what the
+// editor acts on through these tables, and the help key (F1)
 // shows the same tables as text, so that the help cannot drift from the keys.
 #pragma once
 #include <cstddef>

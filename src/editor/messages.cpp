@@ -35,6 +35,8 @@ constexpr Message messages[] = {
     {MESSAGE_TOPIC, {"は", "わ"}},
     {MESSAGE_PIN_CONTROL_NAME, {"B.Note 制御", "B Note せいぎょ", "びー のーと せいぎょ"}},
     {MESSAGE_SPEED_NAME, {"速度", "そくど"}},
+    {MESSAGE_INTERNAL_ERROR, {"内部エラー", "ないぶ えらー"}},
+    {MESSAGE_INTERNAL_ERROR_GIST, {"保存できません (内部エラー)", "ほぞん できません、ないぶ えらー"}},
 };
 
 constexpr bool each_in_its_place() {

@@ -28,6 +28,8 @@ enum MessageName : uint8_t {
     MESSAGE_TOPIC,               // after the item's name in that note
     MESSAGE_PIN_CONTROL_NAME,    // the short names the note gives two items whose labels list choices too
     MESSAGE_SPEED_NAME,
+    MESSAGE_INTERNAL_ERROR,      // a value the writer refused: kcfg's own fault
+    MESSAGE_INTERNAL_ERROR_GIST,
     MESSAGE_COUNT
 };
 

@@ -102,6 +102,25 @@ bool Editor::move_up(int16_t& page_index) {
     return true;
 }
 
+// Home: the page's first item.  False when it is current already.
+bool Editor::move_to_first_item(int16_t page_index) {
+    const int16_t first = static_cast<int16_t>(page_first_item[page_index] + 1);
+    if (current_item_ == first) return false;
+    current_item_ = first;
+    return true;
+}
+
+// PageUp and PageDown, as the last row's 前頁 and 次頁: the page title of the
+// page before or after, which the next pass steps over to its first item.
+// False on the first page and the last, whose rows have no such choice.
+bool Editor::turn_page(int16_t& page_index, int step) {
+    const int page = page_index + step;
+    if (page < 0 || page >= PAGE_COUNT) return false;
+    page_index = static_cast<int16_t>(page);
+    current_item_ = page_first_item[page];
+    return true;
+}
+
 // The key that ends a step of edit_item for the current item.
 KeyCode Editor::next_key() {
     const FormItem& item = FormTable[current_item_];
@@ -204,7 +223,7 @@ int Editor::edit_form(SettingsSaver* saver, bool read_only) {
         if (is_navigation_row(current_item_)) {
             ring_bell(screen_);
             if (key == KEY_ENTER) confirm = follow_navigation_row(page_index);
-        } else if (key == KEY_ESCAPE) {
+        } else if (key == KEY_ESCAPE || key == KEY_END) {
             current_item_ = page_navigation_row[page_index];
         }
         if (confirm) {
@@ -242,6 +261,17 @@ KeyCode Editor::edit_item(int16_t& page_index) {
         case KEY_LEFT:
             step_choice(current_item_, -1);
             return KEY_LEFT;
+        case KEY_HOME:
+            if (move_to_first_item(page_index)) return KEY_HOME;
+            break;
+        case KEY_END:
+            return KEY_END;  // to the last row, as Escape
+        case KEY_PAGE_UP:
+            if (turn_page(page_index, -1)) return KEY_PAGE_UP;
+            break;
+        case KEY_PAGE_DOWN:
+            if (turn_page(page_index, 1)) return KEY_PAGE_DOWN;
+            break;
         default:
             break;  // a toggle, Delete, a letter: nothing to do here
         }

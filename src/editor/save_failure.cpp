@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "editor/editor.h"
+#include "form/setting_names.h"
 #include "settings/bytes.h"
 #include "settings/settings_file.h"
 
@@ -58,11 +59,19 @@ void Editor::report_save_failure(int result) {
     // A file left part new, part old is told as what it is: not a save that
     // failed and changed nothing.
     const char* what = message_text(result == SAVE_DAMAGED ? MESSAGE_DAMAGED_FILE : MESSAGE_CANNOT_SAVE);
+    const char* gist = what;
     // Said in the words of the form: a link that is not followed was made by
     // someone else, for whom the save is not to write.
     if (result == SAVE_UNSAFE_LINK) std::snprintf(reason, sizeof reason, "%s", message_text(MESSAGE_OTHERS_LINK));
+    if (result == SAVE_INTERNAL_ERROR) {
+        // Not the file's fault nor the system's: the setting is named, for
+        // whoever mends the program.
+        std::snprintf(reason, sizeof reason, "%s: %s", message_text(MESSAGE_INTERNAL_ERROR),
+                      item_setting_name(file_.write_fault.item));
+        gist = message_text(MESSAGE_INTERNAL_ERROR_GIST);
+    }
     show_save_failure_message(settings_path_text(file_), reason, what);
-    draw_focus_gist(what, ATTR_RED, message_text(MESSAGE_ANY_KEY_BACK));
+    draw_focus_gist(gist, ATTR_RED, message_text(MESSAGE_ANY_KEY_BACK));
     {
         QuestionScope shown(question_, SAVE_FAILURE_SHOWN);
         choice_key();

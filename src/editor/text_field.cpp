@@ -29,7 +29,10 @@ bool begins_double(const char* text, int k) {
 
 // A number field has no use for letters, so the WordStar letters and the
 // codes of the extended cursor keys move the cursor or leave the field.
-KeyCode numeric_key(KeyCode key) { return number_letter_map.code_of(ascii_upper(key)); }
+KeyCode numeric_key(KeyCode key) {
+    if (!is_byte_key(key)) return key;
+    return number_letter_map.code_of(typed(ascii_upper(key_byte(key))));
+}
 
 int16_t as_int16(int value) { return static_cast<int16_t>(value); }
 
@@ -39,11 +42,30 @@ int step_back(const char* text, int pos) {
     return pos >= 1 ? 1 : 0;
 }
 
-// A control key inside the text; false when it ends editing.
+// Where End puts the cursor: after the text's last non-blank character, or
+// on the last character when the text is full to its end.
+int end_position(const char* text, int n) {
+    int end = n;
+    while (end > 0 && text[end - 1] == ' ') end--;
+    if (end < n) return end;
+    int last = 0;
+    for (int i = 0; i < n; i += is_lead_byte(byte_at(text, i)) ? 2 : 1) last = i;
+    return last;
+}
+
+// A key that is no typed character, inside the text; false when it ends
+// editing.
 bool control_key(char* text, int n, int& pos, KeyCode key) {
     switch (key) {
     case KEY_BREAK: case KEY_ENTER: case KEY_ESCAPE: case KEY_UP: case KEY_DOWN:
+    case KEY_PAGE_UP: case KEY_PAGE_DOWN:
         return false;
+    case KEY_HOME:
+        pos = 0;
+        break;
+    case KEY_END:
+        pos = end_position(text, n);
+        break;
     case KEY_DELETE:  // Ctrl+G too
         shift_line(text, as_int16(pos), is_lead_byte(byte_at(text, pos)) ? -2 : -1);
         break;
@@ -221,23 +243,24 @@ KeyCode Editor::edit_line(char* buffer, TextFieldType type, int16_t item) {
         if (!held) key = text_key();
         held = false;
         if (type == TEXT_NUMERIC) key = numeric_key(key);
-        if (is_control_byte(key)) {
+        const unsigned char byte = key_byte(key);
+        if (!is_byte_key(key) || is_control_byte(byte)) {
             if (!control_key(buffer, n, pos, key)) return key;
-        } else if (!field_accepts(type, key)) {
+        } else if (!field_accepts(type, byte)) {
             // refused without a sign
-        } else if (is_lead_byte(key)) {
-            unsigned char trail = text_key();
+        } else if (is_lead_byte(byte)) {
+            KeyCode trail = text_key();
             // A lead byte followed by a control key (Enter, an arrow, Escape)
             // is no character: the lead byte goes, the key is acted on, and
             // no control byte ever gets into the field.
-            if (is_trail_byte(trail)) {
-                type_character(screen_, edit_mode_, buffer, n, pos, key, trail, item);
+            if (is_byte_key(trail) && is_trail_byte(key_byte(trail))) {
+                type_character(screen_, edit_mode_, buffer, n, pos, byte, key_byte(trail), item);
             } else {
-                key = key_of(trail);
+                key = trail;
                 held = true;
             }
         } else {
-            type_character(screen_, edit_mode_, buffer, n, pos, key, 0, item);
+            type_character(screen_, edit_mode_, buffer, n, pos, byte, 0, item);
         }
     }
 }

@@ -21,3 +21,9 @@ int find_setting(const char* name) {
         if (std::strcmp(setting_names[i].name, name) == 0) return i;
     return -1;
 }
+
+const char* item_setting_name(int item) {
+    for (int i = 0; i < SETTING_NAME_COUNT; i++)
+        if (item >= 0 && setting_names[i].item == item) return setting_names[i].name;
+    return "?";
+}

@@ -13,3 +13,5 @@ extern const SettingName setting_names[];
 extern const int SETTING_NAME_COUNT;
 // Index into setting_names of the setting called `name`, or -1.
 int find_setting(const char* name);
+// The name of the setting an item shows ("?" for an item that shows none).
+const char* item_setting_name(int item);

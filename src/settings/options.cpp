@@ -10,17 +10,39 @@
 #include <cstring>
 
 
-const OptionState default_option_state = {
-    /*display_format_count*/ 0,
-    /*key_input_method*/ 0, /*follow_level*/ 2, /*six_dot_layout*/ 0, /*braille_raised*/ 1,
-    /*new_file_columns*/ 32, /*new_file_lines*/ 22, /*cursor_beep_column*/ 0,
-    /*speech_device*/ 0, /*speech_speed*/ 2, /*reading_mode*/ 2,
-    /*canon_display*/ 0, /*pin_display_control*/ 0, /*direct_display*/ 0, /*pin_display_model*/ 5,
-    /*baud_rate_choice*/ 3, /*data_drive*/ -1, /*check_u_sound*/ 0, /*check_long_vowel*/ 0,
-    /*search_dictionary*/ 2,
-    /*quoted_text*/ "",
-    /*switched*/ {},
-};
+namespace {
+
+// Each field by its name, so that a field added, moved or removed cannot
+// shift the others' values.  Every one not named is 0 (no letter switched,
+// no quoted text).
+constexpr OptionState no_letters_given() {
+    OptionState s{};
+    s.display_format_count = 0;
+    s.key_input_method = 0;
+    s.follow_level = 2;
+    s.six_dot_layout = 0;
+    s.braille_raised = 1;
+    s.new_file_columns = 32;
+    s.new_file_lines = 22;
+    s.cursor_beep_column = 0;
+    s.speech_device = 0;
+    s.speech_speed = 2;
+    s.reading_mode = 2;
+    s.canon_display = 0;
+    s.pin_display_control = 0;
+    s.direct_display = 0;
+    s.pin_display_model = 5;
+    s.baud_rate_choice = 3;
+    s.data_drive = -1;
+    s.check_u_sound = 0;
+    s.check_long_vowel = 0;
+    s.search_dictionary = 2;
+    return s;
+}
+
+}  // namespace
+
+const OptionState default_option_state = no_letters_given();
 
 namespace {
 

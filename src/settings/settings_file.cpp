@@ -3,6 +3,7 @@
 #include "settings/settings_file.h"
 
 #include "form/form.h"
+#include "form/setting_names.h"
 #include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/options.h"
@@ -836,7 +837,27 @@ PathResult read_settings_file(SettingsFile& f, Settings& settings, const char* p
     return result;
 }
 
-size_t format_settings_file(const Settings& settings, char* out) {
+WriteFault unwritable_value(const Settings& settings) {
+    WriteFault fault;
+    for (int16_t item = 0; item < FORM_ITEM_COUNT; item++) {
+        if (!is_choice_item(item)) continue;
+        // The writers take a choice's text, letters and digits by its place
+        // among the item's choices; past them there is nothing to write.
+        const int choice = choice_of(settings, item);
+        if (choice < 0 || choice > FormTable[item].text_count - 2) {
+            fault.item = item;
+            fault.value = choice;
+            return fault;
+        }
+    }
+    return fault;
+}
+
+size_t format_settings_file(const Settings& settings, char* out, WriteFault* fault) {
+    const WriteFault found = unwritable_value(settings);
+    if (fault) *fault = found;
+    out[0] = '\0';
+    if (found.item >= 0) return 0;
     TextWriter w{out, 0};
     char option_line[256];
     build_option_line(settings, option_line);
@@ -883,9 +904,11 @@ void note_lock(SettingsFile& f, const FileLock& lock) { f.lock_errno = lock.unav
 SaveResult save_settings(SettingsFile& f, const Settings& settings, const FileState* expected) {
     build_settings_path(f);
     char text[SETTINGS_TEXT_MAX];
-    size_t length = format_settings_file(settings, text);
+    size_t length = format_settings_file(settings, text, &f.write_fault);
     SaveResult result = SAVE_CANNOT_CREATE;
-    if (f.location.dir_fd < 0) {
+    if (f.write_fault.item >= 0) {
+        result = SAVE_INTERNAL_ERROR;  // before anything is opened
+    } else if (f.location.dir_fd < 0) {
         errno = f.location.too_long ? ENAMETOOLONG : f.path_errno != 0 ? f.path_errno : ENOENT;
     } else {
         ReplaceReport report;
@@ -980,6 +1003,10 @@ const char* save_error_text(const SettingsFile& f) {
     case SAVE_UNSAFE_LINK: return "another user's link, not followed";
     case SAVE_READ_ONLY: return "the file is read-only";
     case SAVE_LOCK_TIMED_OUT: return "another program has held its lock for 10 seconds; nothing written";
+    case SAVE_INTERNAL_ERROR:
+        std::snprintf(f.fault_text, sizeof f.fault_text, "internal error: %s holds %d", item_setting_name(f.write_fault.item),
+                      f.write_fault.value);
+        return f.fault_text;
     default: return std::strerror(f.saved_errno);
     }
 }

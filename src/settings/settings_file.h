@@ -29,7 +29,18 @@ enum SaveResult {
     SAVE_READ_ONLY,        // the file is read-only (settings_file_is_read_only): nothing written
     SAVE_LOCK_TIMED_OUT,   // another program held the file's lock for 10 seconds: nothing written
     SAVE_DAMAGED,          // a rewrite in place failed half way, and the old bytes could not be put back
+    SAVE_INTERNAL_ERROR,   // a setting holds a value no line of the file can give (a fault of kcfg's own): nothing written
 };
+
+// A value the writer cannot write, found between the settings and the disk:
+// a choice past its item's choices.  Nothing the user does makes one; a
+// fault of the program that made it must not reach the file.
+struct WriteFault {
+    int16_t item = -1;  // the item that holds it; -1: none
+    int value = 0;
+};
+// The first such value of `settings`, in the order of the form.
+WriteFault unwritable_value(const Settings& settings);
 
 constexpr size_t SETTINGS_DIRECTORY_MAX = ARGUMENT_PATH_MAX;
 constexpr size_t SETTINGS_NAME_MAX = 256;
@@ -90,6 +101,9 @@ struct SettingsFile {
     int saved_errno = 0;
     // SAVE_DAMAGED: the bytes from here on may be the old file's.
     long long damaged_from = 0;
+    // What the last save refused to write (SAVE_INTERNAL_ERROR).
+    WriteFault write_fault;
+    mutable char fault_text[96] = "";
     // Held from before the read to after the save by --set; a save takes
     // it for itself otherwise.
     FileLock lock;
@@ -205,8 +219,10 @@ bool settings_file_is_read_only(const SettingsFile& file);
 const char* save_error_text(const SettingsFile& file);
 // The file's contents as they are written, into out; returns the length
 // (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.
+// A value that cannot be written (unwritable_value) gives nothing: 0, an
+// empty text, and the value in `fault`.
 constexpr size_t SETTINGS_TEXT_MAX = 4096;
-size_t format_settings_file(const Settings& settings, char* out);
+size_t format_settings_file(const Settings& settings, char* out, WriteFault* fault = nullptr);
 
 // The path argument among the command line's arguments: the last argument
 // when any argument is not an option, else argument 0, the program's own

@@ -5,11 +5,15 @@
 #include "../settings/temp_dir.h"
 #include "app/command_line.h"
 #include "app/settings_commands.h"
+#include "form/form.h"
+#include "settings/settings.h"
 #include "program_arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +37,7 @@ const std::string seven_copies = "*3\r\n5 7\r\n";
 
 std::string changed_path;
 std::string change_to;  // the file's new bytes, or "-" to remove it
-void change_the_file() {
+void change_the_file(Settings&) {
     if (change_to == "-") std::remove(changed_path.c_str());
     else write_file(changed_path, change_to);
 }
@@ -68,6 +72,21 @@ TEST(SetCommand, AFileChangedSinceItWasReadIsLeftAsItIs) {
         if (c.after == "-") EXPECT_FALSE(std::filesystem::exists(changed_path));
         else EXPECT_EQ(read_file(changed_path), c.after);
     }
+}
+
+// A value no command gives, made to reach the writer as a fault of the
+// program would: refused, told as an internal error, nothing written.
+void colour_mode_past_its_choices(Settings& settings) { set_choice(settings, color_mode_item(0), 4); }
+
+TEST(SetCommand, AValueTheWriterCannotWriteIsAnInternalError) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", two_copies);
+    std::string err;
+    EXPECT_EQ(run({"--set", "print.copies=3", dir.path()}, err, colour_mode_past_its_choices), 1);
+    EXPECT_EQ(err, "kcfg: internal error: colors.edit_screen_mode holds 4\n");
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), two_copies);
+    auto entries = std::filesystem::directory_iterator(dir.path());
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "no temporary file left";
 }
 
 TEST(SetCommand, AFileLeftAloneIsSaved) {

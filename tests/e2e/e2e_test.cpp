@@ -116,6 +116,44 @@ TEST_F(EndToEnd, AllFivePagesForwardAndBack) {
     ASSERT_TRUE(p.ended());
 }
 
+// Home, End, PageUp and PageDown as tmux sends them for its own TERM: the
+// pages turn as by the last row's 前頁 and 次頁, Home and End go to a page's
+// first item and last row, and in a text field to its first character and
+// after its last one.
+TEST_F(EndToEnd, HomeEndPageUpAndPageDown) {
+    Program p;
+    ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));
+    ASSERT_TRUE(p.key("NPage", u8"ファイル、検索辞書、ヘルプ関係"));
+    ASSERT_TRUE(p.key("NPage", u8"印刷、ピンディスプレー関係"));
+    ASSERT_TRUE(p.key("NPage", u8"音声関係"));
+    ASSERT_TRUE(p.key("NPage", u8"表示色"));
+    EXPECT_EQ(p.session->cursor().second, 4);  // item 71, the first of page 4
+    p.session->keys("NPage");  // the last page has no next: nothing changes
+    p.key("Down");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().second == 5; }));
+    EXPECT_NE(p.session->screen().find(u8"表示色"), std::string::npos);
+    p.key("End");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->line(p.session->cursor().second).find(u8"終  了") != std::string::npos; }));
+    p.key("Home");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor().second == 4; }));
+    ASSERT_TRUE(p.key("PPage", u8"音声関係"));
+    ASSERT_TRUE(p.key("PPage", u8"印刷、ピンディスプレー関係"));
+    ASSERT_TRUE(p.key("PPage", u8"ファイル、検索辞書、ヘルプ関係"));
+    for (int i = 0; i < 7; i++) p.key("Down");  // from item 23 to item 30, "user.dic"
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(32, 12); }));
+    p.key("End");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(40, 12); }));
+    p.session->text("x");
+    ASSERT_TRUE(p.session->wait_for_text("[user.dicx"));
+    p.key("Home");
+    ASSERT_TRUE(p.session->wait_for([&] { return p.session->cursor() == std::make_pair(32, 12); }));
+    p.session->text("U");
+    ASSERT_TRUE(p.session->wait_for_text("[User.dicx"));
+    ASSERT_TRUE(p.key("PPage", u8"入力、画面表示関係"));  // the field is left, and kept
+    ASSERT_TRUE(p.save());
+    EXPECT_NE(to_utf8(p.file()).find("\r\n0     User.dicx\r\n"), std::string::npos);
+}
+
 TEST_F(EndToEnd, TextFieldsTakeJapaneseTextAndTheEditKeys) {
     Program p;
     ASSERT_TRUE(p.session->wait_for_text(u8"入力、画面表示関係"));

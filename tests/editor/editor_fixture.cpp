@@ -16,7 +16,20 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::type(const std::vector<std::string>& bursts) {
-    for (const std::string& keys : bursts) port.type(keys);
+    struct Named {
+        const std::string& burst;
+        KeyEvent key;
+    };
+    const Named named[] = {{HOME, EVENT_HOME}, {END, EVENT_END}, {PAGE_UP, EVENT_PAGE_UP}, {PAGE_DOWN, EVENT_PAGE_DOWN}, {F1, EVENT_F1}};
+    for (const std::string& keys : bursts) {
+        bool typed_named = false;
+        for (const Named& n : named)
+            if (keys == n.burst) {
+                port.type_key(n.key);
+                typed_named = true;
+            }
+        if (!typed_named) port.type(keys);
+    }
 }
 
 std::string EditorTest::row_text(int row) {

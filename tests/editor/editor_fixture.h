@@ -21,6 +21,13 @@ inline Settings form_settings;
 // The settings file that the test reads and writes.
 inline SettingsFile settings_file;
 
+// A terminal's named keys, as bursts of their own for type().
+inline const std::string HOME = "<Home>";
+inline const std::string END = "<End>";
+inline const std::string PAGE_UP = "<PageUp>";
+inline const std::string PAGE_DOWN = "<PageDown>";
+inline const std::string F1 = "<F1>";
+
 class EditorTest : public ::testing::Test {
 protected:
     // A fresh form and editor, as after reading no settings file; called
@@ -28,7 +35,8 @@ protected:
     void SetUp() override;
 
     // Bursts of keys, each typed after a pause (an Escape that must stand
-    // alone ends its burst).
+    // alone ends its burst); HOME, END, PAGE_UP, PAGE_DOWN and F1 are the
+    // named keys.
     void type(const std::vector<std::string>& bursts);
     // A row as the screen shows it, CP932 bytes without trailing blanks.
     std::string row_text(int row);

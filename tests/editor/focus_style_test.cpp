@@ -213,8 +213,8 @@ TEST_F(FocusStyleTest, QuestionsTellTheirKeysWhole) {
 }
 
 // The questions and messages that name a place or a cause (a directory
-// moved away, a file left damaged, another user's link, a choice the file
-// cannot keep): each read in the style, with no character a reader cannot
+// moved away, a file left damaged, another user's link, a value the writer
+// refused, a choice the file cannot keep): each read in the style, with no character a reader cannot
 // take (a full cell in braille, a kanji or kana other than hiragana for the
 // voice), from column 1, where the cursor stands.
 TEST_F(FocusStyleTest, QuestionsAndMessagesOfAPlaceOrACauseAreRead) {
@@ -227,6 +227,12 @@ TEST_F(FocusStyleTest, QuestionsAndMessagesOfAPlaceOrACauseAreRead) {
         {"the moved directory", [](Editor& e) { e.confirm_moved_directory(); }, "n", false},
         {"a damaged file", [](Editor& e) { e.report_save_failure(SAVE_DAMAGED); }, "\r", false},
         {"another user's link", [](Editor& e) { e.report_save_failure(SAVE_UNSAFE_LINK); }, "\r", false},
+        {"a value the writer refused",
+         [](Editor& e) {
+             settings_file.write_fault = {color_mode_item(0), 4};
+             e.report_save_failure(SAVE_INTERNAL_ERROR);
+         },
+         "\r", false},
         {"a choice the file cannot keep",
          [](Editor& e) {
              set_choice(form_settings, ITEM_PIN_DISPLAY, PIN_BN_46C);

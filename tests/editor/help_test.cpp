@@ -1,5 +1,5 @@
-// The help key's texts, made from the key tables, word for word as the help
-// has always read (the F1 screens must not change).
+// The help key's texts, made from the key tables, word for word (the F1
+// screens change only with the keys).
 #include <cstring>
 
 #include "editor_fixture.h"
@@ -12,7 +12,9 @@ const char expected_choice_help[] =
     "Left, Ctrl+S, Ctrl+H       前の選択肢\n"
     "Down, Enter, Ctrl+X        次の項目\n"
     "Up, Ctrl+E, Ctrl+K         前の項目\n"
-    "Escape                     最終行へ\n"
+    "Home                       頁の最初の項目へ\n"
+    "Escape, End                最終行へ\n"
+    "PageUp, PageDown           前の頁へ・次の頁へ\n"
     "Insert, Ctrl+V             上書きと挿入の切り替え\n"
     "Ctrl+C                     保存しないで終了\n"
     "Ctrl+Z                     一時停止 (fg で戻る)\n"
@@ -22,12 +24,14 @@ const char expected_text_help[] =
     "文字入力欄のキー\n"
     "文字                       入力 (★上書き  ☆挿入)\n"
     "Left, Right                欄の中で移動\n"
+    "Home, End                  欄の最初の文字へ・最後の文字の後へ\n"
     "Backspace                  前の文字を削除\n"
     "Delete, Ctrl+G             カーソルの文字を削除\n"
     "Insert, Ctrl+V             上書きと挿入の切り替え\n"
     "Down, Enter                次の項目\n"
     "Up                         前の項目\n"
     "Escape                     最終行へ\n"
+    "PageUp, PageDown           前の頁へ・次の頁へ\n"
     "Ctrl+C                     保存しないで終了\n"
     "どれかキーを押すとヘルプを閉じます\n";
 
@@ -35,12 +39,14 @@ const char expected_number_help[] =
     "数値入力欄のキー\n"
     "0-9 . + - Space            入力 (★上書き  ☆挿入)\n"
     "Left, Right, S, D          欄の中で移動\n"
+    "Home, End                  欄の最初の文字へ・最後の文字の後へ\n"
     "Backspace                  前の文字を削除\n"
     "Delete, Ctrl+G             カーソルの文字を削除\n"
     "Insert, Ctrl+V             上書きと挿入の切り替え\n"
     "Down, Enter, X             次の項目\n"
     "Up, E                      前の項目\n"
     "Escape                     最終行へ\n"
+    "PageUp, PageDown           前の頁へ・次の頁へ\n"
     "Ctrl+C                     保存しないで終了\n"
     "どれかキーを押すとヘルプを閉じます\n";
 
@@ -50,6 +56,8 @@ const char expected_last_row_help[] =
     "Enter                      選んだものを実行\n"
     "Up, Ctrl+E                 前の項目\n"
     "Down                       次の頁へ\n"
+    "Home                       頁の最初の項目へ\n"
+    "PageUp, PageDown           前の頁へ・次の頁へ\n"
     "Ctrl+C                     保存しないで終了\n"
     "どれかキーを押すとヘルプを閉じます\n";
 

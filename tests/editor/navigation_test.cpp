@@ -98,6 +98,26 @@ TEST_F(NavigationTest, MovesAndPageChanges) {
         {"down on the last row of the form is not acted on", join(to_page(4), {ESC, DOWN + DOWN}), ITEM_NAV_PAGE4, 4,
          ITEM_PAGE4_TITLE},
         {"break on a navigation row", {ESC, "\x03"}, ITEM_NAV_PAGE0, 0, ITEM_PAGE0_TITLE},
+        // Home, End, PageUp and PageDown
+        {"Home on the first item stays", {HOME}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"Home goes to the page's first item", {repeat(DOWN, 5), HOME}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"Home from the navigation row", {ESC, HOME}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"Home in a text field stays in it", {repeat(DOWN, page0_moves - 1), HOME}, ITEM_NAV_PAGE0 - 1, 0, ITEM_PAGE0_TITLE},
+        {"Home on page 4", join(to_page(4), {DOWN, HOME}), ITEM_EDIT_SCREEN_MODE, 4, ITEM_PAGE4_TITLE},
+        {"End goes to the navigation row, silently", {END}, ITEM_NAV_PAGE0, 0, ITEM_PAGE0_TITLE},
+        {"End on the navigation row only rings", {ESC, END}, ITEM_NAV_PAGE0, 1, ITEM_PAGE0_TITLE},
+        {"End on page 2", join(to_page(2), {END}), ITEM_NAV_PAGE2, 2, ITEM_PAGE2_TITLE},
+        {"PageDown enters the next page", {PAGE_DOWN}, ITEM_NEW_FILE_SIZE, 0, ITEM_PAGE1_TITLE},
+        {"PageDown from the navigation row", {ESC, PAGE_DOWN}, ITEM_NEW_FILE_SIZE, 0, ITEM_PAGE1_TITLE},
+        {"PageDown from a text field", {repeat(DOWN, page0_moves - 1), PAGE_DOWN}, ITEM_NEW_FILE_SIZE, 0, ITEM_PAGE1_TITLE},
+        {"PageDown to page 4", {PAGE_DOWN, PAGE_DOWN, PAGE_DOWN, PAGE_DOWN}, ITEM_EDIT_SCREEN_MODE, 0, ITEM_PAGE4_TITLE},
+        {"PageDown on page 4 does nothing", join(to_page(4), {DOWN, PAGE_DOWN}), ITEM_EDIT_SCREEN_COLOR, 4, ITEM_PAGE4_TITLE},
+        {"PageUp on page 0 does nothing", {DOWN, PAGE_UP}, ITEM_FOLLOW_LEVEL, 0, ITEM_PAGE0_TITLE},
+        {"PageUp enters the previous page", join(to_page(2), {PAGE_UP}), ITEM_NEW_FILE_SIZE, 2, ITEM_PAGE1_TITLE},
+        {"PageUp from the form's last row", join(to_page(4), {ESC, PAGE_UP}), ITEM_SPEECH_DEVICE, 4, ITEM_PAGE3_TITLE},
+        {"PageDown, then PageUp", {PAGE_DOWN, PAGE_UP}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
+        {"under F1 Home is only the key that closes the help", {DOWN, F1, HOME}, ITEM_FOLLOW_LEVEL, 0, ITEM_PAGE0_TITLE},
+        {"under F1 PageDown likewise", {F1, PAGE_DOWN}, ITEM_KEY_INPUT_METHOD, 0, ITEM_PAGE0_TITLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +240,7 @@ TEST_F(SavePromptTest, Answers) {
         {{"ax2d\x7F\x1B" "D8Y"}, 1, 1, true},  // movement keys, letters, Delete ignored
         {{"N\r", "Y"}, 1, 2, true},            // back at the last row, whose Enter asks again
         {{"N" + UP + DOWN + "\r", "y"}, 1, 2, true},
+        {{HOME, END, PAGE_UP, PAGE_DOWN, "Y"}, 1, 1, true},  // the named keys ignored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answers));
@@ -511,4 +532,44 @@ TEST_F(SavingTest, AMovedDirectoryIsAskedAboutBeforeTheSave) {
     }
     settings_file.location.rule = PATH_RULE_HOST;
     settings_file.location.disk_path[0] = '\0';
+}
+
+namespace {
+
+// Saves as the program does, with the file's own save.
+struct FileSaver : SettingsSaver {
+    int save(SettingsFile& file, const Settings& settings, bool overwrite) override {
+        return overwrite ? overwrite_settings_file(file, settings) : write_settings_file(file, settings);
+    }
+};
+
+}  // namespace
+
+// A value the writer refuses (made here, as no key makes one) is a failed
+// save of its own: the setting named on row 24, in red, and with the marks
+// the gist on the focus line; editing goes on.
+TEST_F(SavingTest, AValueTheWriterRefusesIsAnInternalError) {
+    for (bool marks : {false, true}) {
+        SCOPED_TRACE(marks ? "with the marks" : "without the marks");
+        SetUp();
+        editor->set_choice_marks(marks);
+        set_choice(form_settings, color_mode_item(0), 4);
+        FileSaver saver;
+        type(join({ESC, RIGHT + "\r"}, {"Y", " "}));
+        EXPECT_EQ(editor->edit_form(&saver), 0);
+        EXPECT_EQ(settings_file.last_result, SAVE_INTERNAL_ERROR);
+        CellGrid before_key;
+        screen_before_key(port, 4, before_key);
+        char bytes[2 * CellGrid::COLUMNS];
+        std::string row(bytes, before_key.row_bytes(24, bytes));
+        const std::string head = "保存できません (内部エラー: colors.edit_screen_mode): ";
+        EXPECT_EQ(row.substr(0, head.size()), head);
+        EXPECT_NE(row.find("KUMO.DEF"), std::string::npos) << to_utf8(row);
+        EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
+        std::string focus(bytes, before_key.row_bytes(FOCUS_ROW, bytes));
+        const std::string gist = "保存できません (内部エラー)";
+        EXPECT_EQ(focus.substr(0, gist.size()) == gist, marks) << to_utf8(focus);
+        EXPECT_EQ(row_text(24), "");
+        EXPECT_EQ(editor->current_item(), ITEM_NAV_PAGE0);
+    }
 }

@@ -124,6 +124,7 @@ const struct {
     {"or", "おあ"},         {"Ctrl", "こんとろーる"}, {"Right", "らいと"},    {"Left", "れふと"},
     {"Up", "あっぷ"},       {"Down", "だうん"},   {"Enter", "えんたー"},     {"Escape", "えすけーぷ"},
     {"Insert", "いんさーと"}, {"Backspace", "ばっくすぺーす"}, {"Delete", "でりーと"}, {"Space", "すぺーす"},
+    {"Home", "ほーむ"},     {"End", "えんど"},    {"PageUp", "ぺーじあっぷ"}, {"PageDown", "ぺーじだうん"},
 };
 
 // How a run of Latin letters is spoken: as a word, or letter by letter.

@@ -51,6 +51,16 @@ const LineCase line_cases[] = {
     {"right stops on the last byte", OVR, TEXT_FREE, "abcd", {"\x04\x04\x04\x04\x04\r"}, "abcd", KEY_ENTER, 3},
     {"left over a double-byte character", OVR, TEXT_FREE, "漢AB", {"\x04\x04\x13\x13\r"}, "漢AB", KEY_ENTER, 0},
     {"left after a trail byte of lead value", OVR, TEXT_FREE, "メab", {"\x04\x04\x13\r"}, "メab", KEY_ENTER, 2},
+    // Home and End: the first character, and after the last non-blank one
+    {"Home goes to the first character", OVR, TEXT_FREE, "abcd", {"\x04\x04", HOME, "x\r"}, "xbcd", KEY_ENTER, 1},
+    {"End goes after the last non-blank", OVR, TEXT_FREE, "ab  ", {END, "x\r"}, "abx ", KEY_ENTER, 3},
+    {"End after a double-byte character", OVR, TEXT_FREE, "漢a  ", {END, "\r"}, "漢a  ", KEY_ENTER, 3},
+    {"End over a blank inside", OVR, TEXT_FREE, "a b  ", {END, "\r"}, "a b  ", KEY_ENTER, 3},
+    {"End of a full text is its last character", OVR, TEXT_FREE, "abcd", {END, "\r"}, "abcd", KEY_ENTER, 3},
+    {"End of a full text ending in a double-byte one", OVR, TEXT_FREE, "ab漢", {END, "\r"}, "ab漢", KEY_ENTER, 2},
+    {"End of a blank text is its start", OVR, TEXT_FREE, "    ", {END, "\r"}, "    ", KEY_ENTER, 0},
+    {"Home and End in a number", OVR, TEXT_NUMERIC, "12  ", {END, "5", HOME, "\r"}, "125 ", KEY_ENTER, 0},
+    {"a lead byte and Home", OVR, TEXT_FREE, "abcd", {"\x04\x04\x81", HOME, "y\r"}, "ybcd", KEY_ENTER, 1},
     // typing
     {"letters and digits are text", OVR, TEXT_FREE, "    ", {"a1Z9\r"}, "a1Z9", KEY_ENTER, 3},
     {"the last byte is overwritten in place", OVR, TEXT_FREE, "abcd", {"\x04\x04\x04xy\r"}, "abcy", KEY_ENTER, 3},
@@ -65,6 +75,8 @@ const LineCase line_cases[] = {
     {"Ctrl+X", OVR, TEXT_FREE, "ab", {"\x18"}, "ab", KEY_DOWN, 0},
     {"Ctrl+J", OVR, TEXT_FREE, "ab", {"\x0A"}, "ab", KEY_DOWN, 0},
     {"the letter e is text", OVR, TEXT_FREE, "ab", {"e\r"}, "eb", KEY_ENTER, 1},
+    {"PageUp", OVR, TEXT_FREE, "ab", {"\x04", PAGE_UP}, "ab", KEY_PAGE_UP, 1},
+    {"PageDown", OVR, TEXT_NUMERIC, "12", {PAGE_DOWN}, "12", KEY_PAGE_DOWN, 0},
     // number texts: digits and signs only, letters move
     {"e leaves a number upwards", OVR, TEXT_NUMERIC, "12", {"e"}, "12", KEY_UP, 0},
     {"X leaves a number downwards", OVR, TEXT_NUMERIC, "12", {"X"}, "12", KEY_DOWN, 0},

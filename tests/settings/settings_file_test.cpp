@@ -387,6 +387,42 @@ TEST_F(SaveTest, EveryFailureLeavesTheOldFile) {
     }
 }
 
+// A choice past its item's choices is a fault of the program that made it:
+// the writer refuses it, before anything is opened, instead of writing what
+// the table holds past its end (a colour mode gave "(null)").
+TEST_F(SaveTest, AValueTheFileCannotHoldIsAnInternalErrorAndNothingIsWritten) {
+    const struct {
+        const char* what;
+        int item;
+        int value;
+        const char* text;
+    } cases[] = {
+        {"a colour mode, named in section 1", color_mode_item(0), 4, "internal error: colors.edit_screen_mode holds 4"},
+        {"a colour, by its number", ITEM_LINE_NUMBER_COLOR, 8, "internal error: colors.line_number_color holds 8"},
+        {"an option letter's choice", ITEM_DATA_FORMAT, 7, "internal error: display.data_format holds 7"},
+        {"a print option", ITEM_PRINT_DATA_KIND, 3, "internal error: print.data_kind holds 3"},
+        {"below the first choice", ITEM_KEY_INPUT_METHOD, -1, "internal error: display.key_input_method holds -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsFileTest::SetUp();
+        write_file(dir / "KUMO.DEF", old_text);
+        open_dir(dir.path());
+        set_choice(form_settings, c.item, c.value);
+        char text[SETTINGS_TEXT_MAX];
+        WriteFault fault;
+        EXPECT_EQ(format_settings_file(form_settings, text, &fault), 0u);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(fault.item, c.item);
+        EXPECT_EQ(fault.value, c.value);
+        EXPECT_EQ(write_settings_file(settings_file, form_settings), SAVE_INTERNAL_ERROR);
+        EXPECT_STREQ(save_error_text(settings_file), c.text);
+        expect_untouched();
+        EXPECT_EQ(overwrite_settings_file(settings_file, form_settings), SAVE_INTERNAL_ERROR);
+        expect_untouched();
+    }
+}
+
 // A directory and a file that an ordinary user may not write: nothing can
 // be saved, and nothing changes.
 TEST_F(SaveTest, AReadOnlyDirectoryLeavesTheOldFile) {

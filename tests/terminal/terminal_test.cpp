@@ -18,6 +18,7 @@
 
 #include "console/screen_model.h"
 #include "console/terminal.h"
+#include "console/terminfo_abilities.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 
@@ -154,14 +155,14 @@ TEST_F(TerminalTest, KeysArriveAsTheReadersExpectThem) {
     Pty pty(80, 25);
     ConsolePort* port = start(pty);
     ASSERT_NE(port, nullptr);
-    put(pty.master, "\x03\r\x1B[A\x7F\x16\x1B[3~" u8"あ");
+    put(pty.master, "\x03\r\x1B[A\x7F\x16\x1B[3~" u8"あ" "\x1B[H\x1B[4~\x1B[5~\x1BOF");
     ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
-    const unsigned char expected[] = {3, 13, 30, 8, 22, 127, 0x82, 0xA0};
-    for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key);
+    const KeyEvent expected[] = {typed(3),     typed(13),     EVENT_UP,      typed(8),      typed(22),
+                                 EVENT_DELETE, typed(0x82),   typed(0xA0),   EVENT_HOME,    EVENT_END,
+                                 EVENT_PAGE_UP, EVENT_END};
+    for (KeyEvent key : expected) EXPECT_EQ(port->read_key(), key);
 }
 
-// A typed character that CP932 has no form for is refused with the bell, as
-// a field refuses a character it cannot hold; the keys after it are read.
 TEST_F(TerminalTest, ACharacterWithoutACp932FormRingsTheBell) {
     Pty pty(80, 25);
     ConsolePort* port = start(pty);
@@ -169,7 +170,7 @@ TEST_F(TerminalTest, ACharacterWithoutACp932FormRingsTheBell) {
     read_until(pty.master, kEnterAlternate);
     put(pty.master, u8"한€x");
     ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
-    EXPECT_EQ(port->read_byte(), 'x');
+    EXPECT_EQ(port->read_key(), typed('x'));
     port->flush();
     std::string sent = read_until(pty.master, "\a\a");
     EXPECT_NE(sent.find("\a\a"), std::string::npos) << sent;
@@ -181,9 +182,9 @@ TEST_F(TerminalTest, AltLetterLeavesTheLetterWaiting) {
     ASSERT_NE(port, nullptr);
     put(pty.master, "\x1B" "d");
     ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
-    EXPECT_EQ(port->read_byte(), 27);
-    EXPECT_TRUE(port->byte_waiting());
-    EXPECT_EQ(port->read_byte(), 'd');
+    EXPECT_EQ(port->read_key(), typed(27));
+    EXPECT_TRUE(port->key_waiting());
+    EXPECT_EQ(port->read_key(), typed('d'));
 }
 
 TEST_F(TerminalTest, LoneEscapeHasNothingWaiting) {
@@ -192,8 +193,8 @@ TEST_F(TerminalTest, LoneEscapeHasNothingWaiting) {
     ASSERT_NE(port, nullptr);
     put(pty.master, "\x1B");
     ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
-    EXPECT_EQ(port->read_byte(), 27);
-    EXPECT_FALSE(port->byte_waiting());
+    EXPECT_EQ(port->read_key(), typed(27));
+    EXPECT_FALSE(port->key_waiting());
 }
 
 struct SizeCase {
@@ -265,7 +266,7 @@ TEST_F(TerminalTest, ResizeRepaintsTheScreen) {
     port->flush();
     read_until(pty.master, "\x1B[10;20H");
     raise(SIGWINCH);
-    EXPECT_FALSE(port->byte_waiting());  // takes the wake-up and repaints
+    EXPECT_FALSE(port->key_waiting());  // takes the wake-up and repaints
     put(pty.slave, "\x01");              // the end of the repaint
     std::string repaint = read_until(pty.master, "\x01");
     ASSERT_EQ(repaint.back(), '\x01');
@@ -346,20 +347,50 @@ TEST_F(TerminalTest, ScriptOnPipes) {
 
         write_text(port, "★");
         EXPECT_FALSE(wait_readable(pipes.out[0], 0)) << "written before a flush";
-        const unsigned char expected[] = {'a', 30, 'b', 27, 'd', 0x82, 0xA0, 27};
-        for (unsigned char key : expected) EXPECT_EQ(port->read_byte(), key) << locale;
+        const KeyEvent expected[] = {typed('a'), EVENT_UP,    typed('b'),  typed(27),
+                                     typed('d'), typed(0x82), typed(0xA0), typed(27)};
+        for (KeyEvent key : expected) EXPECT_EQ(port->read_key(), key) << locale;
         std::string sent = read_until(pipes.out[0], u8"\x1B[3G");
         const std::string tail = u8"\x1B[H★\x1B[3G";
         ASSERT_GE(sent.size(), tail.size());
         EXPECT_EQ(sent.substr(sent.size() - tail.size()), tail) << locale;
 
-        EXPECT_EQ(port->read_byte(), 3);
-        EXPECT_EQ(port->read_byte(), 3);
+        EXPECT_EQ(port->read_key(), typed(3));
+        EXPECT_EQ(port->read_key(), typed(3));
         EXPECT_TRUE(port->input_closed());
-        EXPECT_FALSE(port->byte_waiting());
+        EXPECT_FALSE(port->key_waiting());
         terminal_finish();
     }
 }
+
+// On a terminal the entry for TERM teaches the keys' own sequences (rxvt's
+// Home and End); keys from a pipe are the sequences every terminal sends,
+// whatever TERM says.
+TEST_F(TerminalTest, TheEntrysKeysOnATerminalOnly) {
+    setenv("TERM", "rxvt", 1);
+    if (!read_terminfo_entry("rxvt").found) GTEST_SKIP() << "this machine's terminfo database has no entry for rxvt";
+    const char keys[] = "\x1B[7~\x1B[8~\x1B[1~x";
+    {
+        Pty pty(80, 25);
+        ConsolePort* port = start(pty);
+        ASSERT_NE(port, nullptr);
+        put(pty.master, keys);
+        ASSERT_TRUE(wait_readable(pty.slave, kDeadlineMs));
+        for (KeyEvent key : {EVENT_HOME, EVENT_END, EVENT_HOME, typed('x')}) EXPECT_EQ(port->read_key(), key);
+        terminal_finish();
+    }
+    Pipes pipes;
+    put(pipes.in[1], keys);
+    close(pipes.in[1]);
+    pipes.in[1] = -1;
+    ASSERT_EQ(terminal_start(pipes.in[0], pipes.out[1]), TERMINAL_READY);
+    ConsolePort* port = terminal_port();
+    for (KeyEvent key : {EVENT_HOME, typed('x')}) EXPECT_EQ(port->read_key(), key);
+    terminal_finish();
+}
+
+// A typed character that CP932 has no form for is refused with the bell, as
+// a field refuses a character it cannot hold; the keys after it are read.
 
 // Keys from a pipe, the screen on a terminal whose modes stay as they are:
 // there a line feed also returns the carriage, so it moves nothing down.
@@ -414,7 +445,7 @@ pid_t start_child(const Pty& pty, int signal_number) {
         terminal_port()->flush();  // the form's screen taken
         if (write(ready[1], "r", 1) != 1) _exit(11);
         if (signal_number == 0) exit(3);
-        for (;;) terminal_port()->read_byte();
+        for (;;) terminal_port()->read_key();
     }
     close(ready[1]);
     bool up = wait_readable(ready[0], kDeadlineMs);

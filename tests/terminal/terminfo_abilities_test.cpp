@@ -232,6 +232,44 @@ TEST(TerminfoDatabase, TheEntriesOfThisMachine) {
                      << " (ncurses-base and ncurses-term hold them)";
 }
 
+// The keys' sequences of this machine's entries, as the decoder is taught
+// them: rxvt's Home and End are its own; a vt100 has none.
+TEST(TerminfoDatabase, TheKeysOfThisMachinesEntries) {
+    struct KeysCase {
+        const char* term;
+        const char* keys[TERMINFO_KEY_COUNT];  // khome, kend, kpp, knp
+    };
+    const KeysCase cases[] = {
+        {"xterm-256color", {"\x1BOH", "\x1BOF", "\x1B[5~", "\x1B[6~"}},
+        {"screen", {"\x1B[1~", "\x1B[4~", "\x1B[5~", "\x1B[6~"}},
+        {"rxvt", {"\x1B[7~", "\x1B[8~", "\x1B[5~", "\x1B[6~"}},
+        {"vt100", {"", "", "", ""}},
+    };
+    std::string missing;
+    for (const KeysCase& c : cases) {
+        TerminfoEntry entry = read_terminfo_entry(c.term);
+        if (!entry.found) {
+            missing += missing.empty() ? c.term : std::string(", ") + c.term;
+            continue;
+        }
+        for (int k = 0; k < TERMINFO_KEY_COUNT; k++)
+            EXPECT_STREQ(entry.keys[k], c.keys[k]) << c.term << " " << terminfo_key_name(static_cast<TerminfoKey>(k));
+    }
+    if (!missing.empty())
+        GTEST_SKIP() << "this machine's terminfo database has no entry for " << missing
+                     << " (ncurses-base and ncurses-term hold them)";
+}
+
+TEST(TerminfoStrings, AKeyTooLongForAnyKeyIsLeftOut) {
+    char kept[TERMINFO_KEY_MAX];
+    keep_terminfo_key("\x1B[7~", kept);
+    EXPECT_STREQ(kept, "\x1B[7~");
+    keep_terminfo_key(std::string(TERMINFO_KEY_MAX, 'x').c_str(), kept);
+    EXPECT_STREQ(kept, "");
+    keep_terminfo_key(nullptr, kept);
+    EXPECT_STREQ(kept, "");
+}
+
 // VTE's terminals (GNOME Terminal and its kin) say TERM=xterm-256color and
 // set VTE_VERSION; nothing but TERM is read.
 TEST(TerminfoDatabase, VteTerminalsGetTodaysSet) {

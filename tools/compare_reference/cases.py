@@ -344,7 +344,7 @@ def commands(rng, names):
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
             "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file", "refusal_messages",
-            "check", "listing", "unkept_values", "beep_dot")
+            "check", "listing", "unkept_values", "beep_dot", "page_keys", "help_texts")
 
 
 def without_dots_at_piece_ends(data):
@@ -368,6 +368,10 @@ def without_dots_at_piece_ends(data):
             out[content - 1] = ord(" ")
         start = end
     return bytes(out)
+
+# page_keys: Home, End, PageUp and PageDown, which did nothing before they
+# moved; help_texts: F1, whose texts name them.
+PAGE_KEYS = ("Home", "End", "PageUp", "PageDown")
 
 
 def leave_out(case, features):
@@ -411,6 +415,10 @@ def leave_out(case, features):
     dropped = [events[f] for f in features if f in events]
     case["keys"] = [(name, data) for name, data in case["keys"]
                     if not (isinstance(data, dict) and any(k in data for k in dropped))]
+    if "page_keys" in features:
+        case["keys"] = [(name, data) for name, data in case["keys"] if name not in PAGE_KEYS]
+    if "help_texts" in features:
+        case["keys"] = [(name, data) for name, data in case["keys"] if name not in HELP]
     if "foreign_text" in features:
         # characters that CP932 has no form for, typed, and random bytes
         # that may decode to one

@@ -27,19 +27,37 @@ using fuzz::require;
 
 const Cp932Codec codec{};
 
-// What the decoder gives at this point, all of it.
-std::string drain(KeyDecoder& decoder) {
-    std::string keys;
-    while (decoder.has_key()) keys.push_back(static_cast<char>(decoder.next_key()));
+// What the decoder gives at this point, all of it: typed bytes and named
+// keys, each one event.
+using Events = std::u16string;
+Events drain(KeyDecoder& decoder) {
+    Events keys;
+    while (decoder.has_key()) keys.push_back(static_cast<char16_t>(decoder.next_key()));
     return keys;
 }
 
+// A string of bytes as the typed events they are.
+Events typed_events(const std::string& bytes) {
+    Events events;
+    for (char b : bytes) events.push_back(static_cast<char16_t>(static_cast<unsigned char>(b)));
+    return events;
+}
+
 // Rules for any input: a key is never the 0 byte (the readers would take it
-// for the start of an extended key), and a double-byte character is handed
-// over whole.
-void check_keys(const std::string& keys) {
-    require(keys.find('\0') == std::string::npos);
-    require(fuzz::whole_characters(reinterpret_cast<const unsigned char*>(keys.data()), keys.size()));
+// for the start of an extended key), a double-byte character is handed over
+// whole, and nothing is a value no event has.
+void check_keys(const Events& keys) {
+    std::string typed_bytes;
+    for (char16_t key : keys) {
+        require(key != 0);
+        require(key <= EVENT_REFUSED_CHARACTER);
+        if (is_typed(static_cast<KeyEvent>(key))) typed_bytes.push_back(static_cast<char>(key));
+        else {
+            require(fuzz::whole_characters(reinterpret_cast<const unsigned char*>(typed_bytes.data()), typed_bytes.size()));
+            typed_bytes.clear();
+        }
+    }
+    require(fuzz::whole_characters(reinterpret_cast<const unsigned char*>(typed_bytes.data()), typed_bytes.size()));
 }
 
 class Bytes {
@@ -78,17 +96,17 @@ void run_raw(KeyDecoder& decoder, Bytes& in) {
 // sequence can give.
 struct Key {
     std::string bytes;
-    std::string expected;
+    Events expected;
     bool sequence = false;
 };
 
-unsigned char typed(unsigned char byte, unsigned char erase) { return byte == erase ? static_cast<unsigned char>(KEY_BACKSPACE) : byte; }
+char16_t typed(unsigned char byte, unsigned char erase) { return byte == erase ? char16_t{KEY_BACKSPACE} : char16_t{byte}; }
 
 void plain_key(Bytes& in, unsigned char erase, Key& key) {
     unsigned char b = in.take() & 0x7F;
     if (b == 0x1B) b = 'x';  // an Escape has keys of its own below
     key.bytes.push_back(static_cast<char>(b));
-    if (b != 0) key.expected.push_back(static_cast<char>(typed(b, erase)));
+    if (b != 0) key.expected.push_back(typed(b, erase));
 }
 
 // ESC [, up to 23 parameter bytes, up to 2 intermediates, a final byte.
@@ -126,8 +144,8 @@ void alt_key(Bytes& in, unsigned char erase, Key& key) {
     if (b == '[' || b == 'O' || b == ']') b = 'a';
     key.bytes = "\x1B";
     key.bytes.push_back(static_cast<char>(b));
-    key.expected = "\x1B";
-    key.expected.push_back(static_cast<char>(typed(b, erase)));
+    key.expected = Events{KEY_ESCAPE};
+    key.expected.push_back(typed(b, erase));
 }
 
 // ESC ], up to 63 bytes of text (printable, or bytes of 0x80 and above),
@@ -161,9 +179,9 @@ void utf8_character(Bytes& in, Key& key) {
     key.bytes.assign(reinterpret_cast<const char*>(utf8), length);
     unsigned char cp932[2];
     size_t count = codec.to_cp932(utf8, length, cp932);
-    if (count == 1 && is_control_byte(cp932[0])) count = 0;  // a C1 control is no text
-    else if (count == 0) cp932[count++] = KEY_NONE;  // no CP932 form: the mark of a refused character
-    key.expected.assign(reinterpret_cast<const char*>(cp932), count);
+    if (count == 1 && is_control_byte(cp932[0])) return;  // a C1 control is no text
+    if (count == 0) key.expected = Events{EVENT_REFUSED_CHARACTER};  // no CP932 form: the bell
+    else key.expected = typed_events(std::string(reinterpret_cast<const char*>(cp932), count));
 }
 
 void sjis_character(Bytes& in, Key& key) {
@@ -174,14 +192,17 @@ void sjis_character(Bytes& in, Key& key) {
         if (!is_trail_byte(trail)) trail = 0x40;
         key.bytes.push_back(static_cast<char>(trail));
     }
-    key.expected = key.bytes;
+    key.expected = typed_events(key.bytes);
 }
 
 Key next_key(Bytes& in, unsigned char erase, bool utf8) {
     Key key;
     switch (in.take() % 7) {
     case 0: plain_key(in, erase, key); break;
-    case 1: key.bytes = key.expected = "\x1B"; break;  // a lone Escape
+    case 1:  // a lone Escape
+        key.bytes = "\x1B";
+        key.expected = Events{KEY_ESCAPE};
+        break;
     case 2: csi_key(in, key); break;
     case 3: ss3_key(in, key); break;
     case 4: alt_key(in, erase, key); break;
@@ -194,10 +215,9 @@ Key next_key(Bytes& in, unsigned char erase, bool utf8) {
     return key;
 }
 
-bool sequence_code(unsigned char b) {
-    // KEY_NONE: the help key (F1)
-    return (b >= KEY_RIGHT && b <= KEY_DOWN) || b == KEY_DELETE || b == KEY_MODE_SWITCH || b == KEY_NONE;
-}
+// A sequence gives a named key, never a typed byte nor the mark of a
+// refused character.
+bool sequence_code(char16_t key) { return key >= EVENT_UP && key < EVENT_REFUSED_CHARACTER; }
 
 void run_keys(KeyDecoder& decoder, Bytes& in, unsigned char erase, bool utf8) {
     int64_t now = 0;
@@ -210,11 +230,11 @@ void run_keys(KeyDecoder& decoder, Bytes& in, unsigned char erase, bool utf8) {
             decoder.advance(now);
         }
         require(!decoder.holds_escape());
-        const std::string keys = drain(decoder);
+        const Events keys = drain(decoder);
         if (key.sequence) {
             // No byte of the sequence comes through as text.
             require(keys.size() <= 1);
-            require(keys.empty() || sequence_code(static_cast<unsigned char>(keys[0])));
+            require(keys.empty() || sequence_code(keys[0]));
         } else {
             require(keys == key.expected);
         }

@@ -30,16 +30,27 @@ $(BUILD)/kcfg: $(BUILD)/CMakeCache.txt FORCE
 	cmake --build $(BUILD) -j $(JOBS) --target kcfg
 
 # Every test, once as built and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then every test that was skipped, and why.
-test: test-plain test-asan
-	@tools/test-summary $(BUILD)/test-results.xml $(ASAN_BUILD)/test-results.xml
+# UndefinedBehaviorSanitizer; then every test that was skipped, and why, and
+# the totals.  The second tree is tested also when the first fails (to build
+# or a test), so that one run shows every failure; the status is that of the
+# worst.
+test: deps
+	@status=0; \
+	$(MAKE) --no-print-directory test-plain || status=1; \
+	$(MAKE) --no-print-directory test-asan || status=1; \
+	tools/test-summary $(BUILD)/test-results.xml $(ASAN_BUILD)/test-results.xml || status=1; \
+	exit $$status
 
+# A tree's results are removed first: a build that fails leaves none, rather
+# than the last run's.
 test-plain: deps
+	rm -f $(BUILD)/test-results.xml
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON $(PROGRAM_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --output-junit test-results.xml -j $(JOBS)
 
 test-asan: deps
+	rm -f $(ASAN_BUILD)/test-results.xml
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKCFG_TESTS=ON -DKCFG_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --output-junit test-results.xml -j $(JOBS)

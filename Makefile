@@ -145,12 +145,16 @@ bench: bench-build
 bench-micro: bench-build
 	$(BENCH_BUILD)/bench/kcfg_microbench --benchmark_min_time=0.2
 
-# Installs what make built: bin/kcfg, share/man/man1/kcfg.1, the bash
+# Installs what make built: bin/kcfg (stripped of its symbols and debug
+# information, which only a debugger reads), share/man/man1/kcfg.1, the bash
 # completion share/bash-completion/completions/kcfg, and share/doc/kcfg/
 # with the README and the example settings file, under PREFIX (DESTDIR is
 # honoured).  It never builds: run as root (sudo make install), a build
 # would leave root's files in the user's tree.  uninstall removes the same
-# files with the same PREFIX and DESTDIR.
+# files with the same PREFIX and DESTDIR, and the directories of the doc
+# when they are left empty.  cmake --install, which the Debian package uses,
+# does not strip: debhelper keeps the debug information in a package of its
+# own.
 INSTALL_ROOT = $(DESTDIR)$(PREFIX)
 INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcfg \
 	share/doc/kcfg/README.md share/doc/kcfg/examples/KUMO.DEF
@@ -158,16 +162,16 @@ INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcf
 .PHONY: install uninstall
 
 install:
-	@tools/check-built $(BUILD)/kcfg
-	install -D -m 755 $(BUILD)/kcfg $(INSTALL_ROOT)/bin/kcfg
-	install -D -m 644 man/kcfg.1 $(INSTALL_ROOT)/share/man/man1/kcfg.1
+	@tools/check-built $(BUILD)
+	install -D -s -m 755 $(BUILD)/kcfg $(INSTALL_ROOT)/bin/kcfg
+	install -D -m 644 $(BUILD)/kcfg.1 $(INSTALL_ROOT)/share/man/man1/kcfg.1
 	install -D -m 644 completion/kcfg $(INSTALL_ROOT)/share/bash-completion/completions/kcfg
 	install -D -m 644 README.md $(INSTALL_ROOT)/share/doc/kcfg/README.md
 	install -D -m 644 examples/KUMO.DEF $(INSTALL_ROOT)/share/doc/kcfg/examples/KUMO.DEF
 
 uninstall:
 	rm -f $(addprefix $(INSTALL_ROOT)/,$(INSTALLED))
-	-rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null
+	rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null || true
 
 bench-clean:
 	rm -rf $(BENCH_BUILD)

@@ -136,7 +136,9 @@ const char usage_text[] =
     "           with the output elsewhere, or TERM=dumb: nothing is drawn\n"
     "  3        --set or --load with --unchanged-status: nothing changed\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
-    "           saved, but a save under way is finished first\n";
+    "           saved, but a save under way is finished first\n"
+    "\n"
+    "Report bugs to " KCFG_MAINTAINER ".\n";
 
 namespace {
 

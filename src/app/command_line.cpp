@@ -2,7 +2,9 @@
 
 #include "settings/settings_file.h"
 
+#include <cstring>
 #include <getopt.h>
+#include <string>
 
 const char usage_text[] =
     "Usage: kcfg [--marks] [DIRECTORY]         edit the settings on the screen\n"
@@ -63,6 +65,9 @@ const char usage_text[] =
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
     "choices; --set also takes the choice's text.  A text's VALUE is its text,\n"
     "without trailing blanks.  Texts are in the locale's encoding (UTF-8).\n"
+    "Blanks and tabs around a number or a choice are ignored; in a text they\n"
+    "are part of it.  A refused value is shown as given, in double quotes when\n"
+    "it has a blank or a tab at either end.\n"
     "Every command finds the settings file as the form does.  --set locks the\n"
     "file before it reads it, so two --set at once are applied one after the\n"
     "other (a lock held 10 seconds by another program: nothing is written,\n"
@@ -188,6 +193,22 @@ struct Shown {
     char text[1024];
 };
 
+// The long options that an abbreviation such as "--l" may stand for, as
+// "--list, --load"; empty when it stands for one or none.
+std::string options_meant(const char* argument) {
+    if (std::strncmp(argument, "--", 2) != 0) return "";
+    const char* typed = argument + 2;
+    const size_t length = std::strcspn(typed, "=");
+    std::string meant;
+    int count = 0;
+    for (const option* o = long_options; o->name; o++) {
+        if (std::strncmp(o->name, typed, length) != 0) continue;
+        if (std::strlen(o->name) == length) return "";  // the whole name
+        meant += std::string(count++ ? ", --" : "--") + o->name;
+    }
+    return count > 1 ? meant : "";
+}
+
 // What getopt_long refused: an unknown option, a missing value, or a value
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
@@ -199,9 +220,20 @@ int refused_option(int result, char** argv, FILE* err) {
     } else if (optopt != 0) {
         const char letter[2] = {static_cast<char>(optopt), '\0'};
         std::fprintf(err, "kcfg: unknown option '-%s'\n", Shown(letter).text);
+    } else if (const std::string meant = options_meant(argv[optind - 1]); !meant.empty()) {
+        const std::string typed(argv[optind - 1], std::strcspn(argv[optind - 1], "="));
+        std::fprintf(err, "kcfg: %s is ambiguous: %s\n", Shown(typed.c_str()).text, meant.c_str());
     } else {
         std::fprintf(err, "kcfg: unknown option '%s'\n", Shown(argv[optind - 1]).text);
     }
+    return bad_use(err);
+}
+
+// A --set without its '=': most often a blank typed in its place
+// ("--set print.copies 3"), which would make the value a directory.
+int missing_equals(const char* assignment, FILE* err) {
+    std::fprintf(err, "kcfg: --set %s: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n",
+                 Shown(assignment).text);
     return bad_use(err);
 }
 
@@ -236,6 +268,8 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         first = code;
         out.command = command;
         if (command == COMMAND_GET) out.name = optarg;
+        if (code == OPT_SET && !std::strchr(optarg, '='))
+            return missing_equals(optarg, err);
         if (code == OPT_SET) out.assignments.push_back(optarg);
         if (code == OPT_LOAD) out.listing = optarg;
     }

@@ -228,14 +228,26 @@ std::string value_refusal_text(SetResult r, int index, const char* value, size_t
 
 namespace {
 
+// A NAME=VALUE as the lines about it show it: the value in double quotes
+// when it is empty or has a blank or a tab at either end, which would
+// otherwise not be seen ("print.copies=\"3 \"": the blank is part of what
+// was given).
+std::string shown_assignment(const char* assignment) {
+    const char* equals = std::strchr(assignment, '=');
+    const std::string shown = printable_argument(assignment);
+    if (!equals) return shown;
+    const char* value = equals + 1;
+    const size_t length = std::strlen(value);
+    auto padding = [](char c) { return c == ' ' || c == '\t'; };
+    if (length > 0 && !padding(value[0]) && !padding(value[length - 1])) return shown;
+    const size_t name_length = printable_argument(std::string(assignment, equals).c_str()).size();
+    return shown.substr(0, name_length + 1) + '"' + shown.substr(name_length + 1) + '"';
+}
+
 // One NAME=VALUE applied to the form; false, after a line on standard
 // error, when it is refused.
 bool apply_assignment(Settings& settings, const char* assignment) {
-    const char* equals = std::strchr(assignment, '=');
-    if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment).c_str());
-        return false;
-    }
+    const char* equals = std::strchr(assignment, '=');  // the command line has refused one without
     std::string name(assignment, static_cast<size_t>(equals - assignment));
     const char* value = equals + 1;
     int index = setting_by_name(name.c_str());
@@ -261,7 +273,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     case LOCALE_TEXT_TOO_LONG: why = value_refusal_text(SET_TOO_LONG, index, ""); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment).c_str(), why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", shown_assignment(assignment).c_str(), why.c_str());
     return false;
 }
 
@@ -299,7 +311,7 @@ std::vector<GivenValue> given_values(const CommandLine& command, const std::vect
     std::vector<GivenValue> given;
     for (const LoadedValue& v : listing) given.push_back({v.index, loaded_value_shown(command.listing, v)});
     for (const char* assignment : command.assignments)
-        given.push_back({assigned_setting(assignment), printable_argument(assignment)});
+        given.push_back({assigned_setting(assignment), shown_assignment(assignment)});
     return given;
 }
 

@@ -329,7 +329,6 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
     } cases[] = {
         {{"print.copy=2"},
          "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
-        {{"print.copies"}, "kcfg: --set takes NAME=VALUE, not 'print.copies'\n"},
         {{"print.copies=0"}, "kcfg: print.copies=0: out of range: 1 to 99\n"},
         {{"print.copies=x"}, "kcfg: print.copies=x: not a whole number\n"},
         {{"display.data_format=7"}, u8"kcfg: display.data_format=7: no such choice; the choices are:\n" DATA_FORMATS},
@@ -351,8 +350,14 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
          "kcfg: option_line.quoted_text=it's: ''' at character 3: it would end the option line's quoted text\n"},
         {{"function_keys.f4_guide=a\"b"},
          "kcfg: function_keys.f4_guide=a\"b: '\"' at character 2: reading the file ends the text at a double quote\n"},
+        // A value with a blank or a tab at either end, or none, in quotes.
         {{u8"function_keys.f4_command= 検索"},
-         u8"kcfg: function_keys.f4_command= 検索: a blank at character 1: reading the file drops a leading blank\n"},
+         u8"kcfg: function_keys.f4_command=\" 検索\": a blank at character 1: reading the file drops a leading blank\n"},
+        {{"display.data_format=9 "}, "kcfg: display.data_format=\"9 \": no such choice; the choices are:\n" DATA_FORMATS},
+        {{"print.copies="}, "kcfg: print.copies=\"\": not a whole number\n"},
+        {{"print.copies=\t0"}, "kcfg: print.copies=\"?0\": out of range: 1 to 99\n"},
+        {{"files.help_file_1=a b "},
+         "kcfg: files.help_file_1=\"a b \": a blank at character 2: reading the file ends a file name at a blank\n"},
         // Every refused value is told, and the valid ones are not saved either.
         {{"print.copies=2", "print.copies=0", "speech.device=9"},
          "kcfg: print.copies=0: out of range: 1 to 99\n"
@@ -425,7 +430,9 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
         {{"--set", "display.data_format=7\rprint.copies"},
          u8"kcfg: display.data_format=7?print.copies: not a choice; the choices are:\n" DATA_FORMATS},
         {{"--set", "\x1b[8mprint.copies=2"}, "kcfg: no setting is called '?[8mprint.copies' (kcfg --names lists them)\n"},
-        {{"--set", "print.copies\x9b" "2J"}, "kcfg: --set takes NAME=VALUE, not 'print.copies?2J'\n"},
+        {{"--set", "print.copies\x9b" "2J"},
+         "kcfg: --set print.copies?2J: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n"
+         "Try 'kcfg --help' for more information.\n"},
         {{"--set", "files.help_file_1=a\xc2\x9b" "2Jb"}, ""},
         {{"--get", "print\x07.copies"},
          "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -48,7 +49,7 @@ public:
             save_failed = false;
         } else if (result != SAVE_CHANGED_ON_DISK) {  // that one is a question, not yet a failure
             save_failed = true;
-            std::snprintf(failure_reason, sizeof failure_reason, "%s", save_error_text(file));
+            failure_line = save_failure_text(file);
         }
         return result;
     }
@@ -56,7 +57,7 @@ public:
     // Whether a save has failed and none has succeeded since: the exit
     // status says so, and standard error why.
     bool save_failed = false;
-    char failure_reason[256] = "";
+    std::string failure_line;  // why, for standard error
     // Why a save went without the lock.
     char lock_note[256] = "";
 };
@@ -121,6 +122,6 @@ int main(int argc, char** argv) {
     if (saves.lock_note[0])
         std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_path.c_str(), saves.lock_note);
     if (!saves.save_failed) return EXIT_DONE;
-    std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_path.c_str(), saves.failure_reason);
+    std::fprintf(stderr, "kcfg: %s\n", saves.failure_line.c_str());
     return EXIT_FAILED;
 }

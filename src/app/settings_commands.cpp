@@ -20,8 +20,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <pwd.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,6 +60,29 @@ int finish_output(int status) {
 }
 
 std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
+
+// The name of the user with the number, or the number.
+std::string user_name(uid_t uid) {
+    struct passwd entry, *found = nullptr;
+    char buffer[1024];
+    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
+}
+
+// What a read-only file asks of the user, when its mode bits say it: a file
+// that nobody may write was made so on purpose, and one that its owner may
+// write is theirs to change.  "" otherwise (a file system mounted read-only,
+// a group's file), which the save's reason tells.
+std::string read_only_advice(const SettingsFile& file) {
+    struct stat st;
+    if (file.last_result != SAVE_READ_ONLY || stat(settings_file_on_disk(file), &st) != 0) return "";
+    const std::string path = shown_file_path(file);
+    if ((st.st_mode & 0222) == 0)
+        return path + " is read-only on purpose (no write permission at all); chmod u+w " + path + " first";
+    if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != geteuid())
+        return path + " belongs to " + printable_argument(user_name(st.st_uid).c_str()) + ": ask them, or run as root";
+    return "";
+}
 
 // ---- reading the file ----
 
@@ -338,7 +363,7 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     // Only over the file that was read: one that another program has
     // changed since is left as it is (SAVE_CHANGED_ON_DISK).
     if (write_settings_file(file, settings) != SAVE_OK) {
-        std::fprintf(stderr, "kcfg: could not save %s: %s\n", shown_file_path(file).c_str(), save_error_text(file));
+        std::fprintf(stderr, "kcfg: %s\n", save_failure_text(file).c_str());
         return EXIT_FAILED;
     }
     // Told only of a save that took place: a run that writes nothing (a
@@ -671,6 +696,12 @@ int list_names() {
 }
 
 }  // namespace
+
+std::string save_failure_text(const SettingsFile& file) {
+    const std::string advice = read_only_advice(file);
+    if (!advice.empty()) return advice;
+    return "could not save " + shown_file_path(file) + ": " + save_error_text(file);
+}
 
 std::string printable_path(const char* path) {
     char shown[SETTINGS_PATH_MAX];

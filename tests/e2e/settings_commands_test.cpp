@@ -755,6 +755,15 @@ TEST(Load, ListingFiles) {
          ":1: files.help_file_1: a blank at character 2: reading the file ends a file name at a blank; nor does a "
          "settings file give it back\n",
          {}},
+        {"blanks and tabs around a number and a choice", "print.copies= 3\t\r\ndisplay.data_format=\t1 \n", 0, "",
+         {{"print.copies", "3\n"}, {"display.data_format", "1\n"}}},
+        // Told once, with the way back to a listing.
+        {"a spreadsheet's CSV file", "print.copies=3,\r\nfiles.help_file_1=a.hlp,\r\ndisplay.data_format=1,,\r\n", 2,
+         ": a CSV file, not a listing: every line ends in a comma; save it as text, or pass it through "
+         "sed 's/,*\\r\\?$//' first\n",
+         {}},
+        {"a comma at the end of one line only", "print.copies=3\nfunction_keys.f4_command=a,\n", 0, "",
+         {{"function_keys.f4_command", "a,\n"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -771,6 +780,28 @@ TEST(Load, ListingFiles) {
         }
         for (const auto& [name, value] : c.values) EXPECT_EQ(kcfg({"--get", name, dir.path()}).out, value) << name;
     }
+}
+
+// A listing that a spreadsheet opened and saved as CSV, a comma after every
+// value: one line tells what it is and how to make it a listing again,
+// instead of one for every value, and that way back gives the listing.
+TEST(Load, ASpreadsheetsCsvFileIsToldOnceWithTheWayBack) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    const std::string listing = kcfg({"--list", dir.path()}).out;
+    std::string csv;
+    for (const std::string& line : lines_of(listing)) csv += line + ",\r\n";
+    write_file(dir / "my settings.csv", csv);
+    TempDir other;
+    Outcome o = kcfg({"--load", dir / "my settings.csv", other.path()});
+    EXPECT_EQ(o.status, 2);
+    const std::string way_back = "sed 's/,*\\r\\?$//' '" + dir / "my settings.csv" + "' > listing.txt";
+    EXPECT_EQ(o.err, "kcfg: " + dir / "my settings.csv" +
+                         ": a CSV file, not a listing: every line ends in a comma; save it as text, or take the commas "
+                         "off: " + way_back + "\n");
+    EXPECT_FALSE(std::filesystem::exists(other / "KUMO.DEF"));
+    ASSERT_EQ(std::system(("cd " + quote(other.path()) + " && " + way_back).c_str()), 0);
+    EXPECT_EQ(read_file(other / "listing.txt"), listing);
 }
 
 // A hand-made file can hold what no file kcfg writes gives back: "ﾊJ" is

@@ -87,11 +87,12 @@ compare-compilers: $(BUILD)/kcfg
 # bell for a typed character that CP932 has no form for; what an ordinary
 # user meets on a read-only file or a directory closed to the lock; the words
 # of a refused command, --check's reasons, the bytes without a UTF-8 form in
-# --list and --get; what is said of a value the file cannot keep);
+# --list and --get; what is said of a value the file cannot keep; blanks
+# around a --set's number or choice, now taken);
 # REFERENCE_WITHOUT= compares all.  COMPARE_ARGS passes more
 # (COMPARE_ARGS="--runs pty --coverage").
 REFERENCE_REV ?= 9c3acb0
-REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing,no_color,marks,unkept_values
+REFERENCE_WITHOUT ?= foreign_text,nobody,refusal_messages,check,listing,no_color,marks,unkept_values,padded_values
 CASES ?= 300
 START ?= 1
 COMPARE_ARGS ?=

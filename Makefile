@@ -30,16 +30,27 @@ $(BUILD)/kcfg: $(BUILD)/CMakeCache.txt FORCE
 	cmake --build $(BUILD) -j $(JOBS) --target kcfg
 
 # Every test, once as built and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then every test that was skipped, and why.
-test: test-plain test-asan
-	@tools/test-summary $(BUILD)/test-results.xml $(ASAN_BUILD)/test-results.xml
+# UndefinedBehaviorSanitizer; then every test that was skipped, and why, and
+# the totals.  The second tree is tested also when the first fails (to build
+# or a test), so that one run shows every failure; the status is that of the
+# worst.
+test: deps
+	@status=0; \
+	$(MAKE) --no-print-directory test-plain || status=1; \
+	$(MAKE) --no-print-directory test-asan || status=1; \
+	tools/test-summary $(BUILD)/test-results.xml $(ASAN_BUILD)/test-results.xml || status=1; \
+	exit $$status
 
+# A tree's results are removed first: a build that fails leaves none, rather
+# than the last run's.
 test-plain: deps
+	rm -f $(BUILD)/test-results.xml
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKCFG_TESTS=ON $(PROGRAM_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --output-junit test-results.xml -j $(JOBS)
 
 test-asan: deps
+	rm -f $(ASAN_BUILD)/test-results.xml
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKCFG_TESTS=ON -DKCFG_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --output-junit test-results.xml -j $(JOBS)
@@ -135,12 +146,16 @@ bench: bench-build
 bench-micro: bench-build
 	$(BENCH_BUILD)/bench/kcfg_microbench --benchmark_min_time=0.2
 
-# Installs what make built: bin/kcfg, share/man/man1/kcfg.1, the bash
+# Installs what make built: bin/kcfg (stripped of its symbols and debug
+# information, which only a debugger reads), share/man/man1/kcfg.1, the bash
 # completion share/bash-completion/completions/kcfg, and share/doc/kcfg/
 # with the README and the example settings file, under PREFIX (DESTDIR is
 # honoured).  It never builds: run as root (sudo make install), a build
 # would leave root's files in the user's tree.  uninstall removes the same
-# files with the same PREFIX and DESTDIR.
+# files with the same PREFIX and DESTDIR, and the directories of the doc
+# when they are left empty.  cmake --install, which the Debian package uses,
+# does not strip: debhelper keeps the debug information in a package of its
+# own.
 INSTALL_ROOT = $(DESTDIR)$(PREFIX)
 INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcfg \
 	share/doc/kcfg/README.md share/doc/kcfg/examples/KUMO.DEF
@@ -148,16 +163,16 @@ INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcf
 .PHONY: install uninstall
 
 install:
-	@tools/check-built $(BUILD)/kcfg
-	install -D -m 755 $(BUILD)/kcfg $(INSTALL_ROOT)/bin/kcfg
-	install -D -m 644 man/kcfg.1 $(INSTALL_ROOT)/share/man/man1/kcfg.1
+	@tools/check-built $(BUILD)
+	install -D -s -m 755 $(BUILD)/kcfg $(INSTALL_ROOT)/bin/kcfg
+	install -D -m 644 $(BUILD)/kcfg.1 $(INSTALL_ROOT)/share/man/man1/kcfg.1
 	install -D -m 644 completion/kcfg $(INSTALL_ROOT)/share/bash-completion/completions/kcfg
 	install -D -m 644 README.md $(INSTALL_ROOT)/share/doc/kcfg/README.md
 	install -D -m 644 examples/KUMO.DEF $(INSTALL_ROOT)/share/doc/kcfg/examples/KUMO.DEF
 
 uninstall:
 	rm -f $(addprefix $(INSTALL_ROOT)/,$(INSTALLED))
-	-rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null
+	rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null || true
 
 bench-clean:
 	rm -rf $(BENCH_BUILD)

@@ -2,7 +2,9 @@
 
 #include "settings/settings_file.h"
 
+#include <cstring>
 #include <getopt.h>
+#include <string>
 
 const char usage_text[] =
     "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
@@ -64,7 +66,8 @@ const char usage_text[] =
     "                        lines beginning with # and CR LF ends are allowed;\n"
     "                        a listing without a single setting is an error,\n"
     "                        and so is one past 1 MiB or with a line past 4096\n"
-    "                        bytes, where reading stops\n"
+    "                        bytes, where reading stops, and a CSV file, a comma\n"
+    "                        after every line\n"
     "  --unchanged-status    with --set or --load: exit status 3, not 0, when the\n"
     "                        file already held every value and was not written\n"
     "  --check               every line of the file that reading ignores or\n"
@@ -76,17 +79,23 @@ const char usage_text[] =
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
     "choices; --set also takes the choice's text.  A text's VALUE is its text,\n"
     "without trailing blanks.  Texts are in the locale's encoding (UTF-8).\n"
+    "Blanks and tabs around a number or a choice are ignored; in a text they\n"
+    "are part of it.  A refused value is shown as given, in double quotes when\n"
+    "it has a blank or a tab at either end.\n"
     "Every command finds the settings file as the form does.  --set locks the\n"
     "file before it reads it, so two --set at once are applied one after the\n"
     "other (a lock held 10 seconds by another program: nothing is written,\n"
     "status 1), and saves only over the file it read: when another program has\n"
     "changed the file since, nothing is written and the exit status is 1 (a\n"
     "new file that another program made meanwhile is read, and the values set\n"
-    "in it).  A read-only file is never written.  A file that already holds\n"
-    "every value is not written at all: its inode, bytes and times stay as\n"
-    "they were.\n"
+    "in it).  A read-only file is never written (standard error says what to\n"
+    "do: chmod u+w a file made read-only on purpose, or ask its owner).  A file\n"
+    "that already holds every value is not written at all: its inode, bytes\n"
+    "and times stay as they were.\n"
     "Names may be given in any case of their letters; a mistyped one is answered\n"
-    "with the names perhaps meant, a refused choice with every choice.\n"
+    "with the names perhaps meant, a refused choice with every choice.  An\n"
+    "abbreviation that two options share is told with both (--l: --list,\n"
+    "--load); a --set without its '=' is told so, not taken for a directory.\n"
     "For example:\n"
     "  kcfg --marks ~/kumo\n"
     "  kcfg --get print.copies ~/kumo\n"
@@ -165,7 +174,9 @@ const char usage_text[] =
     "           with the output elsewhere, or TERM=dumb: nothing is drawn\n"
     "  3        --set or --load with --unchanged-status: nothing changed\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
-    "           saved, but a save under way is finished first\n";
+    "           saved, but a save under way is finished first\n"
+    "\n"
+    "Report bugs to " KCFG_MAINTAINER ".\n";
 
 namespace {
 
@@ -217,6 +228,22 @@ struct Shown {
     char text[1024];
 };
 
+// The long options that an abbreviation such as "--l" may stand for, as
+// "--list, --load"; empty when it stands for one or none.
+std::string options_meant(const char* argument) {
+    if (std::strncmp(argument, "--", 2) != 0) return "";
+    const char* typed = argument + 2;
+    const size_t length = std::strcspn(typed, "=");
+    std::string meant;
+    int count = 0;
+    for (const option* o = long_options; o->name; o++) {
+        if (std::strncmp(o->name, typed, length) != 0) continue;
+        if (std::strlen(o->name) == length) return "";  // the whole name
+        meant += std::string(count++ ? ", --" : "--") + o->name;
+    }
+    return count > 1 ? meant : "";
+}
+
 // What getopt_long refused: an unknown option, a missing value, or a value
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
@@ -228,9 +255,20 @@ int refused_option(int result, char** argv, FILE* err) {
     } else if (optopt != 0) {
         const char letter[2] = {static_cast<char>(optopt), '\0'};
         std::fprintf(err, "kcfg: unknown option '-%s'\n", Shown(letter).text);
+    } else if (const std::string meant = options_meant(argv[optind - 1]); !meant.empty()) {
+        const std::string typed(argv[optind - 1], std::strcspn(argv[optind - 1], "="));
+        std::fprintf(err, "kcfg: %s is ambiguous: %s\n", Shown(typed.c_str()).text, meant.c_str());
     } else {
         std::fprintf(err, "kcfg: unknown option '%s'\n", Shown(argv[optind - 1]).text);
     }
+    return bad_use(err);
+}
+
+// A --set without its '=': most often a blank typed in its place
+// ("--set print.copies 3"), which would make the value a directory.
+int missing_equals(const char* assignment, FILE* err) {
+    std::fprintf(err, "kcfg: --set %s: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n",
+                 Shown(assignment).text);
     return bad_use(err);
 }
 
@@ -285,6 +323,8 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         first = code;
         out.command = command;
         if (command == COMMAND_GET) out.name = optarg;
+        if (code == OPT_SET && !std::strchr(optarg, '='))
+            return missing_equals(optarg, err);
         if (code == OPT_SET) out.assignments.push_back(optarg);
         if (code == OPT_LOAD) out.listing = optarg;
     }

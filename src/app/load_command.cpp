@@ -91,6 +91,35 @@ void ValueCollector::setting(const ListingSetting& setting) {
     }
 }
 
+// Whether the listing is a spreadsheet's CSV file rather than a listing:
+// a listing opened in a spreadsheet and saved as CSV has a comma after
+// every line's value.  Told once, with the way back to a listing, instead
+// of once for every value that the comma spoils (and a text that took the
+// comma as its own).
+bool saved_as_csv(const std::vector<LoadedValue>& values) {
+    if (values.empty()) return false;
+    for (const LoadedValue& v : values)
+        if (v.cp932.empty() || v.cp932.back() != ',') return false;
+    return true;
+}
+
+void tell_csv(const char* path, const std::string& shown) {
+    const char* const uncomma = "sed 's/,*\\r\\?$//'";
+    if (std::strcmp(path, "-") == 0) {
+        std::fprintf(stderr,
+                     "kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or pass it "
+                     "through %s first\n",
+                     shown.c_str(), uncomma);
+        return;
+    }
+    const bool plain = std::strspn(path, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-+~") ==
+                       std::strlen(path);
+    std::fprintf(stderr,
+                 "kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or take the "
+                 "commas off: %s %s%s%s > listing.txt\n",
+                 shown.c_str(), uncomma, plain ? "" : "'", shown.c_str(), plain ? "" : "'");
+}
+
 }  // namespace
 
 bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
@@ -108,6 +137,10 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
     collector.finish();
     if (error != 0) {
         std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(error));
+        return false;
+    }
+    if (saved_as_csv(values)) {
+        tell_csv(path, shown_name);
         return false;
     }
     if (!collector.valid()) return false;

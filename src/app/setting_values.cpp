@@ -49,6 +49,29 @@ bool loosely_equal(const char* a, const char* b) {
     }
 }
 
+bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+
+// A number or a choice without the blanks and tabs around it, which a value
+// copied from a listing, a table or a script so often brings along; they
+// belong to no number and to no choice's text (a text field keeps them, as
+// --list prints them).  A value too long for any choice is kept as it is,
+// to be refused.
+struct Unpadded {
+    explicit Unpadded(const char* value) : text(value) {
+        while (is_blank_or_tab(*value)) value++;
+        size_t length = std::strlen(value);
+        while (length > 0 && is_blank_or_tab(value[length - 1])) length--;
+        if (length >= sizeof copy) return;
+        std::memcpy(copy, value, length);
+        copy[length] = '\0';
+        text = copy;
+    }
+    Unpadded(const Unpadded&) = delete;
+    Unpadded& operator=(const Unpadded&) = delete;
+    const char* text;
+    char copy[SETTING_VALUE_SIZE];
+};
+
 bool all_digits(const char* text) {
     if (*text == '\0') return false;
     for (; *text; text++)
@@ -225,8 +248,8 @@ SetResult set_setting_value(Settings& settings, int index, const char* value, si
     *refused_at = 0;
     int item = item_of(index);
     switch (setting_kind(index)) {
-    case SETTING_CHOICE: return set_choice_text(settings, item, value);
-    case SETTING_NUMBER: return set_number(settings, item, value);
+    case SETTING_CHOICE: return set_choice_text(settings, item, Unpadded(value).text);
+    case SETTING_NUMBER: return set_number(settings, item, Unpadded(value).text);
     case SETTING_TEXT: return set_text(settings, item, value, refused_at);
     case SETTING_QUOTED_TEXT: return set_quoted_text(settings, value, refused_at);
     }

@@ -47,7 +47,8 @@ enum SetResult {
 // Checks the value (CP932 bytes) as the form and the file's readers would
 // and, when it passes, stores it; on any other result nothing changes.  A
 // choice takes its position or its text as shown (blanks and the case of
-// ASCII letters aside).  For a refused character (SET_CONTROL_CHARACTER,
+// ASCII letters aside).  Blanks and tabs around a number or a choice are
+// ignored; a text keeps them.  For a refused character (SET_CONTROL_CHARACTER,
 // SET_NOT_FOR_FIELD, SET_HALF_CHARACTER, SET_LEADING_BLANK ...
 // SET_LINE_END), *refused_at is the offset of its first byte in `value`.
 SetResult set_setting_value(Settings& settings, int index, const char* value, size_t* refused_at = nullptr);

@@ -21,8 +21,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <pwd.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,6 +61,29 @@ int finish_output(int status) {
 }
 
 std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
+
+// The name of the user with the number, or the number.
+std::string user_name(uid_t uid) {
+    struct passwd entry, *found = nullptr;
+    char buffer[1024];
+    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
+}
+
+// What a read-only file asks of the user, when its mode bits say it: a file
+// that nobody may write was made so on purpose, and one that its owner may
+// write is theirs to change.  "" otherwise (a file system mounted read-only,
+// a group's file), which the save's reason tells.
+std::string read_only_advice(const SettingsFile& file) {
+    struct stat st;
+    if (file.last_result != SAVE_READ_ONLY || stat(settings_file_on_disk(file), &st) != 0) return "";
+    const std::string path = shown_file_path(file);
+    if ((st.st_mode & 0222) == 0)
+        return path + " is read-only on purpose (no write permission at all); chmod u+w " + path + " first";
+    if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != geteuid())
+        return path + " belongs to " + printable_argument(user_name(st.st_uid).c_str()) + ": ask them, or run as root";
+    return "";
+}
 
 // ---- reading the file ----
 
@@ -229,14 +254,26 @@ std::string value_refusal_text(SetResult r, int index, const char* value, size_t
 
 namespace {
 
+// A NAME=VALUE as the lines about it show it: the value in double quotes
+// when it is empty or has a blank or a tab at either end, which would
+// otherwise not be seen ("print.copies=\"3 \"": the blank is part of what
+// was given).
+std::string shown_assignment(const char* assignment) {
+    const char* equals = std::strchr(assignment, '=');
+    const std::string shown = printable_argument(assignment);
+    if (!equals) return shown;
+    const char* value = equals + 1;
+    const size_t length = std::strlen(value);
+    auto padding = [](char c) { return c == ' ' || c == '\t'; };
+    if (length > 0 && !padding(value[0]) && !padding(value[length - 1])) return shown;
+    const size_t name_length = printable_argument(std::string(assignment, equals).c_str()).size();
+    return shown.substr(0, name_length + 1) + '"' + shown.substr(name_length + 1) + '"';
+}
+
 // One NAME=VALUE applied to the form; false, after a line on standard
 // error, when it is refused.
 bool apply_assignment(Settings& settings, const char* assignment) {
-    const char* equals = std::strchr(assignment, '=');
-    if (!equals) {
-        std::fprintf(stderr, "kcfg: --set takes NAME=VALUE, not '%s'\n", printable_argument(assignment).c_str());
-        return false;
-    }
+    const char* equals = std::strchr(assignment, '=');  // the command line has refused one without
     std::string name(assignment, static_cast<size_t>(equals - assignment));
     const char* value = equals + 1;
     int index = setting_by_name(name.c_str());
@@ -262,7 +299,7 @@ bool apply_assignment(Settings& settings, const char* assignment) {
     case LOCALE_TEXT_TOO_LONG: why = value_refusal_text(SET_TOO_LONG, index, ""); break;
     }
     if (why.empty()) return true;
-    std::fprintf(stderr, "kcfg: %s: %s\n", printable_argument(assignment).c_str(), why.c_str());
+    std::fprintf(stderr, "kcfg: %s: %s\n", shown_assignment(assignment).c_str(), why.c_str());
     return false;
 }
 
@@ -300,7 +337,7 @@ std::vector<GivenValue> given_values(const CommandLine& command, const std::vect
     std::vector<GivenValue> given;
     for (const LoadedValue& v : listing) given.push_back({v.index, loaded_value_shown(command.listing, v)});
     for (const char* assignment : command.assignments)
-        given.push_back({assigned_setting(assignment), printable_argument(assignment)});
+        given.push_back({assigned_setting(assignment), shown_assignment(assignment)});
     return given;
 }
 
@@ -617,6 +654,8 @@ std::string save_failure_text(const SettingsFile& file) {
     if (file.last_result == SAVE_DAMAGED)
         return path + " is damaged: bytes from " + std::to_string(file.damaged_from) + " on may be old (" +
                save_error_text(file) + ")";
+    const std::string advice = read_only_advice(file);
+    if (!advice.empty()) return advice;
     return "could not save " + path + ": " + save_error_text(file);
 }
 

@@ -33,6 +33,10 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 // when it is there but cannot be read: the defaults are not the user's
 // settings, and a save would put them in place of the file.
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard = nullptr);
+// Why the last save of the file failed, for a line "kcfg: ..." on standard
+// error: "could not save FILE: REASON", or for a read-only file what to do
+// about it ("FILE belongs to OWNER: ask them, or run as root").
+std::string save_failure_text(const SettingsFile& file);
 
 // Why the last save (or the lock before it) failed, for a line on standard
 // error after "kcfg: ": "could not save PATH: REASON", or for a file left

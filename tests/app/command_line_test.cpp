@@ -176,6 +176,14 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
         {{"--get", "x", "--load", "a"}, "kcfg: --get and --load cannot be given together\n"},
         {{"--unchanged-status", "--list"}, "kcfg: --unchanged-status goes only with --set or --load\n"},
         {{"--unchanged-status=1"}, "kcfg: --unchanged-status takes no value\n"},
+        // A blank for the '=', which would make the value a directory.
+        {{"--set", "print.copies", "3", "W"},
+         "kcfg: --set print.copies: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n"},
+        {{"dir", "--set=print.copies"},
+         "kcfg: --set print.copies: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n"},
+        // An abbreviation of two options names both.
+        {{"--l"}, "kcfg: --l is ambiguous: --list, --load\n"},
+        {{"--l=x", "dir"}, "kcfg: --l is ambiguous: --list, --load\n"},
     };
     for (const auto& c : cases) {
         Parsed p = parse(c.arguments);

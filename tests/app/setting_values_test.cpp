@@ -165,6 +165,31 @@ TEST_F(SettingValuesTest, NumberFields) {
     expect_cases(cases, sizeof cases / sizeof cases[0]);
 }
 
+// Blanks and tabs around a number, a choice's position or its text, as a
+// value copied from a table or a script brings them, are no part of it; in
+// a text they are, as --list prints them.
+TEST_F(SettingValuesTest, BlanksAndTabsAroundANumberOrAChoiceAreIgnored) {
+    const Case cases[] = {
+        {"display.data_format", "1 ", SET_OK, "1"},
+        {"display.data_format", "\t1\t", SET_OK, "1"},
+        {"display.data_format", " かな\t", SET_OK, "1"},
+        {"display.data_format", "\t9 ", SET_NO_SUCH_POSITION, "0"},
+        {"display.data_format", " \t ", SET_NOT_A_CHOICE, "0"},
+        {"print.baud_rate", "\t2400 ", SET_OK, "1"},
+        {"print.copies", "3\t", SET_OK, "3"},
+        {"print.copies", "\t 12 \t", SET_OK, "12"},
+        {"print.copies", "1 2", SET_NOT_A_NUMBER, "1"},
+        {"print.copies", "\t", SET_NOT_A_NUMBER, "1"},
+        {"files.new_file_size", " 3222\t", SET_OK, "3222"},
+        // In a text they belong to the value: kept, or refused as a text's.
+        {"function_keys.f4_guide", "ab ", SET_OK, "ab"},
+        {"function_keys.f4_command", " ab", SET_LEADING_BLANK, ""},
+        {"function_keys.f4_command", "ab\t", SET_CONTROL_CHARACTER, ""},
+        {"option_line.quoted_text", "\tab", SET_OK, "\tab"},
+    };
+    expect_cases(cases, sizeof cases / sizeof cases[0]);
+}
+
 TEST_F(SettingValuesTest, NumbersAreStoredAsTheEditorStoresThem) {
     ASSERT_EQ(set("print.copies", "7"), SET_OK);
     EXPECT_EQ(std::string(item_field(form_settings, ITEM_COPIES), 2), " 7");

@@ -361,7 +361,6 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
     } cases[] = {
         {{"print.copy=2"},
          "kcfg: no setting is called 'print.copy' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
-        {{"print.copies"}, "kcfg: --set takes NAME=VALUE, not 'print.copies'\n"},
         {{"print.copies=0"}, "kcfg: print.copies=0: out of range: 1 to 99\n"},
         {{"print.copies=x"}, "kcfg: print.copies=x: not a whole number\n"},
         {{"display.data_format=7"}, u8"kcfg: display.data_format=7: no such choice; the choices are:\n" DATA_FORMATS},
@@ -383,8 +382,14 @@ TEST(Set, AnyRefusedValueWritesNothingAndSaysWhy) {
          "kcfg: option_line.quoted_text=it's: ''' at character 3: it would end the option line's quoted text\n"},
         {{"function_keys.f4_guide=a\"b"},
          "kcfg: function_keys.f4_guide=a\"b: '\"' at character 2: reading the file ends the text at a double quote\n"},
+        // A value with a blank or a tab at either end, or none, in quotes.
         {{u8"function_keys.f4_command= 検索"},
-         u8"kcfg: function_keys.f4_command= 検索: a blank at character 1: reading the file drops a leading blank\n"},
+         u8"kcfg: function_keys.f4_command=\" 検索\": a blank at character 1: reading the file drops a leading blank\n"},
+        {{"display.data_format=9 "}, "kcfg: display.data_format=\"9 \": no such choice; the choices are:\n" DATA_FORMATS},
+        {{"print.copies="}, "kcfg: print.copies=\"\": not a whole number\n"},
+        {{"print.copies=\t0"}, "kcfg: print.copies=\"?0\": out of range: 1 to 99\n"},
+        {{"files.help_file_1=a b "},
+         "kcfg: files.help_file_1=\"a b \": a blank at character 2: reading the file ends a file name at a blank\n"},
         // Every refused value is told, and the valid ones are not saved either.
         {{"print.copies=2", "print.copies=0", "speech.device=9"},
          "kcfg: print.copies=0: out of range: 1 to 99\n"
@@ -457,7 +462,9 @@ TEST(Set, EchoedArgumentsCarryNoControlsToTheTerminal) {
         {{"--set", "display.data_format=7\rprint.copies"},
          u8"kcfg: display.data_format=7?print.copies: not a choice; the choices are:\n" DATA_FORMATS},
         {{"--set", "\x1b[8mprint.copies=2"}, "kcfg: no setting is called '?[8mprint.copies' (kcfg --names lists them)\n"},
-        {{"--set", "print.copies\x9b" "2J"}, "kcfg: --set takes NAME=VALUE, not 'print.copies?2J'\n"},
+        {{"--set", "print.copies\x9b" "2J"},
+         "kcfg: --set print.copies?2J: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n"
+         "Try 'kcfg --help' for more information.\n"},
         {{"--set", "files.help_file_1=a\xc2\x9b" "2Jb"}, ""},
         {{"--get", "print\x07.copies"},
          "kcfg: no setting is called 'print?.copies' (kcfg --names lists them)\nkcfg: did you mean print.copies?\n"},
@@ -801,6 +808,15 @@ TEST(Load, ListingFiles) {
          ":1: files.help_file_1: a blank at character 2: reading the file ends a file name at a blank; nor does a "
          "settings file give it back\n",
          {}},
+        {"blanks and tabs around a number and a choice", "print.copies= 3\t\r\ndisplay.data_format=\t1 \n", 0, "",
+         {{"print.copies", "3\n"}, {"display.data_format", "1\n"}}},
+        // Told once, with the way back to a listing.
+        {"a spreadsheet's CSV file", "print.copies=3,\r\nfiles.help_file_1=a.hlp,\r\ndisplay.data_format=1,,\r\n", 2,
+         ": a CSV file, not a listing: every line ends in a comma; save it as text, or pass it through "
+         "sed 's/,*\\r\\?$//' first\n",
+         {}},
+        {"a comma at the end of one line only", "print.copies=3\nfunction_keys.f4_command=a,\n", 0, "",
+         {{"function_keys.f4_command", "a,\n"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -817,6 +833,28 @@ TEST(Load, ListingFiles) {
         }
         for (const auto& [name, value] : c.values) EXPECT_EQ(kcfg({"--get", name, dir.path()}).out, value) << name;
     }
+}
+
+// A listing that a spreadsheet opened and saved as CSV, a comma after every
+// value: one line tells what it is and how to make it a listing again,
+// instead of one for every value, and that way back gives the listing.
+TEST(Load, ASpreadsheetsCsvFileIsToldOnceWithTheWayBack) {
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(rich));
+    const std::string listing = kcfg({"--list", dir.path()}).out;
+    std::string csv;
+    for (const std::string& line : lines_of(listing)) csv += line + ",\r\n";
+    write_file(dir / "my settings.csv", csv);
+    TempDir other;
+    Outcome o = kcfg({"--load", dir / "my settings.csv", other.path()});
+    EXPECT_EQ(o.status, 2);
+    const std::string way_back = "sed 's/,*\\r\\?$//' '" + dir / "my settings.csv" + "' > listing.txt";
+    EXPECT_EQ(o.err, "kcfg: " + dir / "my settings.csv" +
+                         ": a CSV file, not a listing: every line ends in a comma; save it as text, or take the commas "
+                         "off: " + way_back + "\n");
+    EXPECT_FALSE(std::filesystem::exists(other / "KUMO.DEF"));
+    ASSERT_EQ(std::system(("cd " + quote(other.path()) + " && " + way_back).c_str()), 0);
+    EXPECT_EQ(read_file(other / "listing.txt"), listing);
 }
 
 // A hand-made file can hold what no file kcfg writes gives back: "ﾊJ" is

@@ -228,16 +228,23 @@ TEST(TwoWriters, NoLockNoteWhenNothingIsSaved) {
 
 // ---- read-only files ----
 
-TEST(ReadOnly, SetRefusesAReadOnlyFile) {
+// A file that nobody may write was made so on purpose, and is told with the
+// chmod that undoes it; one that its owner may write is theirs to ask.
+TEST(ReadOnly, SetRefusesAReadOnlyFileAndSaysWhatToDo) {
     struct Case {
         const char* what;
         bool as_nobody;
         bool nobodys_file;
+        mode_t mode;
+        const char* told;  // after the path
     };
+    const char* const on_purpose = " is read-only on purpose (no write permission at all); chmod u+w ";
     const Case cases[] = {
-        {"root's own 0444 file, for root", false, false},
-        {"the user's own 0444 file in a directory open to all", true, true},
-        {"root's 0444 file in a directory open to all, for another user", true, false},
+        {"root's own 0444 file, for root", false, false, 0444, on_purpose},
+        {"the user's own 0444 file in a directory open to all", true, true, 0444, on_purpose},
+        {"root's 0444 file in a directory open to all, for another user", true, false, 0444, on_purpose},
+        {"root's 0644 file in a directory open to all, for another user", true, false, 0644,
+         " belongs to root: ask them, or run as root\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,11 +255,13 @@ TEST(ReadOnly, SetRefusesAReadOnlyFile) {
             struct passwd* nobody = getpwnam("nobody");
             ASSERT_EQ(chown((d / "KUMO.DEF").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
         }
-        chmod((d / "KUMO.DEF").c_str(), 0444);
+        chmod((d / "KUMO.DEF").c_str(), c.mode);
         std::string command = "cd / && " + sh_quote(c.as_nobody ? program_for_nobody() : kcfg_binary) +
                               " --set print.copies=7 " + d.path() + " < /dev/null 2> " + d / "err";
         EXPECT_EQ(c.as_nobody ? as_nobody([&] { return shell(command); }) : shell(command), 1);
-        EXPECT_EQ(read_file(d / "err"), "kcfg: could not save " + d / "KUMO.DEF" + ": the file is read-only\n");
+        std::string told = "kcfg: " + d / "KUMO.DEF" + c.told;
+        if (c.told == on_purpose) told += d / "KUMO.DEF" + " first\n";
+        EXPECT_EQ(read_file(d / "err"), told);
         EXPECT_EQ(read_file(d / "KUMO.DEF"), read_file(sample));
         struct stat st;
         ASSERT_EQ(stat((d / "KUMO.DEF").c_str(), &st), 0);
@@ -282,7 +291,9 @@ TEST_F(FormOnTerminal, AReadOnlyFileIsToldWhenTheFormOpens) {
     p.key("q");
     ASSERT_TRUE(p.ended());
     EXPECT_EQ(p.status(), 1);
-    EXPECT_EQ(read_file(p.dir / "stderr"), "kcfg: could not save " + p.dir / "KUMO.DEF" + ": the file is read-only\n");
+    EXPECT_EQ(read_file(p.dir / "stderr"), "kcfg: " + p.dir / "KUMO.DEF" +
+                                               " is read-only on purpose (no write permission at all); chmod u+w " +
+                                               p.dir / "KUMO.DEF" + " first\n");
     EXPECT_EQ(p.file(), read_file(sample));
 }
 

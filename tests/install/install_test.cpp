@@ -29,13 +29,27 @@ MakeRun make(const std::string& target, const std::string& build, const std::str
     return {std::stoi(out.substr(at + 7)), out.substr(0, at)};
 }
 
-// Every file installed, and the tree file it must equal.
+// Every file installed from the source tree, and the file it must equal.
 const std::pair<const char*, const char*> installed[] = {
-    {"usr/share/man/man1/kcfg.1", "man/kcfg.1"},
     {"usr/share/bash-completion/completions/kcfg", "completion/kcfg"},
     {"usr/share/doc/kcfg/README.md", "README.md"},
     {"usr/share/doc/kcfg/examples/KUMO.DEF", "examples/KUMO.DEF"},
 };
+
+// The Maintainer field of debian/control, "NAME <ADDRESS>".
+std::string package_maintainer() {
+    const std::string control = read_file(source + "/debian/control");
+    const size_t at = control.find("\nMaintainer: ") + 13;
+    return control.substr(at, control.find('\n', at) - at);
+}
+
+// The program as `strip` leaves it, which is what install -s installs.
+std::string stripped(const std::string& program_path, const TempDir& scratch) {
+    const std::string out = scratch / "stripped";
+    const std::string command = "strip -o " + TmuxSession::quote(out) + " " + TmuxSession::quote(program_path);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return read_file(out);
+}
 
 size_t files_below(const std::string& dir) {
     size_t n = 0;
@@ -49,19 +63,49 @@ TEST(Install, PutsEveryFileInPlaceAndUninstallTakesThemAway) {
     std::string build = std::filesystem::path(program).parent_path();
     MakeRun in = make("install", build, dest.path());
     ASSERT_EQ(in.status, 0) << in.output;
-    EXPECT_EQ(read_file(dest / "usr/bin/kcfg"), read_file(program));
+    // The program stripped, and still the program.
+    TempDir scratch;
+    const std::string installed_program = dest / "usr/bin/kcfg";
+    EXPECT_EQ(read_file(installed_program), stripped(program, scratch));
+    EXPECT_LT(read_file(installed_program).size(), read_file(program).size());
+    EXPECT_EQ(TmuxSession::output(TmuxSession::quote(installed_program) + " --version"), "kcfg 1.60\n");
     struct stat st {};
-    ASSERT_EQ(stat((dest / "usr/bin/kcfg").c_str(), &st), 0);
+    ASSERT_EQ(stat(installed_program.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     for (const auto& [where, from] : installed)
         EXPECT_EQ(read_file(dest / where), read_file(source + "/" + from)) << where;
     // The example stays a Shift-JIS file with CR LF ends, not a copy made text.
     EXPECT_NE(read_file(dest / "usr/share/doc/kcfg/examples/KUMO.DEF").find("\r\n"), std::string::npos);
+    // The manual page names the package's maintainer, as --help does.
+    const std::string maintainer = package_maintainer();
+    EXPECT_EQ(read_file(dest / "usr/share/man/man1/kcfg.1"), read_file(build + "/kcfg.1"));
+    EXPECT_NE(read_file(dest / "usr/share/man/man1/kcfg.1").find("\nReport bugs to " + maintainer + ".\n"),
+              std::string::npos);
+    EXPECT_NE(TmuxSession::output(TmuxSession::quote(program) + " --help").find("\nReport bugs to " + maintainer + ".\n"),
+              std::string::npos);
 
-    MakeRun out = make("uninstall", build, dest.path());
-    ASSERT_EQ(out.status, 0) << out.output;
-    EXPECT_EQ(files_below(dest.path()), 0u);
-    EXPECT_FALSE(std::filesystem::exists(dest / "usr/share/doc/kcfg"));
+    // Twice: the second time there is nothing left to remove, and neither
+    // says anything of an error.
+    for (int round = 0; round < 2; round++) {
+        MakeRun out = make("uninstall", build, dest.path());
+        ASSERT_EQ(out.status, 0) << out.output;
+        EXPECT_EQ(out.output.find("rror"), std::string::npos) << out.output;
+        EXPECT_EQ(files_below(dest.path()), 0u);
+        EXPECT_FALSE(std::filesystem::exists(dest / "usr/share/doc/kcfg"));
+    }
+}
+
+// cmake --install, which the Debian package uses, leaves the program as
+// built, so that debhelper still finds the debug information to keep in its
+// debug package; the manual page is the one with the maintainer in.
+TEST(Install, CmakeInstallKeepsTheDebugInformation) {
+    TempDir dest;
+    std::string build = std::filesystem::path(program).parent_path();
+    const std::string out = TmuxSession::output("cmake --install " + TmuxSession::quote(build) + " --prefix " +
+                                                TmuxSession::quote(dest / "usr") + " 2>&1; echo \"status $?\"");
+    ASSERT_NE(out.find("status 0"), std::string::npos) << out;
+    EXPECT_EQ(read_file(dest / "usr/bin/kcfg"), read_file(program));
+    EXPECT_EQ(read_file(dest / "usr/share/man/man1/kcfg.1"), read_file(build + "/kcfg.1"));
 }
 
 TEST(Install, NeverBuildsAMissingOrStaleProgram) {

@@ -344,7 +344,7 @@ def commands(rng, names):
 # (so that a case keeps its number and all else).
 FEATURES = ("no_color", "marks", "nobody", "odd_files", "locales", "resize", "signals", "stop", "file_events",
             "commands_on_pty", "stdin_closed", "foreign_text", "read_only_file", "refusal_messages",
-            "check", "listing", "unkept_values", "beep_dot", "page_keys", "help_texts")
+            "check", "listing", "unkept_values", "beep_dot", "page_keys", "help_texts", "padded_values")
 
 
 def without_dots_at_piece_ends(data):
@@ -374,6 +374,11 @@ def without_dots_at_piece_ends(data):
 PAGE_KEYS = ("Home", "End", "PageUp", "PageDown")
 
 
+def padded_value_removed(arg):
+    name, equals, value = arg.partition("=")
+    return name + equals + value.strip(" \t") if equals and value.strip(" \t") else arg
+
+
 def leave_out(case, features):
     # refusal_messages: the words on standard error of a command refused as
     # bad use (exit status 2) are not compared; all else of it is.
@@ -387,6 +392,10 @@ def leave_out(case, features):
             # long options may be shortened (--li)
             case["commands"] = [args for args in case["commands"] if not any(
                 len(arg) > 2 and option.startswith(arg.split("=")[0]) for arg in args)]
+    if "padded_values" in features:
+        # blanks around a --set's value, which a number or a choice now
+        # takes without them: given without them
+        case["commands"] = [[padded_value_removed(arg) for arg in args] for args in case["commands"]]
     if "no_color" in features:
         case["env"].pop("NO_COLOR", None)
     if "marks" in features:

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "console/screen_model.h"
-#include "form/form.h"
+#include "items/items.h"
 
 class Cp932Codec;
 

@@ -12,13 +12,13 @@
 #include "text/cp932.h"
 #include "text/utf8.h"
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "terminal_session.h"
 #include "workload.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -10,7 +10,7 @@
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -1,7 +1,7 @@
 #include "app/setting_values.h"
 
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/setting_names.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"

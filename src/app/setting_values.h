@@ -6,7 +6,7 @@
 #pragma once
 #include <cstddef>
 
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // Room for the longest value and its NUL: the option line's quoted text.
 constexpr size_t SETTING_VALUE_SIZE = QUOTED_TEXT_MAX + 1;

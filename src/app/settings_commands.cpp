@@ -9,7 +9,7 @@
 #include "app/refusal_text.h"
 #include "editor/editor.h"
 #include "app/setting_values.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/setting_names.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"

@@ -7,7 +7,7 @@
 #include "console/port.h"
 #include "editor/editor.h"
 #include "editor/key_table.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"

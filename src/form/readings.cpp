@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "form/form.h"
+#include "items/items.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const ItemReadings item_readings[FORM_ITEM_COUNT] = {
 #define FORM_TEXT(text, ...) read_as(__VA_ARGS__)
 #define FORM_ITEM(id, label_column, row, value_column, kind, ...) {read_as(kind.unit_reading), {__VA_ARGS__}},
 #define FORM_SETTING(id, name, field, ...) FORM_ITEM(id, __VA_ARGS__)
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_SETTING
 #undef FORM_ITEM
 #undef FORM_TEXT

@@ -1,6 +1,6 @@
 #include "form/setting_names.h"
 
-#include "form/form.h"
+#include "items/items.h"
 
 #include <cstring>
 
@@ -9,7 +9,7 @@
 const SettingName setting_names[] = {
 #define FORM_ITEM(...)
 #define FORM_SETTING(id, name, ...) {name, id},
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
     {"option_line.quoted_text", -1},

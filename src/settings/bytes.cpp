@@ -1,6 +1,6 @@
 #include "settings/bytes.h"
 
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
 
 // How reading a letter changes its field.

@@ -3,7 +3,7 @@
 // lets every letter that depends on an earlier one read back the same way.
 #include "settings/options.h"
 
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/option_table.h"
 
 namespace {

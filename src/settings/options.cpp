@@ -2,7 +2,7 @@
 // they are without a file, and the page size rule.
 #include "settings/options.h"
 
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/bytes.h"
 #include "settings/option_table.h"
 
@@ -30,7 +30,7 @@ constexpr PrintOption print_option_rows[PRINT_OPTION_COUNT] = {
 #define FORM_SETTING(...)
 #define FORM_PRINT_OPTION(id, name, field, index, lowest, highest, by_default, line, ...) \
     {id, index, lowest, highest, by_default, line},
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
 #undef FORM_PRINT_OPTION

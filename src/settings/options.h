@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "form/form.h"
-#include "settings/settings.h"
+#include "items/items.h"
+#include "items/settings.h"
 
 struct OptionState {
     int16_t display_format_count;
@@ -36,7 +36,7 @@ constexpr int PRINT_OPTION_COUNT = 0
 #define FORM_ITEM(...)
 #define FORM_SETTING(...)
 #define FORM_PRINT_OPTION(...) +1
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
 #undef FORM_PRINT_OPTION

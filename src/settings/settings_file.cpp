@@ -2,7 +2,7 @@
 // written back in full from the form.
 #include "settings/settings_file.h"
 
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/bytes.h"
 #include "settings/file_io.h"
 #include "settings/options.h"

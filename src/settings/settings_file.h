@@ -4,7 +4,7 @@
 
 #include "settings/file_io.h"
 #include "settings/read_report.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 constexpr int SHOWN_PATH_MAX = 65;
 // The longest path argument taken (it is resolved one name at a time, past

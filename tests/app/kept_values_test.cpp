@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/setting_values.h"
 #include "app/settings_commands.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/setting_names.h"
 #include "program_arguments.h"
 #include "settings/options.h"

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "form/form.h"
+#include "items/items.h"
 #include "text/utf8.h"
 
 using namespace e2e;

@@ -9,7 +9,7 @@
 #include "without_cp932_converter.h"
 
 #include "app/setting_values.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/setting_names.h"
 #include "settings/options.h"
 #include "settings/read_back.h"
@@ -27,7 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "settings/settings_file.h"
 
 // The settings that the test reads.

@@ -5,7 +5,7 @@
 
 #include "editor/key_table.h"
 #include "editor/messages.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/readings.h"
 #include "text/braille.h"
 #include "text/cp932.h"

@@ -1,8 +1,8 @@
 // A fresh form with the defaults, as the program has it before the file is read.
 #pragma once
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "settings/settings_file.h"
 
 // The settings that the test reads, edits and writes.

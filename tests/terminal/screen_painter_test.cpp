@@ -14,10 +14,10 @@
 #include "text/cp932.h"
 #include "text/utf8.h"
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "random_screens.h"
 
 // The settings that the test reads, edits and writes.

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "form/item_kinds.h"
-#include "settings/settings.h"
+#include "items/item_kinds.h"
+#include "items/settings.h"
 
 constexpr int ITEM_MAX_CHOICES = 17;  // the data drive: "0" and A to P
 
@@ -37,7 +37,7 @@ struct FormItem {
 enum ItemName : int16_t {
 #define FORM_ITEM(id, ...) id,
 #define FORM_SETTING(id, ...) id,
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
     ITEM_NAME_END

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "form/item_kinds.h"
+#include "items/item_kinds.h"
 
 // The option line's quoted text: at most 64 bytes, then a NUL.
 constexpr size_t QUOTED_TEXT_MAX = 64;
@@ -37,7 +37,7 @@ struct Settings {
 #define FORM_ITEM(...)
 #define FORM_SETTING(id, name, field, label_column, row, value_column, kind, ...) \
     std::decay_t<decltype(kind)>::value_type field;
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
     // The option line's text between single quotes, which no item shows.

@@ -1,5 +1,5 @@
 // The built-in form, made from the list of items in form_items.h.
-#include "form/form.h"
+#include "items/items.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +19,7 @@ const FormItem FormTable[FORM_ITEM_COUNT] = {
      kind.unit, binding, {__VA_ARGS__}},
 #define FORM_ITEM(id, ...) FORM_ENTRY(NO_BINDING, __VA_ARGS__)
 #define FORM_SETTING(id, name, field, ...) FORM_ENTRY(bind(&Settings::field), __VA_ARGS__)
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
 #undef FORM_ENTRY

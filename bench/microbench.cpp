@@ -12,6 +12,7 @@
 #include "console/screen_painter.h"
 #include "console/terminal_output.h"
 #include "editor/editor.h"
+#include "form/pages.h"
 #include "items/items.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"

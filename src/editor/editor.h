@@ -9,6 +9,7 @@
 #include "editor/key_table.h"
 #include "editor/marks_style.h"
 #include "editor/messages.h"
+#include "form/pages.h"
 #include "items/items.h"
 #include "items/settings.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "form/pages.h"
 #include "items/items.h"
 
 namespace {

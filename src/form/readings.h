@@ -33,7 +33,7 @@ struct ReadText {
         : text(shown), reading(read_as(reading_text, spoken)) {}
 };
 
-// The reading of the label that names an item (label_item, form/form.h): a
+// The reading of the label that names an item (label_item, form/pages.h): a
 // blank-labelled item reads as the item it belongs to, a page's last row as
 // the page's title.  NO_READING for the header lines.
 TextReading label_reading(int item);

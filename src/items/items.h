@@ -1,7 +1,7 @@
-// The settings form: 89 fixed items, the screen layout of the five pages.
-// Each item that shows a setting is bound to its field of the Settings value
-// (settings/settings.h), which holds the current values; the form itself is
-// constant.  The items are defined in form_items.h.
+// The table of items: the form's 89 fixed items, the screen layout of the
+// five pages.  Each item that shows a setting is bound to its field of the
+// Settings value (items/settings.h), which holds the current values; the
+// table itself is constant.  The items are defined in form_items.h.
 #pragma once
 #include <cstdint>
 
@@ -48,17 +48,6 @@ constexpr int PAGE_COUNT = 5;
 static_assert(FORM_ITEM_COUNT == 89, "the form has 89 items");
 
 extern const FormItem FormTable[FORM_ITEM_COUNT];
-
-// The title (first item) and the navigation row (last item) of each page.
-extern const ItemName page_first_item[PAGE_COUNT];
-extern const ItemName page_navigation_row[PAGE_COUNT];
-bool is_page_title(int item);
-bool is_navigation_row(int item);
-// The item whose label names `item` where it is told alone (the focus line,
-// its reading): its own, or for an item labelled with a blank, the item it
-// belongs to (a follow level its input method, a colour its area's mode); a
-// page's last row is named by the page's title.
-int label_item(int item);
 
 // The two items of colour area k (0 to 7) of section 1: its display mode and
 // its colour.

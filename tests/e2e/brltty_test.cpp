@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "form/pages.h"
 #include "items/items.h"
 #include "text/utf8.h"
 

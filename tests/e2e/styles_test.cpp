@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "form/pages.h"
 #include "items/items.h"
 #include "settings/options.h"
 #include "items/settings.h"

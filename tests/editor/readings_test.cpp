@@ -5,6 +5,7 @@
 
 #include "editor/key_table.h"
 #include "editor/messages.h"
+#include "form/pages.h"
 #include "items/items.h"
 #include "form/readings.h"
 #include "text/braille.h"

@@ -1,3 +1,4 @@
+#include "form/pages.h"
 #include "items/items.h"
 #include "settings/options.h"
 #include "items/settings.h"

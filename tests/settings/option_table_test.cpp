@@ -3,6 +3,7 @@
 // shows up as a line that does not read back.
 #include "settings_fixture.h"
 
+#include "form/pages.h"
 #include "settings/option_table.h"
 
 #include <cstddef>

@@ -14,6 +14,7 @@
 #include "editor/editor.h"
 #include "form/pages.h"
 #include "items/items.h"
+#include "settings/option_table.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "workload.h"

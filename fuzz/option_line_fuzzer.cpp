@@ -9,6 +9,9 @@
 
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
+#include "settings/option_reader.h"
+#include "settings/option_table.h"
+#include "settings/option_writer.h"
 #include "settings/options.h"
 #include "items/settings.h"
 

@@ -7,6 +7,7 @@
 
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
+#include "settings/option_state.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "items/settings.h"

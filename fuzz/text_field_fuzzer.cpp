@@ -19,6 +19,7 @@
 #include "settings/settings_file.h"
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
+#include "settings/option_state.h"
 #include "settings/options.h"
 #include "items/settings.h"
 

@@ -5,7 +5,7 @@
 #include "form/setting_names.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"
-#include "settings/options.h"
+#include "settings/option_state.h"
 #include "settings/settings_file.h"
 
 #include <cstdio>

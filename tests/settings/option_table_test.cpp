@@ -5,6 +5,7 @@
 
 #include "form/pages.h"
 #include "settings/option_table.h"
+#include "settings/option_writer.h"
 
 #include <cstddef>
 #include <set>

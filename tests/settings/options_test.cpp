@@ -2,6 +2,7 @@
 
 #include "settings/bytes.h"
 #include "settings/option_table.h"
+#include "settings/option_writer.h"
 
 #include <algorithm>
 #include <climits>

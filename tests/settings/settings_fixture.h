@@ -1,6 +1,9 @@
 // A fresh form with the defaults, as the program has it before the file is read.
 #pragma once
 #include "items/items.h"
+#include "settings/option_reader.h"
+#include "settings/option_state.h"
+#include "settings/option_table.h"
 #include "settings/options.h"
 #include "items/settings.h"
 #include "settings/settings_file.h"

@@ -1,244 +1,23 @@
-// KUMO.DEF: where it is, how its six sections are read, and how it is
-// written back in full from the form.
-#include "settings/settings_file.h"
+// How the six sections of KUMO.DEF are read, piece after piece, and how
+// they are written back in full from the settings.
+#include "settings/sections.h"
 
 #include "items/items.h"
 #include "settings/bytes.h"
-#include "settings/file_io.h"
 #include "settings/option_reader.h"
 #include "settings/option_state.h"
 #include "settings/option_table.h"
 #include "settings/option_writer.h"
 #include "settings/options.h"
 #include "settings/read_report.h"
-#include "text/cp932.h"
 #include "text/sjis.h"
-#include "text/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-SettingsFile::~SettingsFile() {
-    if (location.dir_fd >= 0) close(location.dir_fd);
-}
 
 namespace {
-
-constexpr size_t DOS_ARGUMENT_MAX = 80;
-constexpr size_t DOS_DIRECTORY_MAX = 65;
-
-// What a save comes to, by the step of replacing the file that failed.
-SaveResult save_result(ReplaceResult r) {
-    switch (r) {
-    case REPLACE_OK: return SAVE_OK;
-    case REPLACE_CANNOT_CREATE: return SAVE_CANNOT_CREATE;
-    case REPLACE_WRITE_FAILED: return SAVE_WRITE_FAILED;
-    case REPLACE_RENAME_FAILED: return SAVE_RENAME_FAILED;
-    case REPLACE_NOT_REGULAR: return SAVE_NOT_REGULAR;
-    case REPLACE_CHANGED_ON_DISK: return SAVE_CHANGED_ON_DISK;
-    case REPLACE_UNSAFE_LINK: return SAVE_UNSAFE_LINK;
-    case REPLACE_READ_ONLY: return SAVE_READ_ONLY;
-    case REPLACE_LOCK_TIMED_OUT: return SAVE_LOCK_TIMED_OUT;
-    case REPLACE_DAMAGED: return SAVE_DAMAGED;
-    }
-    return SAVE_CANNOT_CREATE;
-}
-
-bool is_separator(const char* text, size_t i, const bool* second) {
-    return text[i] == '/' || (text[i] == '\\' && !second[i]);
-}
-
-// Marks the bytes that are the second byte of a double-byte character,
-// counting from the first byte.
-void mark_second_bytes(const char* text, size_t n, bool sjis, bool* second) {
-    bool after_lead = false;
-    for (size_t i = 0; i < n; i++) {
-        second[i] = after_lead;
-        after_lead = sjis && !after_lead && is_lead_byte(static_cast<unsigned char>(text[i]));
-    }
-}
-
-// "." or ".." at the end, standing alone after a separator, the drive or the
-// start: the whole rest is a directory.
-bool ends_in_dot_directory(const char* p, size_t start, size_t n) {
-    for (size_t dots = 2; dots >= 1; dots--) {
-        if (n < start + dots) continue;
-        size_t at = n - dots;
-        if (std::memcmp(p + at, "..", dots) != 0) continue;
-        if (at == start || p[at - 1] == '\\' || p[at - 1] == '/') return true;
-    }
-    return false;
-}
-
-// Splits the considered bytes into drive and directory.
-void split_path(SettingsFile& f, const char* p, size_t n, bool sjis, bool dos) {
-    bool second[SETTINGS_DIRECTORY_MAX + 1];
-    mark_second_bytes(p, n, sjis, second);
-    size_t start = 0;
-    f.location.drive[0] = '\0';
-    if (dos && n >= 2 && p[1] == ':') {
-        std::memcpy(f.location.drive, p, 2);
-        f.location.drive[2] = '\0';
-        start = 2;
-    }
-    size_t end = start;  // the directory is p[start, end)
-    if (ends_in_dot_directory(p, start, n)) {
-        end = n;
-    } else {
-        for (size_t i = n; i > start; i--) {
-            if (is_separator(p, i - 1, second)) {
-                end = i;
-                break;
-            }
-        }
-    }
-    size_t length = end - start;
-    if (dos && length > DOS_DIRECTORY_MAX) length = DOS_DIRECTORY_MAX;
-    std::memcpy(f.location.directory, p + start, length);
-    f.location.directory[length] = '\0';
-    if (!dos) {
-        // The file is opened with "/"; a "\" that separated names becomes one.
-        for (size_t i = 0; i < length; i++)
-            if (f.location.directory[i] == '\\' && !second[start + i]) f.location.directory[i] = '/';
-    }
-}
-
-bool same_name_ignoring_case(const char* a, const char* b) {
-    for (; *a && *b; a++, b++)
-        if (ascii_upper(static_cast<unsigned char>(*a)) != ascii_upper(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
-
-// A settings file copied from a DOS disk is often "kumo.def": when KUMO.DEF
-// is missing, a name that differs from it only in case is taken instead.
-// Sets the file name; true when a file of either name is there.
-bool find_file_name(SettingsFile& f, int dir_fd) {
-    std::strcpy(f.location.file_name, "KUMO.DEF");
-    struct stat st;
-    if (fstatat(dir_fd, f.location.file_name, &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
-    int listing = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0) close(listing);
-        return false;
-    }
-    char best[SETTINGS_NAME_MAX] = "";
-    while (struct dirent* entry = readdir(dir)) {
-        if (!same_name_ignoring_case(entry->d_name, "KUMO.DEF")) continue;
-        if (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)
-            std::snprintf(best, sizeof best, "%s", entry->d_name);
-    }
-    closedir(dir);
-    if (best[0]) std::strcpy(f.location.file_name, best);
-    return best[0] != '\0';
-}
-
-void close_directory(SettingsFile& f) {
-    f.lock.release();
-    if (f.location.dir_fd >= 0) close(f.location.dir_fd);
-    f.location.dir_fd = -1;
-}
-
-// Takes the first `length` bytes of `path` as the directory and opens it.
-PathResult use_directory(SettingsFile& f, const char* path, size_t length) {
-    close_directory(f);
-    std::memcpy(f.location.directory, path, length);
-    f.location.directory[length] = '\0';
-    f.location.drive[0] = '\0';
-    f.location.dir_fd = open_directory(f.location.directory);
-    if (f.location.dir_fd >= 0) return PATH_FOUND;
-    f.path_errno = errno;
-    return PATH_NOT_FOUND;
-}
-
-// The argument with every "\" that separates names (not the second byte of
-// a double-byte character) as "/".
-void with_slashes(const char* p, size_t n, bool sjis, char* out) {
-    bool second[SETTINGS_DIRECTORY_MAX + 1];
-    mark_second_bytes(p, n, sjis, second);
-    for (size_t i = 0; i < n; i++) out[i] = p[i] == '\\' && !second[i] ? '/' : p[i];
-    out[n] = '\0';
-}
-
-size_t directory_length(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash ? static_cast<size_t>(slash - path + 1) : 0;
-}
-
-// Where the argument (n bytes, at most SETTINGS_DIRECTORY_MAX) points on this system:
-// first as written, then with "\" as a separator.
-PathResult locate_argument(SettingsFile& f, const char* p, size_t n, bool sjis) {
-    if (n == 0) {  // an empty argument ("$DIR" unset) names nothing
-        close_directory(f);
-        f.path_errno = ENOENT;
-        return PATH_NOT_FOUND;
-    }
-    char converted[SETTINGS_DIRECTORY_MAX + 1];
-    with_slashes(p, n, sjis, converted);
-    const char* candidates[2] = {p, std::strcmp(p, converted) != 0 ? converted : nullptr};
-    int error = ENOENT;
-    for (const char* c : candidates) {
-        if (!c) continue;
-        int kind = path_kind(c);
-        if (kind == PATH_NAMES_DIRECTORY) return use_directory(f, c, std::strlen(c));
-        if (kind == PATH_NAMES_OTHER) return use_directory(f, c, directory_length(c));
-        if (kind < 0) error = errno;
-    }
-    // Nothing there: a new settings file, in a directory that exists.
-    for (const char* c : candidates) {
-        if (!c) continue;
-        size_t length = directory_length(c);
-        if (same_name_ignoring_case(c + length, "KUMO.DEF") && use_directory(f, c, length) == PATH_FOUND) return PATH_FOUND;
-    }
-    close_directory(f);
-    f.path_errno = error;
-    return PATH_NOT_FOUND;
-}
-
-void make_display_path(SettingsFile& f, bool sjis) {
-    if (sjis) std::snprintf(f.location.display_path, sizeof f.location.display_path, "%s", f.location.disk_path);
-    else locale_text_to_cp932(f.location.disk_path, f.location.display_path, sizeof f.location.display_path);
-    // A file name may hold control bytes, an escape among them: on the
-    // screen they are "?", so that no sequence of theirs takes effect.
-    for (char* p = f.location.display_path; *p; p++)
-        if (is_control_byte(static_cast<unsigned char>(*p))) *p = '?';
-}
-
-void set_shown_path(SettingsFile& f) {
-    size_t n = whole_character_prefix(f.location.display_path,
-                                      std::min(std::strlen(f.location.display_path), static_cast<size_t>(SHOWN_PATH_MAX)));
-    std::memcpy(f.shown_path, f.location.display_path, n);
-    f.shown_path[n] = '\0';
-}
-
-// ---- reading ----
-
-// The file is read in pieces of at most 1,013 bytes (a longer line arrives
-// in several), and only the first 256 bytes of a piece count.
-constexpr size_t PIECE_MAX = 1013;
-constexpr size_t PIECE_LINE_LIMIT = 256;
-
-// How far reading has come: the section being read and, for the read
-// report, whether a marker came yet, whether the piece being read goes on
-// past the 256 bytes that count, and the piece's first bytes as they are in
-// the file (the reader writes a NUL among them).
-struct SectionProgress {
-    unsigned char current_section = 0;
-    bool section_seen = false;
-    bool piece_is_long = false;
-    char reported_bytes[PIECE_LINE_LIMIT];
-    size_t reported_count = 0;
-    // What the option letters read so far have set; the settings take it
-    // when the whole file has been read (section 0 may come more than once).
-    OptionState letters;
-    ReadListener* heard = nullptr;  // who listens to this read, if anyone
-};
 
 // What note_given names a line's settings by.
 enum GivenSetting : int {
@@ -450,77 +229,55 @@ size_t piece_length(const char* piece, size_t most, size_t content) {
     return most == PIECE_MAX ? most : 0;
 }
 
-// Cuts the file into the pieces the section readers take: up to and
-// including a LF, at most 1,013 bytes; a longer line arrives in pieces.  The
-// file is read 64 KiB at a time into one buffer, after the start of a piece
-// that the last read left unfinished, and every piece is read where it lies.
-struct PieceReader : SectionProgress {
-    static constexpr size_t CHUNK = 65536;
-    // The unfinished piece, the bytes read, then room for the NUL after the
-    // file's last piece.
-    char buffer[PIECE_MAX + CHUNK + 1];
-    size_t held = 0;  // bytes of the unfinished piece at the start
-    long line_number = 1;  // for the read report
-    Settings* settings = nullptr;  // what the lines read set
 
-    // Reading begins with the option letters as no letter has set them.
-    void start(Settings& into, ReadListener* listener) {
-        settings = &into;
-        heard = listener;
-        letters = default_option_state;
+}  // namespace
+
+void PieceReader::take(size_t count) {
+    const size_t end = held + count;
+    size_t at = 0;
+    while (at < end) {
+        char* piece = buffer + at;
+        const size_t most = std::min(end - at, PIECE_MAX);
+        const bool read = piece_is_read(*this, piece[0]);
+        const size_t content = read ? content_length(piece, std::min(most, PIECE_LINE_LIMIT)) : 0;
+        const size_t length = piece_length(piece, most, content);
+        if (length == 0) break;  // it may go on in the next read
+        read_piece(piece, length, read, content);
+        at += length;
+    }
+    held = end - at;
+    std::memmove(buffer, buffer + at, held);
+}
+
+void PieceReader::finish() {
+    if (held != 0) {
+        const bool read = piece_is_read(*this, buffer[0]);
+        read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
         held = 0;
-        line_number = 1;
-        current_section = 0;
-        section_seen = false;
     }
-    // Where the next bytes go: CHUNK of them at most.
-    char* room() { return buffer + held; }
-    // Reads every piece that ends among the held bytes and `count` new ones
-    // at room(), and holds the rest for the next read.
-    void take(size_t count) {
-        const size_t end = held + count;
-        size_t at = 0;
-        while (at < end) {
-            char* piece = buffer + at;
-            const size_t most = std::min(end - at, PIECE_MAX);
-            const bool read = piece_is_read(*this, piece[0]);
-            const size_t content = read ? content_length(piece, std::min(most, PIECE_LINE_LIMIT)) : 0;
-            const size_t length = piece_length(piece, most, content);
-            if (length == 0) break;  // it may go on in the next read
-            read_piece(piece, length, read, content);
-            at += length;
-        }
-        held = end - at;
-        std::memmove(buffer, buffer + at, held);
-    }
-    // The file's last piece, without a LF; then the option letters read
-    // give their settings.
-    void finish() {
-        if (held != 0) {
-            const bool read = piece_is_read(*this, buffer[0]);
-            read_piece(buffer, held, read, read ? content_length(buffer, std::min(held, PIECE_LINE_LIMIT)) : 0);
-            held = 0;
-        }
-        letters_to_settings(letters, *settings);
-    }
-    void read_piece(char* piece, size_t length, bool read, size_t content) {
-        // Any listener hears the line's number, also one that only wants to
-        // know which lines give which settings.
-        if (heard != nullptr) report_piece(piece, length);
-        if (read) read_settings_piece(*this, *settings, piece, content);
-        else if (read_report_wanted(heard) && !ends_line(piece[0])) note_read(heard, ignored_line_note(*this, piece, reported_count));
-    }
-    void report_piece(const char* piece, size_t length) {
-        const bool lf = piece[length - 1] == '\n';
-        const bool cr_before_lf = lf && length >= 2 && piece[length - 2] == '\r';
-        reported_count = std::min(length, PIECE_LINE_LIMIT);
-        std::memcpy(reported_bytes, piece, reported_count);
-        heard->begin_line(line_number, reported_bytes, reported_count);
-        piece_is_long = length - (lf ? 1 + cr_before_lf : 0) > PIECE_LINE_LIMIT;
-        if (!lf && length == PIECE_MAX) note_read(heard, READ_LINE_SPLIT);
-        line_number += lf;
-    }
-};
+    letters_to_settings(letters, *settings);
+}
+
+void PieceReader::read_piece(char* piece, size_t length, bool read, size_t content) {
+    // Any listener hears the line's number, also one that only wants to
+    // know which lines give which settings.
+    if (heard != nullptr) report_piece(piece, length);
+    if (read) read_settings_piece(*this, *settings, piece, content);
+    else if (read_report_wanted(heard) && !ends_line(piece[0])) note_read(heard, ignored_line_note(*this, piece, reported_count));
+}
+
+void PieceReader::report_piece(const char* piece, size_t length) {
+    const bool lf = piece[length - 1] == '\n';
+    const bool cr_before_lf = lf && length >= 2 && piece[length - 2] == '\r';
+    reported_count = std::min(length, PIECE_LINE_LIMIT);
+    std::memcpy(reported_bytes, piece, reported_count);
+    heard->begin_line(line_number, reported_bytes, reported_count);
+    piece_is_long = length - (lf ? 1 + cr_before_lf : 0) > PIECE_LINE_LIMIT;
+    if (!lf && length == PIECE_MAX) note_read(heard, READ_LINE_SPLIT);
+    line_number += lf;
+}
+
+namespace {
 
 // ---- writing ----
 
@@ -606,120 +363,6 @@ void write_help_file_lines(const Settings& settings, TextWriter& w) {
 
 }  // namespace
 
-void locale_text_to_cp932(const char* in, char* out, size_t capacity) {
-    if (capacity == 0) return;
-    if (locale_codeset_is_shift_jis()) {
-        std::snprintf(out, capacity, "%s", in);
-        return;
-    }
-    const Cp932Codec codec{};
-    size_t room = capacity - 1;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
-    while (*p && room > 0) {
-        const size_t length = utf8_character_length(p);
-        unsigned char cp932[2];
-        const size_t n = length > 0 ? codec.to_cp932(p, length, cp932) : 0;
-        if (n > room) break;  // the whole character or nothing
-        if (n == 0) {
-            // Not valid UTF-8 here, or no CP932 form: one "?" for the character.
-            *out++ = '?';
-            room--;
-            p++;
-            while ((*p & 0xC0) == 0x80) p++;
-            continue;
-        }
-        std::memcpy(out, cp932, n);
-        out += n;
-        room -= n;
-        p += length;
-    }
-    *out = '\0';
-}
-
-const char* choose_path_argument(int argc, char** argv, PathRule rule) {
-    int paths = 0;
-    for (int i = 1; i < argc; i++) {
-        char first = argv[i][0];
-        bool option = first == '-' || (rule == PATH_RULE_DOS && first == '/');
-        if (!option) paths++;
-    }
-    return paths >= 1 ? argv[argc - 1] : argv[0];
-}
-
-// The file's name in the kept directory, the full path and the shown path.
-void finish_location(SettingsFile& f, bool sjis) {
-    if (f.location.dir_fd >= 0) find_file_name(f, f.location.dir_fd);
-    else std::strcpy(f.location.file_name, "KUMO.DEF");
-    build_settings_path(f);
-    make_display_path(f, sjis);
-    set_shown_path(f);
-}
-
-PathResult set_settings_path(SettingsFile& f, const char* path_argument, PathRule rule) {
-    f.location.rule = rule;
-    f.location.read_state = FileState{};
-    f.location.seen = false;
-    close_directory(f);
-    const char* p = path_argument;
-    while (*p == ' ') p++;
-    bool dos = rule == PATH_RULE_DOS;
-    bool sjis = dos || locale_codeset_is_shift_jis();
-    size_t n = std::strlen(p);
-    size_t limit = dos ? DOS_ARGUMENT_MAX : SETTINGS_DIRECTORY_MAX;
-    f.location.too_long = !dos && n > limit;
-    PathResult result = PATH_FOUND;
-    if (dos || f.location.too_long) {
-        split_path(f, p, n > limit ? limit : n, sjis, dos);
-        if (f.location.too_long) result = PATH_TOO_LONG;
-        f.path_errno = ENAMETOOLONG;
-    } else {
-        result = locate_argument(f, p, n, sjis);
-        // What cannot be found is still shown as the argument names it.
-        if (result != PATH_FOUND) split_path(f, p, n, sjis, false);
-    }
-    finish_location(f, sjis);
-    return result;
-}
-
-PathResult locate_settings_file(SettingsFile& f, int argc, char** argv) {
-    const char* program = argc >= 1 && argv[0] ? argv[0] : "";
-    const char* argument = argc >= 1 ? choose_path_argument(argc, argv, PATH_RULE_HOST) : program;
-    if (argument != program) return set_settings_path(f, argument, PATH_RULE_HOST);
-    f.location.rule = PATH_RULE_HOST;
-    f.location.read_state = FileState{};
-    f.location.seen = false;
-    f.location.too_long = false;
-    size_t length = directory_length(program);
-    PathResult result = length > 0 && length <= SETTINGS_DIRECTORY_MAX ? use_directory(f, program, length) : PATH_NOT_FOUND;
-    // Beside the program only when a settings file is there.
-    if (result != PATH_FOUND || !find_file_name(f, f.location.dir_fd)) result = use_directory(f, "", 0);
-    finish_location(f, locale_codeset_is_shift_jis());
-    return result;
-}
-
-const char* path_error_text(const SettingsFile& f) { return std::strerror(f.path_errno); }
-
-const char* settings_file_on_disk(const SettingsFile& f) { return f.location.disk_path; }
-
-const char* build_settings_path(SettingsFile& f) {
-    bool dos = f.location.rule == PATH_RULE_DOS;
-    const char* dir = f.location.directory;
-    size_t n = std::strlen(dir);
-    bool needs_separator = false;
-    if (n > 0) {
-        bool second[SETTINGS_DIRECTORY_MAX + 1];
-        mark_second_bytes(dir, n, dos || locale_codeset_is_shift_jis(), second);
-        needs_separator = !is_separator(dir, n - 1, second);
-    }
-    std::snprintf(f.location.disk_path, sizeof f.location.disk_path, "%s%s%s%s", f.location.drive, dir,
-                  needs_separator ? (dos ? "\\" : "/") : "", f.location.file_name);
-    return dos ? f.location.disk_path : f.location.display_path;
-}
-
-const char* settings_path_text(const SettingsFile& f) {
-    return f.location.rule == PATH_RULE_DOS ? f.location.disk_path : f.location.display_path;
-}
-
 bool file_holds_text(int item, const char* text) {
     bool file_name = item >= help_file_item(0) && item < help_file_item(HELP_FILE_COUNT);
     bool guide = item == function_key_guide_item(0) || item == function_key_guide_item(1);
@@ -766,80 +409,6 @@ void read_settings_text(Settings& settings, const char* bytes, size_t count, Rea
     reader.finish();
 }
 
-namespace {
-
-void keep_bytes(SettingsFile& f, const char* bytes, size_t count, size_t& kept) {
-    if (kept < KEPT_BYTES_MAX) std::memcpy(f.kept_bytes + kept, bytes, std::min(count, KEPT_BYTES_MAX - kept));
-    kept += count;
-}
-
-}  // namespace
-
-bool read_located_settings_file(SettingsFile& f, Settings& settings, ReadListener* heard) {
-    f.location.read_state = FileState{};
-    f.location.seen = false;
-    f.read_failure = READ_OPENED;
-    f.file_was_read = false;
-    f.read_length = 0;
-    if (f.location.dir_fd < 0) return true;
-    int fd = -1;
-    // Under the lock of a --set, the file that the lock found.
-    ReadOpening opening =
-        open_for_reading(f.location.dir_fd, f.location.file_name, &f.location.read_state, &fd, &f.lock);
-    if (opening == READ_NO_FILE) return true;
-    if (opening != READ_OPENED) {
-        f.read_failure = opening;
-        f.read_errno = errno;
-        return false;
-    }
-    f.file_was_read = true;
-    PieceReader reader;
-    reader.start(settings, heard);
-    size_t size = 0;
-    bool whole = false;
-    for (;;) {
-        ssize_t n = read(fd, reader.room(), PieceReader::CHUNK);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {  // an I/O error: the form holds only a part of the file
-            f.read_failure = READ_REFUSED;
-            f.read_errno = errno;
-            break;
-        }
-        if (n == 0) {
-            whole = true;
-            break;
-        }
-        keep_bytes(f, reader.room(), static_cast<size_t>(n), size);
-        reader.take(static_cast<size_t>(n));
-    }
-    reader.finish();
-    close(fd);
-    f.read_length = size;
-    // The save's check compares with these bytes; a file read only in part,
-    // or too large to keep, by its size and times.
-    if (whole && size <= KEPT_BYTES_MAX) {
-        f.location.read_state.bytes = f.kept_bytes;
-        f.location.read_state.size = static_cast<off_t>(size);
-    }
-    return whole;
-}
-
-const char* read_error_text(const SettingsFile& f) {
-    return f.read_failure == READ_NOT_REGULAR ? "not a regular file" : std::strerror(f.read_errno);
-}
-
-const char* settings_file_as_read(const SettingsFile& f, size_t* kept, size_t* length) {
-    *kept = std::min(f.read_length, KEPT_BYTES_MAX);
-    *length = f.read_length;
-    return f.file_was_read ? f.kept_bytes : nullptr;
-}
-
-PathResult read_settings_file(SettingsFile& f, Settings& settings, const char* path_argument) {
-    PathResult result = set_settings_path(f, path_argument, PATH_RULE_HOST);
-    if (result == PATH_FOUND) read_located_settings_file(f, settings);
-    return result;
-}
-
 size_t format_settings_file(const Settings& settings, char* out) {
     TextWriter w{out, 0};
     char option_line[256];
@@ -876,154 +445,4 @@ size_t format_settings_file(const Settings& settings, char* out) {
     w.line("");
     write_help_file_lines(settings, w);
     return w.length;
-}
-
-namespace {
-
-void note_lock(SettingsFile& f, const FileLock& lock) { f.lock_errno = lock.unavailable(); }
-
-// Saves over the file as it was read (`expected` the read state), or as a
-// save last found it changed (the seen state).
-SaveResult save_settings(SettingsFile& f, const Settings& settings, const FileState* expected) {
-    build_settings_path(f);
-    char text[SETTINGS_TEXT_MAX];
-    size_t length = format_settings_file(settings, text);
-    SaveResult result = SAVE_CANNOT_CREATE;
-    if (f.location.dir_fd < 0) {
-        errno = f.location.too_long ? ENAMETOOLONG : f.path_errno != 0 ? f.path_errno : ENOENT;
-    } else {
-        ReplaceReport report;
-        // A lock of the save's own lasts for the check and the write only.
-        FileLock own;
-        FileLock& lock = f.lock.taken() ? f.lock : own;
-        result = save_result(
-            replace_file(f.location.dir_fd, f.location.file_name, text, length, expected, report, lock, *f.file_ops));
-        if (result != SAVE_LOCK_TIMED_OUT) note_lock(f, lock);
-        f.damaged_from = report.damaged_from;
-        if (result == SAVE_CHANGED_ON_DISK) f.location.seen_state = report.state;
-        f.location.seen = result == SAVE_CHANGED_ON_DISK || (f.location.seen && result != SAVE_OK);
-        // The next check is against what is on disk now: the save's own
-        // bytes, or what a failed rewrite in place left (known by its size
-        // and times).
-        if (result != SAVE_OK && result != SAVE_CHANGED_ON_DISK && report.has_state) {
-            f.location.read_state = report.state;
-            f.location.seen = false;
-        }
-        if (result == SAVE_OK) {
-            f.location.read_state = report.state;
-            std::memcpy(f.kept_bytes, text, length);
-            f.location.read_state.bytes = f.kept_bytes;
-            f.location.read_state.size = static_cast<off_t>(length);
-        }
-    }
-    f.saved_errno = errno;
-    f.last_result = result;
-    return f.last_result;
-}
-
-}  // namespace
-
-SaveResult write_settings_file(SettingsFile& f, const Settings& settings) {
-    return save_settings(f, settings, &f.location.read_state);
-}
-
-SaveResult overwrite_settings_file(SettingsFile& f, const Settings& settings) {
-    return save_settings(f, settings, f.location.seen ? &f.location.seen_state : nullptr);
-}
-
-SaveResult lock_settings_file(SettingsFile& f) {
-    if (f.location.dir_fd < 0) return SAVE_OK;  // nothing to lock: the save fails on its own
-    if (f.lock.take(f.location.dir_fd, f.location.file_name, *f.file_ops) == LOCK_TIMED_OUT) {
-        f.last_result = SAVE_LOCK_TIMED_OUT;
-        return SAVE_LOCK_TIMED_OUT;
-    }
-    note_lock(f, f.lock);
-    return SAVE_OK;
-}
-
-void unlock_settings_file(SettingsFile& f) { f.lock.release(); }
-
-bool settings_file_is_read_only(const SettingsFile& f) {
-    return f.location.dir_fd >= 0 && file_is_read_only(f.location.dir_fd, f.location.file_name);
-}
-
-const char* lock_note_text(const SettingsFile& f) {
-    if (f.lock_errno == 0) return nullptr;
-    std::snprintf(f.lock_note, sizeof f.lock_note, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
-    return f.lock_note;
-}
-
-bool settings_directory_moved(const SettingsFile& f) {
-    if (f.location.dir_fd < 0) return false;
-    int now = open_directory(f.location.directory);
-    struct stat opened, named;
-    bool same = now >= 0 && fstat(now, &named) == 0 && fstat(f.location.dir_fd, &opened) == 0 &&
-                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-    if (now >= 0) close(now);
-    return !same;
-}
-
-void follow_moved_directory(SettingsFile& f) {
-    close_directory(f);
-    f.location.dir_fd = open_directory(f.location.directory);
-    if (f.location.dir_fd < 0) f.path_errno = errno;
-}
-
-bool file_read_without_its_lock(const SettingsFile& f) {
-    return f.file_was_read && f.lock.taken() && !f.lock.holds_file();
-}
-
-bool save_found_file_created(const SettingsFile& f) {
-    return f.last_result == SAVE_CHANGED_ON_DISK && f.saved_errno == EEXIST;
-}
-
-const char* save_error_text(const SettingsFile& f) {
-    switch (f.last_result) {
-    case SAVE_NOT_REGULAR: return "not a regular file";
-    case SAVE_CHANGED_ON_DISK: return "changed by another program since it was read";
-    case SAVE_UNSAFE_LINK: return "another user's link, not followed";
-    case SAVE_READ_ONLY: return "the file is read-only";
-    case SAVE_LOCK_TIMED_OUT: return "another program has held its lock for 10 seconds; nothing written";
-    default: return std::strerror(f.saved_errno);
-    }
-}
-
-namespace {
-
-// The length of the Shift-JIS character at p (a byte from 0x80 on), or 0.
-size_t sjis_character_length(const unsigned char* p) {
-    if (p[0] >= 0xA1 && p[0] <= 0xDF) return 1;  // half-width katakana
-    return is_lead_byte(p[0]) && is_trail_byte(p[1]) ? 2 : 0;
-}
-
-}  // namespace
-
-void printable_text(const char* in, char* out, size_t capacity) {
-    if (capacity == 0) return;
-    bool sjis = locale_codeset_is_shift_jis();
-    size_t o = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
-    while (*p && o + 1 < capacity) {
-        if (is_control_byte(*p)) {
-            out[o++] = '?';
-            p++;
-            continue;
-        }
-        // In UTF-8 a C1 control (U+0080 to U+009F) or a byte that starts no
-        // character could act on a terminal as well.  In Shift-JIS 0x80 to
-        // 0x9F are lead bytes of Japanese text; a lead byte without its
-        // trail byte, and a byte that is no character (0x80, 0xA0, 0xFD to
-        // 0xFF), is no text either.
-        size_t length = *p < 0x80 ? 1 : sjis ? sjis_character_length(p) : utf8_character_length(p);
-        if (length == 0 || (!sjis && p[0] == 0xC2 && p[1] < 0xA0)) {
-            out[o++] = '?';
-            p += length == 0 ? 1 : length;
-            continue;
-        }
-        if (o + length >= capacity) break;
-        std::memcpy(out + o, p, length);
-        o += length;
-        p += length;
-    }
-    out[o] = '\0';
 }

@@ -43,7 +43,7 @@ const Case kCases[] = {
      R"(x = 1'000; y = "\x95\xD2"; z = 0x1'F'; w = 1e+5'0;)"},
     {"a macro and an identifier before a string", u8"#define MODES \"通常\", \"\"\nX\"編\"",
      "#define MODES \"\\x92\\xCA\\x8F\\xED\", \"\"\nX\"\\x95\\xD2\""},
-    {"an include", R"(#include "items/items.h")", R"(#include "form/form.h")"},
+    {"an include", R"(#include "form/form.h")", R"(#include "form/form.h")"},
     {"a line end ends an open literal", u8"#error it's\n\"編\"", "#error it's\n\"\\x95\\xD2\""},
     {"a line splice inside a string", u8"\"a\\\n編\"", "\"a\\\n\\x95\\xD2\""},
     {"a byte order mark dropped", u8"\uFEFF\"編\"", R"("\x95\xD2")"},

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "items/items.h"
 
 class Cp932Codec;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 #include "editor/editor.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "editor/editor.h"
 #include "fuzz_checks.h"
 #include "settings/bytes.h"

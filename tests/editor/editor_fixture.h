@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "editor/editor.h"
 #include "items/items.h"
 #include "settings/bytes.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "console/screen_painter.h"
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 #include "editor/editor.h"

@@ -16,7 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "console/terminal.h"
 #include "text/cp932.h"
 #include "text/utf8.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/port.h"
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "console/screen_painter.h"
 
 class ScriptedPort : public ConsolePort {

@@ -1,4 +1,4 @@
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 
 #include <algorithm>
 #include <stdexcept>

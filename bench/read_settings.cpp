@@ -6,6 +6,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "items/settings.h"
+#include "support/settings_reading.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

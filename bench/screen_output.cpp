@@ -19,6 +19,7 @@
 #include "terminal_session.h"
 #include "workload.h"
 #include "items/settings.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

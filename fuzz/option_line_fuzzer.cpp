@@ -14,6 +14,7 @@
 #include "settings/option_writer.h"
 #include "settings/options.h"
 #include "items/settings.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -37,17 +37,6 @@ size_t put_decimal(char* out, int value) {
     return count;
 }
 
-size_t put_cursor_position(char* out, int row, int column) {
-    size_t n = 0;
-    out[n++] = static_cast<char>(ESC_BYTE);
-    out[n++] = static_cast<char>(CSI_INTRODUCER);
-    n += put_decimal(out + n, row);
-    out[n++] = ';';
-    n += put_decimal(out + n, column);
-    out[n++] = 'H';
-    return n;
-}
-
 size_t put_attribute(char* out, uint8_t attribute, ColourStyle style) {
     attribute = shown_attribute(attribute, style);
     // Starts from 0 so that nothing of the attribute before survives.

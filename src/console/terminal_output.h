@@ -21,8 +21,6 @@ bool is_wide_code_point(uint32_t code_point);
 // and the number appended in them; put_decimal returns their count.
 size_t decimal_digits(int value);
 size_t put_decimal(char* out, int value);
-// Appends ESC [ row ; column H; returns its length (at most 12).
-size_t put_cursor_position(char* out, int row, int column);
 
 // How the program's attributes are shown.
 enum ColourStyle : uint8_t {

@@ -36,10 +36,6 @@ void set_choice(Settings& settings, int item, int choice) {
     settings.*FormTable[item].value.choice = static_cast<int16_t>(choice);
 }
 
-const char* current_choice(const Settings& settings, int item) {
-    return FormTable[item].texts[choice_of(settings, item) + 1];
-}
-
 char* item_field(Settings& settings, int item) {
     if (item < 0 || item >= FORM_ITEM_COUNT || FormTable[item].value.text == nullptr) return nullptr;
     return (settings.*FormTable[item].value.text).bytes;

@@ -73,8 +73,6 @@ inline bool is_choice_item(int item) { return FormTable[item].width == 0; }
 // without a setting is 0; set_choice leaves it alone.
 int choice_of(const Settings& settings, int item);
 void set_choice(Settings& settings, int item, int choice);
-// The text of the current choice of a choice item with a setting.
-const char* current_choice(const Settings& settings, int item);
 // The value bytes of a text field (its width of them, no NUL); null for an
 // item that is not a text field.
 char* item_field(Settings& settings, int item);

@@ -5,12 +5,6 @@
 
 #include <cstring>
 
-size_t clean_line(char* line, size_t limit) {
-    size_t n = content_length(line, strnlen(line, limit));
-    line[n] = '\0';
-    return n;
-}
-
 namespace {
 
 // LF, CR and 0x1A (the DOS end-of-file byte) end a line's content, and so

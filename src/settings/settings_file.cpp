@@ -107,12 +107,6 @@ const char* settings_file_as_read(const SettingsFile& f, size_t* kept, size_t* l
     return f.file_was_read ? f.kept_bytes : nullptr;
 }
 
-PathResult read_settings_file(SettingsFile& f, Settings& settings, const char* path_argument) {
-    PathResult result = set_settings_path(f, path_argument, PATH_RULE_HOST);
-    if (result == PATH_FOUND) read_located_settings_file(f, settings);
-    return result;
-}
-
 namespace {
 
 void note_lock(SettingsFile& f, const FileLock& lock) { f.lock_errno = lock.unavailable(); }

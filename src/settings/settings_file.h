@@ -146,8 +146,6 @@ const char* read_error_text(const SettingsFile& file);
 // (until a save, which keeps its own bytes there); null when there was no
 // file to read.
 const char* settings_file_as_read(const SettingsFile& file, size_t* kept, size_t* length);
-// set_settings_path (this system's rule) and, when found, the read.
-PathResult read_settings_file(SettingsFile& file, Settings& settings, const char* path_argument);
 // The full path of the settings file from the kept parts.
 const char* build_settings_path(SettingsFile& file);
 // That path as the last build made it, CP932 for the screen.

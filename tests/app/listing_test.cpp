@@ -6,6 +6,7 @@
 #include "form/setting_names.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
+#include "support/listing_text.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "items/settings.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

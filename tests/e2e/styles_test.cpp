@@ -15,6 +15,7 @@
 #include "settings/options.h"
 #include "items/settings.h"
 #include "settings/settings_file.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads.
 static Settings style_settings;

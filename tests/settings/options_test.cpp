@@ -3,6 +3,7 @@
 #include "settings/bytes.h"
 #include "settings/option_table.h"
 #include "settings/option_writer.h"
+#include "support/settings_reading.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,6 +7,7 @@
 #include "settings/options.h"
 #include "items/settings.h"
 #include "settings/settings_file.h"
+#include "support/item_choices.h"
 
 // The settings that the test reads, edits and writes.
 inline Settings form_settings;

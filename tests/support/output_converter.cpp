@@ -5,6 +5,17 @@
 #include "console/escapes.h"
 #include "text/sjis.h"
 
+size_t put_cursor_position(char* out, int row, int column) {
+    size_t n = 0;
+    out[n++] = static_cast<char>(ESC_BYTE);
+    out[n++] = static_cast<char>(CSI_INTRODUCER);
+    n += put_decimal(out + n, row);
+    out[n++] = ';';
+    n += put_decimal(out + n, column);
+    out[n++] = 'H';
+    return n;
+}
+
 void OutputConverter::reset() {
     state_ = GROUND;
     sequence_length_ = 0;

@@ -13,6 +13,9 @@
 #include "console/terminal_output.h"
 #include "support/screen_model.h"
 
+// Appends ESC [ row ; column H; returns its length (at most 12).
+size_t put_cursor_position(char* out, int row, int column);
+
 class OutputConverter : public GlyphConverter {
 public:
     // The most bytes one input byte can produce.

@@ -19,6 +19,7 @@
 #include "settings/settings_file.h"
 #include "items/settings.h"
 #include "random_screens.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -1,5 +1,5 @@
 // The readings of the form's labels, choices and units, made from the list
-// of items in form_items.h beside the form itself.
+// of items in items/form_items.h beside the table of items.
 #include "form/readings.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 // long vowel written with う as ー, one blank between words, ASCII digits for
 // numbers, Latin letters kept), and a spoken form for a voice in which Latin
 // letters are kana as well.  All of them are CP932 at run time.  The
-// readings of labels and choices stand beside them in form_items.h; those of
+// readings of labels and choices stand beside them in items/form_items.h; those of
 // the editor's own texts beside them in src/editor (editor/messages.h).
 #pragma once
 #include <cstddef>

@@ -8,7 +8,7 @@
 // FORM_SETTING is an item that holds a value of the settings file; `name` is
 // its stable name outside the program (command line, listings), lower-case
 // words grouped by page, and `field` the member of Settings
-// (settings/settings.h) that holds its value.  The kinds are those of
+// (items/settings.h) that holds its value.  The kinds are those of
 // item_kinds.h: LABEL, CHOICE, navigation(built-in selection), numeric(width)
 // and number(width, unit) for fields of digits, free_text(width) for fields
 // that take any text.

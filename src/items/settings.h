@@ -5,7 +5,7 @@
 // A choice is its position among the item's choices, from 0.  A text field
 // holds its bytes as the form shows them (FieldText), so that a value edited
 // on the form is written exactly as it is shown.  The members are those of
-// the list of items, src/form/form_items.h.
+// the list of items, src/items/form_items.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -74,10 +74,10 @@ extern const LetterDispatch letter_dispatch;
 inline const OptionLetter* letter_row(unsigned char byte) { return letter_dispatch.row[byte]; }
 
 
+struct ReadListener;
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
 // A listener hears of what the letter's bytes cannot give.
-struct ReadListener;
 size_t read_code_letter(OptionState& letters, const unsigned char* line, size_t i, unsigned char letter,
                         ReadListener* heard = nullptr);
 

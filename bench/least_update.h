@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen_model.h"
-#include "form/form.h"
+#include "support/screen_model.h"
+#include "items/items.h"
 
 class Cp932Codec;
 

@@ -12,11 +12,13 @@
 #include "console/screen_painter.h"
 #include "console/terminal_output.h"
 #include "editor/editor.h"
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
+#include "settings/option_table.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "workload.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

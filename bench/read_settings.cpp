@@ -2,10 +2,11 @@
 // nothing else: the whole-process reading figures run this.
 #include <cstdio>
 
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
+#include "support/settings_reading.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

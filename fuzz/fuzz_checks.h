@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 
 namespace fuzz {

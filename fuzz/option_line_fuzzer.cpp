@@ -9,8 +9,12 @@
 
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
+#include "settings/option_reader.h"
+#include "settings/option_table.h"
+#include "settings/option_writer.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
-#include "console/terminal_output.h"
+#include "support/output_converter.h"
 #include "fuzz_checks.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <cstring>
 #include <string>
 
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "editor/editor.h"
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

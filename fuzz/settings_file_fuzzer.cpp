@@ -17,7 +17,8 @@
 #include "fuzz_checks.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -7,9 +7,10 @@
 
 #include "fuzz_checks.h"
 #include "settings/bytes.h"
+#include "settings/option_state.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -3,8 +3,8 @@
 #include "app/locale_text.h"
 #include "app/setting_values.h"
 #include "app/settings_commands.h"
-#include "form/form.h"
-#include "form/setting_names.h"
+#include "items/items.h"
+#include "items/setting_names.h"
 #include "settings/read_back.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // A value given: its setting (an index into setting_names) and how a line
 // about it begins ("speech.speed=4", "FILE:12: speech.speed").

@@ -197,12 +197,6 @@ void ListingReader::stop(ListingError error) {
     tell(error);
 }
 
-void read_listing(std::string_view text, ListingHandler& handler) {
-    ListingReader reader(handler);
-    reader.feed(text.data(), text.size());
-    reader.finish();
-}
-
 int read_listing_from(int fd, ListingHandler& handler) {
     ListingReader reader(handler);
     char block[READ_BLOCK];

@@ -121,8 +121,6 @@ private:
     std::string bytes_;       // the bytes of the current line's hex
 };
 
-// Reads a whole listing in memory.
-void read_listing(std::string_view text, ListingHandler& handler);
 // Reads a listing from a descriptor (a file, or a pipe on standard input)
 // to its end, or to where the reader stops, a block at a time: 0, or the
 // errno value of a read that failed, after the whole lines before it have

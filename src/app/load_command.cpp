@@ -4,7 +4,7 @@
 #include "app/locale_text.h"
 #include "app/setting_values.h"
 #include "app/settings_commands.h"
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // One line of the listing: the setting, the line, and the value in CP932.
 struct LoadedValue {

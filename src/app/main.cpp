@@ -6,7 +6,7 @@
 #include "console/process_start.h"
 #include "console/terminal.h"
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "text/sjis.h"

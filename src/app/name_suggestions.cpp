@@ -1,6 +1,6 @@
 #include "app/name_suggestions.h"
 
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 #include "settings/bytes.h"
 
 #include <algorithm>

@@ -25,7 +25,7 @@ int name_distance(std::string_view typed, std::string_view known);
 // that is at most SUGGESTION_DISTANCE_MAX and less than the typed name's
 // length, in the order of `known`; at most SUGGESTIONS_MAX of them.
 std::vector<size_t> nearest_names(std::string_view typed, const std::vector<std::string_view>& known);
-// The same among the settings' names (form/setting_names.h): indexes into
+// The same among the settings' names (items/setting_names.h): indexes into
 // setting_names.
 std::vector<size_t> nearest_setting_names(std::string_view typed);
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "settings/settings.h"
+#include "items/settings.h"
 
 class OverriddenLines {
 public:

@@ -1,11 +1,11 @@
 #include "app/setting_values.h"
 
 #include "editor/editor.h"
-#include "form/form.h"
-#include "form/setting_names.h"
+#include "items/items.h"
+#include "items/setting_names.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"
-#include "settings/options.h"
+#include "settings/option_state.h"
 #include "settings/settings_file.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// One setting read or set by its name (form/setting_names.h), with the rules
+// One setting read or set by its name (items/setting_names.h), with the rules
 // that the form applies when the user edits it, and with the rules of the
 // file's readers, so that a value set by name reads back as it was set.
 // Values are Shift-JIS (CP932) bytes here; the command line converts them
@@ -6,7 +6,7 @@
 #pragma once
 #include <cstddef>
 
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // Room for the longest value and its NUL: the option line's quoted text.
 constexpr size_t SETTING_VALUE_SIZE = QUOTED_TEXT_MAX + 1;

@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/setting_values.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "settings/settings_file.h"
 
 #include <string>

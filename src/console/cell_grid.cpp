@@ -197,14 +197,3 @@ void CellGrid::ring_bell() {
     bells_++;
     if (bells_on_) bells_on_->bells_++;
 }
-
-size_t CellGrid::row_bytes(int row, char* out) const {
-    size_t n = 0;
-    for (int c = 1; c <= COLUMNS; c++) {
-        const ScreenCell& cell = cells_[row - 1][c - 1];
-        if (cell.kind == CELL_TRAIL_HALF) continue;
-        out[n++] = cell.kind == CELL_BRAILLE ? '?' : static_cast<char>(cell.lead);
-        if (cell.kind == CELL_LEAD_HALF) out[n++] = static_cast<char>(cell.trail);
-    }
-    return n;
-}

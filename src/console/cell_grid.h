@@ -91,9 +91,6 @@ public:
     }
     // The rows are to be painted again as if they had changed.
     void mark_changed(uint32_t rows) { changed_rows_ |= rows; }
-    // The bytes a row shows, both bytes of every double-byte character once,
-    // "?" for a braille cell; returns their count.  `out` holds at least 2 * COLUMNS bytes.
-    size_t row_bytes(int row, char* out) const;
 
 protected:
     // A lead byte left waiting shows as "?" when no trail byte follows.

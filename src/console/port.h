@@ -1,7 +1,7 @@
 // The console that the rest of the program talks to: it shows a screen of
 // cells and gives the keyboard's bytes.  A real terminal (terminal.h) and a
-// scripted one for tests (scripted_port.h) implement it; nothing above this
-// layer touches a file descriptor.
+// scripted one for tests (tests/support/scripted_port.h) implement it;
+// nothing above this layer touches a file descriptor.
 #pragma once
 #include <cstddef>
 #include <cstdint>

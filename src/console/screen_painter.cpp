@@ -44,7 +44,7 @@ void ScreenPainter::open(const Cp932Codec* codec, ColourStyle style, Sink sink, 
     erase_fits_ = has(ERASE_LINE) && (abilities.background_erase || style_ == NO_COLOUR);
     sink_ = sink;
     context_ = context;
-    converter_ = OutputConverter(codec);
+    converter_ = GlyphConverter(codec);
     rows_ = CellGrid::ROWS;
     line_feeds_ = true;
     forget();

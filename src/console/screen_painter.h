@@ -163,7 +163,7 @@ private:
     bool erase_fits_ = true;
     Sink sink_ = nullptr;
     void* context_ = nullptr;
-    OutputConverter converter_;
+    GlyphConverter converter_;
     int rows_ = CellGrid::ROWS;
     bool line_feeds_ = true;
     ScreenCell shown_[CellGrid::ROWS][CellGrid::COLUMNS];

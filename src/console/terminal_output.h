@@ -3,13 +3,12 @@
 // original console: each character takes as many columns as it has CP932
 // bytes, on every terminal.
 //
-// A pure object: it is told where the ScreenModel's cursor stands after each
-// byte and writes into a buffer the caller owns.
+// A pure object that writes into a buffer the caller owns.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "console/screen_model.h"
+#include "console/cell_grid.h"
 
 class Cp932Codec;
 
@@ -22,8 +21,6 @@ bool is_wide_code_point(uint32_t code_point);
 // and the number appended in them; put_decimal returns their count.
 size_t decimal_digits(int value);
 size_t put_decimal(char* out, int value);
-// Appends ESC [ row ; column H; returns its length (at most 12).
-size_t put_cursor_position(char* out, int row, int column);
 
 // How the program's attributes are shown.
 enum ColourStyle : uint8_t {
@@ -44,7 +41,7 @@ inline uint8_t shown_attribute(uint8_t attribute, ColourStyle style) {
     const bool current = (attribute & (ATTR_REVERSE | 0x07)) == (ATTR_REVERSE | ATTR_YELLOW);
     return static_cast<uint8_t>((attribute & ATTR_NOT_COLOUR) | (current ? ATTR_UNDERLINE : 0));
 }
-// Appends the select graphic rendition for a ScreenModel attribute byte,
+// Appends the select graphic rendition for a cell's attribute byte,
 // from nothing (it starts with 0); returns its length (at most 16).
 size_t put_attribute(char* out, uint8_t attribute, ColourStyle style = COLOURS_ON_BLACK);
 // The shortest select graphic rendition from one attribute to another
@@ -57,20 +54,13 @@ size_t put_attribute_change(char* out, uint8_t from, uint8_t to, ColourStyle sty
 size_t attribute_length(uint8_t attribute, ColourStyle style = COLOURS_ON_BLACK);
 size_t attribute_change_length(uint8_t from, uint8_t to, ColourStyle style = COLOURS_ON_BLACK);
 
-class OutputConverter {
+// The terminal's bytes for one character of the screen, in the terminal's
+// encoding.
+class GlyphConverter {
 public:
-    // The most bytes one input byte can produce.
-    static constexpr size_t MAX_OUTPUT = 64;
-
     // `codec` converts CP932 to UTF-8; nullptr when the terminal shows
     // Shift-JIS itself and characters pass unchanged.
-    explicit OutputConverter(const Cp932Codec* codec = nullptr) : codec_(codec) {}
-    void reset();
-
-    // `byte` has just been fed to the ScreenModel, whose cursor now stands at
-    // (column, row).  Writes the terminal's bytes to `out` (room for
-    // MAX_OUTPUT) and returns their count.
-    size_t convert(unsigned char byte, int column, int row, char* out);
+    explicit GlyphConverter(const Cp932Codec* codec = nullptr) : codec_(codec) {}
 
     // One character of the screen as the terminal is sent it, with no cursor
     // move: a single byte (`pair` false) or a double-byte character.
@@ -78,35 +68,9 @@ public:
     // two.  Writes at most 4 bytes and returns their count.
     size_t glyph(unsigned char lead, unsigned char trail, bool pair, char* out, bool& uncertain) const;
 
-    // A character whose width differs between terminals is followed by a
-    // move to its end; a caller that moves the cursor itself next can do
-    // without it, and asks here afterwards whether the cursor was left where
-    // the terminal put it.
-    void leave_cursor_uncertain() { leave_uncertain_ = true; }
-    bool take_uncertain() {
-        bool uncertain = uncertain_;
-        uncertain_ = false;
-        return uncertain;
-    }
+protected:
+    size_t single(unsigned char byte, char* out) const;
 
 private:
-    enum State : uint8_t { GROUND, ESCAPE, CSI };
-    size_t ground(unsigned char byte, int column, int row, char* out);
-    size_t csi(unsigned char byte, char* out);
-    size_t single(unsigned char byte, char* out) const;
-    size_t double_byte(unsigned char lead, unsigned char trail, int column, int row, char* out) const;
-
     const Cp932Codec* codec_;
-    State state_ = GROUND;
-    // A CSI sequence is held until its final byte, so that a cursor position
-    // request can be kept from the terminal.
-    char sequence_[32];
-    size_t sequence_length_ = 0;
-    bool sequence_too_long_ = false;
-    // A lead byte waiting for its trail byte, and where the cursor stood then.
-    unsigned char lead_ = 0;
-    int lead_column_ = 0;
-    int lead_row_ = 0;
-    bool leave_uncertain_ = false;
-    mutable bool uncertain_ = false;  // set while converting
 };

@@ -9,8 +9,9 @@
 #include "editor/key_table.h"
 #include "editor/marks_style.h"
 #include "editor/messages.h"
-#include "form/form.h"
-#include "settings/settings.h"
+#include "form/pages.h"
+#include "items/items.h"
+#include "items/settings.h"
 
 struct SettingsFile;
 

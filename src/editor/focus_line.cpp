@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/readings.h"
 #include "settings/bytes.h"
 #include "text/braille.h"

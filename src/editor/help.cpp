@@ -6,7 +6,7 @@
 #include "console/port.h"
 #include "editor/editor.h"
 #include "editor/key_table.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "form/readings.h"
 #include "text/braille.h"
 #include "text/sjis.h"

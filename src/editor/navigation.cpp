@@ -6,7 +6,7 @@
 #include "editor/editor.h"
 #include "editor/key_table.h"
 #include "console/port.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 #include "settings/settings_file.h"
 

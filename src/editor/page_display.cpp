@@ -3,7 +3,7 @@
 
 #include "editor/editor.h"
 #include "editor/key_table.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "console/console.h"
 #include "editor/editor.h"
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 #include "settings/bytes.h"
 #include "settings/settings_file.h"
 

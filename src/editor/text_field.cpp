@@ -7,10 +7,10 @@
 #include "console/port.h"
 #include "editor/editor.h"
 #include "editor/key_table.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 #include "settings/bytes.h"
-#include "settings/options.h"
+#include "settings/option_state.h"
 #include "settings/settings_file.h"
 
 namespace {

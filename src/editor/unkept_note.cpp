@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/read_back.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The readings of the form's labels, choices and units, made from the list
-// of items in form_items.h beside the form itself.
+// of items in items/form_items.h beside the table of items.
 #include "form/readings.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const ItemReadings item_readings[FORM_ITEM_COUNT] = {
 #define FORM_TEXT(text, ...) read_as(__VA_ARGS__)
 #define FORM_ITEM(id, label_column, row, value_column, kind, ...) {read_as(kind.unit_reading), {__VA_ARGS__}},
 #define FORM_SETTING(id, name, field, ...) FORM_ITEM(id, __VA_ARGS__)
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_SETTING
 #undef FORM_ITEM
 #undef FORM_TEXT

@@ -5,7 +5,7 @@
 // long vowel written with う as ー, one blank between words, ASCII digits for
 // numbers, Latin letters kept), and a spoken form for a voice in which Latin
 // letters are kana as well.  All of them are CP932 at run time.  The
-// readings of labels and choices stand beside them in form_items.h; those of
+// readings of labels and choices stand beside them in items/form_items.h; those of
 // the editor's own texts beside them in src/editor (editor/messages.h).
 #pragma once
 #include <cstddef>
@@ -33,7 +33,7 @@ struct ReadText {
         : text(shown), reading(read_as(reading_text, spoken)) {}
 };
 
-// The reading of the label that names an item (label_item, form/form.h): a
+// The reading of the label that names an item (label_item, form/pages.h): a
 // blank-labelled item reads as the item it belongs to, a page's last row as
 // the page's title.  NO_READING for the header lines.
 TextReading label_reading(int item);

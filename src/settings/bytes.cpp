@@ -1,15 +1,9 @@
 #include "settings/bytes.h"
 
-#include "form/form.h"
+#include "items/items.h"
 #include "text/sjis.h"
 
 #include <cstring>
-
-size_t clean_line(char* line, size_t limit) {
-    size_t n = content_length(line, strnlen(line, limit));
-    line[n] = '\0';
-    return n;
-}
 
 namespace {
 

@@ -9,9 +9,6 @@
 // ASCII letters only; bytes 0x80 and above stay as they are.
 inline unsigned char ascii_upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
 
-// Cuts the line in place before its first NUL, LF, CR or 0x1A byte, and after
-// at most `limit` bytes; returns the new length.
-size_t clean_line(char* line, size_t limit);
 // The same length for `count` bytes that need not end in a NUL: how many of
 // them come before the first NUL, LF, CR or 0x1A (count when none does).
 size_t content_length(const char* bytes, size_t count);

@@ -3,9 +3,10 @@
 // past them).  The settings file reader hands over at most 256 bytes of a
 // line, so a file with megabytes of text in section 0 is still read in time
 // linear in its size, by this plain loop.
+#include "settings/option_reader.h"
+
 #include "settings/bytes.h"
 #include "settings/option_table.h"
-#include "settings/options.h"
 
 namespace {
 

@@ -51,7 +51,7 @@ constexpr SwitchRow switch_rows[] = {
 #define FORM_SETTING(...)
 #define FORM_PRINT_OPTION(...)
 #define FORM_SWITCH(id, name, field, letter, by_default, ...) {letter, id, by_default},
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
 #undef FORM_PRINT_OPTION

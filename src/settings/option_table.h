@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "form/form.h"
-#include "settings/options.h"
+#include "items/items.h"
+#include "items/settings.h"
+#include "settings/option_state.h"
 
 // How reading a letter changes its field.
 enum LetterRule : uint8_t {
@@ -73,6 +74,7 @@ extern const LetterDispatch letter_dispatch;
 inline const OptionLetter* letter_row(unsigned char byte) { return letter_dispatch.row[byte]; }
 
 
+struct ReadListener;
 // Reads the code letter at line[i] (upper-cased in `letter`); returns the
 // index of the next byte to scan.
 // A listener hears of what the letter's bytes cannot give.
@@ -81,3 +83,7 @@ size_t read_code_letter(OptionState& letters, const unsigned char* line, size_t 
 
 // "J" or "j" (raw) before the byte `next`: the B.Note pin display control.
 void read_pin_display_letter(OptionState& letters, unsigned char raw, unsigned char next);
+
+// What the option letters read give the settings: every setting of the
+// option line, from the letters' state.
+void letters_to_settings(const OptionState& letters, Settings& settings);

@@ -1,9 +1,9 @@
 // Writing the option line from the settings: a letter only where a setting differs
 // from what the defaults give, in the order of the table of letters, which
 // lets every letter that depends on an earlier one read back the same way.
-#include "settings/options.h"
+#include "settings/option_writer.h"
 
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/option_table.h"
 
 namespace {

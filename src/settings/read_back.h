@@ -5,6 +5,6 @@
 // them with this.
 #pragma once
 
-#include "settings/settings.h"
+#include "items/settings.h"
 
 void read_back(const Settings& settings, Settings& back);

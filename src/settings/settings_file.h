@@ -1,10 +1,14 @@
-// Finding, reading and writing the settings file KUMO.DEF.
+// Finding, reading and writing the settings file KUMO.DEF: where it is
+// (settings_path.cpp), and its reading and saving (settings_file.cpp); the
+// text of its sections is read and written by sections.h, which the
+// includers of this header take with it.
 #pragma once
 #include <cstddef>
 
 #include "settings/file_io.h"
 #include "settings/read_report.h"
-#include "settings/settings.h"
+#include "settings/sections.h"
+#include "items/settings.h"
 
 constexpr int SHOWN_PATH_MAX = 65;
 // The longest path argument taken (it is resolved one name at a time, past
@@ -32,15 +36,6 @@ enum SaveResult {
     SAVE_INTERNAL_ERROR,   // a setting holds a value no line of the file can give (a fault of kcfg's own): nothing written
 };
 
-// A value the writer cannot write, found between the settings and the disk:
-// a choice past its item's choices.  Nothing the user does makes one; a
-// fault of the program that made it must not reach the file.
-struct WriteFault {
-    int16_t item = -1;  // the item that holds it; -1: none
-    int value = 0;
-};
-// The first such value of `settings`, in the order of the form.
-WriteFault unwritable_value(const Settings& settings);
 
 constexpr size_t SETTINGS_DIRECTORY_MAX = ARGUMENT_PATH_MAX;
 constexpr size_t SETTINGS_NAME_MAX = 256;
@@ -156,27 +151,10 @@ const char* read_error_text(const SettingsFile& file);
 // (until a save, which keeps its own bytes there); null when there was no
 // file to read.
 const char* settings_file_as_read(const SettingsFile& file, size_t* kept, size_t* length);
-// set_settings_path (this system's rule) and, when found, the read.
-PathResult read_settings_file(SettingsFile& file, Settings& settings, const char* path_argument);
 // The full path of the settings file from the kept parts.
 const char* build_settings_path(SettingsFile& file);
 // That path as the last build made it, CP932 for the screen.
 const char* settings_path_text(const SettingsFile& file);
-
-// Feeds the settings text to the section readers, as the file reader does
-// (tests read from memory through this).
-void read_settings_text(Settings& settings, const char* bytes, size_t count, ReadListener* heard = nullptr);
-
-// Whether a text field's text, once saved, reads back as it is: a file name
-// ends at its first blank or double quote, a guide at a double quote.  The
-// editor refuses what would make it false.
-bool file_holds_text(int item, const char* text);
-// An edited field's text (`width` bytes) as reading the saved file gives it
-// back, so that the form shows what will be saved: the blanks in front of
-// the tab positions and of a command are dropped, and a number the reader
-// would pass over is held to the range it takes (a cursor beep column below
-// 1, which is not written, is 0).
-void as_file_gives_back(int item, char* text, size_t width);
 
 // Writes the whole file from the settings, unless the file on disk is no longer
 // the one that was read (SAVE_CHANGED_ON_DISK).  The old file stays byte for
@@ -217,12 +195,6 @@ bool settings_file_is_read_only(const SettingsFile& file);
 // The reason of the last failed save in words ("No space left on device");
 // for SAVE_DAMAGED, why the rewrite failed (damaged_from tells where).
 const char* save_error_text(const SettingsFile& file);
-// The file's contents as they are written, into out; returns the length
-// (tests compare it with golden files).  out holds at least SETTINGS_TEXT_MAX.
-// A value that cannot be written (unwritable_value) gives nothing: 0, an
-// empty text, and the value in `fault`.
-constexpr size_t SETTINGS_TEXT_MAX = 4096;
-size_t format_settings_file(const Settings& settings, char* out, WriteFault* fault = nullptr);
 
 // The path argument among the command line's arguments: the last argument
 // when any argument is not an option, else argument 0, the program's own

@@ -3,9 +3,10 @@
 // come back through it as they were written.
 #include "../settings/temp_dir.h"
 #include "app/listing.h"
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
+#include "support/listing_text.h"
 
 #include <gtest/gtest.h>
 

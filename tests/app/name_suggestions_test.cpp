@@ -2,7 +2,7 @@
 // suggests a command for a mistyped one; a name far from all gets none.
 #include "app/name_suggestions.h"
 
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 
 #include <gtest/gtest.h>
 

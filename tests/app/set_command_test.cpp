@@ -5,8 +5,8 @@
 #include "../settings/temp_dir.h"
 #include "app/command_line.h"
 #include "app/settings_commands.h"
-#include "form/form.h"
-#include "settings/settings.h"
+#include "items/items.h"
+#include "items/settings.h"
 #include "program_arguments.h"
 
 #include <gtest/gtest.h>

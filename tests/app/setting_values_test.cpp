@@ -1,14 +1,14 @@
 // Settings read and set by name, with the form's rules and the rules of the
 // file's readers.  Texts here are CP932 bytes, as the module takes them.
 #include "app/setting_values.h"
-#include "form/form.h"
-#include "form/setting_names.h"
+#include "items/items.h"
+#include "items/setting_names.h"
 #include "settings/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

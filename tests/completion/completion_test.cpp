@@ -2,7 +2,7 @@
 // run it: COMP_WORDS and COMP_CWORD set, _kcfg called, COMPREPLY read back.
 #include "../e2e/tmux_session.h"
 #include "../settings/temp_dir.h"
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "console/cell_grid.h"
 #include "console/console.h"
 #include "console/port.h"
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 
 class ConsoleTest : public ::testing::Test {
 protected:

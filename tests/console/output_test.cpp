@@ -2,6 +2,7 @@
 
 #include "console/cell_grid.h"
 #include "console_fixture.h"
+#include "support/cell_rows.h"
 
 using ScreenOutputTest = ConsoleTest;
 
@@ -38,7 +39,7 @@ TEST_F(ScreenOutputTest, WriteStopsAtTheFirstZeroAndPassesHighBytes) {
     console_write(screen, "ab\0cd");
     console_write(screen, "\x81\x9A\xFF\x80");
     char bytes[2 * CellGrid::COLUMNS];
-    size_t n = screen.row_bytes(1, bytes);
+    size_t n = row_bytes(screen, 1, bytes);
     EXPECT_EQ(std::string(bytes, 6), std::string("ab\x81\x9A\xFF\x80"));
     EXPECT_EQ(std::string(bytes + 6, n - 6), std::string(CellGrid::COLUMNS - 6, ' '));
     EXPECT_EQ(screen.cell(3, 1).kind, CELL_LEAD_HALF);

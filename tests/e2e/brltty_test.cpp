@@ -19,7 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
 #include "text/utf8.h"
 
 using namespace e2e;

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
 #include "text/sjis.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -9,8 +9,8 @@
 #include "without_cp932_converter.h"
 
 #include "app/setting_values.h"
-#include "form/form.h"
-#include "form/setting_names.h"
+#include "items/items.h"
+#include "items/setting_names.h"
 #include "settings/options.h"
 #include "settings/read_back.h"
 #include "settings/settings_file.h"
@@ -27,7 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "settings/settings.h"
+#include "items/settings.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

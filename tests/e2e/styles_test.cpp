@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "settings/settings_file.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads.
 static Settings style_settings;

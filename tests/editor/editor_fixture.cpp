@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "../text/cp932_as_utf8.h"
+#include "support/cell_rows.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,7 @@ void EditorTest::type(const std::vector<std::string>& bursts) {
 
 std::string EditorTest::row_text(int row) {
     char bytes[2 * CellGrid::COLUMNS];
-    size_t n = port.screen().row_bytes(row, bytes);
+    size_t n = row_bytes(port.screen(), row, bytes);
     while (n > 0 && bytes[n - 1] == ' ') n--;
     return std::string(bytes, n);
 }
@@ -96,7 +97,7 @@ std::string render_screen(const CellGrid& screen) {
     std::ostringstream text;
     char bytes[2 * CellGrid::COLUMNS];
     for (int row = 1; row <= CellGrid::ROWS; row++) {
-        size_t n = screen.row_bytes(row, bytes);
+        size_t n = row_bytes(screen, row, bytes);
         while (n > 0 && bytes[n - 1] == ' ') n--;
         char number[8];
         std::snprintf(number, sizeof number, "%02d|", row);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "settings/settings_file.h"
 
 // The settings that the test reads, edits and writes.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor_fixture.h"
+#include "support/cell_rows.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ using HelpTest = EditorTest;
 // A row's bytes, all 80 columns of it.
 static std::string row_text_of(const CellGrid& screen, int row) {
     char bytes[2 * CellGrid::COLUMNS];
-    return std::string(bytes, screen.row_bytes(row, bytes));
+    return std::string(bytes, row_bytes(screen, row, bytes));
 }
 
 TEST_F(HelpTest, EachPlaceHasTheHelpOfItsKeys) {
@@ -180,13 +181,13 @@ TEST_F(HelpTest, TheHelpKeyShowsTheHelpOverTheFormUntilTheNextKey) {
     const CellGrid& form = port.screen_at_key(0);
     const CellGrid& help = port.screen_at_key(1);
     char bytes[2 * CellGrid::COLUMNS];
-    std::string title(bytes, help.row_bytes(6, bytes));
+    std::string title(bytes, row_bytes(help, 6, bytes));
     EXPECT_EQ(title.substr(0, 4 + std::strlen("選択項目のキー")), std::string("    ") + "選択項目のキー");
     EXPECT_EQ(help.cell(5, 6).attribute, 3);  // yellow
     EXPECT_EQ(help.column(), 5);
     EXPECT_EQ(help.row(), 6);
     // Row 2, above the help, is the form's.
-    EXPECT_EQ(std::string(bytes, help.row_bytes(2, bytes)), row_text_of(form, 2));
+    EXPECT_EQ(std::string(bytes, row_bytes(help, 2, bytes)), row_text_of(form, 2));
     // At the end of the input the form is shown again, cell for cell.
     for (int row = 1; row <= CellGrid::ROWS; row++) EXPECT_EQ(row_text_of(port.screen(), row), row_text_of(form, row)) << row;
 }
@@ -197,6 +198,6 @@ TEST_F(HelpTest, TheHelpStaysWhenTheInputEndsWhileItIsShown) {
     EXPECT_EQ(editor->edit_form(), 0);
     EXPECT_NE(&port.screen(), &editor->screen());
     char bytes[2 * CellGrid::COLUMNS];
-    std::string title(bytes, port.screen().row_bytes(6, bytes));
+    std::string title(bytes, row_bytes(port.screen(), 6, bytes));
     EXPECT_NE(title.find("選択項目のキー"), std::string::npos);
 }

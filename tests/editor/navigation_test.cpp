@@ -5,6 +5,7 @@
 
 #include "editor_fixture.h"
 #include "text/sjis.h"
+#include "support/cell_rows.h"
 
 namespace {
 
@@ -437,7 +438,7 @@ TEST_F(SavingTest, AfterAFailureEditingGoesOnOnThePagesLastRow) {
     CellGrid before_key;
     screen_before_key(port, 4, before_key);
     char bytes[2 * CellGrid::COLUMNS];
-    std::string row(bytes, before_key.row_bytes(24, bytes));
+    std::string row(bytes, row_bytes(before_key, 24, bytes));
     EXPECT_EQ(row.substr(0, 14), "保存できません");
     EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
     // ... then row 24 is blank, and the last row of the page is current.
@@ -467,10 +468,10 @@ TEST_F(SavingTest, EachFailureIsToldInItsOwnWords) {
         CellGrid before_key;
         screen_before_key(port, 4, before_key);
         char bytes[2 * CellGrid::COLUMNS];
-        const std::string row(bytes, before_key.row_bytes(24, bytes));
+        const std::string row(bytes, row_bytes(before_key, 24, bytes));
         EXPECT_EQ(row.substr(0, std::strlen(c.row)), c.row) << to_utf8(row);
         EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
-        const std::string focus(bytes, before_key.row_bytes(FOCUS_ROW, bytes));
+        const std::string focus(bytes, row_bytes(before_key, FOCUS_ROW, bytes));
         EXPECT_EQ(focus.substr(0, std::strlen(c.gist)), c.gist) << to_utf8(focus);
     }
 }
@@ -527,7 +528,7 @@ TEST_F(SavingTest, AMovedDirectoryIsAskedAboutBeforeTheSave) {
         screen_before_key(port, 4, before_answer);
         EXPECT_EQ(before_answer.cell(1, 24).attribute, 1);
         char bytes[2 * CellGrid::COLUMNS];
-        const std::string focus(bytes, before_answer.row_bytes(FOCUS_ROW, bytes));
+        const std::string focus(bytes, row_bytes(before_answer, FOCUS_ROW, bytes));
         EXPECT_EQ(focus.rfind("フォルダが移動されています Y:する N:入力に戻る", 0), 0u) << to_utf8(focus);
     }
     settings_file.location.rule = PATH_RULE_HOST;
@@ -561,12 +562,12 @@ TEST_F(SavingTest, AValueTheWriterRefusesIsAnInternalError) {
         CellGrid before_key;
         screen_before_key(port, 4, before_key);
         char bytes[2 * CellGrid::COLUMNS];
-        std::string row(bytes, before_key.row_bytes(24, bytes));
+        std::string row(bytes, row_bytes(before_key, 24, bytes));
         const std::string head = "保存できません (内部エラー: colors.edit_screen_mode): ";
         EXPECT_EQ(row.substr(0, head.size()), head);
         EXPECT_NE(row.find("KUMO.DEF"), std::string::npos) << to_utf8(row);
         EXPECT_EQ(before_key.cell(1, 24).attribute, 1);  // red
-        std::string focus(bytes, before_key.row_bytes(FOCUS_ROW, bytes));
+        std::string focus(bytes, row_bytes(before_key, FOCUS_ROW, bytes));
         const std::string gist = "保存できません (内部エラー)";
         EXPECT_EQ(focus.substr(0, gist.size()) == gist, marks) << to_utf8(focus);
         EXPECT_EQ(row_text(24), "");

@@ -5,7 +5,8 @@
 
 #include "editor/key_table.h"
 #include "editor/messages.h"
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
 #include "form/readings.h"
 #include "text/braille.h"
 #include "text/cp932.h"

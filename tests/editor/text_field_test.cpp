@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "support/cell_rows.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST_F(TextFieldTest, APageSizeOutOfRangeIsEditedAgain) {
         // the field's "]", or nothing there.
         const CellGrid& checked = port.screen_at_key(5);
         char bytes[2 * CellGrid::COLUMNS];
-        std::string row(bytes, checked.row_bytes(5, bytes));
+        std::string row(bytes, row_bytes(checked, 5, bytes));
         EXPECT_EQ(row.substr(38, message.size()) == message, !c.valid);
         EXPECT_EQ(checked.cell(39, 5).attribute, c.valid ? ATTR_NORMAL : 1);
         EXPECT_EQ(checked.attribute(), c.valid ? ATTR_NORMAL : ATTR_REVERSE | 3);
@@ -279,7 +280,7 @@ TEST_F(TextFieldTest, TheRangeMessageStaysWhileThePreviousValueIsEditedAgain) {
     screen_before_key(port, 3, before);  // the first key of the second round
     EXPECT_EQ(before.cell(39, 5).attribute, 1);  // red
     char row[2 * CellGrid::COLUMNS];
-    size_t n = before.row_bytes(5, row);
+    size_t n = row_bytes(before, 5, row);
     EXPECT_EQ(std::string(row + 31, 4), "3222");
     EXPECT_EQ(std::string(row + 38, n - 38).substr(0, 21), "範囲がはずれています.");
     EXPECT_EQ(row_text(5).size(), 36u);  // blanked at last

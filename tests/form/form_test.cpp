@@ -1,6 +1,7 @@
-#include "form/form.h"
+#include "form/pages.h"
+#include "items/items.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ template <typename... Texts> constexpr int16_t count_texts(Texts...) { return si
 constexpr int16_t texts_in_the_list[] = {
 #define FORM_ITEM(id, label_column, row, value_column, kind, ...) count_texts(__VA_ARGS__),
 #define FORM_SETTING(id, name, field, label_column, row, value_column, kind, ...) count_texts(__VA_ARGS__),
-#include "form/form_items.h"
+#include "items/form_items.h"
 #undef FORM_ITEM
 #undef FORM_SETTING
 };
@@ -135,7 +136,7 @@ TEST_F(FormTest, HeaderAndCreditFitTheirRows) {
 
 }  // namespace
 
-#include "form/setting_names.h"
+#include "items/setting_names.h"
 
 
 namespace {

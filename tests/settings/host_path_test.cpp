@@ -6,6 +6,7 @@
 #include "settings/settings_file.h"
 #include "long_paths.h"
 #include "temp_dir.h"
+#include "support/settings_reading.h"
 
 #include <cerrno>
 #include <dirent.h>

@@ -3,7 +3,9 @@
 // shows up as a line that does not read back.
 #include "settings_fixture.h"
 
+#include "form/pages.h"
 #include "settings/option_table.h"
+#include "settings/option_writer.h"
 
 #include <cstddef>
 #include <set>

@@ -2,6 +2,8 @@
 
 #include "settings/bytes.h"
 #include "settings/option_table.h"
+#include "settings/option_writer.h"
+#include "support/settings_reading.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,6 +5,7 @@
 #include "settings/file_io.h"
 #include "settings/settings_file.h"
 #include "temp_dir.h"
+#include "support/settings_reading.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,13 @@
 // A fresh form with the defaults, as the program has it before the file is read.
 #pragma once
-#include "form/form.h"
+#include "items/items.h"
+#include "settings/option_reader.h"
+#include "settings/option_state.h"
+#include "settings/option_table.h"
 #include "settings/options.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "settings/settings_file.h"
+#include "support/item_choices.h"
 
 // The settings that the test reads, edits and writes.
 inline Settings form_settings;

@@ -6,10 +6,10 @@
 #include <cwchar>
 #include <string>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
-#include "console/terminal_output.h"
+#include "support/output_converter.h"
 #include "text/sjis.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "console/screen_painter.h"
 #include "text/cp932.h"
 #include "random_screens.h"

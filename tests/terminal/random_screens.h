@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 
 namespace random_screens {
 

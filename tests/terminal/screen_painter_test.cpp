@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "console/screen_painter.h"
-#include "console/scripted_port.h"
+#include "support/scripted_port.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 #include "editor/editor.h"
-#include "form/form.h"
+#include "items/items.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
-#include "settings/settings.h"
+#include "items/settings.h"
 #include "random_screens.h"
+#include "support/settings_reading.h"
 
 // The settings that the test reads, edits and writes.
 static Settings form_settings;

@@ -16,11 +16,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "console/screen_model.h"
+#include "support/screen_model.h"
 #include "console/terminal.h"
 #include "console/terminfo_abilities.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
+#include "support/cell_rows.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST_F(TerminalTest, ResizeRepaintsTheScreen) {
     for (int row = 1; row <= ScreenModel::ROWS; row++) {
         char want[2 * ScreenModel::COLUMNS];
         char got[2 * ScreenModel::COLUMNS];
-        EXPECT_EQ(std::string(got, shown.row_bytes(row, got)), std::string(want, expected.row_bytes(row, want)))
+        EXPECT_EQ(std::string(got, row_bytes(shown, row, got)), std::string(want, row_bytes(expected, row, want)))
             << "row " << row;
         // A blank shows no foreground colour, so only the rest must match.
         for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
@@ -549,7 +550,7 @@ void expect_same_screen(const ScreenModel& shown, const ScreenModel& expected, i
     for (int row = 1; row <= ScreenModel::ROWS; row++) {
         char want[2 * ScreenModel::COLUMNS];
         char got[2 * ScreenModel::COLUMNS];
-        ASSERT_EQ(std::string(got, shown.row_bytes(row, got)), std::string(want, expected.row_bytes(row, want)))
+        ASSERT_EQ(std::string(got, row_bytes(shown, row, got)), std::string(want, row_bytes(expected, row, want)))
             << "row " << row << " after step " << step;
         for (int column = 1; column <= ScreenModel::COLUMNS; column++) {
             const ScreenCell& cell = expected.cell(column, row);

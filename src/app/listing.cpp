@@ -1,10 +1,13 @@
 #include "app/listing.h"
 
+#include "app/locale_text.h"
 #include "text/sjis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -16,8 +19,14 @@ constexpr size_t BYTE_ORDER_MARK_LENGTH = sizeof BYTE_ORDER_MARK;
 // What a value written in hex follows its name with.
 constexpr std::string_view CP932_SUFFIX = ":cp932";
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
-// What read_listing_from asks the descriptor for at once.
+// What read_listing_bytes asks the descriptor for at once.
 constexpr size_t READ_BLOCK = 16384;
+// The header line, but for the version and the encoding's name.
+constexpr std::string_view HEADER_START = "# kcfg ";
+constexpr std::string_view HEADER_ENCODING = " listing, encoding ";
+// What the header calls each ListingEncoding: the names of the IANA
+// character sets, which editors and iconv know.
+constexpr const char* HEADER_NAMES[] = {"UTF-8", "Shift_JIS"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -197,19 +206,121 @@ void ListingReader::stop(ListingError error) {
     tell(error);
 }
 
-int read_listing_from(int fd, ListingHandler& handler) {
+void read_listing(std::string_view text, ListingHandler& handler) {
     ListingReader reader(handler);
+    reader.feed(text.data(), text.size());
+    reader.finish();
+}
+
+int read_listing_bytes(int fd, std::string& text) {
     char block[READ_BLOCK];
-    while (!reader.stopped()) {
-        ssize_t got = ::read(fd, block, sizeof block);
+    // One byte past the limit, for the reader to tell.
+    while (text.size() <= LISTING_BYTES_MAX) {
+        ssize_t got = ::read(fd, block, std::min(sizeof block, LISTING_BYTES_MAX + 1 - text.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;
         if (got == 0) break;
-        reader.feed(block, static_cast<size_t>(got));
+        text.append(block, static_cast<size_t>(got));
     }
-    reader.finish();
     return 0;
 }
+
+// ---- encodings ----
+
+ListingEncoding locale_listing_encoding() { return locale_codeset_is_shift_jis() ? LISTING_SHIFT_JIS : LISTING_UTF8; }
+
+std::string listing_header(ListingEncoding encoding) {
+    return std::string(HEADER_START) + KCFG_VERSION + std::string(HEADER_ENCODING) + HEADER_NAMES[encoding] + '\n';
+}
+
+namespace {
+
+bool is_name_byte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+}
+
+std::string_view without_byte_order_mark(std::string_view text) {
+    const std::string_view mark(reinterpret_cast<const char*>(BYTE_ORDER_MARK), BYTE_ORDER_MARK_LENGTH);
+    if (text.substr(0, mark.size()) == mark) text.remove_prefix(mark.size());
+    return text;
+}
+
+bool is_ascii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// UTF-16 without a byte-order mark: ASCII, a NUL beside each byte.
+bool ascii_with_nuls(std::string_view text, size_t nul_first) {
+    if (text.size() < 4) return false;
+    for (size_t i = 0; i < 4; i++) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if ((i % 2 == nul_first) != (b == 0) || b >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ListingHeader read_listing_header(std::string_view text) {
+    ListingHeader header;
+    text = without_byte_order_mark(text);
+    std::string_view line = text.substr(0, text.find('\n'));
+    const size_t encoding = line.find(HEADER_ENCODING);
+    if (line.substr(0, HEADER_START.size()) != HEADER_START || encoding == std::string_view::npos) return header;
+    header.present = true;
+    // The name ends where a spreadsheet's comma or an editor's blank begins.
+    line.remove_prefix(encoding + HEADER_ENCODING.size());
+    size_t length = 0;
+    while (length < line.size() && is_name_byte(line[length])) length++;
+    header.name = line.substr(0, length);
+    const std::string name(header.name);
+    if (strcasecmp(name.c_str(), "UTF-8") == 0 || strcasecmp(name.c_str(), "UTF8") == 0) {
+        header.known = true;
+    } else if (codeset_is_shift_jis(name.c_str())) {
+        header.known = true;
+        header.encoding = LISTING_SHIFT_JIS;
+    }
+    return header;
+}
+
+ListingBytes listing_bytes_seen(std::string_view text, ListingEncoding encoding) {
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return LISTING_BYTES_UTF16;
+    if (ascii_with_nuls(text, 1)) return LISTING_BYTES_UTF16LE;
+    if (ascii_with_nuls(text, 0)) return LISTING_BYTES_UTF16BE;
+    // Line by line: a listing with lines of both is not plainly either, and
+    // its lines are told one by one.  The reader skips a byte-order mark:
+    // it alone changes no value.
+    bool utf8 = false, cp932 = false, neither = false;
+    for (std::string_view rest = without_byte_order_mark(text); !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        const bool is_utf8 = utf8_beyond_ascii(line), is_cp932 = cp932_not_utf8(line);
+        utf8 = utf8 || is_utf8;
+        cp932 = cp932 || is_cp932;
+        neither = neither || (!is_utf8 && !is_cp932 && !is_ascii(line));
+    }
+    if (neither || utf8 == cp932) return LISTING_BYTES_AS_READ;
+    if (encoding == LISTING_UTF8 && cp932) return LISTING_BYTES_SHIFT_JIS;
+    if (encoding == LISTING_SHIFT_JIS && utf8) return LISTING_BYTES_UTF8;
+    return LISTING_BYTES_AS_READ;
+}
+
+const char* listing_bytes_name(ListingBytes seen) {
+    switch (seen) {
+    case LISTING_BYTES_AS_READ: return "";
+    case LISTING_BYTES_SHIFT_JIS: return "CP932";
+    case LISTING_BYTES_UTF8: return "UTF-8";
+    case LISTING_BYTES_UTF16: return "UTF-16";
+    case LISTING_BYTES_UTF16LE: return "UTF-16LE";
+    case LISTING_BYTES_UTF16BE: return "UTF-16BE";
+    }
+    return "";
+}
+
+const char* listing_encoding_name(ListingEncoding encoding) { return encoding == LISTING_SHIFT_JIS ? "CP932" : "UTF-8"; }
 
 // ---- writing ----
 

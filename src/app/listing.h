@@ -5,8 +5,11 @@
 // with their line numbers, and its caller looks the names up and checks the
 // values.
 //
-// A line is NAME=VALUE, the value in the locale's encoding and everything
-// after the first '=', blanks kept.  A value that the locale's encoding
+// A line is NAME=VALUE, the value in the listing's encoding and everything
+// after the first '=', blanks kept.  The first line, a comment, names the
+// encoding, which is the locale's where the listing was made:
+// "# kcfg 1.60 listing, encoding UTF-8" (or Shift_JIS); a listing without
+// it is in the encoding of the locale that reads it.  A value that the locale's encoding
 // cannot carry exactly (a byte with no character, or a character with a
 // second CP932 form that the way back would choose) is written as its CP932
 // bytes in hex instead: NAME:cp932=HEX, for example
@@ -121,11 +124,53 @@ private:
     std::string bytes_;       // the bytes of the current line's hex
 };
 
-// Reads a listing from a descriptor (a file, or a pipe on standard input)
-// to its end, or to where the reader stops, a block at a time: 0, or the
-// errno value of a read that failed, after the whole lines before it have
-// been told.
-int read_listing_from(int fd, ListingHandler& handler);
+// Reads a whole listing in memory.
+void read_listing(std::string_view text, ListingHandler& handler);
+// Reads the bytes of a listing from a descriptor (a file, or a pipe on
+// standard input) into text, to its end or to the first byte past
+// LISTING_BYTES_MAX, which the reader then tells: 0, or the errno value of
+// a read that failed, with the bytes before it in text.  Read whole, a
+// listing's encoding is told once for all its lines.
+int read_listing_bytes(int fd, std::string& text);
+
+// ---- encodings ----
+
+enum ListingEncoding {
+    LISTING_UTF8,
+    LISTING_SHIFT_JIS,  // CP932 bytes as they are
+};
+// The locale's encoding (after setlocale): Shift-JIS in a Shift-JIS
+// locale, UTF-8 in any other, as every text is shown and taken.
+ListingEncoding locale_listing_encoding();
+// The first line of a listing, with its LF, in ASCII:
+// "# kcfg VERSION listing, encoding UTF-8" or "..., encoding Shift_JIS".
+std::string listing_header(ListingEncoding encoding);
+
+// What the first line of a listing (after a UTF-8 byte-order mark) says of
+// its encoding.
+struct ListingHeader {
+    bool present = false;     // the line is a listing's header
+    bool known = false;       // ... naming an encoding that kcfg reads
+    ListingEncoding encoding = LISTING_UTF8;
+    std::string_view name;    // the encoding as the header names it
+};
+ListingHeader read_listing_header(std::string_view text);
+
+// The encoding that a listing read in `encoding` plainly is instead, when
+// its bytes say so; its reading would otherwise refuse each line, or take
+// each as other characters.
+enum ListingBytes {
+    LISTING_BYTES_AS_READ = 0,  // nothing says they are not
+    LISTING_BYTES_SHIFT_JIS,    // valid Shift-JIS, not UTF-8 (read as UTF-8)
+    LISTING_BYTES_UTF8,         // valid UTF-8 beyond ASCII (read as Shift-JIS)
+    LISTING_BYTES_UTF16,        // a UTF-16 byte-order mark
+    LISTING_BYTES_UTF16LE,      // ASCII with a NUL after each byte
+    LISTING_BYTES_UTF16BE,      // ... before each byte
+};
+ListingBytes listing_bytes_seen(std::string_view text, ListingEncoding encoding);
+// The encoding as iconv names it ("CP932", "UTF-8", "UTF-16LE" ...).
+const char* listing_bytes_name(ListingBytes seen);
+const char* listing_encoding_name(ListingEncoding encoding);
 
 // Appends the listing line for one setting, with its LF: NAME=TEXT when the
 // locale's text of the value gives back its CP932 bytes exactly (`exact`,

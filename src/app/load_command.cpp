@@ -30,7 +30,8 @@ constexpr long PROBLEMS_TOLD = 20;
 // telling of every line that cannot be taken.
 class ValueCollector final : public ListingHandler {
 public:
-    ValueCollector(const char* shown, std::vector<LoadedValue>& values) : shown_(shown), values_(values) {}
+    ValueCollector(const char* shown, std::vector<LoadedValue>& values, ListingEncoding encoding)
+        : shown_(shown), values_(values), shift_jis_(encoding == LISTING_SHIFT_JIS) {}
     bool valid() const { return valid_; }
 
     void setting(const ListingSetting& setting) override;
@@ -62,6 +63,7 @@ private:
 
     const std::string shown_;
     std::vector<LoadedValue>& values_;
+    const bool shift_jis_;  // the values are Shift-JIS, else UTF-8
     bool valid_ = true;
     long problems_ = 0;
     std::string stop_;
@@ -83,9 +85,12 @@ void ValueCollector::setting(const ListingSetting& setting) {
     char cp932[SETTING_VALUE_SIZE * 4];
     const char* bad = nullptr;
     size_t bad_length = 0;
-    switch (locale_to_cp932(text.c_str(), cp932, sizeof cp932, &bad, &bad_length)) {
+    switch (text_to_cp932(shift_jis_, text.c_str(), cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: values_.push_back({index, setting.line, cp932}); return;
     case LOCALE_TEXT_INVALID: refuse(setting.line, name, "not valid UTF-8"); return;
+    case LOCALE_TEXT_UTF8:
+        refuse(setting.line, name, "UTF-8, not Shift-JIS as the listing: it would be saved as other characters");
+        return;
     case LOCALE_TEXT_NO_CP932: refuse(setting.line, name, no_cp932_text(std::string(bad, bad_length))); return;
     case LOCALE_TEXT_TOO_LONG: refuse(setting.line, name, value_refusal_text(SET_TOO_LONG, index, "")); return;
     }
@@ -103,6 +108,13 @@ bool saved_as_csv(const std::vector<LoadedValue>& values) {
     return true;
 }
 
+// The path as a word of a command to copy: quoted unless it is plain.
+std::string shell_word(const char* path, const std::string& shown) {
+    const bool plain = std::strspn(path, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-+~") ==
+                       std::strlen(path);
+    return plain ? shown : "'" + shown + "'";
+}
+
 void tell_csv(const char* path, const std::string& shown) {
     const char* const uncomma = "sed 's/,*\\r\\?$//'";
     if (std::strcmp(path, "-") == 0) {
@@ -112,12 +124,32 @@ void tell_csv(const char* path, const std::string& shown) {
                      shown.c_str(), uncomma);
         return;
     }
-    const bool plain = std::strspn(path, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-+~") ==
-                       std::strlen(path);
     std::fprintf(stderr,
                  "kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or take the "
-                 "commas off: %s %s%s%s > listing.txt\n",
-                 shown.c_str(), uncomma, plain ? "" : "'", shown.c_str(), plain ? "" : "'");
+                 "commas off: %s %s > listing.txt\n",
+                 shown.c_str(), uncomma, shell_word(path, shown).c_str());
+}
+
+// A listing in another encoding than the one it is read in is told once,
+// with the conversion, rather than line by line.
+void tell_encoding(const char* path, const std::string& shown, ListingBytes seen, ListingEncoding encoding,
+                   bool header) {
+    const char* const seen_words = seen == LISTING_BYTES_SHIFT_JIS ? "Shift-JIS (CP932)"
+                                   : seen == LISTING_BYTES_UTF8    ? "UTF-8"
+                                                                   : "UTF-16";
+    const std::string read_as = encoding == LISTING_SHIFT_JIS ? "Shift-JIS" : "UTF-8";
+    const std::string convert =
+        std::string("iconv -f ") + listing_bytes_name(seen) + " -t " + listing_encoding_name(encoding);
+    const std::string way = std::strcmp(path, "-") == 0
+                                ? "pass it through " + convert + " first"
+                                : "convert it: " + convert + " " + shell_word(path, shown) + " > listing.txt";
+    std::fprintf(stderr, "kcfg: %s: a listing in %s, not in %s %s: %s\n", shown.c_str(), seen_words, read_as.c_str(),
+                 header ? "as its first line says" : "(the locale's encoding)", way.c_str());
+}
+
+void tell_unknown_encoding(const std::string& shown, const ListingHeader& header) {
+    std::fprintf(stderr, "kcfg: %s:1: the listing's encoding %s is not one kcfg reads (UTF-8, Shift_JIS)\n",
+                 shown.c_str(), printable_argument(std::string(header.name).c_str()).c_str());
 }
 
 }  // namespace
@@ -131,9 +163,24 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
         std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(errno));
         return false;
     }
-    ValueCollector collector(shown, values);
-    const int error = read_listing_from(fd, collector);
+    std::string text;
+    const int error = read_listing_bytes(fd, text);
     if (!standard_input) ::close(fd);
+    // The encoding the header names, whatever the locale; the locale's
+    // without one, as a listing was read before it had one.
+    const ListingHeader header = read_listing_header(text);
+    if (header.present && !header.known) {
+        tell_unknown_encoding(shown_name, header);
+        return false;
+    }
+    const ListingEncoding encoding = header.present ? header.encoding : locale_listing_encoding();
+    const ListingBytes seen = error == 0 ? listing_bytes_seen(text, encoding) : LISTING_BYTES_AS_READ;
+    if (seen != LISTING_BYTES_AS_READ) {
+        tell_encoding(path, shown_name, seen, encoding, header.present);
+        return false;
+    }
+    ValueCollector collector(shown, values, encoding);
+    read_listing(text, collector);
     collector.finish();
     if (error != 0) {
         std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(error));

@@ -5,8 +5,14 @@
 #include "text/utf8.h"
 
 #include <cstring>
+#include <langinfo.h>
+#include <strings.h>
 
 namespace {
+
+// The names glibc and other systems give UTF-8 and ASCII, the C and POSIX
+// locales' character set.
+constexpr const char* USABLE_CODESETS[] = {"UTF-8", "UTF8", "ANSI_X3.4-1968", "ASCII", "US-ASCII"};
 
 // Copies the bytes as they are, as far as they fit.
 bool copy_bytes(const char* in, char* out, size_t capacity) {
@@ -93,7 +99,17 @@ size_t LineToLocale::convert(const char* in, size_t length, char* out) const {
 }
 
 LocaleTextResult locale_to_cp932(const char* in, char* out, size_t capacity, const char** bad, size_t* bad_length) {
-    if (locale_codeset_is_shift_jis()) return copy_bytes(in, out, capacity) ? LOCALE_TEXT_OK : LOCALE_TEXT_TOO_LONG;
+    return text_to_cp932(locale_codeset_is_shift_jis(), in, out, capacity, bad, bad_length);
+}
+
+LocaleTextResult text_to_cp932(bool shift_jis, const char* in, char* out, size_t capacity, const char** bad,
+                               size_t* bad_length) {
+    if (shift_jis) {
+        // Taken as it is, the text would be saved as other characters than
+        // the ones typed (辞書 as 霎樊嶌).
+        if (utf8_beyond_ascii(in)) return LOCALE_TEXT_UTF8;
+        return copy_bytes(in, out, capacity) ? LOCALE_TEXT_OK : LOCALE_TEXT_TOO_LONG;
+    }
     const Cp932Codec codec{};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
     size_t length = 0;
@@ -116,4 +132,55 @@ LocaleTextResult locale_to_cp932(const char* in, char* out, size_t capacity, con
     }
     out[length] = '\0';
     return LOCALE_TEXT_OK;
+}
+
+namespace {
+
+// The length of a character beyond ASCII at p, before `end`; 0 for none.
+using CharacterLength = size_t (*)(const unsigned char* p, const unsigned char* end);
+
+size_t utf8_length_at(const unsigned char* p, const unsigned char* end) {
+    // A sequence cut by the end of the text is not valid.
+    const size_t length = static_cast<size_t>(utf8_sequence_length(*p));
+    return length > 0 && length <= static_cast<size_t>(end - p) && utf8_character_length(p) == length ? length : 0;
+}
+
+size_t cp932_length_at(const unsigned char* p, const unsigned char* end) {
+    const size_t count = p + 1 < end && is_lead_byte(p[0]) && is_trail_byte(p[1]) ? 2 : 1;
+    return cp932_code_point(p, count) == CP932_NO_CHARACTER ? 0 : count;
+}
+
+// Whether the text holds a character beyond ASCII, and every one is a
+// whole character of the encoding.
+bool whole_beyond_ascii(std::string_view text, CharacterLength length_at) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    bool beyond = false;
+    while (p < end) {
+        if (*p < 0x80) {
+            p++;
+            continue;
+        }
+        const size_t length = length_at(p, end);
+        if (length == 0) return false;
+        beyond = true;
+        p += length;
+    }
+    return beyond;
+}
+
+}  // namespace
+
+bool utf8_beyond_ascii(std::string_view text) { return whole_beyond_ascii(text, utf8_length_at); }
+
+bool cp932_not_utf8(std::string_view text) {
+    return !utf8_beyond_ascii(text) && whole_beyond_ascii(text, cp932_length_at);
+}
+
+const char* unusable_locale_codeset() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset_is_shift_jis(codeset)) return nullptr;
+    for (const char* usable : USABLE_CODESETS)
+        if (strcasecmp(codeset, usable) == 0) return nullptr;
+    return codeset;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // CP932 text as the locale shows it, into out (4 bytes for each byte of in,
 // and a NUL, are always enough).  A byte that CP932 gives no character
@@ -41,7 +42,27 @@ enum LocaleTextResult {
     LOCALE_TEXT_INVALID,   // not valid in the locale's encoding
     LOCALE_TEXT_NO_CP932,  // a character that CP932 does not have
     LOCALE_TEXT_TOO_LONG,  // more than fits in out
+    LOCALE_TEXT_UTF8,      // taken as Shift-JIS, but plainly UTF-8 (utf8_beyond_ascii)
 };
 // Text in the locale's encoding as CP932, refusing what has no CP932 form;
 // on LOCALE_TEXT_NO_CP932, *bad and *bad_length say which character.
 LocaleTextResult locale_to_cp932(const char* in, char* out, size_t capacity, const char** bad, size_t* bad_length);
+// The same for text in UTF-8 or, with `shift_jis`, in Shift-JIS, whatever
+// the locale: a listing says which.
+LocaleTextResult text_to_cp932(bool shift_jis, const char* in, char* out, size_t capacity, const char** bad,
+                               size_t* bad_length);
+
+// Whether the bytes are plainly in the other encoding than the one they are
+// read in.  Valid UTF-8 that holds more than ASCII: a Shift-JIS text almost
+// never is, its double-byte characters and half-width katakana begin with
+// bytes that UTF-8 has only after others.
+bool utf8_beyond_ascii(std::string_view text);
+// Not valid UTF-8, but every byte beyond ASCII a CP932 character's
+// (a double-byte one whole, or a half-width katakana).
+bool cp932_not_utf8(std::string_view text);
+
+// The locale's character set when the program cannot show and take texts in
+// it: anything but UTF-8, Shift-JIS (and its variants) and ASCII, the C
+// and POSIX locales' own, which the program takes for UTF-8.  nullptr for
+// one it can.
+const char* unusable_locale_codeset();

@@ -1,6 +1,7 @@
 // kcfg: reads KUMO.DEF, lets the user edit every setting on five pages, and
 // writes the file again when the user confirms.
 #include "app/command_line.h"
+#include "app/locale_text.h"
 #include "app/settings_commands.h"
 #include "console/console.h"
 #include "console/process_start.h"
@@ -98,6 +99,12 @@ int main(int argc, char** argv) {
     // Before the arguments are looked at: a refused one is shown as the
     // locale's encoding makes it safe to show.
     std::setlocale(LC_CTYPE, "");
+    // Any other encoding would be taken for UTF-8 and its texts turned into
+    // other characters.
+    if (const char* codeset = unusable_locale_codeset()) {
+        std::fprintf(stderr, "kcfg: the locale's encoding %s cannot be used; set LANG=ja_JP.UTF-8\n", codeset);
+        return EXIT_BAD_USE;
+    }
     CommandLine command;
     int status = parse_command_line(argc, argv, command, stderr);
     if (status >= 0) return status;

@@ -138,6 +138,7 @@ int list_settings(const CommandLine& command, char** argv) {
     SettingsFile file;
     Settings settings;
     if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
+    std::fputs(listing_header(locale_listing_encoding()).c_str(), stdout);
     for (int i = 0; i < SETTING_NAME_COUNT; i++) put_listing_line(settings, i);
     return finish_output(EXIT_DONE);
 }
@@ -293,6 +294,10 @@ bool apply_assignment(Settings& settings, const char* assignment) {
         break;
     }
     case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
+    case LOCALE_TEXT_UTF8:
+        why = "UTF-8, not Shift-JIS as the locale's encoding: it would be saved as other characters (give it with "
+              "LANG=ja_JP.UTF-8)";
+        break;
     case LOCALE_TEXT_NO_CP932:
         why = no_cp932_text(std::string(bad, bad_length));
         break;

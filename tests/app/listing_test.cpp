@@ -6,7 +6,6 @@
 #include "items/setting_names.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
-#include "support/listing_text.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +216,7 @@ TEST(ListingReader, ReadingStopsPastTheLimitOfAListing) {
 }
 
 // From a descriptor: a file whose lines cross the blocks it is read in, a
-// pipe, and a descriptor that cannot be read.
+// pipe, a file past the limit, and a descriptor that cannot be read.
 TEST(ListingReader, FromADescriptor) {
     std::string text;
     Told told;
@@ -233,8 +232,11 @@ TEST(ListingReader, FromADescriptor) {
     Transcript from_file;
     int fd = ::open((dir / "listing").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(read_listing_from(fd, from_file), 0);
+    std::string read;
+    EXPECT_EQ(read_listing_bytes(fd, read), 0);
     ::close(fd);
+    EXPECT_EQ(read, text);
+    read_listing(read, from_file);
     EXPECT_EQ(from_file.told, told);
 
     int pipe_ends[2];
@@ -242,17 +244,26 @@ TEST(ListingReader, FromADescriptor) {
     const std::string piped = "\xEF\xBB\xBF# from a pipe\na=1\n";
     ASSERT_EQ(::write(pipe_ends[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
     ::close(pipe_ends[1]);
-    Transcript from_pipe;
-    EXPECT_EQ(read_listing_from(pipe_ends[0], from_pipe), 0);
+    std::string from_pipe;
+    EXPECT_EQ(read_listing_bytes(pipe_ends[0], from_pipe), 0);
     ::close(pipe_ends[0]);
-    EXPECT_EQ(from_pipe.told, (Told{"2 a=1"}));
+    EXPECT_EQ(from_pipe, piped);
+
+    // Past the limit by one byte, and no further: the reader tells it.
+    write_file(dir / "large", std::string(LISTING_BYTES_MAX + 5000, '\n'));
+    fd = ::open((dir / "large").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string large;
+    EXPECT_EQ(read_listing_bytes(fd, large), 0);
+    ::close(fd);
+    EXPECT_EQ(large.size(), LISTING_BYTES_MAX + 1);
 
     int directory = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(directory, 0);
-    Transcript from_directory;
-    EXPECT_EQ(read_listing_from(directory, from_directory), EISDIR);
+    std::string from_directory;
+    EXPECT_EQ(read_listing_bytes(directory, from_directory), EISDIR);
     ::close(directory);
-    EXPECT_TRUE(from_directory.told.empty());
+    EXPECT_TRUE(from_directory.empty());
 }
 
 // ---- writing ----
@@ -392,3 +403,75 @@ TEST(ListingWriter, EveryCp932CharacterComesBackThroughUtf8) {
 }
 
 }  // namespace
+
+// ---- encodings ----
+
+// The header that --list writes names its encoding to the reader, in ASCII;
+// a first line of any other form is no header, and only the first line is.
+TEST(ListingHeader, WhatTheFirstLineSaysOfTheEncoding) {
+    for (ListingEncoding encoding : {LISTING_UTF8, LISTING_SHIFT_JIS}) {
+        const std::string header = listing_header(encoding);
+        EXPECT_EQ(header.back(), '\n');
+        for (char c : header) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << header;
+        const ListingHeader read = read_listing_header(header + "print.copies=3\n");
+        EXPECT_TRUE(read.present && read.known) << header;
+        EXPECT_EQ(read.encoding, encoding) << header;
+    }
+    const struct {
+        std::string text;
+        bool present, known;
+        ListingEncoding encoding;
+        const char* name;
+    } cases[] = {
+        {"# kcfg 1.60 listing, encoding UTF-8\r\na=1\n", true, true, LISTING_UTF8, "UTF-8"},
+        {"\xEF\xBB\xBF# kcfg 2 listing, encoding utf8", true, true, LISTING_UTF8, "utf8"},
+        {"# kcfg 1.60 listing, encoding Shift_JIS,,\r\n", true, true, LISTING_SHIFT_JIS, "Shift_JIS"},
+        {"# kcfg 1.60 listing, encoding CP932 \n", true, true, LISTING_SHIFT_JIS, "CP932"},
+        {"# kcfg 1.60 listing, encoding EUC-JP\n", true, false, LISTING_UTF8, "EUC-JP"},
+        {"# kcfg 1.60 listing, encoding \n", true, false, LISTING_UTF8, ""},
+        {"# kcfg listing from machine 1\n", false, false, LISTING_UTF8, ""},
+        {"#kcfg 1.60 listing, encoding Shift_JIS\n", false, false, LISTING_UTF8, ""},
+        {"a=1\n# kcfg 1.60 listing, encoding Shift_JIS\n", false, false, LISTING_UTF8, ""},
+        {"", false, false, LISTING_UTF8, ""},
+    };
+    for (const auto& c : cases) {
+        const ListingHeader read = read_listing_header(c.text);
+        EXPECT_EQ(read.present, c.present) << c.text;
+        EXPECT_EQ(read.known, c.known) << c.text;
+        EXPECT_EQ(read.encoding, c.encoding) << c.text;
+        EXPECT_EQ(read.name, c.name) << c.text;
+    }
+}
+
+// Bytes that are plainly another encoding than the one they are read in;
+// anything else is read as it is, to be refused line by line if it must.
+TEST(ListingBytes, AnotherEncodingIsSeenOnlyWhenItIsPlain) {
+    const std::string utf8 = "files.help_file_1=\xE8\xBE\x9E\xE6\x9B\xB8.dic\n";  // 辞書
+    const std::string sjis = "files.help_file_1=\x8E\xAB\x8F\x91.dic\nf=\xCD\xD9\xCC\xDF\n";  // 辞書, ﾍﾙﾌﾟ
+    const struct {
+        const char* what;
+        std::string text;
+        ListingBytes as_utf8, as_sjis;
+    } cases[] = {
+        {"ASCII", "print.copies=3\n", LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+        {"UTF-8", utf8, LISTING_BYTES_AS_READ, LISTING_BYTES_UTF8},
+        {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF" + utf8, LISTING_BYTES_AS_READ, LISTING_BYTES_UTF8},
+        {"a byte-order mark before ASCII", "\xEF\xBB\xBFprint.copies=3\n", LISTING_BYTES_AS_READ,
+         LISTING_BYTES_AS_READ},
+        {"Shift-JIS", sjis, LISTING_BYTES_SHIFT_JIS, LISTING_BYTES_AS_READ},
+        {"Shift-JIS cut inside a character", sjis + "g=\x8E", LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+        {"UTF-8 cut inside a character", utf8 + "g=\xE8\xBE", LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+        {"lines of both", utf8 + sjis, LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+        {"a byte neither has", "a=\xFF\n", LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+        {"UTF-16LE with its mark", "\xFF\xFEp\0r\0"s, LISTING_BYTES_UTF16, LISTING_BYTES_UTF16},
+        {"UTF-16BE with its mark", "\xFE\xFF\0p\0r"s, LISTING_BYTES_UTF16, LISTING_BYTES_UTF16},
+        {"UTF-16LE", "p\0r\0i\0"s, LISTING_BYTES_UTF16LE, LISTING_BYTES_UTF16LE},
+        {"UTF-16BE", "\0p\0r\0i"s, LISTING_BYTES_UTF16BE, LISTING_BYTES_UTF16BE},
+        {"a NUL in a line", "ab\0cd=1\n"s, LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+        {"NULs alone", std::string(64, '\0'), LISTING_BYTES_AS_READ, LISTING_BYTES_AS_READ},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(listing_bytes_seen(c.text, LISTING_UTF8), c.as_utf8) << c.what;
+        EXPECT_EQ(listing_bytes_seen(c.text, LISTING_SHIFT_JIS), c.as_sjis) << c.what;
+    }
+}

@@ -63,3 +63,37 @@ TEST(LocaleTextTest, SomeLinesAsUtf8) {
     };
     for (const auto& c : kCases) EXPECT_EQ(line_to_locale(c.line, false), c.shown) << c.shown;
 }
+
+// A value in the encoding given, whatever the locale: Shift-JIS bytes as they
+// are, UTF-8 through the codec; in Shift-JIS, plain UTF-8 is refused, as it
+// would be saved as other characters.
+TEST(LocaleTextTest, TextInTheEncodingGiven) {
+    const struct {
+        bool shift_jis;
+        const char* in;
+        LocaleTextResult result;
+        const char* cp932;
+    } kCases[] = {
+        {false, u8"辞書.dic", LOCALE_TEXT_OK, "\x8E\xAB\x8F\x91.dic"},
+        {false, "\x8E\xAB\x8F\x91.dic", LOCALE_TEXT_INVALID, ""},
+        {false, u8"€", LOCALE_TEXT_NO_CP932, ""},
+        {true, "\x8E\xAB\x8F\x91.dic", LOCALE_TEXT_OK, "\x8E\xAB\x8F\x91.dic"},
+        {true, "\xCD\xD9\xCC\xDF", LOCALE_TEXT_OK, "\xCD\xD9\xCC\xDF"},
+        {true, u8"辞書.dic", LOCALE_TEXT_UTF8, ""},
+        {true, "help.hlp", LOCALE_TEXT_OK, "help.hlp"},
+        {true, "\xE8\xBE", LOCALE_TEXT_OK, "\xE8\xBE"},  // a UTF-8 character cut: a CP932 one whole
+    };
+    for (const auto& c : kCases) {
+        char out[64] = "";
+        const char* bad = nullptr;
+        size_t bad_length = 0;
+        EXPECT_EQ(text_to_cp932(c.shift_jis, c.in, out, sizeof out, &bad, &bad_length), c.result) << c.in;
+        if (c.result == LOCALE_TEXT_OK) {
+            EXPECT_STREQ(out, c.cp932) << c.in;
+        }
+    }
+}
+
+// The test program's locale is C, whose character set is ASCII: taken, as
+// UTF-8.
+TEST(LocaleTextTest, TheCLocaleIsUsable) { EXPECT_EQ(unusable_locale_codeset(), nullptr); }

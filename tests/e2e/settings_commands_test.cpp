@@ -130,8 +130,13 @@ TEST(ListAndGet, EverySettingOfTheRichSampleInTheOrderOfTheForm) {
     Outcome list = kcfg({"--list", dir.path()});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.err, "");
-    expect_golden("rich_list.txt", list.out);
-    std::vector<std::string> lines = lines_of(list.out);
+    // The header names the program's version, which the golden file holds
+    // as VERSION.
+    const std::string version = kcfg({"--version"}).out.substr(5);  // "kcfg 1.60\n"
+    const std::string header = "# kcfg " + version.substr(0, version.size() - 1) + " listing, encoding UTF-8\n";
+    ASSERT_EQ(list.out.substr(0, header.size()), header);
+    expect_golden("rich_list.txt", "# kcfg VERSION listing, encoding UTF-8\n" + list.out.substr(header.size()));
+    std::vector<std::string> lines = lines_of(list.out.substr(header.size()));
     ASSERT_EQ(lines.size(), static_cast<size_t>(SETTING_NAME_COUNT));
     for (int i = 0; i < SETTING_NAME_COUNT; i++)
         EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), setting_names[i].name);
@@ -587,7 +592,9 @@ void expect_listing_rebuilds(const std::string& file, const std::string& what) {
     ASSERT_EQ(list.status, 0) << what;
     EXPECT_EQ(list.err, "") << what;
     std::vector<std::string> arguments;
-    for (const std::string& line : lines_of(list.out)) arguments.push_back("--set=" + line);
+    // Every line but the header.
+    for (const std::string& line : lines_of(list.out))
+        if (line[0] != '#') arguments.push_back("--set=" + line);
     arguments.push_back(to.path());
     Outcome set = kcfg(arguments);
     expect_set_or_refused(file, set.status, set.err, "kcfg: ", what);

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 # The classes and functions of tests/support/.
-only_tests='ScreenModel|ScriptedPort|OutputConverter|current_choice\(|put_cursor_position\(|clean_line\(|read_settings_file\(|read_listing\(|row_bytes\('
+only_tests='ScreenModel|ScriptedPort|OutputConverter|current_choice\(|put_cursor_position\(|clean_line\(|read_settings_file\(|row_bytes\('
 
 command -v nm >/dev/null 2>&1 || {
   echo "$0: Skipped"

@@ -1,12 +1,16 @@
 #include "app/command_line.h"
 
+#include "app/command_options.h"
 #include "settings/settings_file.h"
 
 #include <cstring>
 #include <getopt.h>
 #include <string>
 
-const char usage_text[] =
+namespace {
+
+// Before the options.
+constexpr char usage_before_the_options[] =
     "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
     "       kcfg --list [DIRECTORY]            every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
@@ -27,53 +31,10 @@ const char usage_text[] =
     "one, else the one in the current directory.  A missing settings file\n"
     "gives the defaults; one that cannot be read is an error.\n"
     "\n"
-    "Options (before or after DIRECTORY; long ones may be shortened):\n"
-    "  -h, --help            this text\n"
-    "  -V, --version         the program's name and version\n"
-    "  --marks               on the screen: frames the selected choice of every\n"
-    "                        item with [ and ] and tells the current item again\n"
-    "                        on row 22 (label, [choice], its place as 3/7, in a\n"
-    "                        text field the entry mode; a question's gist and\n"
-    "                        keys), the cursor on the choice there, for braille\n"
-    "                        displays and screen readers, which read characters,\n"
-    "                        not colours (also KCFG_MARKS=1 in the environment)\n"
-    "  --marks=STYLE         the marks with row 22 in STYLE: text (as --marks),\n"
-    "                        kana (in hiragana that a Japanese voice such as\n"
-    "                        espeak-ng speaks, the place as \"4 of them, the 3rd\")\n"
-    "                        or braille (Japanese braille as Unicode braille\n"
-    "                        patterns, at most 40 cells, which BRLTTY shows dot\n"
-    "                        for dot with any table; needs a UTF-8 locale); in\n"
-    "                        both the cursor stands at column 1 of row 22, in a\n"
-    "                        text field where the typing goes, and the help of\n"
-    "                        F1 is in the style.  Also KCFG_MARKS=kana or\n"
-    "                        KCFG_MARKS=braille; the command line wins.  Only\n"
-    "                        the = form takes a style\n"
-    "  --list                every setting the file holds, in the order of the form\n"
-    "  --get NAME            one setting's VALUE\n"
-    "  --set NAME=VALUE      sets one setting (give it as often as needed); the\n"
-    "                        values are checked as the form checks them, and the\n"
-    "                        file is saved once, only when every one is valid\n"
-    "                        and the file written gives each back (a speed\n"
-    "                        without a speech device it does not); a setting\n"
-    "                        not given that then reads back otherwise is told\n"
-    "  --load FILE           applies a listing that --list printed (FILE, or \"-\"\n"
-    "                        for standard input), then the --set's given with\n"
-    "                        it, and saves the file once; it takes every value a\n"
-    "                        settings file can hold and give back, also what the\n"
-    "                        form would not let be typed.  A listing line is\n"
-    "                        NAME=VALUE, or NAME:cp932=HEX for a value that the\n"
-    "                        locale's encoding cannot carry exactly; blank lines,\n"
-    "                        lines beginning with # and CR LF ends are allowed;\n"
-    "                        a listing without a single setting is an error,\n"
-    "                        and so is one past 1 MiB or with a line past 4096\n"
-    "                        bytes, where reading stops, and a CSV file, a comma\n"
-    "                        after every line\n"
-    "  --unchanged-status    with --set or --load: exit status 3, not 0, when the\n"
-    "                        file already held every value and was not written\n"
-    "  --check               every line of the file that reading ignores or\n"
-    "                        changes, by its number, and why (a line that a\n"
-    "                        later one overrides names the later line)\n"
-    "  --names               every NAME with its label on the form and its values\n"
+    "Options (before or after DIRECTORY; long ones may be shortened):\n";
+
+// After the options.
+constexpr char usage_after_the_options[] =
     "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
     "                        follows it\n"
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
@@ -178,31 +139,21 @@ const char usage_text[] =
     "\n"
     "Report bugs to " KCFG_MAINTAINER ".\n";
 
-namespace {
-
-// Codes of the options that have no short form.
-enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES, OPT_LOAD, OPT_MARKS, OPT_UNCHANGED_STATUS };
-
-const option long_options[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"list", no_argument, nullptr, OPT_LIST},
-    {"get", required_argument, nullptr, OPT_GET},
-    {"set", required_argument, nullptr, OPT_SET},
-    {"check", no_argument, nullptr, OPT_CHECK},
-    {"names", no_argument, nullptr, OPT_NAMES},
-    {"load", required_argument, nullptr, OPT_LOAD},
-    {"unchanged-status", no_argument, nullptr, OPT_UNCHANGED_STATUS},
-    // Only "--marks=STYLE" takes a style: "--marks kana" is the marks and a
-    // directory.
-    {"marks", optional_argument, nullptr, OPT_MARKS},
-    {nullptr, 0, nullptr, 0},
-};
+// The form in the left column, the text beside it from column 25.
+void add_option_help(const OptionHelp& help, std::string& text) {
+    std::string left = std::string("  ") + help.form;
+    left.resize(24, ' ');
+    text += left;
+    for (const char* c = help.text; *c; c++) {
+        text += *c;
+        if (*c == '\n') text.append(24, ' ');
+    }
+    text += '\n';
+}
 
 const char* option_name(int code) {
-    for (const option* o = long_options; o->name; o++)
-        if (o->val == code) return o->name;
-    return "";
+    const OptionRow* row = option_row(code);
+    return row ? row->name : "";
 }
 
 Command command_of(int code) {
@@ -236,10 +187,10 @@ std::string options_meant(const char* argument) {
     const size_t length = std::strcspn(typed, "=");
     std::string meant;
     int count = 0;
-    for (const option* o = long_options; o->name; o++) {
-        if (std::strncmp(o->name, typed, length) != 0) continue;
-        if (std::strlen(o->name) == length) return "";  // the whole name
-        meant += std::string(count++ ? ", --" : "--") + o->name;
+    for (const OptionRow& row : option_table()) {
+        if (std::strncmp(row.name, typed, length) != 0) continue;
+        if (std::strlen(row.name) == length) return "";  // the whole name
+        meant += std::string(count++ ? ", --" : "--") + row.name;
     }
     return count > 1 ? meant : "";
 }
@@ -248,9 +199,8 @@ std::string options_meant(const char* argument) {
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
     if (result == ':') {
-        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt),
-                     optopt == OPT_GET ? "a NAME" : optopt == OPT_LOAD ? "a FILE" : "NAME=VALUE");
-    } else if (optopt >= OPT_LIST || optopt == 'h' || optopt == 'V') {
+        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt), option_row(optopt)->needs);
+    } else if (option_row(optopt)) {
         std::fprintf(err, "kcfg: --%s takes no value\n", option_name(optopt));
     } else if (optopt != 0) {
         const char letter[2] = {static_cast<char>(optopt), '\0'};
@@ -293,16 +243,17 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
     optind = 0;  // glibc: start afresh, as for a new program
     opterr = 0;  // the messages are ours
     int code, first = 0;  // the option of the command, once one was given
-    while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, short_options(), getopt_options(), nullptr)) != -1) {
         switch (code) {
-        case 'h': out.command = COMMAND_HELP; return -1;
-        case 'V': out.command = COMMAND_VERSION; return -1;
+        case OPT_HELP: out.command = COMMAND_HELP; return -1;
+        case OPT_VERSION: out.command = COMMAND_VERSION; return -1;
         case ':':
         case '?': return refused_option(code, argv, err);
         case OPT_MARKS:  // how the screen looks, with any command
             out.marks = optarg ? marks_style_named(optarg) : MARKS_TEXT;
             if (out.marks == MARKS_OFF) {
-                std::fprintf(err, "kcfg: unknown style '%s' for --marks (text, kana or braille)\n", Shown(optarg).text);
+                std::fprintf(err, "kcfg: unknown style '%s' for --marks (%s)\n", Shown(optarg).text,
+                             option_row(OPT_MARKS)->values);
                 return bad_use(err);
             }
             continue;
@@ -343,4 +294,13 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         return bad_use(err);
     }
     return -1;
+}
+
+std::string usage_text() {
+    std::string text = usage_before_the_options;
+    for (const OptionRow& row : option_table()) {
+        add_option_help(row.help, text);
+        if (row.value_help.form) add_option_help(row.value_help, text);
+    }
+    return text + usage_after_the_options;
 }

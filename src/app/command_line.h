@@ -2,6 +2,7 @@
 // parse theirs (getopt_long), and the usage text.
 #pragma once
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "editor/marks_style.h"
@@ -43,4 +44,5 @@ bool command_prints(Command command);
 // (bad use: the message and a hint to --help).
 int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err);
 
-extern const char usage_text[];
+// --help: the options as the table of options gives them.
+std::string usage_text();

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILED;
     }
     // --help and --version are answered before anything else is touched.
-    if (command.command == COMMAND_HELP) return print_answer(usage_text);
+    if (command.command == COMMAND_HELP) return print_answer(usage_text().c_str());
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);

@@ -1,12 +1,16 @@
 // The command line as Linux tools take theirs: options anywhere, "--" ends
 // them, an unknown option is an error with a hint, never a path.
 #include "app/command_line.h"
+#include "app/command_options.h"
 #include "program_arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,7 +201,7 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
 // ASCII, so that the same bytes read right in a UTF-8 or a Shift-JIS locale
 // (a Japanese literal here would be Shift-JIS bytes on a UTF-8 terminal).
 TEST(CommandLineTest, TheUsageTextFitsEightyColumnsInAscii) {
-    std::string text = usage_text;
+    std::string text = usage_text();
     size_t line_start = 0;
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
@@ -207,6 +211,40 @@ TEST(CommandLineTest, TheUsageTextFitsEightyColumnsInAscii) {
         line_start = i + 1;
     }
     EXPECT_EQ(line_start, text.size()) << "the last line ends with a line feed";
+}
+
+// The manual page's OPTIONS has an entry for every form of every option, and
+// none for an option that is no more: each .TP there names one (the nested
+// entries of the styles and "--" aside).
+TEST(CommandLineTest, TheManualPageListsEveryOptionOfTheTable) {
+    std::ifstream page(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    std::set<std::string> listed;
+    bool in_options = false, after_tp = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.compare(0, 4, ".SH ") == 0) in_options = line == ".SH OPTIONS";
+        if (in_options && after_tp && line.find("\\-") != std::string::npos && line != ".B \\-\\-") listed.insert(line);
+        after_tp = line == ".TP";
+    }
+    std::set<std::string> expected;
+    for (const OptionRow& row : option_table()) {
+        expected.insert(row.help.manual);
+        if (row.value_help.form) expected.insert(row.value_help.manual);
+    }
+    EXPECT_EQ(listed, expected);
+}
+
+// Each row's parts agree with one another: the form of --help names the
+// option, and a value that getopt_long may find missing has the words for it.
+TEST(CommandLineTest, EveryRowOfTheTableIsWhole) {
+    for (const OptionRow& row : option_table()) {
+        const std::string form = row.help.form;
+        const std::string name = std::string("--") + row.name;
+        EXPECT_NE(form.find(name), std::string::npos) << form;
+        EXPECT_EQ(row.needs != nullptr, row.has_arg == required_argument) << name;
+        EXPECT_EQ(row.value_help.form != nullptr, row.has_arg == optional_argument) << name;
+        EXPECT_EQ(row.values != nullptr, row.completion == COMPLETE_VALUES) << name;
+        EXPECT_NE(usage_text().find("  " + form + "  "), std::string::npos) << form;
+    }
 }
 
 }  // namespace

@@ -12,13 +12,16 @@ namespace {
 // Before the options.
 constexpr char usage_before_the_options[] =
     "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
-    "       kcfg --list [DIRECTORY]            every setting, one NAME=VALUE a line\n"
+    "       kcfg --list [--changed] [DIRECTORY]  every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
     "       kcfg --set NAME=VALUE... [DIRECTORY]  change settings and save the file\n"
     "       kcfg --load FILE [--set NAME=VALUE...] [DIRECTORY]\n"
     "                                          apply a listing made by --list\n"
+    "       kcfg --reset NAME... | --reset-all [--load FILE] [--set NAME=VALUE...]\n"
+    "            [DIRECTORY]                   settings back to their defaults\n"
+    "       kcfg --dry-run --set|--load|--reset ...  what would change\n"
     "       kcfg --check [DIRECTORY]           what reading the file drops or changes\n"
-    "       kcfg --names                       every NAME, its label and its values\n"
+    "       kcfg --names                       every NAME, its label, values, default\n"
     "Edits KUMO.DEF, the settings file of the KUMO braille word processor.\n"
     "\n"
     "The settings file is KUMO.DEF in DIRECTORY, with or without its closing\n"
@@ -62,6 +65,8 @@ constexpr char usage_after_the_options[] =
     "  kcfg --get print.copies ~/kumo\n"
     "  kcfg --set print.copies=2 --set display.data_format=1 ~/kumo\n"
     "  kcfg --list ~/kumo > settings.txt && kcfg --load settings.txt /mnt/kumo\n"
+    "  kcfg --list --changed ~/kumo > changed.txt\n"
+    "  kcfg --dry-run --reset-all --load changed.txt /mnt/kumo\n"
     "\n"
     "The form is light text on black on every terminal theme; with NO_COLOR\n"
     "set (to anything but empty), or on a terminal without colours, no colour\n"
@@ -133,7 +138,8 @@ constexpr char usage_after_the_options[] =
     "           terminal that cannot be used at the start (smaller than 80 columns\n"
     "           by 24 rows, or its modes cannot be set), keys typed at a terminal\n"
     "           with the output elsewhere, or TERM=dumb: nothing is drawn\n"
-    "  3        --set or --load with --unchanged-status: nothing changed\n"
+    "  3        --set, --load or --reset with --unchanged-status: nothing changed\n"
+    "           (with --dry-run: nothing would change)\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
     "           saved, but a save under way is finished first\n"
     "\n"
@@ -161,7 +167,9 @@ Command command_of(int code) {
     case OPT_LIST: return COMMAND_LIST;
     case OPT_GET: return COMMAND_GET;
     case OPT_SET:
-    case OPT_LOAD: return COMMAND_SET;  // a listing is a set of --set's
+    case OPT_RESET:
+    case OPT_RESET_ALL:
+    case OPT_LOAD: return COMMAND_SET;  // a listing or a reset is a set of --set's
     case OPT_CHECK: return COMMAND_CHECK;
     default: return COMMAND_NAMES;
     }
@@ -214,6 +222,15 @@ int refused_option(int result, char** argv, FILE* err) {
     return bad_use(err);
 }
 
+// An option that changes how a command works, given without that command.
+const char* option_without_its_command(const CommandLine& command) {
+    const bool sets = command.command == COMMAND_SET;
+    if (command.unchanged_status && !sets) return "--unchanged-status goes only with --set, --load or --reset";
+    if (command.dry_run && !sets) return "--dry-run goes only with --set, --load or --reset";
+    if (command.changed && command.command != COMMAND_LIST) return "--changed goes only with --list";
+    return nullptr;
+}
+
 // A --set without its '=': most often a blank typed in its place
 // ("--set print.copies 3"), which would make the value a directory.
 int missing_equals(const char* assignment, FILE* err) {
@@ -224,16 +241,16 @@ int missing_equals(const char* assignment, FILE* err) {
 
 }  // namespace
 
-bool command_prints(Command command) {
-    switch (command) {
+bool command_prints(const CommandLine& command) {
+    switch (command.command) {
     case COMMAND_HELP:
     case COMMAND_VERSION:
     case COMMAND_LIST:
     case COMMAND_GET:
     case COMMAND_CHECK:
     case COMMAND_NAMES: return true;
-    case COMMAND_EDIT:  // the screen, when keys come from a pipe, is no answer
-    case COMMAND_SET: return false;
+    case COMMAND_SET: return command.dry_run;
+    case COMMAND_EDIT: return false;  // the screen, when keys come from a pipe, is no answer
     }
     return false;
 }
@@ -258,6 +275,8 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
             }
             continue;
         case OPT_UNCHANGED_STATUS: out.unchanged_status = true; continue;
+        case OPT_DRY_RUN: out.dry_run = true; continue;
+        case OPT_CHANGED: out.changed = true; continue;
         default: break;
         }
         Command command = command_of(code);
@@ -278,9 +297,11 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
             return missing_equals(optarg, err);
         if (code == OPT_SET) out.assignments.push_back(optarg);
         if (code == OPT_LOAD) out.listing = optarg;
+        if (code == OPT_RESET) out.resets.push_back(optarg);
+        if (code == OPT_RESET_ALL) out.reset_all = true;
     }
-    if (out.unchanged_status && out.command != COMMAND_SET) {
-        std::fputs("kcfg: --unchanged-status goes only with --set or --load\n", err);
+    if (const char* alone = option_without_its_command(out)) {
+        std::fprintf(err, "kcfg: %s\n", alone);
         return bad_use(err);
     }
     if (argc - optind > 1) {

@@ -58,6 +58,18 @@ extern constexpr OptionRow option_rows[] = {
      nullptr,
      nullptr,
      COMPLETE_DIRECTORY},
+    {"changed",
+     no_argument,
+     OPT_CHANGED,
+     {"--changed",
+      "with --list: only the settings that differ from the\n"
+      "defaults, after a line that says so; --reset-all\n"
+      "--load of such a listing gives the defaults and them",
+      R"(.B \-\-changed)"},
+     {},
+     nullptr,
+     nullptr,
+     COMPLETE_DIRECTORY},
     {"get",
      required_argument,
      OPT_GET,
@@ -102,12 +114,49 @@ extern constexpr OptionRow option_rows[] = {
      "a FILE",
      nullptr,
      COMPLETE_LISTING},
+    {"reset",
+     required_argument,
+     OPT_RESET,
+     {"--reset NAME",
+      "sets the setting to its default, the value --get\n"
+      "gives without a settings file (give it as often as\n"
+      "needed); with --load and --set the resets come\n"
+      "first, and the file is saved once",
+      R"(.BI \-\-reset " NAME")"},
+     {},
+     "a NAME",
+     nullptr,
+     COMPLETE_SETTING_NAME},
+    {"reset-all",
+     no_argument,
+     OPT_RESET_ALL,
+     {"--reset-all", "sets every setting to its default, as --reset does", R"(.B \-\-reset\-all)"},
+     {},
+     nullptr,
+     nullptr,
+     COMPLETE_DIRECTORY},
+    {"dry-run",
+     no_argument,
+     OPT_DRY_RUN,
+     {"--dry-run",
+      "with --set, --load or --reset: reads and checks\n"
+      "everything, with the same refusals and exit\n"
+      "statuses, but writes nothing and takes no lock;\n"
+      "prints NAME: OLD -> NEW for every setting that would\n"
+      "change, given or not (a file that could not be\n"
+      "written: \"would fail: ...\", status 1)",
+      R"(.B \-\-dry\-run)"},
+     {},
+     nullptr,
+     nullptr,
+     COMPLETE_DIRECTORY},
     {"unchanged-status",
      no_argument,
      OPT_UNCHANGED_STATUS,
      {"--unchanged-status",
-      "with --set or --load: exit status 3, not 0, when the\n"
-      "file already held every value and was not written",
+      "with --set, --load or --reset: exit status 3, not 0,\n"
+      "when the file already held every value and was not\n"
+      "written",
       R"(.B \-\-unchanged\-status)"},
      {},
      nullptr,
@@ -128,7 +177,10 @@ extern constexpr OptionRow option_rows[] = {
     {"names",
      no_argument,
      OPT_NAMES,
-     {"--names", "every NAME with its label on the form and its values", R"(.B \-\-names)"},
+     {"--names",
+      "every NAME with its label on the form and, on an\n"
+      "indented line, its values and its default",
+      R"(.B \-\-names)"},
      {},
      nullptr,
      nullptr,

@@ -18,6 +18,10 @@ enum OptionCode : int {
     OPT_LOAD,
     OPT_MARKS,
     OPT_UNCHANGED_STATUS,
+    OPT_RESET,
+    OPT_RESET_ALL,
+    OPT_CHANGED,
+    OPT_DRY_RUN,
 };
 
 // What the completion offers for the word after the option.

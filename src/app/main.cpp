@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     // Its answer would go to /dev/null, and the command succeed with
     // nothing said: it fails before any file is looked at.
-    if (standard.closed[STDOUT_FILENO] && command_prints(command.command)) {
+    if (standard.closed[STDOUT_FILENO] && command_prints(command)) {
         std::fputs("kcfg: standard output is closed\n", stderr);
         return EXIT_FAILED;
     }

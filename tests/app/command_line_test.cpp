@@ -116,6 +116,36 @@ TEST(CommandLineTest, LoadTakesAListingAndSets) {
     }
 }
 
+// --reset and --reset-all join the --set's and a --load; --dry-run goes
+// with any of them, --changed with --list.
+TEST(CommandLineTest, ResetsDryRunsAndChangedOnly) {
+    const struct {
+        std::vector<std::string> arguments;
+        Command command;
+        std::vector<std::string> resets;
+        bool reset_all, dry_run, changed;
+    } cases[] = {
+        {{"--reset", "a", "dir"}, COMMAND_SET, {"a"}, false, false, false},
+        {{"--reset", "a", "--reset=b", "--set", "c=1"}, COMMAND_SET, {"a", "b"}, false, false, false},
+        {{"--reset-all", "--load", "s.txt"}, COMMAND_SET, {}, true, false, false},
+        {{"--load", "s.txt", "--reset-all", "--reset", "a"}, COMMAND_SET, {"a"}, true, false, false},
+        {{"--dry-run", "--set", "a=1"}, COMMAND_SET, {}, false, true, false},
+        {{"--reset-all", "--dry-run", "--unchanged-status"}, COMMAND_SET, {}, true, true, false},
+        {{"--list", "--changed", "dir"}, COMMAND_LIST, {}, false, false, true},
+        {{"--changed", "--list"}, COMMAND_LIST, {}, false, false, true},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.arguments);
+        std::string shown = ::testing::PrintToString(c.arguments);
+        ASSERT_EQ(p.status, -1) << shown << p.message;
+        EXPECT_EQ(p.command.command, c.command) << shown;
+        EXPECT_EQ(std::vector<std::string>(p.command.resets.begin(), p.command.resets.end()), c.resets) << shown;
+        EXPECT_EQ(p.command.reset_all, c.reset_all) << shown;
+        EXPECT_EQ(p.command.dry_run, c.dry_run) << shown;
+        EXPECT_EQ(p.command.changed, c.changed) << shown;
+    }
+}
+
 // --marks is how the screen looks: it goes with the screen, before or after
 // the directory, and is no command of its own; only --marks=STYLE takes a
 // style, so "--marks kana" is the text style and a directory named kana.
@@ -178,7 +208,16 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
         {{"--set", "x=1", "--load", "a", "--load", "b"}, "kcfg: --load may be given only once\n"},
         {{"--load", "a", "--list"}, "kcfg: --load and --list cannot be given together\n"},
         {{"--get", "x", "--load", "a"}, "kcfg: --get and --load cannot be given together\n"},
-        {{"--unchanged-status", "--list"}, "kcfg: --unchanged-status goes only with --set or --load\n"},
+        {{"--unchanged-status", "--list"}, "kcfg: --unchanged-status goes only with --set, --load or --reset\n"},
+        {{"--reset"}, "kcfg: --reset needs a NAME\n"},
+        {{"dir", "--reset"}, "kcfg: --reset needs a NAME\n"},
+        {{"--reset-all=x"}, "kcfg: --reset-all takes no value\n"},
+        {{"--reset", "a", "--get", "a"}, "kcfg: --reset and --get cannot be given together\n"},
+        {{"--res", "a"}, "kcfg: --res is ambiguous: --reset, --reset-all\n"},
+        {{"--dry-run", "dir"}, "kcfg: --dry-run goes only with --set, --load or --reset\n"},
+        {{"--dry-run", "--list"}, "kcfg: --dry-run goes only with --set, --load or --reset\n"},
+        {{"--changed", "dir"}, "kcfg: --changed goes only with --list\n"},
+        {{"--changed", "--set", "a=1"}, "kcfg: --changed goes only with --list\n"},
         {{"--unchanged-status=1"}, "kcfg: --unchanged-status takes no value\n"},
         // A blank for the '=', which would make the value a directory.
         {{"--set", "print.copies", "3", "W"},

@@ -130,6 +130,34 @@ TEST(Completion, SettingNamesComeFromKcfgNames) {
     EXPECT_EQ(complete({program, "--set", "=", "files.backup", "=", ""}), "");
 }
 
+// A choice's numbers after --set NAME=, however bash splits the words and
+// whatever the case of the name; a number or a text has no list, nor does a
+// value after another option.  Names typed in any case are completed.
+TEST(Completion, ChoiceNumbersAndNamesInAnyCase) {
+    TempDir dir;
+    std::string program = fake_program(dir, true);
+    const struct {
+        std::vector<std::string> words;
+        const char* replies;
+    } cases[] = {
+        {{program, "--set", "display.data_format", "="}, "0\n1\n"},
+        {{program, "--set", "display.data_format", "=", "1"}, "1\n"},
+        {{program, "--set", "display.data_format", "=", "2"}, ""},
+        {{program, "--set", "Display.Data_Format", "=", ""}, "0\n1\n"},
+        {{program, "--set", "=", "display.data_format", "=", ""}, "0\n1\n"},
+        {{program, "--set", "=", "display.data_format", "="}, "0\n1\n"},
+        {{program, "--set", "display.data_format=0"}, "0\n"},  // a word bash did not split
+        {{program, "--set", "files.backup", "=", ""}, ""},
+        {{program, "--set", "print.copies=1", "--set", "display.data_format", "=", ""}, "0\n1\n"},
+        {{program, "--get", "display.data_format", "=", ""}, ""},
+        {{program, "--get", "DISPLAY.DAT"}, "display.data_format\n"},
+        {{program, "--set", "Files.B"}, "files.backup=\n"},
+        {{program, "--reset", "fi"}, "files.backup\n"},
+        {{program, "--reset", "=", "Fi"}, "files.backup\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(complete(c.words), c.replies) << ::testing::PrintToString(c.words);
+}
+
 TEST(Completion, AKcfgWithoutNamesIsNotAskedAndGivesNone) {
     TempDir dir;
     std::string program = fake_program(dir, false);

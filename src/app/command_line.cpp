@@ -1,20 +1,27 @@
 #include "app/command_line.h"
 
+#include "app/command_options.h"
 #include "settings/settings_file.h"
 
 #include <cstring>
 #include <getopt.h>
 #include <string>
 
-const char usage_text[] =
+namespace {
+
+// Before the options.
+constexpr char usage_before_the_options[] =
     "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
-    "       kcfg --list [DIRECTORY]            every setting, one NAME=VALUE a line\n"
+    "       kcfg --list [--changed] [DIRECTORY]  every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
     "       kcfg --set NAME=VALUE... [DIRECTORY]  change settings and save the file\n"
     "       kcfg --load FILE [--set NAME=VALUE...] [DIRECTORY]\n"
     "                                          apply a listing made by --list\n"
+    "       kcfg --reset NAME... | --reset-all [--load FILE] [--set NAME=VALUE...]\n"
+    "            [DIRECTORY]                   settings back to their defaults\n"
+    "       kcfg --dry-run --set|--load|--reset ...  what would change\n"
     "       kcfg --check [DIRECTORY]           what reading the file drops or changes\n"
-    "       kcfg --names                       every NAME, its label and its values\n"
+    "       kcfg --names                       every NAME, its label, values, default\n"
     "Edits KUMO.DEF, the settings file of the KUMO braille word processor.\n"
     "\n"
     "The settings file is KUMO.DEF in DIRECTORY, with or without its closing\n"
@@ -27,54 +34,10 @@ const char usage_text[] =
     "one, else the one in the current directory.  A missing settings file\n"
     "gives the defaults; one that cannot be read is an error.\n"
     "\n"
-    "Options (before or after DIRECTORY; long ones may be shortened):\n"
-    "  -h, --help            this text\n"
-    "  -V, --version         the program's name and version\n"
-    "  --marks               on the screen: frames the selected choice of every\n"
-    "                        item with [ and ] and tells the current item again\n"
-    "                        on row 22 (label, [choice], its place as 3/7, in a\n"
-    "                        text field the entry mode; a question's gist and\n"
-    "                        keys), the cursor on the choice there, for braille\n"
-    "                        displays and screen readers, which read characters,\n"
-    "                        not colours (also KCFG_MARKS=1 in the environment)\n"
-    "  --marks=STYLE         the marks with row 22 in STYLE: text (as --marks),\n"
-    "                        kana (in hiragana that a Japanese voice such as\n"
-    "                        espeak-ng speaks, the place as \"4 of them, the 3rd\")\n"
-    "                        or braille (Japanese braille as Unicode braille\n"
-    "                        patterns, at most 40 cells, which BRLTTY shows dot\n"
-    "                        for dot with any table; needs a UTF-8 locale); in\n"
-    "                        both the cursor stands at column 1 of row 22, in a\n"
-    "                        text field where the typing goes, and the help of\n"
-    "                        F1 is in the style.  Also KCFG_MARKS=kana or\n"
-    "                        KCFG_MARKS=braille; the command line wins.  Only\n"
-    "                        the = form takes a style\n"
-    "  --list                every setting the file holds, in the order of the form,\n"
-    "                        after a header: # kcfg VERSION listing, encoding UTF-8\n"
-    "  --get NAME            one setting's VALUE\n"
-    "  --set NAME=VALUE      sets one setting (give it as often as needed); the\n"
-    "                        values are checked as the form checks them, and the\n"
-    "                        file is saved once, only when every one is valid\n"
-    "                        and the file written gives each back (a speed\n"
-    "                        without a speech device it does not); a setting\n"
-    "                        not given that then reads back otherwise is told\n"
-    "  --load FILE           applies a listing that --list printed (FILE, or \"-\"\n"
-    "                        for standard input), then the --set's given with\n"
-    "                        it, and saves the file once; it takes every value a\n"
-    "                        settings file can hold and give back, also what the\n"
-    "                        form would not let be typed.  A listing line is\n"
-    "                        NAME=VALUE, or NAME:cp932=HEX for a value that the\n"
-    "                        locale's encoding cannot carry exactly; blank lines,\n"
-    "                        lines beginning with # and CR LF ends are allowed;\n"
-    "                        a listing without a single setting is an error,\n"
-    "                        and so is one past 1 MiB or with a line past 4096\n"
-    "                        bytes, where reading stops, and a CSV file, a comma\n"
-    "                        after every line\n"
-    "  --unchanged-status    with --set or --load: exit status 3, not 0, when the\n"
-    "                        file already held every value and was not written\n"
-    "  --check               every line of the file that reading ignores or\n"
-    "                        changes, by its number, and why (a line that a\n"
-    "                        later one overrides names the later line)\n"
-    "  --names               every NAME with its label on the form and its values\n"
+    "Options (before or after DIRECTORY; long ones may be shortened):\n";
+
+// After the options.
+constexpr char usage_after_the_options[] =
     "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
     "                        follows it\n"
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
@@ -103,6 +66,8 @@ const char usage_text[] =
     "  kcfg --get print.copies ~/kumo\n"
     "  kcfg --set print.copies=2 --set display.data_format=1 ~/kumo\n"
     "  kcfg --list ~/kumo > settings.txt && kcfg --load settings.txt /mnt/kumo\n"
+    "  kcfg --list --changed ~/kumo > changed.txt\n"
+    "  kcfg --dry-run --reset-all --load changed.txt /mnt/kumo\n"
     "\n"
     "The form is light text on black on every terminal theme; with NO_COLOR\n"
     "set (to anything but empty), or on a terminal without colours, no colour\n"
@@ -174,37 +139,28 @@ const char usage_text[] =
     "           terminal that cannot be used at the start (smaller than 80 columns\n"
     "           by 24 rows, or its modes cannot be set), keys typed at a terminal\n"
     "           with the output elsewhere, or TERM=dumb: nothing is drawn\n"
-    "  3        --set or --load with --unchanged-status: nothing changed\n"
+    "  3        --set, --load or --reset with --unchanged-status: nothing changed\n"
+    "           (with --dry-run: nothing would change)\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
     "           saved, but a save under way is finished first\n"
     "\n"
     "Report bugs to " KCFG_MAINTAINER ".\n";
 
-namespace {
-
-// Codes of the options that have no short form.
-enum : int { OPT_LIST = 256, OPT_GET, OPT_SET, OPT_CHECK, OPT_NAMES, OPT_LOAD, OPT_MARKS, OPT_UNCHANGED_STATUS };
-
-const option long_options[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"list", no_argument, nullptr, OPT_LIST},
-    {"get", required_argument, nullptr, OPT_GET},
-    {"set", required_argument, nullptr, OPT_SET},
-    {"check", no_argument, nullptr, OPT_CHECK},
-    {"names", no_argument, nullptr, OPT_NAMES},
-    {"load", required_argument, nullptr, OPT_LOAD},
-    {"unchanged-status", no_argument, nullptr, OPT_UNCHANGED_STATUS},
-    // Only "--marks=STYLE" takes a style: "--marks kana" is the marks and a
-    // directory.
-    {"marks", optional_argument, nullptr, OPT_MARKS},
-    {nullptr, 0, nullptr, 0},
-};
+// The form in the left column, the text beside it from column 25.
+void add_option_help(const OptionHelp& help, std::string& text) {
+    std::string left = std::string("  ") + help.form;
+    left.resize(24, ' ');
+    text += left;
+    for (const char* c = help.text; *c; c++) {
+        text += *c;
+        if (*c == '\n') text.append(24, ' ');
+    }
+    text += '\n';
+}
 
 const char* option_name(int code) {
-    for (const option* o = long_options; o->name; o++)
-        if (o->val == code) return o->name;
-    return "";
+    const OptionRow* row = option_row(code);
+    return row ? row->name : "";
 }
 
 Command command_of(int code) {
@@ -212,7 +168,9 @@ Command command_of(int code) {
     case OPT_LIST: return COMMAND_LIST;
     case OPT_GET: return COMMAND_GET;
     case OPT_SET:
-    case OPT_LOAD: return COMMAND_SET;  // a listing is a set of --set's
+    case OPT_RESET:
+    case OPT_RESET_ALL:
+    case OPT_LOAD: return COMMAND_SET;  // a listing or a reset is a set of --set's
     case OPT_CHECK: return COMMAND_CHECK;
     default: return COMMAND_NAMES;
     }
@@ -238,10 +196,10 @@ std::string options_meant(const char* argument) {
     const size_t length = std::strcspn(typed, "=");
     std::string meant;
     int count = 0;
-    for (const option* o = long_options; o->name; o++) {
-        if (std::strncmp(o->name, typed, length) != 0) continue;
-        if (std::strlen(o->name) == length) return "";  // the whole name
-        meant += std::string(count++ ? ", --" : "--") + o->name;
+    for (const OptionRow& row : option_table()) {
+        if (std::strncmp(row.name, typed, length) != 0) continue;
+        if (std::strlen(row.name) == length) return "";  // the whole name
+        meant += std::string(count++ ? ", --" : "--") + row.name;
     }
     return count > 1 ? meant : "";
 }
@@ -250,9 +208,8 @@ std::string options_meant(const char* argument) {
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
     if (result == ':') {
-        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt),
-                     optopt == OPT_GET ? "a NAME" : optopt == OPT_LOAD ? "a FILE" : "NAME=VALUE");
-    } else if (optopt >= OPT_LIST || optopt == 'h' || optopt == 'V') {
+        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt), option_row(optopt)->needs);
+    } else if (option_row(optopt)) {
         std::fprintf(err, "kcfg: --%s takes no value\n", option_name(optopt));
     } else if (optopt != 0) {
         const char letter[2] = {static_cast<char>(optopt), '\0'};
@@ -266,6 +223,15 @@ int refused_option(int result, char** argv, FILE* err) {
     return bad_use(err);
 }
 
+// An option that changes how a command works, given without that command.
+const char* option_without_its_command(const CommandLine& command) {
+    const bool sets = command.command == COMMAND_SET;
+    if (command.unchanged_status && !sets) return "--unchanged-status goes only with --set, --load or --reset";
+    if (command.dry_run && !sets) return "--dry-run goes only with --set, --load or --reset";
+    if (command.changed && command.command != COMMAND_LIST) return "--changed goes only with --list";
+    return nullptr;
+}
+
 // A --set without its '=': most often a blank typed in its place
 // ("--set print.copies 3"), which would make the value a directory.
 int missing_equals(const char* assignment, FILE* err) {
@@ -276,16 +242,16 @@ int missing_equals(const char* assignment, FILE* err) {
 
 }  // namespace
 
-bool command_prints(Command command) {
-    switch (command) {
+bool command_prints(const CommandLine& command) {
+    switch (command.command) {
     case COMMAND_HELP:
     case COMMAND_VERSION:
     case COMMAND_LIST:
     case COMMAND_GET:
     case COMMAND_CHECK:
     case COMMAND_NAMES: return true;
-    case COMMAND_EDIT:  // the screen, when keys come from a pipe, is no answer
-    case COMMAND_SET: return false;
+    case COMMAND_SET: return command.dry_run;
+    case COMMAND_EDIT: return false;  // the screen, when keys come from a pipe, is no answer
     }
     return false;
 }
@@ -295,20 +261,23 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
     optind = 0;  // glibc: start afresh, as for a new program
     opterr = 0;  // the messages are ours
     int code, first = 0;  // the option of the command, once one was given
-    while ((code = getopt_long(argc, argv, ":hV", long_options, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, short_options(), getopt_options(), nullptr)) != -1) {
         switch (code) {
-        case 'h': out.command = COMMAND_HELP; return -1;
-        case 'V': out.command = COMMAND_VERSION; return -1;
+        case OPT_HELP: out.command = COMMAND_HELP; return -1;
+        case OPT_VERSION: out.command = COMMAND_VERSION; return -1;
         case ':':
         case '?': return refused_option(code, argv, err);
         case OPT_MARKS:  // how the screen looks, with any command
             out.marks = optarg ? marks_style_named(optarg) : MARKS_TEXT;
             if (out.marks == MARKS_OFF) {
-                std::fprintf(err, "kcfg: unknown style '%s' for --marks (text, kana or braille)\n", Shown(optarg).text);
+                std::fprintf(err, "kcfg: unknown style '%s' for --marks (%s)\n", Shown(optarg).text,
+                             option_row(OPT_MARKS)->values);
                 return bad_use(err);
             }
             continue;
         case OPT_UNCHANGED_STATUS: out.unchanged_status = true; continue;
+        case OPT_DRY_RUN: out.dry_run = true; continue;
+        case OPT_CHANGED: out.changed = true; continue;
         default: break;
         }
         Command command = command_of(code);
@@ -329,9 +298,11 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
             return missing_equals(optarg, err);
         if (code == OPT_SET) out.assignments.push_back(optarg);
         if (code == OPT_LOAD) out.listing = optarg;
+        if (code == OPT_RESET) out.resets.push_back(optarg);
+        if (code == OPT_RESET_ALL) out.reset_all = true;
     }
-    if (out.unchanged_status && out.command != COMMAND_SET) {
-        std::fputs("kcfg: --unchanged-status goes only with --set or --load\n", err);
+    if (const char* alone = option_without_its_command(out)) {
+        std::fprintf(err, "kcfg: %s\n", alone);
         return bad_use(err);
     }
     if (argc - optind > 1) {
@@ -345,4 +316,13 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         return bad_use(err);
     }
     return -1;
+}
+
+std::string usage_text() {
+    std::string text = usage_before_the_options;
+    for (const OptionRow& row : option_table()) {
+        add_option_help(row.help, text);
+        if (row.value_help.form) add_option_help(row.value_help, text);
+    }
+    return text + usage_after_the_options;
 }

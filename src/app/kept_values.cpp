@@ -37,7 +37,7 @@ std::string value_of(const Settings& settings, int index) {
     return value;
 }
 
-bool same_value(const Settings& a, const Settings& b, int index) { return value_of(a, index) == value_of(b, index); }
+bool same_value(const Settings& a, const Settings& b, int index) { return same_setting_value(a, b, index); }
 
 // A value as a message shows it: a choice by its position, as it is given;
 // a text quoted, in the locale's encoding.

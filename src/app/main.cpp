@@ -110,12 +110,12 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     // Its answer would go to /dev/null, and the command succeed with
     // nothing said: it fails before any file is looked at.
-    if (standard.closed[STDOUT_FILENO] && command_prints(command.command)) {
+    if (standard.closed[STDOUT_FILENO] && command_prints(command)) {
         std::fputs("kcfg: standard output is closed\n", stderr);
         return EXIT_FAILED;
     }
     // --help and --version are answered before anything else is touched.
-    if (command.command == COMMAND_HELP) return print_answer(usage_text);
+    if (command.command == COMMAND_HELP) return print_answer(usage_text().c_str());
     if (command.command == COMMAND_VERSION) return print_answer("kcfg " KCFG_VERSION "\n");
 
     if (command.command != COMMAND_EDIT) return run_settings_command(command, argv);

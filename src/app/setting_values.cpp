@@ -274,13 +274,24 @@ bool set_setting_as_read(Settings& settings, int index, const char* value) {
     return true;
 }
 
+bool same_setting_value(const Settings& a, const Settings& b, int index) {
+    char value[SETTING_VALUE_SIZE], other[SETTING_VALUE_SIZE];
+    get_setting_value(a, index, value);
+    get_setting_value(b, index, other);
+    return std::strcmp(value, other) == 0;
+}
+
+void reset_setting(Settings& settings, int index, const Settings& defaults) {
+    char value[SETTING_VALUE_SIZE];
+    get_setting_value(defaults, index, value);
+    // A default the form would not let be typed is one a file may give.
+    if (set_setting_value(settings, index, value) != SET_OK) set_setting_as_read(settings, index, value);
+}
+
 bool file_gives_back(const Settings& settings, const Settings& saved, int index) {
     // A guide without its command is not saved, on any machine.
     if (guide_without_command(settings, index)) return true;
-    char value[SETTING_VALUE_SIZE], again[SETTING_VALUE_SIZE];
-    get_setting_value(settings, index, value);
-    get_setting_value(saved, index, again);
-    return std::strcmp(value, again) == 0;
+    return same_setting_value(settings, saved, index);
 }
 
 int setting_by_name(const char* name) {

@@ -65,6 +65,11 @@ bool set_setting_as_read(Settings& settings, int index, const char* value);
 // `settings`, hold the same value of setting_names[index].
 bool file_gives_back(const Settings& settings, const Settings& saved, int index);
 
+// Whether two settings values hold the same value of setting_names[index].
+bool same_setting_value(const Settings& a, const Settings& b, int index);
+// Gives setting_names[index] the value it has in `defaults` (--reset).
+void reset_setting(Settings& settings, int index, const Settings& defaults);
+
 // The index into setting_names of the setting called `name`, ASCII letters
 // in any case; -1 for none.
 int setting_by_name(const char* name);

@@ -14,13 +14,16 @@
 #include "text/sjis.h"
 #include "settings/bytes.h"
 #include "settings/options.h"
+#include "settings/read_back.h"
 #include "settings/read_report.h"
 #include "settings/settings_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <string_view>
@@ -139,7 +142,12 @@ int list_settings(const CommandLine& command, char** argv) {
     Settings settings;
     if (!load_settings(file, settings, command, argv)) return EXIT_BAD_USE;
     std::fputs(listing_header(locale_listing_encoding()).c_str(), stdout);
-    for (int i = 0; i < SETTING_NAME_COUNT; i++) put_listing_line(settings, i);
+    // After the listing's header: --load applies only the lines given, so
+    // --reset-all --load of this listing gives the file back.
+    if (command.changed) std::puts("# only the settings that differ from the defaults");
+    const Settings defaults = default_settings();
+    for (int i = 0; i < SETTING_NAME_COUNT; i++)
+        if (!command.changed || !same_setting_value(settings, defaults, i)) put_listing_line(settings, i);
     return finish_output(EXIT_DONE);
 }
 
@@ -340,10 +348,75 @@ int assigned_setting(const char* assignment) {
 // Every value given, the listing's first, as the lines about them begin.
 std::vector<GivenValue> given_values(const CommandLine& command, const std::vector<LoadedValue>& listing) {
     std::vector<GivenValue> given;
+    for (int index = 0; command.reset_all && index < SETTING_NAME_COUNT; index++)
+        given.push_back({index, std::string("--reset-all: ") + setting_names[index].name});
+    for (const char* name : command.resets) given.push_back({setting_by_name(name), std::string("--reset ") + name});
     for (const LoadedValue& v : listing) given.push_back({v.index, loaded_value_shown(command.listing, v)});
     for (const char* assignment : command.assignments)
         given.push_back({assigned_setting(assignment), shown_assignment(assignment)});
     return given;
+}
+
+// --reset NAME and --reset-all: the defaults, as --get gives them without
+// a settings file.  False, after a line on standard error, for a name that
+// no setting has.
+bool apply_resets(const CommandLine& command, Settings& settings) {
+    const Settings defaults = default_settings();
+    for (int index = 0; command.reset_all && index < SETTING_NAME_COUNT; index++)
+        reset_setting(settings, index, defaults);
+    bool valid = true;
+    for (const char* name : command.resets) {
+        const int index = setting_by_name(name);
+        if (index >= 0) reset_setting(settings, index, defaults);
+        else valid = false, unknown_name(name);
+    }
+    return valid;
+}
+
+// A value as --list gives it, after its '=' (or "cp932=HEX"), in double
+// quotes when it is empty or a blank at either end would not be seen.
+std::string listed_value(const Settings& settings, int index) {
+    char value[SETTING_VALUE_SIZE], text[LOCALE_TEXT_MAX];
+    get_setting_value(settings, index, value);
+    const bool exact = cp932_to_locale(value, text, sizeof text);
+    std::string line;
+    append_listing_line(line, "", value, text, exact);
+    std::string listed = line.substr(1, line.size() - 2);
+    if (isatty(fileno(stdout))) listed = printable_argument(listed.c_str());
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (listed.empty() || blank(listed.front()) || blank(listed.back())) return '"' + listed + '"';
+    return listed;
+}
+
+// Whether a save would fail before it wrote anything: a read-only file, or
+// a new one in a directory that takes none.  The reason is left in `file`,
+// as a save would leave it.
+bool save_would_fail(SettingsFile& file) {
+    size_t kept, length;
+    if (settings_file_as_read(file, &kept, &length)) {
+        if (!settings_file_is_read_only(file)) return false;
+        file.last_result = SAVE_READ_ONLY;
+        return true;
+    }
+    if (faccessat(file.location.dir_fd, ".", W_OK, AT_EACCESS) == 0) return false;
+    file.last_result = SAVE_CANNOT_CREATE;
+    file.saved_errno = errno;
+    return true;
+}
+
+// --dry-run: every setting that the saved file would read back otherwise
+// than it does now, given or not, as NAME: OLD -> NEW; nothing written.
+int dry_run(SettingsFile& file, const Settings& before, const Settings& settings, bool unchanged_status) {
+    Settings back;
+    read_back(settings, back);
+    for (int index = 0; index < SETTING_NAME_COUNT; index++)
+        if (!same_setting_value(before, back, index))
+            std::printf("%s: %s -> %s\n", setting_names[index].name, listed_value(before, index).c_str(),
+                        listed_value(back, index).c_str());
+    const bool unchanged = saving_changes_nothing(file, settings);
+    const bool fails = !unchanged && save_would_fail(file);
+    if (fails) std::fprintf(stderr, "kcfg: would fail: %s\n", save_failure_text(file).c_str());
+    return finish_output(fails ? EXIT_FAILED : unchanged && unchanged_status ? EXIT_UNCHANGED : EXIT_DONE);
 }
 
 // How often --set starts again on a file that another program made, or
@@ -360,17 +433,21 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     // is read in its turn, and the values applied to it.
     KeptValuesReport kept;
     for (int pass = 0;; pass++) {
-        if (!lock_found_settings_file(file)) return EXIT_FAILED;
+        // A dry run takes no lock: it writes nothing, and makes no other
+        // run wait.
+        if (!command.dry_run && !lock_found_settings_file(file)) return EXIT_FAILED;
         if (!read_settings(file, settings, false)) return EXIT_BAD_USE;
         // Made between the lock and the read: read once more under its
         // lock (a file the user may not write never has one).
-        if (pass < 2 && file_read_without_its_lock(file)) {
+        if (!command.dry_run && pass < 2 && file_read_without_its_lock(file)) {
             unlock_settings_file(file);
             continue;
         }
         const Settings before = settings;
-        // The listing first, so that a --set changes what it gives.
-        bool valid = !command.listing || apply_listing(command.listing, listing, settings);
+        // The resets first, then the listing, so that a --set changes what
+        // they give.
+        bool valid = apply_resets(command, settings);
+        valid = (!command.listing || apply_listing(command.listing, listing, settings)) && valid;
         for (const char* assignment : command.assignments) valid = apply_assignment(settings, assignment) && valid;
         if (!valid) return EXIT_BAD_USE;  // nothing is written
         // A value that the saved file would not give back is refused as well:
@@ -378,6 +455,7 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
         kept = check_kept_values(before, settings, given_values(command, listing));
         for (const std::string& refusal : kept.refusals) std::fprintf(stderr, "kcfg: %s\n", refusal.c_str());
         if (!kept.refusals.empty()) return EXIT_BAD_USE;
+        if (command.dry_run) return dry_run(file, before, settings, command.unchanged_status);
         if (before_save) before_save(settings);
         if (saving_changes_nothing(file, settings)) return command.unchanged_status ? EXIT_UNCHANGED : EXIT_DONE;
         // Only over the file that was read: one that another program has
@@ -638,12 +716,30 @@ std::string values_of(int index) {
     return text;
 }
 
+// A default as --names shows it: a choice by its position and its text as
+// the form shows it, a number as it is, a text in double quotes.
+std::string default_of(int index, const Settings& defaults) {
+    char value[SETTING_VALUE_SIZE];
+    get_setting_value(defaults, index, value);
+    switch (setting_kind(index)) {
+    case SETTING_CHOICE: {
+        const int position = std::atoi(value);
+        return std::string(value) + " \"" + FormTable[setting_names[index].item].texts[position + 1] + "\"";
+    }
+    case SETTING_NUMBER: return value;
+    case SETTING_TEXT:
+    case SETTING_QUOTED_TEXT: break;
+    }
+    return std::string("\"") + value + "\"";
+}
+
 int list_names() {
+    const Settings defaults = default_settings();
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         std::printf("%s  ", setting_names[i].name);
         put_text(stdout, label_of(setting_names[i].item).c_str());
         std::fputs("\n    ", stdout);
-        put_text(stdout, values_of(i).c_str());
+        put_text(stdout, (values_of(i) + "; default: " + default_of(i, defaults)).c_str());
         std::putchar('\n');
     }
     return finish_output(EXIT_DONE);

@@ -1,12 +1,16 @@
 // The command line as Linux tools take theirs: options anywhere, "--" ends
 // them, an unknown option is an error with a hint, never a path.
 #include "app/command_line.h"
+#include "app/command_options.h"
 #include "program_arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,36 @@ TEST(CommandLineTest, LoadTakesAListingAndSets) {
     }
 }
 
+// --reset and --reset-all join the --set's and a --load; --dry-run goes
+// with any of them, --changed with --list.
+TEST(CommandLineTest, ResetsDryRunsAndChangedOnly) {
+    const struct {
+        std::vector<std::string> arguments;
+        Command command;
+        std::vector<std::string> resets;
+        bool reset_all, dry_run, changed;
+    } cases[] = {
+        {{"--reset", "a", "dir"}, COMMAND_SET, {"a"}, false, false, false},
+        {{"--reset", "a", "--reset=b", "--set", "c=1"}, COMMAND_SET, {"a", "b"}, false, false, false},
+        {{"--reset-all", "--load", "s.txt"}, COMMAND_SET, {}, true, false, false},
+        {{"--load", "s.txt", "--reset-all", "--reset", "a"}, COMMAND_SET, {"a"}, true, false, false},
+        {{"--dry-run", "--set", "a=1"}, COMMAND_SET, {}, false, true, false},
+        {{"--reset-all", "--dry-run", "--unchanged-status"}, COMMAND_SET, {}, true, true, false},
+        {{"--list", "--changed", "dir"}, COMMAND_LIST, {}, false, false, true},
+        {{"--changed", "--list"}, COMMAND_LIST, {}, false, false, true},
+    };
+    for (const auto& c : cases) {
+        Parsed p = parse(c.arguments);
+        std::string shown = ::testing::PrintToString(c.arguments);
+        ASSERT_EQ(p.status, -1) << shown << p.message;
+        EXPECT_EQ(p.command.command, c.command) << shown;
+        EXPECT_EQ(std::vector<std::string>(p.command.resets.begin(), p.command.resets.end()), c.resets) << shown;
+        EXPECT_EQ(p.command.reset_all, c.reset_all) << shown;
+        EXPECT_EQ(p.command.dry_run, c.dry_run) << shown;
+        EXPECT_EQ(p.command.changed, c.changed) << shown;
+    }
+}
+
 // --marks is how the screen looks: it goes with the screen, before or after
 // the directory, and is no command of its own; only --marks=STYLE takes a
 // style, so "--marks kana" is the text style and a directory named kana.
@@ -174,7 +208,16 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
         {{"--set", "x=1", "--load", "a", "--load", "b"}, "kcfg: --load may be given only once\n"},
         {{"--load", "a", "--list"}, "kcfg: --load and --list cannot be given together\n"},
         {{"--get", "x", "--load", "a"}, "kcfg: --get and --load cannot be given together\n"},
-        {{"--unchanged-status", "--list"}, "kcfg: --unchanged-status goes only with --set or --load\n"},
+        {{"--unchanged-status", "--list"}, "kcfg: --unchanged-status goes only with --set, --load or --reset\n"},
+        {{"--reset"}, "kcfg: --reset needs a NAME\n"},
+        {{"dir", "--reset"}, "kcfg: --reset needs a NAME\n"},
+        {{"--reset-all=x"}, "kcfg: --reset-all takes no value\n"},
+        {{"--reset", "a", "--get", "a"}, "kcfg: --reset and --get cannot be given together\n"},
+        {{"--res", "a"}, "kcfg: --res is ambiguous: --reset, --reset-all\n"},
+        {{"--dry-run", "dir"}, "kcfg: --dry-run goes only with --set, --load or --reset\n"},
+        {{"--dry-run", "--list"}, "kcfg: --dry-run goes only with --set, --load or --reset\n"},
+        {{"--changed", "dir"}, "kcfg: --changed goes only with --list\n"},
+        {{"--changed", "--set", "a=1"}, "kcfg: --changed goes only with --list\n"},
         {{"--unchanged-status=1"}, "kcfg: --unchanged-status takes no value\n"},
         // A blank for the '=', which would make the value a directory.
         {{"--set", "print.copies", "3", "W"},
@@ -197,7 +240,7 @@ TEST(CommandLineTest, BadUseIsToldWithAHintAndStatus2) {
 // ASCII, so that the same bytes read right in a UTF-8 or a Shift-JIS locale
 // (a Japanese literal here would be Shift-JIS bytes on a UTF-8 terminal).
 TEST(CommandLineTest, TheUsageTextFitsEightyColumnsInAscii) {
-    std::string text = usage_text;
+    std::string text = usage_text();
     size_t line_start = 0;
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
@@ -207,6 +250,40 @@ TEST(CommandLineTest, TheUsageTextFitsEightyColumnsInAscii) {
         line_start = i + 1;
     }
     EXPECT_EQ(line_start, text.size()) << "the last line ends with a line feed";
+}
+
+// The manual page's OPTIONS has an entry for every form of every option, and
+// none for an option that is no more: each .TP there names one (the nested
+// entries of the styles and "--" aside).
+TEST(CommandLineTest, TheManualPageListsEveryOptionOfTheTable) {
+    std::ifstream page(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
+    std::set<std::string> listed;
+    bool in_options = false, after_tp = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.compare(0, 4, ".SH ") == 0) in_options = line == ".SH OPTIONS";
+        if (in_options && after_tp && line.find("\\-") != std::string::npos && line != ".B \\-\\-") listed.insert(line);
+        after_tp = line == ".TP";
+    }
+    std::set<std::string> expected;
+    for (const OptionRow& row : option_table()) {
+        expected.insert(row.help.manual);
+        if (row.value_help.form) expected.insert(row.value_help.manual);
+    }
+    EXPECT_EQ(listed, expected);
+}
+
+// Each row's parts agree with one another: the form of --help names the
+// option, and a value that getopt_long may find missing has the words for it.
+TEST(CommandLineTest, EveryRowOfTheTableIsWhole) {
+    for (const OptionRow& row : option_table()) {
+        const std::string form = row.help.form;
+        const std::string name = std::string("--") + row.name;
+        EXPECT_NE(form.find(name), std::string::npos) << form;
+        EXPECT_EQ(row.needs != nullptr, row.has_arg == required_argument) << name;
+        EXPECT_EQ(row.value_help.form != nullptr, row.has_arg == optional_argument) << name;
+        EXPECT_EQ(row.values != nullptr, row.completion == COMPLETE_VALUES) << name;
+        EXPECT_NE(usage_text().find("  " + form + "  "), std::string::npos) << form;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // run it: COMP_WORDS and COMP_CWORD set, _kcfg called, COMPREPLY read back.
 #include "../e2e/tmux_session.h"
 #include "../settings/temp_dir.h"
+#include "app/command_options.h"
 #include "items/setting_names.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -38,22 +40,23 @@ std::string fake_program(const TempDir& dir, bool lists_names) {
     std::string help = lists_names ? "  --names   the setting names" : "  --help";
     write_file(path, "#!/bin/sh\n"
                      "case \"$1\" in\n"
-                     "  --help) echo 'Usage: kcfg [DIRECTORY]'; echo '" + help + "' ;;\n"
-                     "  --names) printf '%s\\n' 'display.data_format  label' '    0 \"a\", 1 \"b\"'"
-                     " 'display.dakuten_style  (next to label)' '\t1 one' 'files.backup  text';"
-                     " touch \"$(dirname \"$0\")/asked\" ;;\n"
-                     "esac\n");
+                     "  --help) echo 'Usage: kcfg [DIRECTORY]'; echo '" +
+                         help +
+                         "' ;;\n"
+                         "  --names) printf '%s\\n' 'display.data_format  label' '    0 \"a\", 1 \"b\"'"
+                         " 'display.dakuten_style  (next to label)' '\t1 one' 'files.backup  text';"
+                         " touch \"$(dirname \"$0\")/asked\" ;;\n"
+                         "esac\n");
     chmod(path.c_str(), 0755);
     return path;
 }
 
 TEST(Completion, OptionsForADash) {
-    const struct { const char* word; const char* replies; } cases[] = {
-        {"--v", "--version\n"},
-        {"--s", "--set\n"},
-        {"--n", "--names\n"},
-        {"--m", "--marks\n"},
-        {"--x", ""},
+    const struct {
+        const char* word;
+        const char* replies;
+    } cases[] = {
+        {"--v", "--version\n"}, {"--s", "--set\n"}, {"--n", "--names\n"}, {"--m", "--marks\n"}, {"--x", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(complete({"kcfg", c.word}), c.replies) << c.word;
     // After an option that ends the run, nothing.
@@ -127,6 +130,34 @@ TEST(Completion, SettingNamesComeFromKcfgNames) {
     EXPECT_EQ(complete({program, "--set", "=", "files.backup", "=", ""}), "");
 }
 
+// A choice's numbers after --set NAME=, however bash splits the words and
+// whatever the case of the name; a number or a text has no list, nor does a
+// value after another option.  Names typed in any case are completed.
+TEST(Completion, ChoiceNumbersAndNamesInAnyCase) {
+    TempDir dir;
+    std::string program = fake_program(dir, true);
+    const struct {
+        std::vector<std::string> words;
+        const char* replies;
+    } cases[] = {
+        {{program, "--set", "display.data_format", "="}, "0\n1\n"},
+        {{program, "--set", "display.data_format", "=", "1"}, "1\n"},
+        {{program, "--set", "display.data_format", "=", "2"}, ""},
+        {{program, "--set", "Display.Data_Format", "=", ""}, "0\n1\n"},
+        {{program, "--set", "=", "display.data_format", "=", ""}, "0\n1\n"},
+        {{program, "--set", "=", "display.data_format", "="}, "0\n1\n"},
+        {{program, "--set", "display.data_format=0"}, "0\n"},  // a word bash did not split
+        {{program, "--set", "files.backup", "=", ""}, ""},
+        {{program, "--set", "print.copies=1", "--set", "display.data_format", "=", ""}, "0\n1\n"},
+        {{program, "--get", "display.data_format", "=", ""}, ""},
+        {{program, "--get", "DISPLAY.DAT"}, "display.data_format\n"},
+        {{program, "--set", "Files.B"}, "files.backup=\n"},
+        {{program, "--reset", "fi"}, "files.backup\n"},
+        {{program, "--reset", "=", "Fi"}, "files.backup\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(complete(c.words), c.replies) << ::testing::PrintToString(c.words);
+}
+
 TEST(Completion, AKcfgWithoutNamesIsNotAskedAndGivesNone) {
     TempDir dir;
     std::string program = fake_program(dir, false);
@@ -136,27 +167,54 @@ TEST(Completion, AKcfgWithoutNamesIsNotAskedAndGivesNone) {
     EXPECT_FALSE(std::filesystem::exists(dir / "asked"));
 }
 
-// Every option that the built kcfg's --help lists, and no other, as its
-// lines of options give them ("  -h, --help   ...", "  --get NAME   ...").
-TEST(Completion, EveryOptionOfTheBuiltKcfg) {
-    std::string help = output_of(std::string(KCFG_BINARY) + " --help");
-    std::vector<std::string> options;
-    std::istringstream lines(help);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.compare(0, 3, "  -") != 0) continue;
-        std::istringstream forms(line.substr(2, line.find("  ", 2) - 2));
-        for (std::string form; std::getline(forms, form, ',');) {
-            form = form.substr(form.find_first_not_of(' '));
-            // --marks=STYLE is --marks with a value.
-            std::string name = form.substr(0, form.find_first_of(" ="));
-            if (std::find(options.begin(), options.end(), name) == options.end()) options.push_back(name);
-        }
+// The words of a row's values ("text, kana or braille"), one a line, sorted.
+std::string value_words(const char* values) {
+    std::string text = values;
+    for (const char* joint : {", ", " or "})
+        for (size_t at; (at = text.find(joint)) != std::string::npos;) text.replace(at, std::strlen(joint), "\n");
+    std::vector<std::string> words;
+    std::istringstream lines(text);
+    for (std::string word; std::getline(lines, word);) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    std::string sorted;
+    for (const std::string& word : words) sorted += word + "\n";
+    return sorted;
+}
+
+// Every option of the table of options, and no other, for a dash; after
+// each, what its row says follows it: nothing, the directory, a setting's
+// name, the name and its "=", a listing, or after "=" one of its values.
+TEST(Completion, EveryOptionOfTheTable) {
+    std::vector<std::string> options = {"--"};
+    for (const OptionRow& row : option_table()) {
+        options.push_back(std::string("--") + row.name);
+        if (row.code < OPT_LIST) options.push_back(std::string("-") + static_cast<char>(row.code));
     }
     std::sort(options.begin(), options.end());
     std::string expected;
     for (const std::string& option : options) expected += option + "\n";
-    EXPECT_NE(expected.find("--marks\n"), std::string::npos) << help;
     EXPECT_EQ(complete({"kcfg", "-"}), expected);
+
+    TempDir dir;
+    const std::string program = fake_program(dir, true);
+    std::filesystem::create_directory(dir / "dkumo");
+    write_file(dir / "dlisting.txt", "");
+    for (const OptionRow& row : option_table()) {
+        const std::string option = std::string("--") + row.name;
+        const char* after = "dkumo\n";
+        switch (row.completion) {
+        case COMPLETE_DIRECTORY:
+        case COMPLETE_VALUES: break;  // the values only after "="
+        case COMPLETE_NOTHING: after = ""; break;
+        case COMPLETE_SETTING_NAME: after = "display.dakuten_style\ndisplay.data_format\n"; break;
+        case COMPLETE_ASSIGNMENT: after = "display.dakuten_style=\ndisplay.data_format=\n"; break;
+        case COMPLETE_LISTING: after = "dkumo\ndlisting.txt\n"; break;
+        }
+        EXPECT_EQ(complete({program, option, "d"}, dir.path()), after) << option;
+        if (row.completion == COMPLETE_VALUES) {
+            EXPECT_EQ(complete({program, option, "=", ""}, dir.path()), value_words(row.values)) << option;
+        }
+    }
 }
 
 // The kcfg built here gives every setting name, and nothing else: none of

@@ -85,6 +85,7 @@ public:
 const char* const many_machines = "To many machines over ssh, one listing for all.";
 const char* const keeping_listings = "The same, keeping each machine's listing";
 const char* const way_back = "A listing holds every setting, so loading";
+const char* const two_machines = "Comparing two machines' settings:";
 
 TEST(FleetRecipes, EveryMachineIsTriedAndEachThatFailedIsNamed) {
     for (const char* lead : {many_machines, keeping_listings}) {
@@ -119,13 +120,30 @@ TEST(FleetRecipes, TheListingsKeptGiveEachMachineItsValuesBack) {
     EXPECT_EQ(fleet.listing("hosts/kumo1/kumo"), kumo1_before);
 }
 
+// Two machines compared, their listings' first lines left out: 0 when they
+// hold the same settings, 1 when they differ, and neither when a listing
+// could not be taken (kumo2 cannot be reached).
+TEST(FleetRecipes, TwoMachinesAreComparedWithoutTheirHeaders) {
+    Fleet fleet;
+    const std::string script = readme_script(two_machines);
+    ASSERT_NE(script.find("sed 1d"), std::string::npos) << script;
+    const ScriptRun unreachable = fleet.run(script);
+    EXPECT_NE(unreachable.status, 0);
+    EXPECT_NE(unreachable.status, 1);
+    std::string kumo1_and_kumo3 = script;
+    for (size_t at; (at = kumo1_and_kumo3.find("kumo2")) != std::string::npos;) kumo1_and_kumo3.replace(at, 5, "kumo3");
+    EXPECT_EQ(fleet.run(kumo1_and_kumo3).status, 0);
+    ASSERT_EQ(fleet.run("kcfg --set print.copies=3 \"$FLEET/kumo1/kumo\"").status, 0);
+    EXPECT_EQ(fleet.run(kumo1_and_kumo3).status, 1);
+}
+
 // The manual page's EXAMPLES carry the README's scripts, word for word.
 TEST(FleetRecipes, TheManualPageCarriesTheSameScripts) {
     std::string manual = read_file(source + "/man/kcfg.1");
     for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
     const size_t examples = manual.find("\n.SH EXAMPLES\n");
     ASSERT_NE(examples, std::string::npos);
-    for (const char* lead : {many_machines, keeping_listings, way_back}) {
+    for (const char* lead : {many_machines, keeping_listings, way_back, two_machines}) {
         const std::string script = readme_script(lead);
         ASSERT_FALSE(script.empty()) << lead;
         EXPECT_NE(manual.find(".nf\n" + script + ".fi\n", examples), std::string::npos) << script;

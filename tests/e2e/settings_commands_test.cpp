@@ -3,6 +3,7 @@
 // its messages, its exit status and the file on disk.  Texts the program
 // prints or takes are UTF-8 (u8"..."); the file is compared as CP932 bytes.
 #include "../settings/as_nobody.h"
+#include "../settings/lock_holder.h"
 #include "../settings/long_paths.h"
 #include "../settings/temp_dir.h"
 #include "tmux_session.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <pty.h>
@@ -249,7 +251,8 @@ TEST(ListAndGet, AClosedStandardOutputIsToldBeforeAnyFile) {
     };
     const std::string missing = quote(dir / "none");
     for (const std::string& arguments : {"--list " + missing, "--get print.copies " + missing, "--check " + missing,
-                                         std::string("--names"), std::string("--help"), std::string("--version")}) {
+                                         "--dry-run --reset-all " + missing, std::string("--names"),
+                                         std::string("--help"), std::string("--version")}) {
         EXPECT_EQ(run(arguments, ">&-"), 1) << arguments;
         EXPECT_EQ(read_file(dir / "err"), "kcfg: standard output is closed\n") << arguments;
     }
@@ -258,8 +261,8 @@ TEST(ListAndGet, AClosedStandardOutputIsToldBeforeAnyFile) {
     EXPECT_EQ(read_file(dir / "err"), "");
     EXPECT_EQ(kcfg({"--get", "print.copies", dir.path()}).out, "4\n");
     // Standard error closed: the answer as ever.
-    const std::string command = quote(KCFG_BINARY) + " --get print.copies " + quote(dir.path()) + " 2>&- > " +
-                                quote(dir / "out");
+    const std::string command =
+        quote(KCFG_BINARY) + " --get print.copies " + quote(dir.path()) + " 2>&- > " + quote(dir / "out");
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_file(dir / "out"), "4\n");
 }
@@ -1097,6 +1100,229 @@ TEST(WholeFile, AValueTheFieldDoesNotTakeIsRefusedByName) {
     EXPECT_EQ(set.status, 2);
     EXPECT_EQ(set.err,
               "kcfg: display.tab_positions=every 8: 'e' at character 1: the field takes only digits, blanks and . + -\n");
+}
+
+// ---- --reset, --list --changed and --dry-run ----
+
+// The value --get gives in `dir`, without its line end.
+std::string got(const std::string& name, const std::string& dir) {
+    std::string value = kcfg({"--get", name, dir}).out;
+    if (!value.empty()) value.pop_back();
+    return value;
+}
+
+// --reset NAME and --reset-all give the values --get gives without a file;
+// the resets come before a listing and the --set's, and the file is saved
+// once; a name is required, and a mistyped one is refused with the names
+// perhaps meant.
+TEST(Reset, SettingsGoBackToTheirDefaults) {
+    TempDir none, listings;
+    write_file(listings / "format.txt", "display.data_format=2\n");
+    const std::string copies = got("print.copies", none.path());
+    const std::string format = got("display.data_format", none.path());
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* copies;  // null: the default
+        const char* format;  // null: the default; "sample": as the sample has it
+        const char* message;
+    } cases[] = {
+        {{"--reset", "print.copies"}, 0, nullptr, "sample", ""},
+        {{"--reset", "Print.Copies", "--reset=display.data_format"}, 0, nullptr, nullptr, ""},
+        {{"--reset-all"}, 0, nullptr, nullptr, ""},
+        {{"--reset", "print.copies", "--set", "print.copies=3"}, 0, "3", "sample", ""},
+        {{"--set", "print.copies=3", "--reset-all"}, 0, "3", nullptr, ""},
+        {{"--reset-all", "--load", listings / "format.txt"}, 0, nullptr, "2", ""},
+        {{"--reset", "print.copie"}, 2, "sample", "sample", "kcfg: did you mean print.copies?\n"},
+        {{"--reset", "print.copies", "--list"}, 2, "sample", "sample", "cannot be given together"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", read_file(sample));
+        const std::string sample_copies = got("print.copies", dir.path());
+        const std::string sample_format = got("display.data_format", dir.path());
+        ASSERT_NE(sample_copies, copies);
+        ASSERT_NE(sample_format, format);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(dir.path());
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        Outcome o = kcfg(arguments);
+        EXPECT_EQ(o.status, c.status) << shown << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << shown << o.err;
+        auto expected = [](const char* value, const std::string& in_sample, const std::string& by_default) {
+            return !value ? by_default : std::string(value) == "sample" ? in_sample : value;
+        };
+        EXPECT_EQ(got("print.copies", dir.path()), expected(c.copies, sample_copies, copies)) << shown;
+        EXPECT_EQ(got("display.data_format", dir.path()), expected(c.format, sample_format, format)) << shown;
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample)) << shown;
+        }
+    }
+    // Every setting: the listing of a file reset whole is that of none.
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    ASSERT_EQ(kcfg({"--reset-all", dir.path()}).status, 0);
+    EXPECT_EQ(kcfg({"--list", dir.path()}).out, kcfg({"--list", none.path()}).out);
+    // Nothing to change: status 3 with --unchanged-status, the file untouched.
+    const std::string bytes = read_file(dir / "KUMO.DEF");
+    EXPECT_EQ(kcfg({"--reset", "print.copies", "--unchanged-status", dir.path()}).status, 3);
+    EXPECT_EQ(kcfg({"--reset-all", "--unchanged-status", dir.path()}).status, 3);
+    EXPECT_EQ(read_file(dir / "KUMO.DEF"), bytes);
+}
+
+// --list --changed gives only what differs from the defaults, in the order
+// of --list; --reset-all --load of it gives the file back, and the same
+// listing loaded into another file keeps that file's other values.
+TEST(ListChanged, OnlyWhatDiffersAndTheWayBack) {
+    TempDir dir, copy, none, listings;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    Outcome changed = kcfg({"--list", "--changed", dir.path()});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    const std::vector<std::string> lines = lines_of(changed.out);
+    ASSERT_GE(lines.size(), 2u);
+    // The listing's header, then the line that says what it holds.
+    EXPECT_EQ(lines[0].rfind("# kcfg ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "# only the settings that differ from the defaults");
+    std::vector<std::string> expected;
+    const std::vector<std::string> listed = lines_of(kcfg({"--list", dir.path()}).out);
+    const std::vector<std::string> defaults = lines_of(kcfg({"--list", none.path()}).out);
+    ASSERT_EQ(listed.size(), defaults.size());
+    for (size_t i = 0; i < listed.size(); i++)
+        if (listed[i] != defaults[i]) expected.push_back(listed[i]);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()), expected);
+    // Of the defaults, only the header and the line that says so.
+    EXPECT_EQ(kcfg({"--list", "--changed", none.path()}).out, lines[0] + "\n" + lines[1] + "\n");
+
+    write_file(listings / "changed.txt", changed.out);
+    write_file(copy / "KUMO.DEF", read_file(sample));
+    ASSERT_EQ(kcfg({"--set", "print.copies=7", copy.path()}).status, 0);
+    EXPECT_EQ(kcfg({"--reset-all", "--load", listings / "changed.txt", copy.path()}).status, 0);
+    EXPECT_EQ(kcfg({"--list", copy.path()}).out, kcfg({"--list", dir.path()}).out);
+    // Without --reset-all only the lines given are applied.
+    ASSERT_EQ(changed.out.find("speech.speed="), std::string::npos);
+    ASSERT_EQ(kcfg({"--set", "speech.speed=4", copy.path()}).status, 0);
+    EXPECT_EQ(kcfg({"--load", listings / "changed.txt", copy.path()}).status, 0);
+    EXPECT_EQ(got("speech.speed", copy.path()), "4");
+
+    EXPECT_EQ(kcfg({"--changed", dir.path()}).err,
+              "kcfg: --changed goes only with --list\nTry 'kcfg --help' for more information.\n");
+}
+
+// --dry-run reads and checks as the command would, prints what would
+// change, given or dependent, and leaves the file as it was, its lock too.
+TEST(DryRun, WhatWouldChangeAndNothingWritten) {
+    TempDir listings;
+    write_file(listings / "copies.txt", "print.copies=4\n");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--set", "print.copies=3"}, 0, "print.copies: 2 -> 3\n", ""},
+        {{"--set", "print.copies=2"}, 0, "", ""},
+        {{"--set", "print.copies=2", "--unchanged-status"}, 3, "", ""},
+        {{"--set", "print.copies=3", "--unchanged-status"}, 0, "print.copies: 2 -> 3\n", ""},
+        {{"--load", listings / "copies.txt", "--set", "display.data_format=0"},
+         0,
+         "display.data_format: 1 -> 0\nprint.copies: 2 -> 4\n",
+         ""},
+        {{"--reset", "print.copies"}, 0, "print.copies: 2 -> 1\n", ""},
+        // A text as --list gives it, in double quotes when a blank or
+        // nothing would not be seen.
+        {{"--set", u8"function_keys.f4_guide= ab"}, 0, u8"function_keys.f4_guide: 辞書 -> \" ab\"\n", ""},
+        {{"--set", "function_keys.f4_guide="}, 0, u8"function_keys.f4_guide: 辞書 -> \"\"\n", ""},
+        // The same refusals.
+        {{"--set", "print.copies=x"}, 2, "", "kcfg: print.copies=x: not a whole number\n"},
+        {{"--reset", "print.copie"}, 2, "", "did you mean print.copies?"},
+        {{"--dry-run"}, 2, "", "kcfg: --dry-run goes only with --set, --load or --reset\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir / "KUMO.DEF", read_file(sample));
+        struct stat before, after;
+        ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &before), 0);
+        std::vector<std::string> arguments = {"--dry-run"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.push_back(dir.path());
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        Outcome o = kcfg(arguments);
+        EXPECT_EQ(o.status, c.status) << shown << o.err;
+        EXPECT_EQ(o.out, c.out) << shown;
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << shown << o.err;
+        if (!*c.err) {
+            EXPECT_EQ(o.err, "") << shown;
+        }
+        ASSERT_EQ(stat((dir / "KUMO.DEF").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << shown;
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec) << shown;
+        EXPECT_EQ(read_file(dir / "KUMO.DEF"), read_file(sample)) << shown;
+    }
+    // A setting not given that would read back otherwise.
+    TempDir dir;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    ASSERT_EQ(kcfg({"--set", "speech.speed=4", dir.path()}).status, 0);
+    Outcome o = kcfg({"--dry-run", "--set", "speech.device=0", dir.path()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "speech.device: 2 -> 0\nspeech.speed: 4 -> 2\n");
+}
+
+// What a save could not do is told as it would fail, status 1, and no lock
+// is waited for.
+TEST(DryRun, ASaveThatWouldFailAndALockHeld) {
+    TempDir dir, none;
+    write_file(dir / "KUMO.DEF", read_file(sample));
+    chmod((dir / "KUMO.DEF").c_str(), 0444);
+    Outcome o = kcfg({"--dry-run", "--set", "print.copies=3", dir.path()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "print.copies: 2 -> 3\n");
+    EXPECT_EQ(o.err.rfind("kcfg: would fail: ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("read-only"), std::string::npos) << o.err;
+    // A file that holds every value already is not written: nothing fails.
+    EXPECT_EQ(kcfg({"--dry-run", "--set", "print.copies=2", dir.path()}).status, 0);
+    // A new file in a directory that ordinary users may not write.
+    chmod(none.path().c_str(), 0755);
+    EXPECT_EQ(kcfg_as_nobody({"--dry-run", "--set", "print.copies=3", none.path()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(none / "KUMO.DEF"));
+
+    chmod((dir / "KUMO.DEF").c_str(), 0644);
+    LockHolder other(dir / "KUMO.DEF", 60000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(kcfg({"--dry-run", "--set", "print.copies=3", dir.path()}).status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// --names gives each default on the indented line of its values, the name
+// still the first word of its own line.
+TEST(Names, EachDefaultOnItsIndentedLine) {
+    TempDir none;
+    const std::vector<std::string> lines = lines_of(kcfg({"--names"}).out);
+    ASSERT_EQ(lines.size(), 2u * SETTING_NAME_COUNT);
+    const struct {
+        const char* name;
+        const char* default_text;
+    } cases[] = {
+        {"display.key_input_method", u8"; default: 0 \"6点(ﾛｰﾏｼﾞ)\""},
+        {"speech.speed", u8"; default: 2 \" ３ \""},
+        {"print.copies", "; default: 1"},
+        {"function_keys.f4_guide", "; default: \""},
+    };
+    for (const auto& c : cases) {
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.rfind(std::string(c.name) + "  ", 0) == 0; });
+        ASSERT_NE(at, lines.end()) << c.name;
+        const std::string& values = *(at + 1);
+        EXPECT_EQ(values.rfind("    ", 0), 0u) << values;
+        EXPECT_NE(values.find(c.default_text), std::string::npos) << values;
+    }
+    // Every default is the value --get gives without a file.
+    for (int i = 0; i < SETTING_NAME_COUNT; i++) {
+        const std::string& values = lines[2 * static_cast<size_t>(i) + 1];
+        const std::string value = got(setting_names[i].name, none.path());
+        const bool text = setting_kind(i) == SETTING_TEXT || setting_kind(i) == SETTING_QUOTED_TEXT;
+        const std::string shown = text ? "\"" + value + "\"" : value;
+        EXPECT_NE(values.find("; default: " + shown), std::string::npos) << setting_names[i].name << ": " << values;
+    }
 }
 
 // ---- --check ----

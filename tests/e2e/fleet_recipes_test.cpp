@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const std::string source = KCFG_SOURCE_DIR;
@@ -137,16 +140,68 @@ TEST(FleetRecipes, TwoMachinesAreComparedWithoutTheirHeaders) {
     EXPECT_EQ(fleet.run(kumo1_and_kumo3).status, 1);
 }
 
+// The lines of a script with their blanks at either end taken off.
+std::vector<std::string> trimmed_lines(const std::string& script) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < script.size();) {
+        size_t end = script.find('\n', at);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(at, end - at);
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Whether `manual` is `readme` word for word, with its own indents, and
+// with a README line broken only after an && or a || (where the shell goes
+// on reading the command on the next line), so that it runs the same and
+// fits a page of 80 columns.
+bool same_script(const std::string& readme, const std::string& manual) {
+    const std::vector<std::string> wanted = trimmed_lines(readme), given = trimmed_lines(manual);
+    size_t g = 0;
+    for (const std::string& line : wanted) {
+        if (g == given.size()) return false;
+        std::string joined = given[g++];
+        for (; joined != line; joined += " " + given[g++]) {
+            const bool goes_on = joined.size() >= 2 && (joined.compare(joined.size() - 2, 2, "&&") == 0 ||
+                                                        joined.compare(joined.size() - 2, 2, "||") == 0);
+            if (!goes_on || g == given.size() || joined.size() >= line.size()) return false;
+        }
+    }
+    return g == given.size();
+}
+
+TEST(FleetRecipes, AScriptBrokenOnlyAfterAndOrOrIsTheSame) {
+    EXPECT_TRUE(same_script("a && b || c\nd\n", "a &&\n    b ||\n        c\nd\n"));
+    EXPECT_TRUE(same_script("a && b\n", "a && b\n"));
+    EXPECT_FALSE(same_script("a b\n", "a\n    b\n"));
+    EXPECT_FALSE(same_script("a && b\n", "a &&\n    c\n"));
+    EXPECT_FALSE(same_script("a && b\n", "a && b\nc\n"));
+    EXPECT_FALSE(same_script("a && b\nc\n", "a && b\n"));
+}
+
 // The manual page's EXAMPLES carry the README's scripts, word for word.
 TEST(FleetRecipes, TheManualPageCarriesTheSameScripts) {
     std::string manual = read_file(source + "/man/kcfg.1");
     for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
     const size_t examples = manual.find("\n.SH EXAMPLES\n");
     ASSERT_NE(examples, std::string::npos);
+    std::vector<std::string> blocks;
+    for (size_t at = examples; (at = manual.find("\n.nf\n", at)) != std::string::npos;) {
+        const size_t end = manual.find("\n.fi\n", at);
+        if (end == std::string::npos) break;
+        blocks.push_back(manual.substr(at + 5, end + 1 - (at + 5)));
+        at = end;
+    }
     for (const char* lead : {many_machines, keeping_listings, way_back, two_machines}) {
         const std::string script = readme_script(lead);
         ASSERT_FALSE(script.empty()) << lead;
-        EXPECT_NE(manual.find(".nf\n" + script + ".fi\n", examples), std::string::npos) << script;
+        EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                                [&](const std::string& block) { return same_script(script, block); }))
+            << script;
     }
 }
 

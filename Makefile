@@ -149,16 +149,18 @@ bench-micro: bench-build
 # Installs what make built: bin/kcfg (stripped of its symbols and debug
 # information, which only a debugger reads), share/man/man1/kcfg.1, the bash
 # completion share/bash-completion/completions/kcfg, and share/doc/kcfg/
-# with the README and the example settings file, under PREFIX (DESTDIR is
-# honoured).  It never builds: run as root (sudo make install), a build
+# with README.md, CONTRIBUTING.md, the documents of docs/ (in docs/, so that
+# the README's links lead to them) and the example settings file, under
+# PREFIX (DESTDIR is honoured).  It never builds: run as root (sudo make install), a build
 # would leave root's files in the user's tree.  uninstall removes the same
 # files with the same PREFIX and DESTDIR, and the directories of the doc
 # when they are left empty.  cmake --install, which the Debian package uses,
 # does not strip: debhelper keeps the debug information in a package of its
 # own.
 INSTALL_ROOT = $(DESTDIR)$(PREFIX)
+DOCUMENTS = README.md CONTRIBUTING.md $(wildcard docs/*.md)
 INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcfg \
-	share/doc/kcfg/README.md share/doc/kcfg/examples/KUMO.DEF
+	$(addprefix share/doc/kcfg/,$(DOCUMENTS)) share/doc/kcfg/examples/KUMO.DEF
 
 .PHONY: install uninstall
 
@@ -167,12 +169,12 @@ install:
 	install -D -s -m 755 $(BUILD)/kcfg $(INSTALL_ROOT)/bin/kcfg
 	install -D -m 644 $(BUILD)/kcfg.1 $(INSTALL_ROOT)/share/man/man1/kcfg.1
 	install -D -m 644 completion/kcfg $(INSTALL_ROOT)/share/bash-completion/completions/kcfg
-	install -D -m 644 README.md $(INSTALL_ROOT)/share/doc/kcfg/README.md
+	for document in $(DOCUMENTS); do install -D -m 644 $$document $(INSTALL_ROOT)/share/doc/kcfg/$$document || exit 1; done
 	install -D -m 644 examples/KUMO.DEF $(INSTALL_ROOT)/share/doc/kcfg/examples/KUMO.DEF
 
 uninstall:
 	rm -f $(addprefix $(INSTALL_ROOT)/,$(INSTALLED))
-	rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null || true
+	rmdir $(INSTALL_ROOT)/share/doc/kcfg/examples $(INSTALL_ROOT)/share/doc/kcfg/docs $(INSTALL_ROOT)/share/doc/kcfg 2>/dev/null || true
 
 bench-clean:
 	rm -rf $(BENCH_BUILD)

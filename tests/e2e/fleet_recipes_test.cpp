@@ -1,4 +1,4 @@
-// The README's scripts for many machines, taken from README.md as they are
+// The scripts for many machines, taken from docs/commands.md as they are
 // written and run with an ssh of the test's own: it runs each host's command
 // in a directory of that host, and cannot reach kumo2; kumo3's settings
 // file is read-only.  Each script must go on to the other machines, name
@@ -21,17 +21,17 @@ namespace {
 
 const std::string source = KCFG_SOURCE_DIR;
 
-// The first indented block after the README's paragraph that begins with
-// `lead`, without its indent: the script as a reader copies it.
-std::string readme_script(const std::string& lead) {
-    const std::string readme = read_file(source + "/README.md");
-    size_t at = readme.find("\n" + lead);
+// The first indented block after the paragraph of docs/commands.md that
+// begins with `lead`, without its indent: the script as a reader copies it.
+std::string commands_script(const std::string& lead) {
+    const std::string doc = read_file(source + "/docs/commands.md");
+    size_t at = doc.find("\n" + lead);
     if (at == std::string::npos) return "";
-    at = readme.find("\n\n    ", at);
+    at = doc.find("\n\n    ", at);
     std::string script;
-    for (at += 2; readme.compare(at, 4, "    ") == 0;) {
-        const size_t end = readme.find('\n', at);
-        script += readme.substr(at + 4, end + 1 - (at + 4));
+    for (at += 2; doc.compare(at, 4, "    ") == 0;) {
+        const size_t end = doc.find('\n', at);
+        script += doc.substr(at + 4, end + 1 - (at + 4));
         at = end + 1;
     }
     return script;
@@ -93,8 +93,8 @@ const char* const two_machines = "Comparing two machines' settings:";
 TEST(FleetRecipes, EveryMachineIsTriedAndEachThatFailedIsNamed) {
     for (const char* lead : {many_machines, keeping_listings}) {
         SCOPED_TRACE(lead);
-        const std::string script = readme_script(lead);
-        ASSERT_NE(script.find("ssh"), std::string::npos) << "README.md has no script after: " << lead;
+        const std::string script = commands_script(lead);
+        ASSERT_NE(script.find("ssh"), std::string::npos) << "docs/commands.md has no script after: " << lead;
         Fleet fleet;
         const std::string kumo3_before = read_file(fleet.root / "hosts/kumo3/kumo/KUMO.DEF");
         const ScriptRun run = fleet.run(script);
@@ -113,10 +113,10 @@ TEST(FleetRecipes, TheListingsKeptGiveEachMachineItsValuesBack) {
     Fleet fleet;
     const std::string kumo1_before = fleet.listing("hosts/kumo1/kumo");
     ASSERT_NE(kumo1_before, fleet.listing("home/kumo"));
-    EXPECT_EQ(fleet.run(readme_script(keeping_listings)).status, 1);
+    EXPECT_EQ(fleet.run(commands_script(keeping_listings)).status, 1);
     EXPECT_EQ(read_file(fleet.root / "work/before/kumo1.txt"), kumo1_before);
     EXPECT_EQ(read_file(fleet.root / "work/before/kumo3.txt"), fleet.listing("hosts/kumo3/kumo"));
-    const std::string back = readme_script(way_back);
+    const std::string back = commands_script(way_back);
     ASSERT_NE(back.find("before/kumo1.txt"), std::string::npos) << back;
     const ScriptRun run = fleet.run(back);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -128,7 +128,7 @@ TEST(FleetRecipes, TheListingsKeptGiveEachMachineItsValuesBack) {
 // could not be taken (kumo2 cannot be reached).
 TEST(FleetRecipes, TwoMachinesAreComparedWithoutTheirHeaders) {
     Fleet fleet;
-    const std::string script = readme_script(two_machines);
+    const std::string script = commands_script(two_machines);
     ASSERT_NE(script.find("sed 1d"), std::string::npos) << script;
     const ScriptRun unreachable = fleet.run(script);
     EXPECT_NE(unreachable.status, 0);
@@ -156,7 +156,7 @@ std::vector<std::string> trimmed_lines(const std::string& script) {
 }
 
 // Whether `manual` is `readme` word for word, with its own indents, and
-// with a README line broken only after an && or a || (where the shell goes
+// with a document's line broken only after an && or a || (where the shell goes
 // on reading the command on the next line), so that it runs the same and
 // fits a page of 80 columns.
 bool same_script(const std::string& readme, const std::string& manual) {
@@ -183,7 +183,7 @@ TEST(FleetRecipes, AScriptBrokenOnlyAfterAndOrOrIsTheSame) {
     EXPECT_FALSE(same_script("a && b\nc\n", "a && b\n"));
 }
 
-// The manual page's EXAMPLES carry the README's scripts, word for word.
+// The manual page's EXAMPLES carry the scripts of docs/commands.md, word for word.
 TEST(FleetRecipes, TheManualPageCarriesTheSameScripts) {
     std::string manual = read_file(source + "/man/kcfg.1");
     for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
@@ -197,7 +197,7 @@ TEST(FleetRecipes, TheManualPageCarriesTheSameScripts) {
         at = end;
     }
     for (const char* lead : {many_machines, keeping_listings, way_back, two_machines}) {
-        const std::string script = readme_script(lead);
+        const std::string script = commands_script(lead);
         ASSERT_FALSE(script.empty()) << lead;
         EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
                                 [&](const std::string& block) { return same_script(script, block); }))

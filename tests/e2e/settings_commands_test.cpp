@@ -227,12 +227,13 @@ TEST(ListAndGet, AClosedPipeEndsTheCommandBySigpipeAsDocumented) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
-    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    const std::string commands = read_file(std::string(KCFG_SOURCE_DIR) + "/docs/commands.md");
+    const std::string keys = read_file(std::string(KCFG_SOURCE_DIR) + "/docs/keys.md");
     const std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
-    EXPECT_NE(readme.find("\n| 141 | "), std::string::npos);
+    EXPECT_NE(commands.find("\n| 141 | "), std::string::npos);
     EXPECT_NE(manual.find("\n.B 141\n"), std::string::npos);
     // and how a script's Ctrl+C pairs with the byte after it
-    EXPECT_NE(readme.find("So is Ctrl+C followed at once by another byte"), std::string::npos);
+    EXPECT_NE(keys.find("So is Ctrl+C followed at once by another byte"), std::string::npos);
     EXPECT_NE(manual.find("An Escape or a Ctrl+C followed at once by another byte"), std::string::npos);
 }
 
@@ -539,13 +540,13 @@ TEST(Set, NamesInAnyCaseAndSuggestionsForMistypedOnes) {
 }
 
 // Characters whose CP932 form reads back as another character are saved in
-// that form and shown so from then on, as the README and the manual page
+// that form and shown so from then on, as docs/keys.md and the manual page
 // say; one with no CP932 form at all is refused by name.
 TEST(Set, CharactersThatComeBackInAnotherFormAndOnesWithNone) {
     // The documents' text with its lines joined.
-    std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+    std::string keys = read_file(std::string(KCFG_SOURCE_DIR) + "/docs/keys.md");
     std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
-    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    std::replace(keys.begin(), keys.end(), '\n', ' ');
     std::replace(manual.begin(), manual.end(), '\n', ' ');
     const struct {
         const char* given;
@@ -561,7 +562,7 @@ TEST(Set, CharactersThatComeBackInAnotherFormAndOnesWithNone) {
         EXPECT_EQ(set.status, 0) << set.err;
         EXPECT_EQ(kcfg({"--get", "function_keys.f4_command", dir.path()}).out, std::string("a") + c.back + "b\n");
         const std::string told = std::string(c.given) + " as ";
-        EXPECT_NE(readme.find(told), std::string::npos) << "README.md";
+        EXPECT_NE(keys.find(told), std::string::npos) << "docs/keys.md";
         EXPECT_NE(manual.find(told), std::string::npos) << "man/kcfg.1";
     }
     for (const char* none : {u8"¦", u8"한", u8"😀"}) {
@@ -961,7 +962,7 @@ TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {
     Outcome missing = kcfg({"--load", listings / "none.txt", dir.path()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "kcfg: cannot read " + listings / "none.txt" + ": No such file or directory\n");
-    // The README's copy: a failed listing stops the second step.
+    // The copy of the README and docs/commands.md: a failed listing stops the second step.
     const std::string copy = "(cd " + quote(listings.path()) + " && " + quote(KCFG_BINARY) +
                              " --list /nonexistent/a > s && " + quote(KCFG_BINARY) + " --load s " + quote(dir.path()) +
                              ") 2> /dev/null";
@@ -972,36 +973,39 @@ TEST(Load, SetsAfterTheListingAndAFileOfItsOwn) {
     EXPECT_NE(std::system(pipe.c_str()), 0);
 }
 
-// The README's block of code that begins with `first`: its indented lines,
-// up to the first line that is not.
-std::string readme_block(const std::string& first) {
-    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
-    size_t at = readme.find("\n    " + first + "\n");
+// The block of code of a document (docs/commands.md unless told) that begins
+// with `first`: its indented lines, up to the first line that is not.
+std::string commands_block(const std::string& first, const std::string& document = "docs/commands.md") {
+    const std::string doc = read_file(std::string(KCFG_SOURCE_DIR) + "/" + document);
+    size_t at = doc.find("\n    " + first + "\n");
     if (at == std::string::npos) return "";
     std::string block;
-    for (const std::string& line : lines_of(readme.substr(at + 1))) {
+    for (const std::string& line : lines_of(doc.substr(at + 1))) {
         if (line.compare(0, 4, "    ") != 0) break;
         block += line.substr(4) + "\n";
     }
     return block;
 }
 
-// The README's recipes for copying, run as written: kcfg from PATH, ~ a
+// The recipes for copying of docs/commands.md, run as written: kcfg from PATH, ~ a
 // home of the test's own, /mnt/old/kumo an old machine's directory, and ssh
-// a stand-in that runs the command in the home of each host.
-TEST(Load, TheReadmeRecipesCopyAndFailLoudly) {
+// a stand-in that runs the command in the home of each host.  The README's
+// cheat sheet carries the first, word for word.
+TEST(Load, TheRecipesOfTheDocumentsCopyAndFailLoudly) {
+    const char* const copy = "kcfg --list /mnt/old/kumo > settings.txt && kcfg --load settings.txt ~/kumo";
+    EXPECT_EQ(commands_block(copy, "README.md"), commands_block(copy));
     const struct {
         const char* first;
         bool to_hosts;
     } recipes[] = {
-        {"kcfg --list /mnt/old/kumo > settings.txt && kcfg --load settings.txt ~/kumo", false},
+        {copy, false},
         {"set -o pipefail", false},
         {"kcfg --list ~/kumo > settings.txt || exit 1", true},
     };
     const std::string bin = std::filesystem::path(KCFG_BINARY).parent_path().string();
     for (const auto& r : recipes) {
         SCOPED_TRACE(r.first);
-        std::string block = readme_block(r.first);
+        std::string block = commands_block(r.first);
         ASSERT_NE(block, "");
         for (bool old_there : {true, false}) {
             TempDir home;
@@ -1471,15 +1475,30 @@ TEST(Names, EveryNameWithItsLabelAndValues) {
               std::string::npos);
 }
 
-// The README and the manual page name every setting, so that nobody has to guess.
-TEST(Names, TheReadmeAndTheManualPageNameEverySetting) {
-    const std::string readme = read_file(std::string(KCFG_SOURCE_DIR) + "/README.md");
+// docs/names.md and the manual page name every setting, so that nobody has
+// to guess.  The table of docs/names.md is the one --names prints, row for
+// row: the name, the label on the form and the values, without the default.
+TEST(Names, TheDocumentsAndTheManualPageNameEverySetting) {
+    const std::string names_doc = read_file(std::string(KCFG_SOURCE_DIR) + "/docs/names.md");
     const std::string manual = read_file(std::string(KCFG_SOURCE_DIR) + "/man/kcfg.1");
     for (int i = 0; i < SETTING_NAME_COUNT; i++) {
         const std::string name = setting_names[i].name;
-        EXPECT_NE(readme.find("| `" + name + "` |"), std::string::npos) << name << " in README.md";
         EXPECT_NE(manual.find("\n.B " + name + "\n"), std::string::npos) << name << " in man/kcfg.1";
     }
+    Outcome names = kcfg({"--names"});
+    ASSERT_EQ(names.status, 0) << names.err;
+    const std::vector<std::string> lines = lines_of(names.out);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const size_t gap = lines[i].find("  ");
+        const std::string values = lines[i + 1].substr(4, lines[i + 1].rfind("; default: ") - 4);
+        expected.push_back("| `" + lines[i].substr(0, gap) + "` | " + lines[i].substr(gap + 2) + " | " + values + " |");
+    }
+    ASSERT_EQ(expected.size(), static_cast<size_t>(SETTING_NAME_COUNT));
+    std::vector<std::string> rows;
+    for (const std::string& line : lines_of(names_doc))
+        if (line.rfind("| `", 0) == 0) rows.push_back(line);
+    EXPECT_EQ(rows, expected) << "docs/names.md";
 }
 
 TEST(Arguments, AnUnknownOptionIsAnErrorNotAPath) {

@@ -1,12 +1,16 @@
 // make install and make uninstall into a scratch DESTDIR: what is put there
 // is byte for byte what the tree holds, uninstall takes all of it away, and
-// install never builds (it stops with "run make first" instead).
+// install never builds (it stops with "run make first" instead).  The
+// documents are installed beside the README as in the tree, uncompressed,
+// and every relative link among them leads to a file installed.
 #include "../e2e/tmux_session.h"
 #include "../settings/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -35,6 +39,29 @@ const std::pair<const char*, const char*> installed[] = {
     {"usr/share/doc/kcfg/README.md", "README.md"},
     {"usr/share/doc/kcfg/examples/KUMO.DEF", "examples/KUMO.DEF"},
 };
+
+// Every document: README.md, CONTRIBUTING.md and docs/*.md, as paths in
+// the tree and below share/doc/kcfg.
+std::vector<std::string> documents() {
+    std::vector<std::string> found = {"README.md", "CONTRIBUTING.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(source + "/docs"))
+        if (entry.path().extension() == ".md") found.push_back("docs/" + entry.path().filename().string());
+    return found;
+}
+
+// The installed documents are the tree's, and tools/doc-check finds every
+// relative link among them leading to a file (and heading) installed.
+void expect_documents_installed(const std::string& doc_dir) {
+    std::string files;
+    for (const std::string& document : documents()) {
+        EXPECT_EQ(read_file(doc_dir + "/" + document), read_file(source + "/" + document)) << document;
+        files += " " + TmuxSession::quote(doc_dir + "/" + document);
+    }
+    EXPECT_GE(documents().size(), 4u);
+    const std::string out =
+        TmuxSession::output(TmuxSession::quote(source + "/tools/doc-check") + " links" + files + " 2>&1; echo \"status $?\"");
+    EXPECT_NE(out.find("each resolves\nstatus 0\n"), std::string::npos) << out;
+}
 
 // The Maintainer field of debian/control, "NAME <ADDRESS>".
 std::string package_maintainer() {
@@ -74,6 +101,7 @@ TEST(Install, PutsEveryFileInPlaceAndUninstallTakesThemAway) {
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     for (const auto& [where, from] : installed)
         EXPECT_EQ(read_file(dest / where), read_file(source + "/" + from)) << where;
+    expect_documents_installed(dest / "usr/share/doc/kcfg");
     // The example stays a Shift-JIS file with CR LF ends, not a copy made text.
     EXPECT_NE(read_file(dest / "usr/share/doc/kcfg/examples/KUMO.DEF").find("\r\n"), std::string::npos);
     // The manual page names the package's maintainer, as --help does.
@@ -97,7 +125,8 @@ TEST(Install, PutsEveryFileInPlaceAndUninstallTakesThemAway) {
 
 // cmake --install, which the Debian package uses, leaves the program as
 // built, so that debhelper still finds the debug information to keep in its
-// debug package; the manual page is the one with the maintainer in.
+// debug package; the manual page is the one with the maintainer in, and the
+// documents are those of make install.
 TEST(Install, CmakeInstallKeepsTheDebugInformation) {
     TempDir dest;
     std::string build = std::filesystem::path(program).parent_path();
@@ -106,6 +135,7 @@ TEST(Install, CmakeInstallKeepsTheDebugInformation) {
     ASSERT_NE(out.find("status 0"), std::string::npos) << out;
     EXPECT_EQ(read_file(dest / "usr/bin/kcfg"), read_file(program));
     EXPECT_EQ(read_file(dest / "usr/share/man/man1/kcfg.1"), read_file(build + "/kcfg.1"));
+    expect_documents_installed(dest / "usr/share/doc/kcfg");
 }
 
 TEST(Install, NeverBuildsAMissingOrStaleProgram) {

@@ -1,4 +1,5 @@
 #include "app/command_options.h"
+#include "app/messages.h"
 
 #include <array>
 #include <iterator>
@@ -48,7 +49,7 @@ extern constexpr OptionRow option_rows[] = {
       "the = form takes a style",
       R"(.BI \-\-marks= STYLE)"},
      nullptr,
-     "text, kana or braille",
+     translatable("text, kana or braille"),
      COMPLETE_VALUES},
     {"list",
      no_argument,
@@ -78,7 +79,7 @@ extern constexpr OptionRow option_rows[] = {
      OPT_GET,
      {"--get NAME", "one setting's VALUE", R"(.BI \-\-get " NAME")"},
      {},
-     "a NAME",
+     translatable("a NAME"),
      nullptr,
      COMPLETE_SETTING_NAME},
     {"set",
@@ -93,7 +94,7 @@ extern constexpr OptionRow option_rows[] = {
       "not given that then reads back otherwise is told",
       R"(.BI \-\-set " NAME" = VALUE)"},
      {},
-     "NAME=VALUE",
+     translatable("NAME=VALUE"),
      nullptr,
      COMPLETE_ASSIGNMENT},
     {"load",
@@ -114,7 +115,7 @@ extern constexpr OptionRow option_rows[] = {
       "after every line",
       R"(.BI \-\-load " FILE")"},
      {},
-     "a FILE",
+     translatable("a FILE"),
      nullptr,
      COMPLETE_LISTING},
     {"reset",
@@ -127,7 +128,7 @@ extern constexpr OptionRow option_rows[] = {
       "first, and the file is saved once",
       R"(.BI \-\-reset " NAME")"},
      {},
-     "a NAME",
+     translatable("a NAME"),
      nullptr,
      COMPLETE_SETTING_NAME},
     {"reset-all",

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The messages in Japanese: every refusal of the command line and --help's
+# note of the language under LANG=ja_JP.UTF-8 (a locale made here with
+# localedef) are Japanese, one also in a Shift-JIS locale; under C.UTF-8 the
+# same are English, though the catalogue is there.  And no message lacks
+# its translation: po/kcfg.pot holds every text the sources give gettext,
+# and po/ja.po translates each, none fuzzy.
+#
+#   messages_test.sh SOURCE_DIR KCFG LOCALEDIR
+set -uo pipefail
+source_dir=$1 kcfg=$2 localedir=$3
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+for tool in localedef msgfmt msgcmp xgettext iconv; do
+  command -v $tool >/dev/null 2>&1 && continue
+  echo "$0: Skipped"
+  echo "no $tool (Debian: the locales and gettext packages, libc-bin)"
+  echo "[  SKIPPED ] messages"
+  exit 77
+done
+locales=$(mktemp -d)
+trap 'rm -rf "$locales"' EXIT
+# localedef warns of Shift-JIS, which is not ASCII, and fails for that:
+# the locale is there all the same.
+localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/dev/null 2>&1
+localedef -i ja_JP -f SHIFT_JIS "$locales/ja_JP.SJIS" >/dev/null 2>&1
+if [ ! -f "$locales/ja_JP.UTF-8/LC_CTYPE" ] || [ ! -f "$locales/ja_JP.SJIS/LC_CTYPE" ]; then
+  echo "$0: Skipped"
+  echo "no Japanese locale: localedef failed (Debian: the locales package has its sources)"
+  echo "[  SKIPPED ] messages"
+  exit 77
+fi
+
+# Standard error of kcfg ARGUMENTS... in LOCALE, from an empty directory.
+run() {  # LOCALE ARGUMENTS...
+  local locale=$1
+  shift
+  local where=()
+  [ "$locale" = C.UTF-8 ] || where=(LOCPATH="$locales")  # the system's own locale, else the ones made here
+  (cd "$locales" && env -u LANGUAGE "${where[@]}" KCFG_LOCALEDIR="$localedir" LC_ALL="$locale" "$kcfg" "$@" 2>&1 >/dev/null)
+}
+japanese() { printf '%s' "$1" | grep -qP '[\p{Hiragana}\p{Katakana}\p{Han}]'; }
+
+# Every refusal of the command line, one a line.
+refusals=(
+  "--bogus" "-x" "--get" "--help=x" "--l" "--set print.copies" "--marks=bogus" "--get a --get b"
+  "--list --get a" "--dry-run --list" "--unchanged-status --list" "--changed --get a" "one two" "--names ."
+)
+for arguments in "${refusals[@]}"; do
+  # shellcheck disable=SC2086 # the words of the arguments
+  ja=$(run ja_JP.UTF-8 $arguments)
+  # shellcheck disable=SC2086
+  en=$(run C.UTF-8 $arguments)
+  [ -n "$ja" ] || fail "kcfg $arguments: nothing said"
+  while IFS= read -r line; do
+    japanese "$line" || fail "kcfg $arguments under ja_JP.UTF-8: not Japanese: $line"
+  done <<<"$ja"
+  printf '%s' "$en" | grep -qP '[^\x00-\x7f]' && fail "kcfg $arguments under C.UTF-8: not English: $en"
+  [ "$(printf '%s\n' "$en" | tail -1)" = "Try 'kcfg --help' for more information." ] ||
+    fail "kcfg $arguments under C.UTF-8: $en"
+done
+closed=$(cd "$locales" && LOCPATH="$locales" KCFG_LOCALEDIR="$localedir" LC_ALL=ja_JP.UTF-8 "$kcfg" --list 2>&1 >&-)
+japanese "$closed" || fail "standard output closed: not Japanese: $closed"
+full=$(cd "$locales" && LOCPATH="$locales" KCFG_LOCALEDIR="$localedir" LC_ALL=ja_JP.UTF-8 "$kcfg" --help 2>&1 >/dev/full)
+japanese "$full" || fail "a full standard output: not Japanese: $full"
+help=$(cd "$locales" && LOCPATH="$locales" KCFG_LOCALEDIR="$localedir" LC_ALL=ja_JP.UTF-8 "$kcfg" --help)
+japanese "$help" || fail "--help under ja_JP.UTF-8 says nothing in Japanese"
+# In the Shift-JIS locale's own encoding, not in the catalogue's UTF-8.
+raw=$(run ja_JP.SJIS --marks=braille)
+sjis=$(printf '%s' "$raw" | iconv -f SHIFT_JIS -t UTF-8) || fail "--marks=braille under ja_JP.SJIS: not Shift-JIS"
+japanese "$sjis" || fail "--marks=braille under ja_JP.SJIS: not Japanese: $sjis"
+
+# The catalogue: current, whole and without fuzzy entries.
+fresh=$(mktemp)
+"$source_dir/tools/make-pot" "$source_dir" | grep -v '^"POT-Creation-Date: ' >"$fresh"
+grep -v '^"POT-Creation-Date: ' "$source_dir/po/kcfg.pot" | diff -u - "$fresh" ||
+  fail "po/kcfg.pot is not current: tools/make-pot $source_dir > po/kcfg.pot, then msgmerge -U po/ja.po po/kcfg.pot"
+rm -f "$fresh"
+msgcmp "$source_dir/po/ja.po" "$source_dir/po/kcfg.pot" || fail "po/ja.po lacks texts of po/kcfg.pot"
+statistics=$(LC_ALL=C msgfmt --check --statistics -o /dev/null "$source_dir/po/ja.po" 2>&1)
+case $statistics in
+  *fuzzy* | *untranslated*) fail "po/ja.po: $statistics" ;;
+esac
+
+[ $failed -eq 0 ] && echo "every message in Japanese"
+exit $failed

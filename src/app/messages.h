@@ -6,5 +6,9 @@
 // translated.
 #pragma once
 #include <libintl.h>
+#include <string>
 
 constexpr const char* translatable(const char* text) { return text; }
+
+// printf into a string: a translated text puts its parts in its own order.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

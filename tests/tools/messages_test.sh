@@ -43,23 +43,44 @@ run() {  # LOCALE ARGUMENTS...
 }
 japanese() { printf '%s' "$1" | grep -qP '[\p{Hiragana}\p{Katakana}\p{Han}]'; }
 
-# Every refusal of the command line, one a line.
-refusals=(
+# Every refusal of the command line, one a line; the commands' refusals
+# after them.
+usage=(
   "--bogus" "-x" "--get" "--help=x" "--l" "--set print.copies" "--marks=bogus" "--get a --get b"
   "--list --get a" "--dry-run --list" "--unchanged-status --list" "--changed --get a" "one two" "--names ."
 )
-for arguments in "${refusals[@]}"; do
+mkdir "$locales/settings" "$locales/csv"
+: >"$locales/empty.txt"
+printf 'print.copies=2,\n' >"$locales/csv.txt"
+printf '# kcfg 1.60 listing, encoding EBCDIC\n' >"$locales/ebcdic.txt"
+printf 'print.copies\nprint.copies=2\nprint.copies=3\nprint.copie=1\n' >"$locales/bad.txt"
+commands=(
+  "--get print.copie settings" "--set print.copies=abc settings" "--set print.copies=9999 settings"
+  "--set display.data_format=9 settings" "--set display.data_format=nothing settings"
+  "--set files.user_dictionary=𝄞 settings" "--set files.user_dictionary=$(printf '%050d' 0) settings"
+  "--set display.tab_positions=x settings" "--load nowhere.txt settings" "--load empty.txt settings"
+  "--load csv.txt settings" "--load ebcdic.txt settings" "--load bad.txt settings" "nowhere/at/all"
+  "--dry-run --set print.copies=x settings"
+)
+for arguments in "${usage[@]}" "${commands[@]}"; do
   # shellcheck disable=SC2086 # the words of the arguments
   ja=$(run ja_JP.UTF-8 $arguments)
   # shellcheck disable=SC2086
   en=$(run C.UTF-8 $arguments)
   [ -n "$ja" ] || fail "kcfg $arguments: nothing said"
+  # A line that begins with a tab lists names or choices.
   while IFS= read -r line; do
-    japanese "$line" || fail "kcfg $arguments under ja_JP.UTF-8: not Japanese: $line"
+    [ "${line:0:1}" = $'\t' ] || japanese "$line" || fail "kcfg $arguments under ja_JP.UTF-8: not Japanese: $line"
   done <<<"$ja"
-  printf '%s' "$en" | grep -qP '[^\x00-\x7f]' && fail "kcfg $arguments under C.UTF-8: not English: $en"
-  [ "$(printf '%s\n' "$en" | tail -1)" = "Try 'kcfg --help' for more information." ] ||
-    fail "kcfg $arguments under C.UTF-8: $en"
+  # The choices and a character refused are quoted as they are.
+  printf '%s' "$en" | grep -qP '[^\x00-\x7f]' && ! [[ $arguments == *data_format* || $arguments == *𝄞* ]] &&
+    fail "kcfg $arguments under C.UTF-8: not English: $en"
+  [ "${en:0:6}" = "kcfg: " ] || fail "kcfg $arguments under C.UTF-8: $en"
+done
+for arguments in "${usage[@]}"; do
+  # shellcheck disable=SC2086
+  [ "$(run C.UTF-8 $arguments | tail -1)" = "Try 'kcfg --help' for more information." ] ||
+    fail "kcfg $arguments under C.UTF-8: no pointer to --help"
 done
 closed=$(cd "$locales" && LOCPATH="$locales" KCFG_LOCALEDIR="$localedir" LC_ALL=ja_JP.UTF-8 "$kcfg" --list 2>&1 >&-)
 japanese "$closed" || fail "standard output closed: not Japanese: $closed"

@@ -49,7 +49,7 @@ usage=(
   "--bogus" "-x" "--get" "--help=x" "--l" "--set print.copies" "--marks=bogus" "--get a --get b"
   "--list --get a" "--dry-run --list" "--unchanged-status --list" "--changed --get a" "one two" "--names ."
 )
-mkdir "$locales/settings" "$locales/csv"
+mkdir -p "$locales/settings" "$locales/directory/KUMO.DEF"
 : >"$locales/empty.txt"
 printf 'print.copies=2,\n' >"$locales/csv.txt"
 printf '# kcfg 1.60 listing, encoding EBCDIC\n' >"$locales/ebcdic.txt"
@@ -60,7 +60,7 @@ commands=(
   "--set files.user_dictionary=𝄞 settings" "--set files.user_dictionary=$(printf '%050d' 0) settings"
   "--set display.tab_positions=x settings" "--load nowhere.txt settings" "--load empty.txt settings"
   "--load csv.txt settings" "--load ebcdic.txt settings" "--load bad.txt settings" "nowhere/at/all"
-  "--dry-run --set print.copies=x settings"
+  "--dry-run --set print.copies=x settings" "--list directory"
 )
 for arguments in "${usage[@]}" "${commands[@]}"; do
   # shellcheck disable=SC2086 # the words of the arguments

@@ -11,7 +11,7 @@
 namespace {
 
 // Before the options.
-constexpr char usage_before_the_options[] =
+constexpr const char* usage_before_the_options = translatable(
     "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
     "       kcfg --list [--changed] [DIRECTORY]  every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
@@ -35,10 +35,10 @@ constexpr char usage_before_the_options[] =
     "one, else the one in the current directory.  A missing settings file\n"
     "gives the defaults; one that cannot be read is an error.\n"
     "\n"
-    "Options (before or after DIRECTORY; long ones may be shortened):\n";
+    "Options (before or after DIRECTORY; long ones may be shortened):\n");
 
 // After the options.
-constexpr char usage_after_the_options[] =
+constexpr const char* usage_after_the_options = translatable(
     "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
     "                        follows it\n"
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
@@ -143,9 +143,8 @@ constexpr char usage_after_the_options[] =
     "  3        --set, --load or --reset with --unchanged-status: nothing changed\n"
     "           (with --dry-run: nothing would change)\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
-    "           saved, but a save under way is finished first\n";
+    "           saved, but a save under way is finished first\n");
 
-// Translated, where the rest of --help is not yet.
 constexpr const char* usage_language = translatable(
     "\n"
     "Messages are in Japanese in a Japanese locale (LANG=ja_JP.UTF-8), in English\n"
@@ -160,7 +159,7 @@ void add_option_help(const OptionHelp& help, std::string& text) {
     std::string left = std::string("  ") + help.form;
     left.resize(24, ' ');
     text += left;
-    for (const char* c = help.text; *c; c++) {
+    for (const char* c = gettext(help.text); *c; c++) {
         text += *c;
         if (*c == '\n') text.append(24, ' ');
     }
@@ -328,10 +327,10 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
 }
 
 std::string usage_text() {
-    std::string text = usage_before_the_options;
+    std::string text = gettext(usage_before_the_options);
     for (const OptionRow& row : option_table()) {
         add_option_help(row.help, text);
         if (row.value_help.form) add_option_help(row.value_help, text);
     }
-    return text + usage_after_the_options + gettext(usage_language) + usage_bugs;
+    return text + gettext(usage_after_the_options) + gettext(usage_language) + usage_bugs;
 }

@@ -87,7 +87,11 @@ japanese "$closed" || fail "standard output closed: not Japanese: $closed"
 full=$(cd "$locales" && LOCPATH="$locales" KCFG_LOCALEDIR="$localedir" LC_ALL=ja_JP.UTF-8 "$kcfg" --help 2>&1 >/dev/full)
 japanese "$full" || fail "a full standard output: not Japanese: $full"
 help=$(cd "$locales" && LOCPATH="$locales" KCFG_LOCALEDIR="$localedir" LC_ALL=ja_JP.UTF-8 "$kcfg" --help)
-japanese "$help" || fail "--help under ja_JP.UTF-8 says nothing in Japanese"
+# Every line in Japanese but the commands it shows (the usage's, the
+# examples) and the address for bug reports.
+while IFS= read -r line; do
+  [ -z "$line" ] || japanese "$line" || [[ $line == *"kcfg "* ]] || fail "--help under ja_JP.UTF-8: not Japanese: $line"
+done <<<"$help"
 # In the Shift-JIS locale's own encoding, not in the catalogue's UTF-8.
 raw=$(run ja_JP.SJIS --marks=braille)
 sjis=$(printf '%s' "$raw" | iconv -f SHIFT_JIS -t UTF-8) || fail "--marks=braille under ja_JP.SJIS: not Shift-JIS"

@@ -103,6 +103,10 @@ fresh=$(mktemp)
 grep -v '^"POT-Creation-Date: ' "$source_dir/po/kcfg.pot" | diff -u - "$fresh" ||
   fail "po/kcfg.pot is not current: tools/make-pot $source_dir > po/kcfg.pot, then msgmerge -U po/ja.po po/kcfg.pot"
 rm -f "$fresh"
+# A Shift-JIS locale is given the translations in its encoding: a
+# character that Shift-JIS lacks (a full-width tilde) would lose the message.
+grep -E '^(msgstr|")' "$source_dir/po/ja.po" | iconv -f UTF-8 -t SHIFT_JIS >/dev/null ||
+  fail "po/ja.po has a character that Shift-JIS lacks"
 msgcmp "$source_dir/po/ja.po" "$source_dir/po/kcfg.pot" || fail "po/ja.po lacks texts of po/kcfg.pot"
 statistics=$(LC_ALL=C msgfmt --check --statistics -o /dev/null "$source_dir/po/ja.po" 2>&1)
 case $statistics in

@@ -11,7 +11,9 @@ PREFIX ?= /usr/local
 # This file's own builds link the C++ runtime into kcfg, for a quicker start
 # (bench/README.md); cmake alone and the Debian package use the shared one.
 STATIC_RUNTIME ?= ON
-PROGRAM_OPTIONS = -DKCFG_STATIC_RUNTIME=$(STATIC_RUNTIME)
+# PREFIX is also where the program looks for its messages' catalogues
+# (PREFIX/share/locale), so the build is told it too.
+PROGRAM_OPTIONS = -DKCFG_STATIC_RUNTIME=$(STATIC_RUNTIME) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
 all: $(BUILD)/kcfg
 
@@ -148,9 +150,10 @@ bench-micro: bench-build
 
 # Installs what make built: bin/kcfg (stripped of its symbols and debug
 # information, which only a debugger reads), share/man/man1/kcfg.1, the bash
-# completion share/bash-completion/completions/kcfg, and share/doc/kcfg/
-# with README.md, CONTRIBUTING.md, the documents of docs/ (in docs/, so that
-# the README's links lead to them) and the example settings file, under
+# completion share/bash-completion/completions/kcfg, share/doc/kcfg/ with
+# README.md, CONTRIBUTING.md, the documents of docs/ (in docs/, so that the
+# README's links lead to them) and the example settings file, and the
+# messages' catalogues share/locale/LANGUAGE/LC_MESSAGES/kcfg.mo, under
 # PREFIX (DESTDIR is honoured).  It never builds: run as root (sudo make install), a build
 # would leave root's files in the user's tree.  uninstall removes the same
 # files with the same PREFIX and DESTDIR, and the directories of the doc
@@ -160,7 +163,7 @@ bench-micro: bench-build
 INSTALL_ROOT = $(DESTDIR)$(PREFIX)
 DOCUMENTS = README.md CONTRIBUTING.md $(wildcard docs/*.md)
 INSTALLED = bin/kcfg share/man/man1/kcfg.1 share/bash-completion/completions/kcfg \
-	$(addprefix share/doc/kcfg/,$(DOCUMENTS)) share/doc/kcfg/examples/KUMO.DEF
+	$(addprefix share/doc/kcfg/,$(DOCUMENTS)) share/doc/kcfg/examples/KUMO.DEF share/locale/ja/LC_MESSAGES/kcfg.mo
 
 .PHONY: install uninstall
 
@@ -171,6 +174,7 @@ install:
 	install -D -m 644 completion/kcfg $(INSTALL_ROOT)/share/bash-completion/completions/kcfg
 	for document in $(DOCUMENTS); do install -D -m 644 $$document $(INSTALL_ROOT)/share/doc/kcfg/$$document || exit 1; done
 	install -D -m 644 examples/KUMO.DEF $(INSTALL_ROOT)/share/doc/kcfg/examples/KUMO.DEF
+	install -D -m 644 $(BUILD)/locale/ja/LC_MESSAGES/kcfg.mo $(INSTALL_ROOT)/share/locale/ja/LC_MESSAGES/kcfg.mo
 
 uninstall:
 	rm -f $(addprefix $(INSTALL_ROOT)/,$(INSTALLED))

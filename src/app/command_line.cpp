@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/command_options.h"
+#include "app/messages.h"
 #include "settings/settings_file.h"
 
 #include <cstring>
@@ -10,7 +11,7 @@
 namespace {
 
 // Before the options.
-constexpr char usage_before_the_options[] =
+constexpr const char* usage_before_the_options = translatable(
     "Usage: kcfg [--marks[=STYLE]] [DIRECTORY]  edit the settings on the screen\n"
     "       kcfg --list [--changed] [DIRECTORY]  every setting, one NAME=VALUE a line\n"
     "       kcfg --get NAME [DIRECTORY]        the VALUE of one setting\n"
@@ -34,10 +35,10 @@ constexpr char usage_before_the_options[] =
     "one, else the one in the current directory.  A missing settings file\n"
     "gives the defaults; one that cannot be read is an error.\n"
     "\n"
-    "Options (before or after DIRECTORY; long ones may be shortened):\n";
+    "Options (before or after DIRECTORY; long ones may be shortened):\n");
 
 // After the options.
-constexpr char usage_after_the_options[] =
+constexpr const char* usage_after_the_options = translatable(
     "  --                    ends the options; a DIRECTORY that begins with \"-\"\n"
     "                        follows it\n"
     "A choice's VALUE is its position from 0, in the order the form shows the\n"
@@ -142,7 +143,14 @@ constexpr char usage_after_the_options[] =
     "  3        --set, --load or --reset with --unchanged-status: nothing changed\n"
     "           (with --dry-run: nothing would change)\n"
     "  128 + N  ended by the signal N (143 SIGTERM, 129 SIGHUP, ...): nothing is\n"
-    "           saved, but a save under way is finished first\n"
+    "           saved, but a save under way is finished first\n");
+
+constexpr const char* usage_language = translatable(
+    "\n"
+    "Messages are in Japanese in a Japanese locale (LANG=ja_JP.UTF-8), in English\n"
+    "otherwise.\n");
+
+constexpr char usage_bugs[] =
     "\n"
     "Report bugs to " KCFG_MAINTAINER ".\n";
 
@@ -151,7 +159,7 @@ void add_option_help(const OptionHelp& help, std::string& text) {
     std::string left = std::string("  ") + help.form;
     left.resize(24, ' ');
     text += left;
-    for (const char* c = help.text; *c; c++) {
+    for (const char* c = gettext(help.text); *c; c++) {
         text += *c;
         if (*c == '\n') text.append(24, ' ');
     }
@@ -177,7 +185,7 @@ Command command_of(int code) {
 }
 
 int bad_use(FILE* err) {
-    std::fputs("Try 'kcfg --help' for more information.\n", err);
+    std::fputs(gettext("Try 'kcfg --help' for more information.\n"), err);
     return EXIT_BAD_USE;
 }
 
@@ -208,17 +216,17 @@ std::string options_meant(const char* argument) {
 // given to an option that takes none.
 int refused_option(int result, char** argv, FILE* err) {
     if (result == ':') {
-        std::fprintf(err, "kcfg: --%s needs %s\n", option_name(optopt), option_row(optopt)->needs);
+        std::fprintf(err, gettext("kcfg: --%s needs %s\n"), option_name(optopt), gettext(option_row(optopt)->needs));
     } else if (option_row(optopt)) {
-        std::fprintf(err, "kcfg: --%s takes no value\n", option_name(optopt));
+        std::fprintf(err, gettext("kcfg: --%s takes no value\n"), option_name(optopt));
     } else if (optopt != 0) {
         const char letter[2] = {static_cast<char>(optopt), '\0'};
-        std::fprintf(err, "kcfg: unknown option '-%s'\n", Shown(letter).text);
+        std::fprintf(err, gettext("kcfg: unknown option '-%s'\n"), Shown(letter).text);
     } else if (const std::string meant = options_meant(argv[optind - 1]); !meant.empty()) {
         const std::string typed(argv[optind - 1], std::strcspn(argv[optind - 1], "="));
-        std::fprintf(err, "kcfg: %s is ambiguous: %s\n", Shown(typed.c_str()).text, meant.c_str());
+        std::fprintf(err, gettext("kcfg: %s is ambiguous: %s\n"), Shown(typed.c_str()).text, meant.c_str());
     } else {
-        std::fprintf(err, "kcfg: unknown option '%s'\n", Shown(argv[optind - 1]).text);
+        std::fprintf(err, gettext("kcfg: unknown option '%s'\n"), Shown(argv[optind - 1]).text);
     }
     return bad_use(err);
 }
@@ -226,16 +234,16 @@ int refused_option(int result, char** argv, FILE* err) {
 // An option that changes how a command works, given without that command.
 const char* option_without_its_command(const CommandLine& command) {
     const bool sets = command.command == COMMAND_SET;
-    if (command.unchanged_status && !sets) return "--unchanged-status goes only with --set, --load or --reset";
-    if (command.dry_run && !sets) return "--dry-run goes only with --set, --load or --reset";
-    if (command.changed && command.command != COMMAND_LIST) return "--changed goes only with --list";
+    if (command.unchanged_status && !sets) return gettext("--unchanged-status goes only with --set, --load or --reset");
+    if (command.dry_run && !sets) return gettext("--dry-run goes only with --set, --load or --reset");
+    if (command.changed && command.command != COMMAND_LIST) return gettext("--changed goes only with --list");
     return nullptr;
 }
 
 // A --set without its '=': most often a blank typed in its place
 // ("--set print.copies 3"), which would make the value a directory.
 int missing_equals(const char* assignment, FILE* err) {
-    std::fprintf(err, "kcfg: --set %s: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n",
+    std::fprintf(err, gettext("kcfg: --set %s: the '=' is missing: --set NAME=VALUE, without blanks around the '='\n"),
                  Shown(assignment).text);
     return bad_use(err);
 }
@@ -270,8 +278,8 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         case OPT_MARKS:  // how the screen looks, with any command
             out.marks = optarg ? marks_style_named(optarg) : MARKS_TEXT;
             if (out.marks == MARKS_OFF) {
-                std::fprintf(err, "kcfg: unknown style '%s' for --marks (%s)\n", Shown(optarg).text,
-                             option_row(OPT_MARKS)->values);
+                std::fprintf(err, gettext("kcfg: unknown style '%s' for --marks (%s)\n"), Shown(optarg).text,
+                             gettext(option_row(OPT_MARKS)->values));
                 return bad_use(err);
             }
             continue;
@@ -285,9 +293,9 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         const bool joins = command == COMMAND_SET && out.command == COMMAND_SET && !(code == OPT_LOAD && out.listing);
         if (first != 0 && !joins) {
             if (first == code || (code == OPT_LOAD && out.listing))
-                std::fprintf(err, "kcfg: --%s may be given only once\n", option_name(code));
+                std::fprintf(err, gettext("kcfg: --%s may be given only once\n"), option_name(code));
             else
-                std::fprintf(err, "kcfg: --%s and --%s cannot be given together\n", option_name(first),
+                std::fprintf(err, gettext("kcfg: --%s and --%s cannot be given together\n"), option_name(first),
                              option_name(code));
             return bad_use(err);
         }
@@ -306,23 +314,23 @@ int parse_command_line(int argc, char** argv, CommandLine& out, FILE* err) {
         return bad_use(err);
     }
     if (argc - optind > 1) {
-        std::fprintf(err, "kcfg: one DIRECTORY at most, not '%s' and '%s'\n", Shown(argv[optind]).text,
+        std::fprintf(err, gettext("kcfg: one DIRECTORY at most, not '%s' and '%s'\n"), Shown(argv[optind]).text,
                      Shown(argv[optind + 1]).text);
         return bad_use(err);
     }
     if (argc - optind == 1) out.directory = argv[optind];
     if (out.command == COMMAND_NAMES && out.directory) {
-        std::fputs("kcfg: --names takes no DIRECTORY\n", err);
+        std::fputs(gettext("kcfg: --names takes no DIRECTORY\n"), err);
         return bad_use(err);
     }
     return -1;
 }
 
 std::string usage_text() {
-    std::string text = usage_before_the_options;
+    std::string text = gettext(usage_before_the_options);
     for (const OptionRow& row : option_table()) {
         add_option_help(row.help, text);
         if (row.value_help.form) add_option_help(row.value_help, text);
     }
-    return text + usage_after_the_options;
+    return text + gettext(usage_after_the_options) + gettext(usage_language) + usage_bugs;
 }

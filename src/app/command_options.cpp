@@ -1,4 +1,5 @@
 #include "app/command_options.h"
+#include "app/messages.h"
 
 #include <array>
 #include <iterator>
@@ -7,7 +8,7 @@ extern constexpr OptionRow option_rows[] = {
     {"help",
      no_argument,
      OPT_HELP,
-     {"-h, --help", "this text", R"(.BR \-h ", " \-\-help)"},
+     {"-h, --help", translatable("this text"), R"(.BR \-h ", " \-\-help)"},
      {},
      nullptr,
      nullptr,
@@ -15,7 +16,7 @@ extern constexpr OptionRow option_rows[] = {
     {"version",
      no_argument,
      OPT_VERSION,
-     {"-V, --version", "the program's name and version", R"(.BR \-V ", " \-\-version)"},
+     {"-V, --version", translatable("the program's name and version"), R"(.BR \-V ", " \-\-version)"},
      {},
      nullptr,
      nullptr,
@@ -26,36 +27,36 @@ extern constexpr OptionRow option_rows[] = {
      optional_argument,
      OPT_MARKS,
      {"--marks",
-      "on the screen: frames the selected choice of every\n"
-      "item with [ and ] and tells the current item again\n"
-      "on row 22 (label, [choice], its place as 3/7, in a\n"
-      "text field the entry mode; a question's gist and\n"
-      "keys), the cursor on the choice there, for braille\n"
-      "displays and screen readers, which read characters,\n"
-      "not colours (also KCFG_MARKS=1 in the environment)",
+      translatable("on the screen: frames the selected choice of every\n"
+                   "item with [ and ] and tells the current item again\n"
+                   "on row 22 (label, [choice], its place as 3/7, in a\n"
+                   "text field the entry mode; a question's gist and\n"
+                   "keys), the cursor on the choice there, for braille\n"
+                   "displays and screen readers, which read characters,\n"
+                   "not colours (also KCFG_MARKS=1 in the environment)"),
       R"(.B \-\-marks)"},
      {"--marks=STYLE",
-      "the marks with row 22 in STYLE: text (as --marks),\n"
-      "kana (in hiragana that a Japanese voice such as\n"
-      "espeak-ng speaks, the place as \"4 of them, the 3rd\")\n"
-      "or braille (Japanese braille as Unicode braille\n"
-      "patterns, at most 40 cells, which BRLTTY shows dot\n"
-      "for dot with any table; needs a UTF-8 locale); in\n"
-      "both the cursor stands at column 1 of row 22, in a\n"
-      "text field where the typing goes, and the help of\n"
-      "F1 is in the style.  Also KCFG_MARKS=kana or\n"
-      "KCFG_MARKS=braille; the command line wins.  Only\n"
-      "the = form takes a style",
+      translatable("the marks with row 22 in STYLE: text (as --marks),\n"
+                   "kana (in hiragana that a Japanese voice such as\n"
+                   "espeak-ng speaks, the place as \"4 of them, the 3rd\")\n"
+                   "or braille (Japanese braille as Unicode braille\n"
+                   "patterns, at most 40 cells, which BRLTTY shows dot\n"
+                   "for dot with any table; needs a UTF-8 locale); in\n"
+                   "both the cursor stands at column 1 of row 22, in a\n"
+                   "text field where the typing goes, and the help of\n"
+                   "F1 is in the style.  Also KCFG_MARKS=kana or\n"
+                   "KCFG_MARKS=braille; the command line wins.  Only\n"
+                   "the = form takes a style"),
       R"(.BI \-\-marks= STYLE)"},
      nullptr,
-     "text, kana or braille",
+     translatable("text, kana or braille"),
      COMPLETE_VALUES},
     {"list",
      no_argument,
      OPT_LIST,
      {"--list",
-      "every setting the file holds, in the order of the form,\n"
-      "after a header: # kcfg VERSION listing, encoding UTF-8",
+      translatable("every setting the file holds, in the order of the form,\n"
+                   "after a header: # kcfg VERSION listing, encoding UTF-8"),
       R"(.B \-\-list)"},
      {},
      nullptr,
@@ -65,9 +66,9 @@ extern constexpr OptionRow option_rows[] = {
      no_argument,
      OPT_CHANGED,
      {"--changed",
-      "with --list: only the settings that differ from the\n"
-      "defaults, after a line that says so; --reset-all\n"
-      "--load of such a listing gives the defaults and them",
+      translatable("with --list: only the settings that differ from the\n"
+                   "defaults, after a line that says so; --reset-all\n"
+                   "--load of such a listing gives the defaults and them"),
       R"(.B \-\-changed)"},
      {},
      nullptr,
@@ -76,64 +77,64 @@ extern constexpr OptionRow option_rows[] = {
     {"get",
      required_argument,
      OPT_GET,
-     {"--get NAME", "one setting's VALUE", R"(.BI \-\-get " NAME")"},
+     {"--get NAME", translatable("one setting's VALUE"), R"(.BI \-\-get " NAME")"},
      {},
-     "a NAME",
+     translatable("a NAME"),
      nullptr,
      COMPLETE_SETTING_NAME},
     {"set",
      required_argument,
      OPT_SET,
      {"--set NAME=VALUE",
-      "sets one setting (give it as often as needed); the\n"
-      "values are checked as the form checks them, and the\n"
-      "file is saved once, only when every one is valid\n"
-      "and the file written gives each back (a speed\n"
-      "without a speech device it does not); a setting\n"
-      "not given that then reads back otherwise is told",
+      translatable("sets one setting (give it as often as needed); the\n"
+                   "values are checked as the form checks them, and the\n"
+                   "file is saved once, only when every one is valid\n"
+                   "and the file written gives each back (a speed\n"
+                   "without a speech device it does not); a setting\n"
+                   "not given that then reads back otherwise is told"),
       R"(.BI \-\-set " NAME" = VALUE)"},
      {},
-     "NAME=VALUE",
+     translatable("NAME=VALUE"),
      nullptr,
      COMPLETE_ASSIGNMENT},
     {"load",
      required_argument,
      OPT_LOAD,
      {"--load FILE",
-      "applies a listing that --list printed (FILE, or \"-\"\n"
-      "for standard input), then the --set's given with\n"
-      "it, and saves the file once; it takes every value a\n"
-      "settings file can hold and give back, also what the\n"
-      "form would not let be typed.  A listing line is\n"
-      "NAME=VALUE, or NAME:cp932=HEX for a value that the\n"
-      "locale's encoding cannot carry exactly; blank lines,\n"
-      "lines beginning with # and CR LF ends are allowed;\n"
-      "a listing without a single setting is an error,\n"
-      "and so is one past 1 MiB or with a line past 4096\n"
-      "bytes, where reading stops, and a CSV file, a comma\n"
-      "after every line",
+      translatable("applies a listing that --list printed (FILE, or \"-\"\n"
+                   "for standard input), then the --set's given with\n"
+                   "it, and saves the file once; it takes every value a\n"
+                   "settings file can hold and give back, also what the\n"
+                   "form would not let be typed.  A listing line is\n"
+                   "NAME=VALUE, or NAME:cp932=HEX for a value that the\n"
+                   "locale's encoding cannot carry exactly; blank lines,\n"
+                   "lines beginning with # and CR LF ends are allowed;\n"
+                   "a listing without a single setting is an error,\n"
+                   "and so is one past 1 MiB or with a line past 4096\n"
+                   "bytes, where reading stops, and a CSV file, a comma\n"
+                   "after every line"),
       R"(.BI \-\-load " FILE")"},
      {},
-     "a FILE",
+     translatable("a FILE"),
      nullptr,
      COMPLETE_LISTING},
     {"reset",
      required_argument,
      OPT_RESET,
      {"--reset NAME",
-      "sets the setting to its default, the value --get\n"
-      "gives without a settings file (give it as often as\n"
-      "needed); with --load and --set the resets come\n"
-      "first, and the file is saved once",
+      translatable("sets the setting to its default, the value --get\n"
+                   "gives without a settings file (give it as often as\n"
+                   "needed); with --load and --set the resets come\n"
+                   "first, and the file is saved once"),
       R"(.BI \-\-reset " NAME")"},
      {},
-     "a NAME",
+     translatable("a NAME"),
      nullptr,
      COMPLETE_SETTING_NAME},
     {"reset-all",
      no_argument,
      OPT_RESET_ALL,
-     {"--reset-all", "sets every setting to its default, as --reset does", R"(.B \-\-reset\-all)"},
+     {"--reset-all", translatable("sets every setting to its default, as --reset does"), R"(.B \-\-reset\-all)"},
      {},
      nullptr,
      nullptr,
@@ -142,12 +143,12 @@ extern constexpr OptionRow option_rows[] = {
      no_argument,
      OPT_DRY_RUN,
      {"--dry-run",
-      "with --set, --load or --reset: reads and checks\n"
-      "everything, with the same refusals and exit\n"
-      "statuses, but writes nothing and takes no lock;\n"
-      "prints NAME: OLD -> NEW for every setting that would\n"
-      "change, given or not (a file that could not be\n"
-      "written: \"would fail: ...\", status 1)",
+      translatable("with --set, --load or --reset: reads and checks\n"
+                   "everything, with the same refusals and exit\n"
+                   "statuses, but writes nothing and takes no lock;\n"
+                   "prints NAME: OLD -> NEW for every setting that would\n"
+                   "change, given or not (a file that could not be\n"
+                   "written: \"would fail: ...\", status 1)"),
       R"(.B \-\-dry\-run)"},
      {},
      nullptr,
@@ -157,9 +158,9 @@ extern constexpr OptionRow option_rows[] = {
      no_argument,
      OPT_UNCHANGED_STATUS,
      {"--unchanged-status",
-      "with --set, --load or --reset: exit status 3, not 0,\n"
-      "when the file already held every value and was not\n"
-      "written",
+      translatable("with --set, --load or --reset: exit status 3, not 0,\n"
+                   "when the file already held every value and was not\n"
+                   "written"),
       R"(.B \-\-unchanged\-status)"},
      {},
      nullptr,
@@ -169,9 +170,9 @@ extern constexpr OptionRow option_rows[] = {
      no_argument,
      OPT_CHECK,
      {"--check",
-      "every line of the file that reading ignores or\n"
-      "changes, by its number, and why (a line that a\n"
-      "later one overrides names the later line)",
+      translatable("every line of the file that reading ignores or\n"
+                   "changes, by its number, and why (a line that a\n"
+                   "later one overrides names the later line)"),
       R"(.B \-\-check)"},
      {},
      nullptr,
@@ -181,8 +182,8 @@ extern constexpr OptionRow option_rows[] = {
      no_argument,
      OPT_NAMES,
      {"--names",
-      "every NAME with its label on the form and, on an\n"
-      "indented line, its values and its default",
+      translatable("every NAME with its label on the form and, on an\n"
+                   "indented line, its values and its default"),
       R"(.B \-\-names)"},
      {},
      nullptr,

@@ -1,6 +1,7 @@
 #include "app/kept_values.h"
 
 #include "app/locale_text.h"
+#include "app/messages.h"
 #include "app/setting_values.h"
 #include "app/settings_commands.h"
 #include "items/items.h"
@@ -20,14 +21,14 @@ struct KeptOnlyWith {
     const char* words;
 };
 constexpr KeptOnlyWith kept_only_with[] = {
-    {"speech.speed", "a speech device"},
-    {"function_keys.f4_guide", "its key's command"},
-    {"function_keys.f5_guide", "its key's command"},
+    {"speech.speed", translatable("a speech device")},
+    {"function_keys.f4_guide", translatable("its key's command")},
+    {"function_keys.f5_guide", translatable("its key's command")},
 };
 
 const char* kept_only_with_words(int index) {
     for (const KeptOnlyWith& rule : kept_only_with)
-        if (std::strcmp(rule.setting, setting_names[index].name) == 0) return rule.words;
+        if (std::strcmp(rule.setting, setting_names[index].name) == 0) return gettext(rule.words);
     return nullptr;
 }
 
@@ -44,7 +45,7 @@ bool same_value(const Settings& a, const Settings& b, int index) { return same_s
 std::string shown_value(const Settings& settings, int index) {
     const std::string value = value_of(settings, index);
     if (setting_kind(index) == SETTING_CHOICE) return value;
-    if (value.empty()) return "empty";
+    if (value.empty()) return gettext("empty");
     char text[SETTING_VALUE_SIZE * 4];
     cp932_to_locale(value.c_str(), text, sizeof text);
     return "'" + printable_argument(text) + "'";
@@ -106,21 +107,29 @@ private:
     const std::vector<GivenValue>& given_;
 };
 
+// Whole sentences, one for each case, so that a translation orders them
+// as its language does.
 std::string refusal_text(const Settings& back, int index, const Keeper& keeper) {
-    std::string text = "the file cannot keep it";
-    if (keeper.setting >= 0) text += " with " + assignment_text(keeper.setting, keeper.choice);
-    text += " (it would read back " + shown_value(back, index) + ")";
-    if (keeper.setting >= 0) return text + "; with " + assignment_text(keeper.setting, keeper.keeping) + " it is kept";
-    if (const char* words = kept_only_with_words(index)) text += std::string("; it is kept only with ") + words;
-    return text;
+    const std::string shown = shown_value(back, index);
+    if (keeper.setting >= 0)
+        return formatted(gettext("the file cannot keep it with %s (it would read back %s); with %s it is kept"),
+                         assignment_text(keeper.setting, keeper.choice).c_str(), shown.c_str(),
+                         assignment_text(keeper.setting, keeper.keeping).c_str());
+    if (const char* words = kept_only_with_words(index))
+        return formatted(gettext("the file cannot keep it (it would read back %s); it is kept only with %s"),
+                         shown.c_str(), words);
+    return formatted(gettext("the file cannot keep it (it would read back %s)"), shown.c_str());
 }
 
 std::string note_text(const Settings& back, int index, const Keeper& keeper) {
-    std::string text =
-        "note: " + std::string(setting_names[index].name) + " now reads back " + shown_value(back, index);
-    if (const char* words = kept_only_with_words(index)) return text + " (it is kept only with " + words + ")";
-    if (keeper.setting >= 0) text += " (it is kept with " + assignment_text(keeper.setting, keeper.keeping) + ")";
-    return text;
+    const char* name = setting_names[index].name;
+    const std::string shown = shown_value(back, index);
+    if (const char* words = kept_only_with_words(index))
+        return formatted(gettext("note: %s now reads back %s (it is kept only with %s)"), name, shown.c_str(), words);
+    if (keeper.setting >= 0)
+        return formatted(gettext("note: %s now reads back %s (it is kept with %s)"), name, shown.c_str(),
+                         assignment_text(keeper.setting, keeper.keeping).c_str());
+    return formatted(gettext("note: %s now reads back %s"), name, shown.c_str());
 }
 
 }  // namespace

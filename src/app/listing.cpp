@@ -1,6 +1,7 @@
 #include "app/listing.h"
 
 #include "app/locale_text.h"
+#include "app/messages.h"
 #include "text/sjis.h"
 
 #include <algorithm>
@@ -50,15 +51,15 @@ int hex_value(char c) {
 
 const char* listing_error_text(ListingError error) {
     switch (error) {
-    case LISTING_NO_EQUALS: return "not NAME=VALUE: the line has no '='";
-    case LISTING_NO_NAME: return "no name before the '='";
-    case LISTING_NAME_TWICE: return "a name given twice";
-    case LISTING_NUL: return "a NUL byte, which no setting holds";
-    case LISTING_LINE_TOO_LONG: return "a line longer than 4096 bytes, which no listing holds: reading stops here";
-    case LISTING_ODD_HEX: return "an odd number of hex digits after :cp932=";
-    case LISTING_BAD_HEX: return "something other than hex digits after :cp932=";
-    case LISTING_TOO_MANY_NAMES: return "more different names than any listing holds";
-    case LISTING_TOO_LARGE: return "more than 1 MiB, which no listing comes near: reading stops here";
+    case LISTING_NO_EQUALS: return gettext("not NAME=VALUE: the line has no '='");
+    case LISTING_NO_NAME: return gettext("no name before the '='");
+    case LISTING_NAME_TWICE: return gettext("a name given twice");
+    case LISTING_NUL: return gettext("a NUL byte, which no setting holds");
+    case LISTING_LINE_TOO_LONG: return gettext("a line longer than 4096 bytes, which no listing holds: reading stops here");
+    case LISTING_ODD_HEX: return gettext("an odd number of hex digits after :cp932=");
+    case LISTING_BAD_HEX: return gettext("something other than hex digits after :cp932=");
+    case LISTING_TOO_MANY_NAMES: return gettext("more different names than any listing holds");
+    case LISTING_TOO_LARGE: return gettext("more than 1 MiB, which no listing comes near: reading stops here");
     }
     return "";
 }
@@ -73,7 +74,8 @@ std::string format_listing_problem(std::string_view file, const ListingProblem& 
         std::string name(problem.name);
         for (char& c : name)
             if (is_control_byte(static_cast<unsigned char>(c))) c = '?';
-        text += name + " is given twice, first on line " + std::to_string(problem.first_line);
+        text += formatted(gettext("%s is given twice, first on line %s"), name.c_str(),
+                          std::to_string(problem.first_line).c_str());
     } else {
         text += listing_error_text(problem.error);
     }

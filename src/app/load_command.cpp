@@ -2,6 +2,7 @@
 
 #include "app/listing.h"
 #include "app/locale_text.h"
+#include "app/messages.h"
 #include "app/setting_values.h"
 #include "app/settings_commands.h"
 #include "items/setting_names.h"
@@ -18,7 +19,7 @@ namespace {
 
 // What messages call the listing.
 std::string shown_listing_name(const char* path) {
-    return std::strcmp(path, "-") == 0 ? "(standard input)" : printable_path(path);
+    return std::strcmp(path, "-") == 0 ? gettext("(standard input)") : printable_path(path);
 }
 
 // How many of a listing's problems are told one by one; the rest are
@@ -44,8 +45,10 @@ public:
     // The problems not told, and what stopped the reading.
     void finish() const {
         if (problems_ > PROBLEMS_TOLD)
-            std::fprintf(stderr, "kcfg: %s: and %ld more problem%s\n", shown_.c_str(), problems_ - PROBLEMS_TOLD,
-                         problems_ - PROBLEMS_TOLD == 1 ? "" : "s");
+            std::fprintf(stderr,
+                         ngettext("kcfg: %s: and %ld more problem\n", "kcfg: %s: and %ld more problems\n",
+                                  static_cast<unsigned long>(problems_ - PROBLEMS_TOLD)),
+                         shown_.c_str(), problems_ - PROBLEMS_TOLD);
         if (!stop_.empty()) std::fprintf(stderr, "kcfg: %s", stop_.c_str());
     }
 
@@ -87,9 +90,9 @@ void ValueCollector::setting(const ListingSetting& setting) {
     size_t bad_length = 0;
     switch (text_to_cp932(shift_jis_, text.c_str(), cp932, sizeof cp932, &bad, &bad_length)) {
     case LOCALE_TEXT_OK: values_.push_back({index, setting.line, cp932}); return;
-    case LOCALE_TEXT_INVALID: refuse(setting.line, name, "not valid UTF-8"); return;
+    case LOCALE_TEXT_INVALID: refuse(setting.line, name, gettext("not valid UTF-8")); return;
     case LOCALE_TEXT_UTF8:
-        refuse(setting.line, name, "UTF-8, not Shift-JIS as the listing: it would be saved as other characters");
+        refuse(setting.line, name, gettext("UTF-8, not Shift-JIS as the listing: it would be saved as other characters"));
         return;
     case LOCALE_TEXT_NO_CP932: refuse(setting.line, name, no_cp932_text(std::string(bad, bad_length))); return;
     case LOCALE_TEXT_TOO_LONG: refuse(setting.line, name, value_refusal_text(SET_TOO_LONG, index, "")); return;
@@ -119,14 +122,14 @@ void tell_csv(const char* path, const std::string& shown) {
     const char* const uncomma = "sed 's/,*\\r\\?$//'";
     if (std::strcmp(path, "-") == 0) {
         std::fprintf(stderr,
-                     "kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or pass it "
-                     "through %s first\n",
+                     gettext("kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or "
+                             "pass it through %s first\n"),
                      shown.c_str(), uncomma);
         return;
     }
     std::fprintf(stderr,
-                 "kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or take the "
-                 "commas off: %s %s > listing.txt\n",
+                 gettext("kcfg: %s: a CSV file, not a listing: every line ends in a comma; save it as text, or take "
+                         "the commas off: %s %s > listing.txt\n"),
                  shown.c_str(), uncomma, shell_word(path, shown).c_str());
 }
 
@@ -140,15 +143,18 @@ void tell_encoding(const char* path, const std::string& shown, ListingBytes seen
     const std::string read_as = encoding == LISTING_SHIFT_JIS ? "Shift-JIS" : "UTF-8";
     const std::string convert =
         std::string("iconv -f ") + listing_bytes_name(seen) + " -t " + listing_encoding_name(encoding);
-    const std::string way = std::strcmp(path, "-") == 0
-                                ? "pass it through " + convert + " first"
-                                : "convert it: " + convert + " " + shell_word(path, shown) + " > listing.txt";
-    std::fprintf(stderr, "kcfg: %s: a listing in %s, not in %s %s: %s\n", shown.c_str(), seen_words, read_as.c_str(),
-                 header ? "as its first line says" : "(the locale's encoding)", way.c_str());
+    const std::string way =
+        std::strcmp(path, "-") == 0
+            ? formatted(gettext("pass it through %s first"), convert.c_str())
+            : formatted(gettext("convert it: %s %s > listing.txt"), convert.c_str(), shell_word(path, shown).c_str());
+    std::fprintf(stderr,
+                 header ? gettext("kcfg: %s: a listing in %s, not in %s as its first line says: %s\n")
+                        : gettext("kcfg: %s: a listing in %s, not in %s (the locale's encoding): %s\n"),
+                 shown.c_str(), seen_words, read_as.c_str(), way.c_str());
 }
 
 void tell_unknown_encoding(const std::string& shown, const ListingHeader& header) {
-    std::fprintf(stderr, "kcfg: %s:1: the listing's encoding %s is not one kcfg reads (UTF-8, Shift_JIS)\n",
+    std::fprintf(stderr, gettext("kcfg: %s:1: the listing's encoding %s is not one kcfg reads (UTF-8, Shift_JIS)\n"),
                  shown.c_str(), printable_argument(std::string(header.name).c_str()).c_str());
 }
 
@@ -160,7 +166,7 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
     const bool standard_input = std::strcmp(path, "-") == 0;
     const int fd = standard_input ? 0 : ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(errno));
+        std::fprintf(stderr, gettext("kcfg: cannot read %s: %s\n"), shown, std::strerror(errno));
         return false;
     }
     std::string text;
@@ -183,7 +189,7 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
     read_listing(text, collector);
     collector.finish();
     if (error != 0) {
-        std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown, std::strerror(error));
+        std::fprintf(stderr, gettext("kcfg: cannot read %s: %s\n"), shown, std::strerror(error));
         return false;
     }
     if (saved_as_csv(values)) {
@@ -194,7 +200,7 @@ bool read_listing_file(const char* path, std::vector<LoadedValue>& values) {
     // An empty listing is what a --list that failed leaves behind, in a file
     // or a pipe: applying it would report success and change nothing.
     if (values.empty()) {
-        std::fprintf(stderr, "kcfg: %s: no settings in it (did the --list that made it fail?)\n", shown);
+        std::fprintf(stderr, gettext("kcfg: %s: no settings in it (did the --list that made it fail?)\n"), shown);
         return false;
     }
     return true;
@@ -238,7 +244,7 @@ bool apply_listing(const char* path, const std::vector<LoadedValue>& values, Set
     read_settings_text(saved, written, format_settings_file(settings, written));
     for (const Refusal& r : as_read) {
         if (file_gives_back(settings, saved, r.value->index)) continue;
-        refuse(r, "; nor does a settings file give it back");
+        refuse(r, gettext("; nor does a settings file give it back"));
         valid = false;
     }
     return valid;

@@ -2,6 +2,7 @@
 // writes the file again when the user confirms.
 #include "app/command_line.h"
 #include "app/locale_text.h"
+#include "app/messages.h"
 #include "app/settings_commands.h"
 #include "console/console.h"
 #include "console/process_start.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <string>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ namespace {
 // any other, not a silent success.
 int print_answer(const char* text) {
     if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "kcfg: cannot write to standard output: %s\n", std::strerror(errno));
+        std::fprintf(stderr, gettext("kcfg: cannot write to standard output: %s\n"), std::strerror(errno));
         return EXIT_FAILED;
     }
     return EXIT_DONE;
@@ -77,17 +79,30 @@ public:
 bool form_can_be_seen() {
     if (!isatty(STDIN_FILENO)) return true;
     if (!isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "kcfg: the form needs a terminal on standard output (kcfg --list prints the settings)\n");
+        std::fputs(gettext("kcfg: the form needs a terminal on standard output (kcfg --list prints the settings)\n"),
+                   stderr);
         return false;
     }
     const char* term = std::getenv("TERM");
     if (term && std::strcmp(term, "dumb") == 0) {
-        std::fprintf(stderr,
-                     "kcfg: the form cannot be drawn with TERM=dumb, which has no cursor moves (kcfg --list prints "
-                     "the settings)\n");
+        std::fputs(gettext("kcfg: the form cannot be drawn with TERM=dumb, which has no cursor moves (kcfg --list "
+                           "prints the settings)\n"),
+                   stderr);
         return false;
     }
     return true;
+}
+
+// The messages in the language that LANGUAGE, LC_ALL, LC_MESSAGES or LANG
+// names, from the installed catalogues, or from KCFG_LOCALEDIR's when it is
+// set (the build's, which the tests use), written in the locale's encoding;
+// English where no catalogue has them.
+void start_messages() {
+    std::setlocale(LC_MESSAGES, "");
+    const char* directory = std::getenv("KCFG_LOCALEDIR");
+    bindtextdomain("kcfg", directory && directory[0] ? directory : KCFG_LOCALEDIR);
+    bind_textdomain_codeset("kcfg", nl_langinfo(CODESET));
+    textdomain("kcfg");
 }
 
 }  // namespace
@@ -99,10 +114,11 @@ int main(int argc, char** argv) {
     // Before the arguments are looked at: a refused one is shown as the
     // locale's encoding makes it safe to show.
     std::setlocale(LC_CTYPE, "");
+    start_messages();
     // Any other encoding would be taken for UTF-8 and its texts turned into
     // other characters.
     if (const char* codeset = unusable_locale_codeset()) {
-        std::fprintf(stderr, "kcfg: the locale's encoding %s cannot be used; set LANG=ja_JP.UTF-8\n", codeset);
+        std::fprintf(stderr, gettext("kcfg: the locale's encoding %s cannot be used; set LANG=ja_JP.UTF-8\n"), codeset);
         return EXIT_BAD_USE;
     }
     CommandLine command;
@@ -111,7 +127,7 @@ int main(int argc, char** argv) {
     // Its answer would go to /dev/null, and the command succeed with
     // nothing said: it fails before any file is looked at.
     if (standard.closed[STDOUT_FILENO] && command_prints(command)) {
-        std::fputs("kcfg: standard output is closed\n", stderr);
+        std::fputs(gettext("kcfg: standard output is closed\n"), stderr);
         return EXIT_FAILED;
     }
     // --help and --version are answered before anything else is touched.
@@ -123,7 +139,7 @@ int main(int argc, char** argv) {
     // Braille patterns have no Shift-JIS form: such a terminal would show
     // the focus line as "?".
     if (marks == MARKS_BRAILLE && locale_codeset_is_shift_jis()) {
-        std::fprintf(stderr, "kcfg: %s needs a UTF-8 locale (LANG=ja_JP.UTF-8)\n",
+        std::fprintf(stderr, gettext("kcfg: %s needs a UTF-8 locale (LANG=ja_JP.UTF-8)\n"),
                      command.marks == MARKS_BRAILLE ? "--marks=braille" : "KCFG_MARKS=braille");
         return EXIT_BAD_USE;
     }
@@ -150,7 +166,7 @@ int main(int argc, char** argv) {
     terminal_finish();
     const std::string shown_path = printable_path(settings_file_on_disk(file));
     if (saves.lock_note[0])
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_path.c_str(), saves.lock_note);
+        std::fprintf(stderr, gettext("kcfg: note: %s was saved without a lock: %s\n"), shown_path.c_str(), saves.lock_note);
     if (!saves.save_failed) return EXIT_DONE;
     std::fprintf(stderr, "kcfg: %s\n", saves.failure.c_str());
     return EXIT_FAILED;

@@ -1,5 +1,6 @@
 #include "app/name_suggestions.h"
 
+#include "app/messages.h"
 #include "items/setting_names.h"
 #include "settings/bytes.h"
 
@@ -87,8 +88,8 @@ std::string suggestion_lines(std::string_view prefix, const std::vector<std::str
     std::string lines;
     if (names.empty()) return lines;
     lines += prefix;
-    if (names.size() == 1) return lines + "did you mean " + std::string(names[0]) + "?\n";
-    lines += "did you mean one of these?\n";
+    if (names.size() == 1) return lines + formatted(gettext("did you mean %s?\n"), std::string(names[0]).c_str());
+    lines += gettext("did you mean one of these?\n");
     for (std::string_view name : names) lines += '\t' + std::string(name) + '\n';
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "app/refusal_text.h"
 
+#include "app/messages.h"
 #include "text/sjis.h"
 
 #include <cstdio>
@@ -14,16 +15,16 @@ std::string_view trim_blanks(std::string_view text) {
 
 const char* refusal_reason(CharacterRefusal why) {
     switch (why) {
-    case REFUSED_CONTROL: return "no field holds a control character";
-    case REFUSED_NOT_FOR_FIELD: return "the field takes only digits, blanks and . + -";
-    case REFUSED_HALF_CHARACTER: return "half a double-byte character";
-    case REFUSED_LEADING_BLANK: return "reading the file drops a leading blank";
-    case REFUSED_BLANK: return "reading the file ends a file name at a blank";
-    case REFUSED_DOUBLE_QUOTE: return "reading the file ends the text at a double quote";
-    case REFUSED_SINGLE_QUOTE: return "it would end the option line's quoted text";
-    case REFUSED_LINE_END: return "it would end the line in the file";
-    case REFUSED_NO_CP932: return "Shift-JIS (CP932) has no such character";
-    case REFUSED_NOT_UTF8: return "not valid UTF-8";
+    case REFUSED_CONTROL: return gettext("no field holds a control character");
+    case REFUSED_NOT_FOR_FIELD: return gettext("the field takes only digits, blanks and . + -");
+    case REFUSED_HALF_CHARACTER: return gettext("half a double-byte character");
+    case REFUSED_LEADING_BLANK: return gettext("reading the file drops a leading blank");
+    case REFUSED_BLANK: return gettext("reading the file ends a file name at a blank");
+    case REFUSED_DOUBLE_QUOTE: return gettext("reading the file ends the text at a double quote");
+    case REFUSED_SINGLE_QUOTE: return gettext("it would end the option line's quoted text");
+    case REFUSED_LINE_END: return gettext("it would end the line in the file");
+    case REFUSED_NO_CP932: return gettext("Shift-JIS (CP932) has no such character");
+    case REFUSED_NOT_UTF8: return gettext("not valid UTF-8");
     }
     return "";
 }
@@ -31,17 +32,17 @@ const char* refusal_reason(CharacterRefusal why) {
 // The names of the control bytes that a user may have typed on purpose.
 const char* control_name(unsigned char b) {
     switch (b) {
-    case '\t': return "a tab";
-    case '\n': return "a line feed";
-    case '\r': return "a carriage return";
-    case 0x1A: return "an end-of-file byte";
-    case 0x1B: return "an escape";
-    default: return "a control byte";
+    case '\t': return gettext("a tab");
+    case '\n': return gettext("a line feed");
+    case '\r': return gettext("a carriage return");
+    case 0x1A: return gettext("an end-of-file byte");
+    case 0x1B: return gettext("an escape");
+    default: return gettext("a control byte");
     }
 }
 
 std::string hex_bytes(std::string_view bytes) {
-    std::string text = bytes.size() == 1 ? "the byte" : "the bytes";
+    std::string text = bytes.size() == 1 ? gettext("the byte") : gettext("the bytes");
     char code[8];
     for (char c : bytes) {
         std::snprintf(code, sizeof code, " 0x%02X", static_cast<unsigned char>(c));
@@ -51,9 +52,9 @@ std::string hex_bytes(std::string_view bytes) {
 }
 
 std::string character_shown(std::string_view character, CharacterRefusal why) {
-    if (character.empty()) return "nothing";
+    if (character.empty()) return gettext("nothing");
     unsigned char first = static_cast<unsigned char>(character[0]);
-    if (character == " ") return "a blank";
+    if (character == " ") return gettext("a blank");
     if (character.size() == 1 && is_control_byte(first)) {
         char code[8];
         std::snprintf(code, sizeof code, " (0x%02X)", first);
@@ -84,7 +85,8 @@ CharacterPlace place_of(std::string_view cp932, size_t offset) {
 }  // namespace
 
 std::string choice_refusal_text(bool position_given, const std::vector<std::string>& choices) {
-    std::string text = position_given ? "no such choice; the choices are:\n" : "not a choice; the choices are:\n";
+    std::string text =
+        position_given ? gettext("no such choice; the choices are:\n") : gettext("not a choice; the choices are:\n");
     size_t width = std::to_string(choices.empty() ? 0 : choices.size() - 1).size();
     for (size_t i = 0; i < choices.size(); i++) {
         std::string position = std::to_string(i);
@@ -96,8 +98,8 @@ std::string choice_refusal_text(bool position_given, const std::vector<std::stri
 }
 
 std::string refused_character_text(std::string_view character, size_t position, CharacterRefusal why) {
-    return character_shown(character, why) + " at character " + std::to_string(position) + ": " +
-           refusal_reason(why);
+    return formatted(gettext("%s at character %zu: %s"), character_shown(character, why).c_str(), position,
+                     refusal_reason(why));
 }
 
 std::string_view cp932_character_at(std::string_view cp932, size_t offset) {

@@ -4,6 +4,7 @@
 #include "app/listing.h"
 #include "app/load_command.h"
 #include "app/locale_text.h"
+#include "app/messages.h"
 #include "app/name_suggestions.h"
 #include "app/overridden_lines.h"
 #include "app/refusal_text.h"
@@ -57,7 +58,7 @@ bool put_text(FILE* out, const char* cp932) {
 // is an error, not a silent success.
 int finish_output(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "kcfg: cannot write to standard output: %s\n", std::strerror(errno));
+        std::fprintf(stderr, gettext("kcfg: cannot write to standard output: %s\n"), std::strerror(errno));
         return EXIT_FAILED;
     }
     return status;
@@ -82,9 +83,11 @@ std::string read_only_advice(const SettingsFile& file) {
     if (file.last_result != SAVE_READ_ONLY || stat(settings_file_on_disk(file), &st) != 0) return "";
     const std::string path = shown_file_path(file);
     if ((st.st_mode & 0222) == 0)
-        return path + " is read-only on purpose (no write permission at all); chmod u+w " + path + " first";
+        return formatted(gettext("%s is read-only on purpose (no write permission at all); chmod u+w %s first"),
+                         path.c_str(), path.c_str());
     if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != geteuid())
-        return path + " belongs to " + printable_argument(user_name(st.st_uid).c_str()) + ": ask them, or run as root";
+        return formatted(gettext("%s belongs to %s: ask them, or run as root"), path.c_str(),
+                         printable_argument(user_name(st.st_uid).c_str()).c_str());
     return "";
 }
 
@@ -99,7 +102,7 @@ bool read_settings(SettingsFile& file, Settings& settings, bool must_exist, Read
     if (!read_found_settings_file(file, settings, heard)) return false;
     size_t kept, length;
     if (settings_file_as_read(file, &kept, &length) || !must_exist) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), std::strerror(ENOENT));
+    std::fprintf(stderr, gettext("kcfg: cannot read %s: %s\n"), shown_file_path(file).c_str(), std::strerror(ENOENT));
     return false;
 }
 
@@ -115,8 +118,8 @@ void put_value(const Settings& settings, int index) {
     get_setting_value(settings, index, value);
     if (!put_text(stdout, value))
         std::fprintf(stderr,
-                     "kcfg: %s: the value holds bytes that UTF-8 cannot show exactly; setting it back gives other "
-                     "bytes\n",
+                     gettext("kcfg: %s: the value holds bytes that UTF-8 cannot show exactly; setting it back gives "
+                             "other bytes\n"),
                      setting_names[index].name);
 }
 
@@ -172,7 +175,7 @@ int get_setting(const CommandLine& command, char** argv) {
 }  // namespace
 
 std::string unknown_name_text(const char* name) {
-    return std::string("no setting is called '") + printable_argument(name) + "' (kcfg --names lists them)";
+    return formatted(gettext("no setting is called '%s' (kcfg --names lists them)"), printable_argument(name).c_str());
 }
 
 std::string name_suggestion_lines(const char* name) {
@@ -182,7 +185,7 @@ std::string name_suggestion_lines(const char* name) {
 }
 
 std::string no_cp932_text(const std::string& character) {
-    return "'" + std::string(printable_argument(character.c_str())) + "' has no Shift-JIS (CP932) form";
+    return formatted(gettext("'%s' has no Shift-JIS (CP932) form"), printable_argument(character.c_str()).c_str());
 }
 
 namespace {
@@ -245,17 +248,23 @@ std::string value_refusal_text(SetResult r, int index, const char* value, size_t
     case SET_LINE_END: return character_refused(r, value, at);
     case SET_TOO_LONG:
     case SET_CUT_INSIDE_CHARACTER:
-        std::snprintf(text, sizeof text, "longer than the field's %zu bytes%s (a Japanese character takes 2)", width,
-                      r == SET_CUT_INSIDE_CHARACTER ? ", which end inside a double-byte character" : "");
+        if (r == SET_CUT_INSIDE_CHARACTER)
+            std::snprintf(text, sizeof text,
+                          gettext("longer than the field's %zu bytes, which end inside a double-byte character (a "
+                                  "Japanese character takes 2)"),
+                          width);
+        else
+            std::snprintf(text, sizeof text, gettext("longer than the field's %zu bytes (a Japanese character takes 2)"),
+                          width);
         return text;
-    case SET_NOT_A_NUMBER: return "not a whole number";
+    case SET_NOT_A_NUMBER: return gettext("not a whole number");
     case SET_OUT_OF_RANGE: {
         long low, high;
         setting_number_range(index, &low, &high);
-        std::snprintf(text, sizeof text, "out of range: %ld to %ld", low, high);
+        std::snprintf(text, sizeof text, gettext("out of range: %ld to %ld"), low, high);
         return text;
     }
-    case SET_PAGE_SIZE_REFUSED: return "not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99";
+    case SET_PAGE_SIZE_REFUSED: return gettext("not a new file's size: CCLL, columns 10 to 65 and lines 5 to 99");
     case SET_OK: break;
     }
     return "";
@@ -301,10 +310,10 @@ bool apply_assignment(Settings& settings, const char* assignment) {
         if (r != SET_OK) why = value_refusal_text(r, index, cp932, at);
         break;
     }
-    case LOCALE_TEXT_INVALID: why = "not valid UTF-8"; break;
+    case LOCALE_TEXT_INVALID: why = gettext("not valid UTF-8"); break;
     case LOCALE_TEXT_UTF8:
-        why = "UTF-8, not Shift-JIS as the locale's encoding: it would be saved as other characters (give it with "
-              "LANG=ja_JP.UTF-8)";
+        why = gettext("UTF-8, not Shift-JIS as the locale's encoding: it would be saved as other characters (give it "
+                      "with LANG=ja_JP.UTF-8)");
         break;
     case LOCALE_TEXT_NO_CP932:
         why = no_cp932_text(std::string(bad, bad_length));
@@ -415,7 +424,7 @@ int dry_run(SettingsFile& file, const Settings& before, const Settings& settings
                         listed_value(back, index).c_str());
     const bool unchanged = saving_changes_nothing(file, settings);
     const bool fails = !unchanged && save_would_fail(file);
-    if (fails) std::fprintf(stderr, "kcfg: would fail: %s\n", save_failure_text(file).c_str());
+    if (fails) std::fprintf(stderr, gettext("kcfg: would fail: %s\n"), save_failure_text(file).c_str());
     return finish_output(fails ? EXIT_FAILED : unchanged && unchanged_status ? EXIT_UNCHANGED : EXIT_DONE);
 }
 
@@ -471,7 +480,8 @@ int set_settings(const CommandLine& command, char** argv, BeforeSave before_save
     // file that cannot be read, a value refused) has nothing to note.
     for (const std::string& note : kept.notes) std::fprintf(stderr, "kcfg: %s\n", note.c_str());
     if (const char* note = lock_note_text(file))
-        std::fprintf(stderr, "kcfg: note: %s was saved without a lock: %s\n", shown_file_path(file).c_str(), note);
+        std::fprintf(stderr, gettext("kcfg: note: %s was saved without a lock: %s\n"), shown_file_path(file).c_str(),
+                     note);
     return EXIT_DONE;
 }
 
@@ -753,11 +763,11 @@ std::string save_failure_text(const SettingsFile& file) {
     // rather than as the file's.
     if (file.last_result == SAVE_INTERNAL_ERROR) return save_error_text(file);
     if (file.last_result == SAVE_DAMAGED)
-        return path + " is damaged: bytes from " + std::to_string(file.damaged_from) + " on may be old (" +
-               save_error_text(file) + ")";
+        return formatted(gettext("%s is damaged: bytes from %s on may be old (%s)"), path.c_str(),
+                         std::to_string(file.damaged_from).c_str(), save_error_text(file));
     const std::string advice = read_only_advice(file);
     if (!advice.empty()) return advice;
-    return "could not save " + path + ": " + save_error_text(file);
+    return formatted(gettext("could not save %s: %s"), path.c_str(), save_error_text(file));
 }
 
 std::string printable_path(const char* path) {
@@ -782,8 +792,8 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
     // --marks=braille asks for the style.
     if (command.directory && marks_style_named(argument) != MARKS_OFF &&
         std::strcmp(path_error_text(file), std::strerror(ENOENT)) == 0) {
-        std::fprintf(stderr, "kcfg: %s: %s (for the style write --marks=%s)\n", shown.c_str(), path_error_text(file),
-                     argument);
+        std::fprintf(stderr, gettext("kcfg: %s: %s (for the style write --marks=%s)\n"), shown.c_str(),
+                     path_error_text(file), argument);
         return false;
     }
     std::fprintf(stderr, "kcfg: %s: %s\n", shown.c_str(), path_error_text(file));
@@ -792,7 +802,7 @@ bool find_settings_file(SettingsFile& file, const CommandLine& command, char** a
 
 bool read_found_settings_file(SettingsFile& file, Settings& settings, ReadListener* heard) {
     if (read_located_settings_file(file, settings, heard)) return true;
-    std::fprintf(stderr, "kcfg: cannot read %s: %s\n", shown_file_path(file).c_str(), read_error_text(file));
+    std::fprintf(stderr, gettext("kcfg: cannot read %s: %s\n"), shown_file_path(file).c_str(), read_error_text(file));
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <libintl.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -686,7 +687,7 @@ bool terminal_input_is_tty() { return saved.started && saved.have_original; }
 const char* terminal_start_message(int code) {
     switch (code) {
     case TERMINAL_READY: return "";
-    case TERMINAL_TOO_SMALL: return "the terminal is too small: it needs at least 80 columns and 24 rows";
-    default: return "the terminal cannot be used";
+    case TERMINAL_TOO_SMALL: return gettext("the terminal is too small: it needs at least 80 columns and 24 rows");
+    default: return gettext("the terminal cannot be used");
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,7 @@ bool read_located_settings_file(SettingsFile& f, Settings& settings, ReadListene
 }
 
 const char* read_error_text(const SettingsFile& f) {
-    return f.read_failure == READ_NOT_REGULAR ? "not a regular file" : std::strerror(f.read_errno);
+    return f.read_failure == READ_NOT_REGULAR ? gettext("not a regular file") : std::strerror(f.read_errno);
 }
 
 const char* settings_file_as_read(const SettingsFile& f, size_t* kept, size_t* length) {
@@ -182,7 +183,8 @@ bool settings_file_is_read_only(const SettingsFile& f) {
 
 const char* lock_note_text(const SettingsFile& f) {
     if (f.lock_errno == 0) return nullptr;
-    std::snprintf(f.lock_note, sizeof f.lock_note, "the file system takes no lock (%s)", std::strerror(f.lock_errno));
+    std::snprintf(f.lock_note, sizeof f.lock_note, gettext("the file system takes no lock (%s)"),
+                  std::strerror(f.lock_errno));
     return f.lock_note;
 }
 
@@ -196,11 +198,13 @@ bool save_found_file_created(const SettingsFile& f) {
 
 const char* save_error_text(const SettingsFile& f) {
     switch (f.last_result) {
-    case SAVE_NOT_REGULAR: return "not a regular file";
-    case SAVE_CHANGED_ON_DISK: return "changed by another program since it was read";
-    case SAVE_UNSAFE_LINK: return "another user's link, not followed";
-    case SAVE_READ_ONLY: return "the file is read-only";
-    case SAVE_LOCK_TIMED_OUT: return "another program has held its lock for 10 seconds; nothing written";
+    // Translated, as the system's own reasons (strerror) are; the fault of
+    // kcfg's own below is told as the manual gives it.
+    case SAVE_NOT_REGULAR: return gettext("not a regular file");
+    case SAVE_CHANGED_ON_DISK: return gettext("changed by another program since it was read");
+    case SAVE_UNSAFE_LINK: return gettext("another user's link, not followed");
+    case SAVE_READ_ONLY: return gettext("the file is read-only");
+    case SAVE_LOCK_TIMED_OUT: return gettext("another program has held its lock for 10 seconds; nothing written");
     case SAVE_INTERNAL_ERROR:
         std::snprintf(f.fault_text, sizeof f.fault_text, "internal error: %s holds %d", item_setting_name(f.write_fault.item),
                       f.write_fault.value);

@@ -111,6 +111,9 @@ TEST(Install, PutsEveryFileInPlaceAndUninstallTakesThemAway) {
               std::string::npos);
     EXPECT_NE(TmuxSession::output(TmuxSession::quote(program) + " --help").find("\nReport bugs to " + maintainer + ".\n"),
               std::string::npos);
+    // The Japanese messages where the program looks for them.
+    EXPECT_EQ(read_file(dest / "usr/share/locale/ja/LC_MESSAGES/kcfg.mo"),
+              read_file(build + "/locale/ja/LC_MESSAGES/kcfg.mo"));
 
     // Twice: the second time there is nothing left to remove, and neither
     // says anything of an error.
@@ -136,6 +139,8 @@ TEST(Install, CmakeInstallKeepsTheDebugInformation) {
     EXPECT_EQ(read_file(dest / "usr/bin/kcfg"), read_file(program));
     EXPECT_EQ(read_file(dest / "usr/share/man/man1/kcfg.1"), read_file(build + "/kcfg.1"));
     expect_documents_installed(dest / "usr/share/doc/kcfg");
+    EXPECT_EQ(read_file(dest / "usr/share/locale/ja/LC_MESSAGES/kcfg.mo"),
+              read_file(build + "/locale/ja/LC_MESSAGES/kcfg.mo"));
 }
 
 TEST(Install, NeverBuildsAMissingOrStaleProgram) {

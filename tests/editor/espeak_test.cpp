@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "../e2e/tmux_session.h"
 #include "../settings/temp_dir.h"
 #include "editor_fixture.h"
 #include "form/readings.h"
@@ -32,17 +33,6 @@ protected:
     std::set<std::string> lines;
 };
 
-std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
 // What the voice makes of each text: its phonemes, one line each.
 std::vector<std::string> phonemes_of(const std::vector<std::string>& texts) {
     TempDir dir;
@@ -56,7 +46,7 @@ std::vector<std::string> phonemes_of(const std::vector<std::string>& texts) {
         std::ofstream script(dir / "speak");
         script << "while IFS= read -r t; do espeak-ng -v ja -q -x \"$t\" | tr '\\n' ' '; echo; done < \"$1\"\n";
     }
-    std::istringstream out(output_of("sh " + (dir / "speak") + " " + (dir / "texts")));
+    std::istringstream out(TmuxSession::output("sh " + (dir / "speak") + " " + (dir / "texts")));
     std::vector<std::string> phonemes;
     for (std::string line; std::getline(out, line);) phonemes.push_back(line);
     return phonemes;

@@ -135,6 +135,11 @@ bool foreign_in_shared_directory(int dir_fd, const struct stat& entry) {
 
 using Target = ResolvedName;
 
+// The file at the end of a resolved name, looked at without following a
+// link; and opened for reading, never through a link nor blocking.
+bool look_at(const Target& t, struct stat& st) { return fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0; }
+int open_to_read(const Target& t) { return openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS); }
+
 // Follows symbolic links from `name` in dir_fd, so that the link itself
 // survives the save.  A dangling link resolves to the file it names.
 ReplaceResult resolve_links(int dir_fd, const char* name, Target& out) {
@@ -144,7 +149,7 @@ ReplaceResult resolve_links(int dir_fd, const char* name, Target& out) {
     std::snprintf(out.name, sizeof out.name, "%s", name);
     for (int hops = 0; hops < ResolvedName::LINKS_MAX; hops++) {
         struct stat st;
-        if (fstatat(out.dir, out.name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return REPLACE_OK;
+        if (!look_at(out, st) || !S_ISLNK(st.st_mode)) return REPLACE_OK;
         if (foreign_in_shared_directory(out.dir, st)) {
             errno = EACCES;
             return REPLACE_UNSAFE_LINK;
@@ -214,7 +219,7 @@ bool unchanged_since(const Target& t, bool exists, const struct stat& now, const
     if (!was.exists || !exists) return was.exists == exists;
     if (now.st_dev != was.device || now.st_ino != was.inode || now.st_size != was.size) return false;
     if (!was.bytes) return same_time(now.st_mtim, was.modified) && same_time(now.st_ctim, was.changed);
-    int fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    int fd = open_to_read(t);
     if (fd < 0) return false;
     bool same = reads_the_same(fd, was.bytes, static_cast<size_t>(was.size));
     ::close(fd);
@@ -282,7 +287,7 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 bool still_leads_to(int dir_fd, const char* name, int fd, Target& again) {
     struct stat locked, named;
     return resolve_links(dir_fd, name, again) == REPLACE_OK && fstat(fd, &locked) == 0 &&
-           fstatat(again.dir, again.name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(locked, named);
+           look_at(again, named) && same_file(locked, named);
 }
 
 // ---- writing ----
@@ -449,7 +454,7 @@ int give_name(const FileOps& ops, TemporaryNames& names, int fd, int dir_fd, cha
 // group bits) on the new one, where the file system takes them; what cannot
 // be copied is left out, and the save goes on.
 void copy_attributes(const Target& t, int to_fd) {
-    int from_fd = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    int from_fd = open_to_read(t);
     if (from_fd < 0) return;
     char names[65536];
     char value[65536];
@@ -688,7 +693,7 @@ ReplaceResult save_to_target(const FileOps& ops, const Target& t, const char* da
                              const FileState* expected, ReplaceReport& report) {
     struct stat old;
     std::memset(&old, 0, sizeof old);
-    bool exists = fstatat(t.dir, t.name, &old, AT_SYMLINK_NOFOLLOW) == 0;
+    bool exists = look_at(t, old);
     if (!exists && errno != ENOENT) return REPLACE_CANNOT_CREATE;
     if (foreign_link_for_root(t, exists, old)) {
         errno = EACCES;
@@ -775,10 +780,10 @@ ReadOpening open_for_reading(int dir_fd, const char* name, FileState* state, int
     if (!locked && resolve_links(dir_fd, name, own) != REPLACE_OK) return failed();
     const Target& t = locked ? lock->target() : own;
     struct stat st;
-    if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return failed();
+    if (!look_at(t, st)) return failed();
     note_state(st, *state);
     if (!S_ISREG(st.st_mode)) return READ_NOT_REGULAR;
-    int opened = openat(t.dir, t.name, O_RDONLY | OPEN_FLAGS);
+    int opened = open_to_read(t);
     if (opened < 0) return failed();
     // What was opened may have been put there after the look.
     ReadOpening found = fstat(opened, &st) != 0 ? READ_REFUSED : !S_ISREG(st.st_mode) ? READ_NOT_REGULAR : READ_OPENED;
@@ -865,8 +870,7 @@ void FileLock::release() {
 bool file_is_read_only(int dir_fd, const char* name) {
     Target t;
     struct stat st;
-    if (resolve_links(dir_fd, name, t) != REPLACE_OK || fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
+    if (resolve_links(dir_fd, name, t) != REPLACE_OK || !look_at(t, st) || !S_ISREG(st.st_mode))
         return false;
     return read_only(t.dir, t.name, st);
 }
@@ -898,7 +902,7 @@ ReplaceResult replace_file(int dir_fd, const char* name, const char* data, size_
         struct stat st;
         report.state = FileState{};
         report.has_state = true;
-        if (fstatat(t.dir, t.name, &st, AT_SYMLINK_NOFOLLOW) == 0) note_state(st, report.state);
+        if (look_at(t, st)) note_state(st, report.state);
     }
     errno = saved;
     return result;

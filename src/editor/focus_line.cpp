@@ -26,14 +26,6 @@ const char* mode_word(int16_t mode) {
     return message_text(mode == EDIT_INSERT ? MESSAGE_INSERT_MODE : MESSAGE_OVERWRITE_MODE);
 }
 
-// A text without the blanks around it: where it starts, and its length.
-const char* trimmed(const char* text, size_t& length) {
-    while (*text == ' ') text++;
-    length = std::strlen(text);
-    while (length > 0 && text[length - 1] == ' ') length--;
-    return text;
-}
-
 const char* focus_label(int item) { return FormTable[label_item(item)].texts[0]; }
 
 // ---- the kana and braille styles ----
@@ -149,7 +141,7 @@ private:
 // itself where it has none.
 const char* styled_text(const TextReading& reading, const char* text, MarksStyle style, size_t& length) {
     const char* chosen = style == MARKS_BRAILLE ? reading.reading : reading.spoken;
-    return trimmed(chosen ? chosen : text, length);
+    return within_blanks(chosen ? chosen : text, length);
 }
 
 }  // namespace
@@ -160,7 +152,7 @@ int16_t Editor::write_focus_label(size_t choice_length) {
     move_cursor(screen_, 1, FOCUS_ROW);
     set_normal(screen_);
     size_t length = 0;
-    const char* label = trimmed(focus_label(current_item_), length);
+    const char* label = within_blanks(focus_label(current_item_), length);
     // " [" before the choice and "]" after it.
     size_t room = FOCUS_HALF > choice_length + 3 ? FOCUS_HALF - choice_length - 3 : 0;
     if (length > room) length = whole_character_prefix(label, room);
@@ -190,7 +182,7 @@ void Editor::draw_focus_line() {
     }
     const int selection = shown_choice(current_item_);
     size_t length = 0;
-    const char* choice = trimmed(item.texts[selection + 1], length);
+    const char* choice = within_blanks(item.texts[selection + 1], length);
     int16_t choice_column = write_focus_label(length);
     set_current_highlight(screen_);
     screen_.put_text(choice, length);

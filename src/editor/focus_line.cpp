@@ -51,7 +51,8 @@ public:
     // `reach`: the columns of a field's value that must fit (up to and with
     // the typing position's cell), 0 for its whole text.  Returns the piece.
     int add(const char* text, size_t length, PieceKind kind, uint8_t attribute, size_t reach = 0) {
-        pieces_[count_] = {text, length, kind, attribute, reach};
+        pieces_[count_] = {text, length, kind, attribute, reach, 0};
+        count_cells(pieces_[count_]);
         return count_++;
     }
     // The line's columns, as far as they count towards its limit.
@@ -72,6 +73,7 @@ public:
         while (piece.length > 0 && width() > limit) {
             piece.length = whole_character_prefix(piece.text, piece.length - 1);
             while (piece.length > 0 && piece.text[piece.length - 1] == ' ') piece.length--;
+            count_cells(piece);
         }
     }
     // The column piece `i` starts in.
@@ -113,7 +115,15 @@ private:
         PieceKind kind;
         uint8_t attribute;
         size_t reach;
+        size_t cells;  // in braille, the cells of a reading's `length` bytes
     };
+    // Kept with the piece's length: shorten asks for the line's width at
+    // each character it takes off.
+    void count_cells(Piece& piece) const {
+        if (!braille_ || piece.kind == PIECE_VALUE) return;
+        char32_t cells[READING_CELLS_MAX];
+        piece.cells = braille_cells(piece.text, piece.length, cells, READING_CELLS_MAX);
+    }
     // What the piece takes on the row: a reading's kana takes its bytes'
     // columns, its braille a column a cell; a field's characters their bytes.
     size_t shown_width(int i) const {
@@ -121,8 +131,7 @@ private:
         if (piece.kind == PIECE_VALUE) return piece.reach > 0 ? piece.reach : piece.length;
         if (piece.length == 0) return 0;
         if (!braille_) return piece.length;
-        char32_t cells[READING_CELLS_MAX];
-        return braille_cells(piece.text, piece.length, cells, READING_CELLS_MAX) + (piece.kind == PIECE_CHOICE ? 2 : 0);
+        return piece.cells + (piece.kind == PIECE_CHOICE ? 2 : 0);
     }
     // As far as the limit goes: a field's value in braille only up to the
     // typing position.

@@ -26,14 +26,6 @@ const char* mode_word(int16_t mode) {
     return message_text(mode == EDIT_INSERT ? MESSAGE_INSERT_MODE : MESSAGE_OVERWRITE_MODE);
 }
 
-// A text without the blanks around it: where it starts, and its length.
-const char* trimmed(const char* text, size_t& length) {
-    while (*text == ' ') text++;
-    length = std::strlen(text);
-    while (length > 0 && text[length - 1] == ' ') length--;
-    return text;
-}
-
 const char* focus_label(int item) { return FormTable[label_item(item)].texts[0]; }
 
 // ---- the kana and braille styles ----
@@ -59,7 +51,8 @@ public:
     // `reach`: the columns of a field's value that must fit (up to and with
     // the typing position's cell), 0 for its whole text.  Returns the piece.
     int add(const char* text, size_t length, PieceKind kind, uint8_t attribute, size_t reach = 0) {
-        pieces_[count_] = {text, length, kind, attribute, reach};
+        pieces_[count_] = {text, length, kind, attribute, reach, 0};
+        count_cells(pieces_[count_]);
         return count_++;
     }
     // The line's columns, as far as they count towards its limit.
@@ -80,6 +73,7 @@ public:
         while (piece.length > 0 && width() > limit) {
             piece.length = whole_character_prefix(piece.text, piece.length - 1);
             while (piece.length > 0 && piece.text[piece.length - 1] == ' ') piece.length--;
+            count_cells(piece);
         }
     }
     // The column piece `i` starts in.
@@ -121,7 +115,15 @@ private:
         PieceKind kind;
         uint8_t attribute;
         size_t reach;
+        size_t cells;  // in braille, the cells of a reading's `length` bytes
     };
+    // Kept with the piece's length: shorten asks for the line's width at
+    // each character it takes off.
+    void count_cells(Piece& piece) const {
+        if (!braille_ || piece.kind == PIECE_VALUE) return;
+        char32_t cells[READING_CELLS_MAX];
+        piece.cells = braille_cells(piece.text, piece.length, cells, READING_CELLS_MAX);
+    }
     // What the piece takes on the row: a reading's kana takes its bytes'
     // columns, its braille a column a cell; a field's characters their bytes.
     size_t shown_width(int i) const {
@@ -129,8 +131,7 @@ private:
         if (piece.kind == PIECE_VALUE) return piece.reach > 0 ? piece.reach : piece.length;
         if (piece.length == 0) return 0;
         if (!braille_) return piece.length;
-        char32_t cells[READING_CELLS_MAX];
-        return braille_cells(piece.text, piece.length, cells, READING_CELLS_MAX) + (piece.kind == PIECE_CHOICE ? 2 : 0);
+        return piece.cells + (piece.kind == PIECE_CHOICE ? 2 : 0);
     }
     // As far as the limit goes: a field's value in braille only up to the
     // typing position.
@@ -149,7 +150,7 @@ private:
 // itself where it has none.
 const char* styled_text(const TextReading& reading, const char* text, MarksStyle style, size_t& length) {
     const char* chosen = style == MARKS_BRAILLE ? reading.reading : reading.spoken;
-    return trimmed(chosen ? chosen : text, length);
+    return within_blanks(chosen ? chosen : text, length);
 }
 
 }  // namespace
@@ -160,7 +161,7 @@ int16_t Editor::write_focus_label(size_t choice_length) {
     move_cursor(screen_, 1, FOCUS_ROW);
     set_normal(screen_);
     size_t length = 0;
-    const char* label = trimmed(focus_label(current_item_), length);
+    const char* label = within_blanks(focus_label(current_item_), length);
     // " [" before the choice and "]" after it.
     size_t room = FOCUS_HALF > choice_length + 3 ? FOCUS_HALF - choice_length - 3 : 0;
     if (length > room) length = whole_character_prefix(label, room);
@@ -190,7 +191,7 @@ void Editor::draw_focus_line() {
     }
     const int selection = shown_choice(current_item_);
     size_t length = 0;
-    const char* choice = trimmed(item.texts[selection + 1], length);
+    const char* choice = within_blanks(item.texts[selection + 1], length);
     int16_t choice_column = write_focus_label(length);
     set_current_highlight(screen_);
     screen_.put_text(choice, length);

@@ -139,11 +139,7 @@ void draw_styled_help(CellGrid& screen, const HelpPage& page, MarksStyle style) 
         if (help_line.typed.text) {
             help.text(help_line.typed, ATTR_NORMAL);
         } else {
-            for (int m = 0; m < page.map_count; m++)
-                for (int k = 0; k < page.maps[m]->count; k++) {
-                    const KeyBinding& key = page.maps[m]->keys[k];
-                    if (key.line == help_line.line && key.name) help.text(key.name, ATTR_NORMAL);
-                }
+            for_each_key_name(page, help_line.line, [&](const char* name) { help.text(name, ATTR_NORMAL); });
         }
         help.text(help_line.action, ATTR_NORMAL);
         help.end_line();

@@ -257,16 +257,11 @@ void append(char* out, size_t& length, const char* text) {
 // The names of the keys bound to line `line`, in the order of the tables.
 void append_names(const HelpPage& page, int line, char* out, size_t& length) {
     bool first = true;
-    for (int m = 0; m < page.map_count; m++) {
-        const KeyMap& map = *page.maps[m];
-        for (int k = 0; k < map.count; k++) {
-            const KeyBinding& key = map.keys[k];
-            if (key.line != line || !key.name) continue;
-            if (!first) append(out, length, ", ");
-            append(out, length, key.name);
-            first = false;
-        }
-    }
+    for_each_key_name(page, line, [&](const char* name) {
+        if (!first) append(out, length, ", ");
+        append(out, length, name);
+        first = false;
+    });
 }
 
 }  // namespace

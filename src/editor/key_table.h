@@ -27,6 +27,17 @@ struct HelpPage {
     int map_count;
 };
 
+// Calls `each` with the name of every key bound to help line `line`, in the
+// order of the page's tables.
+template <class Each>
+void for_each_key_name(const HelpPage& page, int line, Each each) {
+    for (int m = 0; m < page.map_count; m++)
+        for (int k = 0; k < page.maps[m]->count; k++) {
+            const KeyBinding& key = page.maps[m]->keys[k];
+            if (key.line == line && key.name) each(key.name);
+        }
+}
+
 // Reading keys: a choice item (and the last row and the questions on row 24,
 // which are choices too), a text field.
 extern const KeyMap choice_key_map;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "form/readings.h"
 #include "items/items.h"
 #include "settings/read_back.h"
 
@@ -24,9 +25,8 @@ constexpr ShortName short_names[] = {
 
 // A text without the blanks around it, into out.
 void copy_trimmed(const char* text, char* out, size_t capacity) {
-    while (*text == ' ') text++;
-    size_t length = std::strlen(text);
-    while (length > 0 && text[length - 1] == ' ') length--;
+    size_t length = 0;
+    text = within_blanks(text, length);
     if (length >= capacity) length = capacity - 1;
     std::memcpy(out, text, length);
     out[length] = '\0';

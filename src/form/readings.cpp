@@ -27,14 +27,14 @@ const ItemReadings item_readings[FORM_ITEM_COUNT] = {
 
 bool is_item(int item) { return item >= 0 && item < FORM_ITEM_COUNT; }
 
-const char* skip_blanks(const char* text, size_t& length) {
+}  // namespace
+
+const char* within_blanks(const char* text, size_t& length) {
     while (*text == ' ') text++;
     length = std::strlen(text);
     while (length > 0 && text[length - 1] == ' ') length--;
     return text;
 }
-
-}  // namespace
 
 TextReading label_reading(int item) {
     return is_item(item) ? item_readings[label_item(item)].texts[0] : NO_READING;
@@ -49,8 +49,8 @@ TextReading unit_reading(int item) { return is_item(item) ? item_readings[item].
 
 bool same_text_within_blanks(const char* a, const char* b) {
     size_t a_length = 0, b_length = 0;
-    a = skip_blanks(a, a_length);
-    b = skip_blanks(b, b_length);
+    a = within_blanks(a, a_length);
+    b = within_blanks(b, b_length);
     return a_length == b_length && std::memcmp(a, b, a_length) == 0;
 }
 

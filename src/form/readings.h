@@ -44,6 +44,9 @@ TextReading unit_reading(int item);
 // The reading of a label, choice or unit of the form found by its bytes, the
 // blanks around it left out; NO_READING for a text the form does not have.
 TextReading form_text_reading(const char* text);
+// A text without the blanks (0x20) around it: where it starts, and its
+// length in `length`.
+const char* within_blanks(const char* text, size_t& length);
 // Whether two texts are the same but for the blanks around them.
 bool same_text_within_blanks(const char* a, const char* b);
 

@@ -38,8 +38,6 @@ std::string value_of(const Settings& settings, int index) {
     return value;
 }
 
-bool same_value(const Settings& a, const Settings& b, int index) { return same_setting_value(a, b, index); }
-
 // A value as a message shows it: a choice by its position, as it is given;
 // a text quoted, in the locale's encoding.
 std::string shown_value(const Settings& settings, int index) {
@@ -80,7 +78,7 @@ public:
 
 private:
     bool touched(int setting) const {
-        return !same_value(before_, settings_, setting) ||
+        return !same_setting_value(before_, settings_, setting) ||
                std::any_of(given_.begin(), given_.end(), [&](const GivenValue& g) { return g.index == setting; });
     }
     Keeper keeping_choice(int index, int other) const {
@@ -99,7 +97,7 @@ private:
         Settings tried = settings_, back;
         set_choice(tried, item, choice);
         read_back(tried, back);
-        return same_value(settings_, back, index);
+        return same_setting_value(settings_, back, index);
     }
 
     const Settings& before_;
@@ -146,12 +144,12 @@ KeptValuesReport check_kept_values(const Settings& before, const Settings& setti
         const int index = given[i].index;
         if (is_given[static_cast<size_t>(index)]) continue;
         is_given[static_cast<size_t>(index)] = true;
-        if (same_value(settings, back, index)) continue;
+        if (same_setting_value(settings, back, index)) continue;
         report.refusals.push_back(given[i].shown + ": " + refusal_text(back, index, search.find(index)));
     }
     std::reverse(report.refusals.begin(), report.refusals.end());
     for (int index = 0; index < SETTING_NAME_COUNT; index++)
-        if (!is_given[static_cast<size_t>(index)] && !same_value(settings, back, index))
+        if (!is_given[static_cast<size_t>(index)] && !same_setting_value(settings, back, index))
             report.notes.push_back(note_text(back, index, search.find(index)));
     return report;
 }

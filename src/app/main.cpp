@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     erase_line_end(screen);
     move_cursor(screen, 1, 23);
     terminal_finish();
-    const std::string shown_path = printable_path(settings_file_on_disk(file));
+    const std::string shown_path = shown_file_path(file);
     if (saves.lock_note[0])
         std::fprintf(stderr, gettext("kcfg: note: %s was saved without a lock: %s\n"), shown_path.c_str(), saves.lock_note);
     if (!saves.save_failed) return EXIT_DONE;

@@ -32,6 +32,8 @@
 #include <unistd.h>
 #include <vector>
 
+std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
+
 namespace {
 
 // Room for a line of the file (256 bytes count) or a list of choices, in
@@ -63,8 +65,6 @@ int finish_output(int status) {
     }
     return status;
 }
-
-std::string shown_file_path(const SettingsFile& file) { return printable_path(settings_file_on_disk(file)); }
 
 // The name of the user with the number, or the number.
 std::string user_name(uid_t uid) {

@@ -21,6 +21,8 @@ std::string printable_path(const char* path);
 // shown the same way; a very long one is cut.
 constexpr size_t ARGUMENT_SHOWN_MAX = 4096;
 std::string printable_argument(const char* argument);
+// The settings file's path on disk, shown as printable_path shows it.
+std::string shown_file_path(const SettingsFile& file);
 
 // Finds the settings file that the command line names: the DIRECTORY as it
 // is written, whatever it begins with ("--" may have come before it), by the
